@@ -1,0 +1,329 @@
+#include "kit/persian.h"
+#include "core/clock.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QWidget>
+#include <charconv>
+#include <cmath>
+
+namespace {
+constexpr char16_t kPersianZero = 0x06F0;
+constexpr char16_t kDecimalSeparator = 0x066B;
+
+// Shortest decimal text that reads back as the same double, with ".0" for a
+// whole number and the exponent form outside [1e-6, 1e21).
+QString realText(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    if (std::isinf(v))
+        return v < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    if (v == 0)
+        return std::signbit(v) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
+    char buf[64];
+    const double mag = std::fabs(v);
+    if (mag >= 1e21 || mag < 1e-6) {
+        auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+        std::string s(buf, res.ptr);
+        // "1e-07" -> "1e-7", "1.5e+21" stays with its sign.
+        const auto e = s.find('e');
+        std::string mant = s.substr(0, e);
+        std::string exp = s.substr(e + 1);
+        char sign = exp[0];
+        std::string digits = exp.substr(1);
+        while (digits.size() > 1 && digits[0] == '0')
+            digits.erase(0, 1);
+        return QString::fromStdString(mant + "e" + sign + digits);
+    }
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    QString s = QString::fromLatin1(buf, int(res.ptr - buf));
+    if (!s.contains(QLatin1Char('.')))
+        s += QStringLiteral(".0");
+    return s;
+}
+
+bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+const QRegularExpression& rtlPattern()
+{
+    static const QRegularExpression re(QStringLiteral("[\\x{0590}-\\x{08FF}\\x{FB1D}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]"));
+    return re;
+}
+
+QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+} // namespace
+
+const QStringList kPersianMonthNames = {
+    QStringLiteral("فروردین"), QStringLiteral("اردیبهشت"), QStringLiteral("خرداد"),
+    QStringLiteral("تیر"), QStringLiteral("مرداد"), QStringLiteral("شهریور"),
+    QStringLiteral("مهر"), QStringLiteral("آبان"), QStringLiteral("آذر"),
+    QStringLiteral("دی"), QStringLiteral("بهمن"), QStringLiteral("اسفند"),
+};
+
+QString valueText(double value) { return realText(value); }
+
+QString valueText(const Json& value)
+{
+    if (value.is_string())
+        return fromStd(value.get<std::string>());
+    if (value.is_number_integer())
+        return value.is_number_unsigned() ? QString::number(value.get<quint64>())
+                                          : QString::number(value.get<qint64>());
+    if (value.is_number_float())
+        return realText(value.get<double>());
+    if (value.is_null())
+        return QStringLiteral("null");
+    if (value.is_boolean())
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    return fromStd(value.dump());
+}
+
+QString formatPersianDigits(const QString& text)
+{
+    QString out = text;
+    for (int i = 1; i + 1 < out.size(); ++i) {
+        if (out[i] == QLatin1Char('.') && isAsciiDigit(out[i - 1]) && isAsciiDigit(out[i + 1]))
+            out[i] = QChar(kDecimalSeparator);
+    }
+    for (QChar& c : out) {
+        if (isAsciiDigit(c))
+            c = QChar(char16_t(kPersianZero + (c.unicode() - '0')));
+    }
+    return out;
+}
+
+QString formatPersianDigits(const char* text) { return formatPersianDigits(QString::fromUtf8(text)); }
+QString formatPersianDigits(int value) { return formatPersianDigits(QString::number(value)); }
+QString formatPersianDigits(qint64 value) { return formatPersianDigits(QString::number(value)); }
+QString formatPersianDigits(double value) { return formatPersianDigits(realText(value)); }
+QString formatPersianDigits(const Json& value) { return formatPersianDigits(valueText(value)); }
+
+QString normalizeDigits(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x06F0 && u <= 0x06F9) || (u >= 0x0660 && u <= 0x0669))
+            c = QChar(char16_t('0' + (u & 0x0F)));
+    }
+    return out;
+}
+
+bool containsRtl(const QString& text)
+{
+    return rtlPattern().match(text).hasMatch();
+}
+
+Qt::LayoutDirection textDirectionOf(const QString& text)
+{
+    return containsRtl(text) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+Qt::Alignment startAlignOf(const QWidget* context)
+{
+    const Qt::LayoutDirection dir = context ? context->layoutDirection() : QGuiApplication::layoutDirection();
+    return dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+bool containsArabicScript(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF)
+            return true;
+    }
+    return false;
+}
+
+QString isolateText(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+QString isolateText(const Json& value) { return isolateText(valueText(value)); }
+QString isolateLtr(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
+JalaliDate toJalali(const QDate& date)
+{
+    static const int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const qint64 gy = date.year();
+    const int gm = date.month();
+    const qint64 gd = date.day();
+    const qint64 gy2 = gm > 2 ? gy + 1 : gy;
+    qint64 days = 355666 + 365 * gy + (gy2 + 3) / 4 - (gy2 + 99) / 100 + (gy2 + 399) / 400 + gd
+        + kDaysBefore[gm - 1];
+    qint64 jy = -1595 + 33 * (days / 12053);
+    days %= 12053;
+    jy += 4 * (days / 1461);
+    days %= 1461;
+    if (days > 365) {
+        jy += (days - 1) / 365;
+        days = (days - 1) % 365;
+    }
+    JalaliDate out;
+    out.year = int(jy);
+    if (days < 186) {
+        out.month = int(1 + days / 31);
+        out.day = int(1 + days % 31);
+    } else {
+        out.month = int(7 + (days - 186) / 30);
+        out.day = int(1 + (days - 186) % 30);
+    }
+    return out;
+}
+
+JalaliDate toJalali(const QDateTime& dateTime) { return toJalali(dateTime.date()); }
+
+QString jalaliDateText(const QDateTime& dateTime)
+{
+    const JalaliDate j = toJalali(dateTime.toLocalTime());
+    return formatPersianDigits(QStringLiteral("%1 %2 %3").arg(j.day).arg(kPersianMonthNames.value(j.month - 1)).arg(j.year));
+}
+
+std::optional<QDateTime> readTimeValue(const Json& value)
+{
+    if (value.is_number()) {
+        const double secs = value.get<double>();
+        if (!std::isfinite(secs) || std::fabs(secs) > 8.64e15 / 1000)
+            return std::nullopt;
+        const qint64 whole = value.is_number_integer() ? value.get<qint64>() : qint64(std::trunc(secs));
+        return QDateTime::fromMSecsSinceEpoch(whole * 1000);
+    }
+    QString text = value.is_null() ? QString() : valueText(value);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    // ISO 8601 with a date part, an optional time after "T" or a space, an
+    // optional fraction and an optional "Z" or offset.
+    static const QRegularExpression iso(QStringLiteral(
+        "^([+-]?\\d{4,6})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
+        "\\s*(Z|z|[+-]\\d{2}(?::?\\d{2})?)?)?$"));
+    const auto m = iso.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    int h = 0, mi = 0, s = 0, ms = 0;
+    if (m.capturedLength(4) > 0) {
+        h = m.captured(4).toInt();
+        mi = m.captured(5).toInt();
+        s = m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0;
+        if (m.capturedLength(7) > 0)
+            ms = m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+    }
+    if (h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    const QTime time(h, mi, s, ms);
+    const QString zone = m.captured(8);
+    if (zone.isEmpty())
+        return QDateTime(date, time, Qt::LocalTime);
+    if (zone == QLatin1String("Z") || zone == QLatin1String("z"))
+        return QDateTime(date, time, Qt::UTC).toLocalTime();
+    QString digits = zone.mid(1);
+    digits.remove(QLatin1Char(':'));
+    const int oh = digits.left(2).toInt();
+    const int om = digits.size() >= 4 ? digits.mid(2, 2).toInt() : 0;
+    const int offset = (zone[0] == QLatin1Char('-') ? -1 : 1) * (oh * 3600 + om * 60);
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+}
+
+QString dateTimeText(const Json& value)
+{
+    const auto dt = readTimeValue(value);
+    if (!dt)
+        return QString();
+    const QDateTime local = dt->toLocalTime();
+    return jalaliDateText(local) + QStringLiteral("، ")
+        + formatPersianDigits(twoDigits(local.time().hour()) + QLatin1Char(':') + twoDigits(local.time().minute()));
+}
+
+namespace {
+struct Age
+{
+    qint64 micros;
+    qint64 seconds() const { return micros / 1000000; }
+    qint64 minutes() const { return micros / 60000000; }
+    qint64 hours() const { return micros / 3600000000LL; }
+    qint64 days() const { return micros / 86400000000LL; }
+};
+
+Age ageOf(const QDateTime& moment)
+{
+    return Age{(Clock::nowMs() - moment.toMSecsSinceEpoch()) * 1000};
+}
+} // namespace
+
+QString relativeTimeText(const Json& value)
+{
+    const auto dt = readTimeValue(value);
+    if (!dt)
+        return QString();
+    const Age a = ageOf(*dt);
+    if (a.micros < 0 || a.seconds() < 60)
+        return QStringLiteral("همین الان");
+    if (a.minutes() < 60)
+        return formatPersianDigits(a.minutes()) + QStringLiteral(" دقیقه پیش");
+    if (a.hours() < 24)
+        return formatPersianDigits(a.hours()) + QStringLiteral(" ساعت پیش");
+    if (a.days() == 1)
+        return QStringLiteral("دیروز");
+    if (a.days() > 6)
+        return jalaliDateText(*dt);
+    return formatPersianDigits(a.days()) + QStringLiteral(" روز پیش");
+}
+
+QString timeAgoText(const Json& value)
+{
+    const auto dt = readTimeValue(value);
+    if (!dt)
+        return QString();
+    const Age a = ageOf(*dt);
+    if (a.micros < 0 || a.minutes() < 1)
+        return QStringLiteral("همین حالا");
+    if (a.hours() < 1)
+        return formatPersianDigits(a.minutes()) + QStringLiteral(" دقیقه پیش");
+    if (a.days() < 1)
+        return formatPersianDigits(a.hours()) + QStringLiteral(" ساعت پیش");
+    if (a.days() >= 7)
+        return jalaliDateText(*dt);
+    return formatPersianDigits(a.days()) + QStringLiteral(" روز پیش");
+}
+
+QStringList localizedGenreNames(const QStringList& names)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("action"), QStringLiteral("اکشن")},
+        {QStringLiteral("action & adventure"), QStringLiteral("اکشن و ماجراجویی")},
+        {QStringLiteral("adventure"), QStringLiteral("ماجراجویی")},
+        {QStringLiteral("animation"), QStringLiteral("انیمیشن")},
+        {QStringLiteral("biography"), QStringLiteral("زندگینامه")},
+        {QStringLiteral("comedy"), QStringLiteral("کمدی")},
+        {QStringLiteral("crime"), QStringLiteral("جنایی")},
+        {QStringLiteral("darma"), QStringLiteral("درام")},
+        {QStringLiteral("documentary"), QStringLiteral("مستند")},
+        {QStringLiteral("drama"), QStringLiteral("درام")},
+        {QStringLiteral("dubbed"), QStringLiteral("دوبله")},
+        {QStringLiteral("family"), QStringLiteral("خانوادگی")},
+        {QStringLiteral("fantasy"), QStringLiteral("فانتزی")},
+        {QStringLiteral("history"), QStringLiteral("تاریخی")},
+        {QStringLiteral("horror"), QStringLiteral("ترسناک")},
+        {QStringLiteral("kids"), QStringLiteral("کودک")},
+        {QStringLiteral("mystery"), QStringLiteral("معمایی")},
+        {QStringLiteral("music"), QStringLiteral("موسیقی")},
+        {QStringLiteral("musical"), QStringLiteral("موزیکال")},
+        {QStringLiteral("nosub"), QStringLiteral("بدون زیرنویس")},
+        {QStringLiteral("romance"), QStringLiteral("عاشقانه")},
+        {QStringLiteral("romantic"), QStringLiteral("عاشقانه")},
+        {QStringLiteral("sci-fi"), QStringLiteral("علمی تخیلی")},
+        {QStringLiteral("science fiction"), QStringLiteral("علمی تخیلی")},
+        {QStringLiteral("short"), QStringLiteral("کوتاه")},
+        {QStringLiteral("sport"), QStringLiteral("ورزشی")},
+        {QStringLiteral("thriller"), QStringLiteral("هیجان\u200Cانگیز")},
+        {QStringLiteral("war"), QStringLiteral("جنگی")},
+        {QStringLiteral("western"), QStringLiteral("وسترن")},
+    };
+    QStringList out;
+    for (const QString& name : names) {
+        const QString label = labels.value(name.trimmed().toLower(), name);
+        if (!out.contains(label))
+            out.append(label);
+    }
+    return out;
+}

@@ -1,0 +1,6 @@
+#include "core/app_main.h"
+
+int main(int argc, char** argv)
+{
+    return runQuorvane(argc, argv);
+}

@@ -1,0 +1,127 @@
+#include "gallery/gallery.h"
+#include "core/api_client.h"
+#include "kit/fonts.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QLocale>
+#include <QMap>
+#include <QTimer>
+#include <iostream>
+
+namespace {
+QMap<QString, SceneFunction>& scenes()
+{
+    static QMap<QString, SceneFunction> m;
+    return m;
+}
+
+QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settleMs, int* exitCode)
+{
+    try {
+        std::unique_ptr<QWidget> view = co_await scene(args);
+        if (!view)
+            throw std::runtime_error("the scene gave no view");
+        view->resize(args.size);
+        view->show();
+        co_await Gallery::settle(settleMs);
+        const QImage image = view->grab().toImage();
+        if (!image.save(out))
+            throw std::runtime_error("the picture could not be written");
+        std::cout << out.toStdString() << '\n';
+        *exitCode = 0;
+    } catch (const std::exception& e) {
+        std::cerr << "qv-gallery: " << e.what() << '\n';
+        *exitCode = 1;
+    }
+    QCoreApplication::exit(*exitCode);
+}
+} // namespace
+
+int SceneArgs::intValue(const QString& name, int fallback) const
+{
+    bool ok = false;
+    const int v = named.value(name).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+double SceneArgs::realValue(const QString& name, double fallback) const
+{
+    bool ok = false;
+    const double v = named.value(name).toDouble(&ok);
+    return ok ? v : fallback;
+}
+
+bool Gallery::addScene(const char* name, SceneFunction fn)
+{
+    scenes().insert(QString::fromUtf8(name), std::move(fn));
+    return true;
+}
+
+QCoro::Task<> Gallery::settle(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    registerAppFonts();
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("--help")) {
+        std::cout << "usage: qv-gallery SCENE --size WxH --out FILE.png [--origin URL] [options]\nscenes:";
+        for (const auto& k : scenes().keys())
+            std::cout << ' ' << k.toStdString();
+        std::cout << '\n';
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    if (!scenes().contains(name)) {
+        std::cerr << "qv-gallery: unknown scene " << name.toStdString() << '\n';
+        return 2;
+    }
+    SceneArgs sa;
+    sa.size = QSize(1280, 720);
+    QString out = name + QStringLiteral(".png");
+    int settleMs = 150;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            sa.positional << a;
+            continue;
+        }
+        const QString key = a.mid(2);
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
+        const QString value = hasValue ? args[++i] : QString();
+        if (key == QLatin1String("size")) {
+            const QStringList wh = value.split(QLatin1Char('x'));
+            if (wh.size() == 2)
+                sa.size = QSize(wh[0].toInt(), wh[1].toInt());
+        } else if (key == QLatin1String("out")) {
+            out = value;
+        } else if (key == QLatin1String("origin")) {
+            sa.origin = value;
+            ApiClient::setServiceOrigin(value);
+        } else if (key == QLatin1String("settle-ms")) {
+            settleMs = value.toInt();
+        } else if (hasValue) {
+            sa.named.insert(key, value);
+        } else {
+            sa.flags.insert(key);
+        }
+    }
+    int exitCode = 1;
+    QTimer::singleShot(0, [&] { render(scenes().value(name), sa, out, settleMs, &exitCode); });
+    app.exec();
+    return exitCode;
+}

@@ -1,0 +1,144 @@
+#include "probe/probe.h"
+#include "core/api_client.h"
+#include "kit/fonts.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QTimer>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+QMap<QString, ProbeFunction>& functions()
+{
+    static QMap<QString, ProbeFunction> m;
+    return m;
+}
+QMap<QString, ProbeCommand>& commands()
+{
+    static QMap<QString, ProbeCommand> m;
+    return m;
+}
+
+Json readArgument(const QString& raw)
+{
+    const QByteArray bytes = raw.toUtf8();
+    Json parsed = parseJsonBytes(bytes);
+    if (parsed.is_discarded())
+        return Json(raw.toStdString());
+    return parsed;
+}
+
+QCoro::Task<> runCommand(ProbeCommand cmd, QStringList args, int* exitCode)
+{
+    try {
+        *exitCode = co_await cmd(args);
+    } catch (const std::exception& e) {
+        Probe::print(Json{{"failure", e.what()}});
+        *exitCode = 1;
+    }
+    QCoreApplication::exit(*exitCode);
+}
+} // namespace
+
+bool Probe::addFunction(const char* name, ProbeFunction fn)
+{
+    functions().insert(QString::fromUtf8(name), std::move(fn));
+    return true;
+}
+
+bool Probe::addCommand(const char* name, ProbeCommand fn)
+{
+    commands().insert(QString::fromUtf8(name), std::move(fn));
+    return true;
+}
+
+void Probe::print(const Json& value)
+{
+    const std::string line = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QString Probe::text(const std::vector<Json>& args, size_t i)
+{
+    if (i >= args.size())
+        return QString();
+    const Json& v = args[i];
+    return v.is_string() ? fromStd(v.get<std::string>()) : fromStd(v.dump());
+}
+
+Json Probe::arg(const std::vector<Json>& args, size_t i)
+{
+    return i < args.size() ? args[i] : Json();
+}
+
+Probe::Options::Options(const QStringList& args)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a.startsWith(QLatin1String("--"))) {
+            const QString name = a.mid(2);
+            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+                named.insert(name, args[i + 1]);
+                ++i;
+            } else {
+                flags.insert(name);
+            }
+        } else {
+            positional << a;
+        }
+    }
+}
+
+QString Probe::Options::value(const QString& name, const QString& fallback) const
+{
+    return named.value(name, fallback);
+}
+
+bool Probe::Options::has(const QString& name) const { return named.contains(name) || flags.contains(name); }
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication app(argc, argv);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    registerAppFonts();
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("--help")) {
+        std::cout << "usage: qv-probe FUNCTION ARG...\nfunctions:";
+        for (const auto& k : functions().keys())
+            std::cout << ' ' << k.toStdString();
+        std::cout << "\ncommands:";
+        for (const auto& k : commands().keys())
+            std::cout << ' ' << k.toStdString();
+        std::cout << '\n';
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    if (functions().contains(name)) {
+        std::vector<Json> values;
+        for (const QString& a : args)
+            values.push_back(readArgument(a));
+        try {
+            Probe::print(functions().value(name)(values));
+        } catch (const std::exception& e) {
+            Probe::print(Json{{"failure", e.what()}});
+            return 1;
+        }
+        return 0;
+    }
+    if (commands().contains(name)) {
+        int exitCode = 0;
+        QTimer::singleShot(0, [&] { runCommand(commands().value(name), args, &exitCode); });
+        app.exec();
+        return exitCode;
+    }
+    std::cerr << "qv-probe: unknown function " << name.toStdString() << '\n';
+    return 2;
+}
