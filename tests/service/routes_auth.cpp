@@ -274,9 +274,9 @@ void deleteSession(Ctx& c)
 
 void patchProfile(Ctx& c)
 {
-    const Json body = svc::bodyObject(c.req);
     std::lock_guard lock(c.st.mutex);
     User& user = c.st.requireUser(c.req);
+    const Json body = svc::bodyObject(c.req);
     bool changed = false;
     if (body.contains("display_name")) {
         if (!body["display_name"].is_string())
@@ -300,11 +300,11 @@ void patchProfile(Ctx& c)
 
 void changePassword(Ctx& c)
 {
+    std::lock_guard lock(c.st.mutex);
+    User& user = c.st.requireUser(c.req);
     const Json body = svc::bodyObject(c.req);
     const std::string current = svc::textField(body, "current_password", false);
     const std::string next = svc::textField(body, "new_password", false);
-    std::lock_guard lock(c.st.mutex);
-    User& user = c.st.requireUser(c.req);
     if (!user.passwordHash.empty() && !user.checkPassword(current))
         throw HttpError(400, "wrong_password", "رمز عبور فعلی درست نیست.");
     if (textLength(next) < 8)
