@@ -31,12 +31,15 @@ std::vector<StreamEvent> EventStreamParser::feed(const QByteArray& bytes)
     return out;
 }
 
-void EventStreamParser::finish()
+std::vector<StreamEvent> EventStreamParser::finish()
 {
-    // Whatever has not been ended by an empty line is dropped.
+    std::vector<StreamEvent> out;
+    if (m_pending.endsWith(QLatin1Char('\r')))
+        takeLine(m_pending.chopped(1), out);
     m_pending.clear();
     m_event.clear();
     m_data.clear();
+    return out;
 }
 
 void EventStreamParser::takeLine(const QString& line, std::vector<StreamEvent>& out)
@@ -76,7 +79,8 @@ QCoro::AsyncGenerator<StreamEvent> parseEventStream(std::shared_ptr<QNetworkRepl
             if (err != QNetworkReply::NoError && err != QNetworkReply::OperationCanceledError
                 && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
                 throw EventStreamError(reply->errorString().toStdString());
-            parser.finish();
+            for (StreamEvent& ev : parser.finish())
+                co_yield std::move(ev);
             co_return;
         }
         co_await ReplyWait(reply.get(), ReplyWait::Data);

@@ -30,12 +30,14 @@ class EventStreamParser
 {
 public:
     std::vector<StreamEvent> feed(const QByteArray& bytes); // throws EventStreamError on malformed UTF-8
-    void finish();                                          // the end of the bytes; a pending event is dropped
+    // The end of the bytes: a CR held back ends its line; then whatever has
+    // not been ended by an empty line is dropped.
+    std::vector<StreamEvent> finish();
 
 private:
     void takeLine(const QString& line, std::vector<StreamEvent>& out);
 
-    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_pending;
     QString m_event;
     QString m_data;

@@ -81,7 +81,8 @@ QV_PROBE_FUNCTION("parseEventStream", [](const std::vector<Json>& a) {
         for (size_t i = 0; i < a.size(); ++i)
             for (const StreamEvent& ev : parser.feed(Probe::text(a, i).toUtf8()))
                 all.push_back(Json::array({toStd(ev.event), toStd(ev.data)}));
-        parser.finish();
+        for (const StreamEvent& ev : parser.finish())
+            all.push_back(Json::array({toStd(ev.event), toStd(ev.data)}));
     } catch (const EventStreamError& e) {
         all.push_back(Json{{"failure", e.what()}});
     }
