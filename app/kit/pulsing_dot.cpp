@@ -17,7 +17,9 @@ public:
 
     QRectF boundingRectFor(const QRectF& rect) const override
     {
-        const qreal e = std::max<qreal>(PulsingDot::kPaintExtent, rect.width());
+        // The halo grows to three times the dot; the glow reaches past the dot.
+        const qreal size = m_dot->dotSize();
+        const qreal e = std::max({qreal(PulsingDot::kPaintExtent), 3 * size, size + 2 * shadowExtent(6)});
         return QRectF(rect.center().x() - e / 2, rect.center().y() - e / 2, e, e);
     }
 

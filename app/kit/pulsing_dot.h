@@ -10,7 +10,8 @@ class PulsingDot : public QWidget
     Q_OBJECT
 public:
     static constexpr int kCycleMs = 1400;
-    // How far around its centre the dot may paint.
+    // How far around its centre the dot of the status pill (size 6) paints;
+    // larger dots paint up to three times their size.
     static constexpr int kPaintExtent = 18;
 
     explicit PulsingDot(const QColor& color, qreal size = 6, QWidget* parent = nullptr);
