@@ -1,5 +1,6 @@
 #include "core/app_main.h"
 #include "kit/fonts.h"
+#include "playback/mpv_library.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -12,6 +13,11 @@ int runQuorvane(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
+
+    // The player core is needed by every playback screen: without it the
+    // program stops here with the diagnostic written by the loader.
+    if (!MpvLibrary::ensureLoaded())
+        return 1;
 
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     QApplication::setLayoutDirection(Qt::RightToLeft);
