@@ -51,7 +51,10 @@ public:
     QCoro::Task<T> wait() const
     {
         auto state = m_state;
-        co_await Awaiter{state};
+        // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await
+        // twice, which released the shared state early (use after free).
+        Awaiter awaiter{state};
+        co_await awaiter;
         if (state->error)
             std::rethrow_exception(state->error);
         co_return *state->value;
