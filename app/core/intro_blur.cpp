@@ -6,9 +6,12 @@
 #include <cmath>
 #include <vector>
 
+// The box passes are plain loops over bytes; let GCC vectorise them even at -O2.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-vectorize")
+#endif
+
 namespace {
-// Above this sigma (in layer pixels) the layer is drawn at a lower resolution.
-constexpr qreal kMaxLayerSigma = 2.5;
 
 // Radii of three box passes that together approximate a Gaussian of sigma.
 std::array<int, 3> boxRadii(qreal sigma)
@@ -28,62 +31,76 @@ std::array<int, 3> boxRadii(qreal sigma)
     return radii;
 }
 
-// One box pass over a line of n pixels (four channels each, interleaved).
-void boxPass(const int* in, int* out, int n, int r)
+// Multiplier and shift that divide a window sum by the window's size.
+struct Divider
 {
-    if (r <= 0) {
-        std::copy(in, in + 4 * n, out);
-        return;
+    quint32 factor;
+    explicit Divider(int window) : factor(quint32((65536 + window / 2) / window)) {}
+    quint32 operator()(quint32 sum) const { return (sum * factor + 32768) >> 16; }
+};
+
+// One horizontal box pass over a row of n pixels (four 8-bit channels
+// each); the row is read from `in` (padded with r transparent pixels on
+// both sides) and written to `out`.
+void rowPass(const quint8* __restrict in, quint8* __restrict out, int n, int r)
+{
+    const quint32 factor = Divider(2 * r + 1).factor;
+    quint32 s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    // The window of pixel 0 is padded pixels -r..r; all but the entering one are summed first.
+    for (int j = 0; j < 2 * r; ++j) {
+        s0 += in[4 * j];
+        s1 += in[4 * j + 1];
+        s2 += in[4 * j + 2];
+        s3 += in[4 * j + 3];
     }
-    const int window = 2 * r + 1;
-    const int half = window / 2;
-    int sum[4] = {0, 0, 0, 0};
-    for (int j = 0; j < std::min(r, n); ++j)
-        for (int c = 0; c < 4; ++c)
-            sum[c] += in[4 * j + c];
+    const quint8* __restrict enter = in + 4 * (2 * r);   // pixel r of the row, in padded coordinates
+    const quint8* __restrict leave = in;                 // pixel -r of the row
     for (int i = 0; i < n; ++i) {
-        const int enter = i + r;
-        if (enter < n)
-            for (int c = 0; c < 4; ++c)
-                sum[c] += in[4 * enter + c];
-        for (int c = 0; c < 4; ++c)
-            out[4 * i + c] = (sum[c] + half) / window;
-        const int leave = i - r;
-        if (leave >= 0)
-            for (int c = 0; c < 4; ++c)
-                sum[c] -= in[4 * leave + c];
+        s0 += enter[0];
+        s1 += enter[1];
+        s2 += enter[2];
+        s3 += enter[3];
+        out[0] = quint8((s0 * factor + 32768) >> 16);
+        out[1] = quint8((s1 * factor + 32768) >> 16);
+        out[2] = quint8((s2 * factor + 32768) >> 16);
+        out[3] = quint8((s3 * factor + 32768) >> 16);
+        s0 -= leave[0];
+        s1 -= leave[1];
+        s2 -= leave[2];
+        s3 -= leave[3];
+        enter += 4;
+        leave += 4;
+        out += 4;
     }
 }
 
-void blurLines(QImage& image, bool horizontal, const std::array<int, 3>& radii)
+// One vertical box pass from `in` to `out` (same size), keeping one running
+// sum per column so memory is read row after row.
+void columnPass(const QImage& in, QImage& out, int r, std::vector<quint32>& sums)
 {
-    if (radii[0] == 0 && radii[1] == 0 && radii[2] == 0)
-        return;
-    const int n = horizontal ? image.width() : image.height();
-    const int lines = horizontal ? image.height() : image.width();
-    std::vector<int> a(4 * size_t(n)), b(4 * size_t(n));
-    const qsizetype stride = image.bytesPerLine() / 4;
-    auto* base = reinterpret_cast<quint32*>(image.bits());
-    for (int line = 0; line < lines; ++line) {
-        quint32* px = horizontal ? base + line * stride : base + line;
-        const qsizetype step = horizontal ? 1 : stride;
-        bool empty = true;
-        for (int i = 0; i < n; ++i) {
-            const quint32 v = px[i * step];
-            empty = empty && v == 0;
-            a[4 * i] = int(v >> 24);
-            a[4 * i + 1] = int((v >> 16) & 0xff);
-            a[4 * i + 2] = int((v >> 8) & 0xff);
-            a[4 * i + 3] = int(v & 0xff);
-        }
-        if (empty)
-            continue;
-        boxPass(a.data(), b.data(), n, radii[0]);
-        boxPass(b.data(), a.data(), n, radii[1]);
-        boxPass(a.data(), b.data(), n, radii[2]);
-        for (int i = 0; i < n; ++i)
-            px[i * step] = (quint32(b[4 * i]) << 24) | (quint32(b[4 * i + 1]) << 16) | (quint32(b[4 * i + 2]) << 8)
-                | quint32(b[4 * i + 3]);
+    const int w = in.width();
+    const int h = in.height();
+    const int rowLength = 4 * w;
+    const Divider divide(2 * r + 1);
+    sums.assign(size_t(rowLength), 0);
+    quint32* __restrict sum = sums.data();
+    for (int y = 0; y < std::min(r, h); ++y) {
+        const quint8* __restrict row = in.constScanLine(y);
+        for (int k = 0; k < rowLength; ++k)
+            sum[k] += row[k];
+    }
+    for (int y = 0; y < h; ++y) {
+        quint8* __restrict target = out.scanLine(y);
+        const quint8* __restrict entering = y + r < h ? in.constScanLine(y + r) : nullptr;
+        const quint8* __restrict leaving = y - r >= 0 ? in.constScanLine(y - r) : nullptr;
+        if (entering)
+            for (int k = 0; k < rowLength; ++k)
+                sum[k] += entering[k];
+        for (int k = 0; k < rowLength; ++k)
+            target[k] = quint8(divide(sum[k]));
+        if (leaving)
+            for (int k = 0; k < rowLength; ++k)
+                sum[k] -= leaving[k];
     }
 }
 } // namespace
@@ -92,10 +109,52 @@ void introBoxBlur(QImage& image, qreal sigmaX, qreal sigmaY)
 {
     if (image.isNull())
         return;
+    const std::array<int, 3> rx = boxRadii(sigmaX);
+    const std::array<int, 3> ry = boxRadii(sigmaY);
+    const bool horizontal = rx[0] || rx[1] || rx[2];
+    const bool vertical = ry[0] || ry[1] || ry[2];
+    if (!horizontal && !vertical)
+        return;
+    // Premultiplied channels blur independently, so the four bytes of a
+    // pixel are treated alike whatever their order.
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    blurLines(image, true, boxRadii(sigmaX));
-    blurLines(image, false, boxRadii(sigmaY));
+    const int w = image.width();
+    const int h = image.height();
+    if (horizontal) {
+        // Two row buffers with room for the widest padding on both sides.
+        const int pad = std::max({rx[0], rx[1], rx[2]});
+        std::vector<quint8> a(size_t(w + 2 * pad) * 4, 0), b(size_t(w + 2 * pad) * 4, 0);
+        quint8* rowA = a.data() + 4 * pad;
+        quint8* rowB = b.data() + 4 * pad;
+        for (int y = 0; y < h; ++y) {
+            quint8* row = image.scanLine(y);
+            std::copy(row, row + 4 * w, rowA);
+            quint8* from = rowA;
+            quint8* to = rowB;
+            for (int r : rx) {
+                if (r <= 0)
+                    continue;
+                rowPass(from - 4 * r, to, w, r);
+                std::swap(from, to);
+            }
+            std::copy(from, from + 4 * w, row);
+        }
+    }
+    if (vertical) {
+        QImage other(image.size(), image.format());
+        std::vector<quint32> sums;
+        QImage* from = &image;
+        QImage* to = &other;
+        for (int r : ry) {
+            if (r <= 0)
+                continue;
+            columnPass(*from, *to, r, sums);
+            std::swap(from, to);
+        }
+        if (from != &image)
+            image = *from;
+    }
 }
 
 qreal introDeviceScale(const QPainter& painter)
@@ -106,13 +165,13 @@ qreal introDeviceScale(const QPainter& painter)
 }
 
 QImage introBlurredLayer(const QRectF& bounds, qreal sigmaX, qreal sigmaY, qreal deviceScale,
-                         const std::function<void(QPainter&)>& draw, QRectF* area)
+                         const std::function<void(QPainter&)>& draw, QRectF* area, qreal maxLayerSigma)
 {
     sigmaX = std::max<qreal>(sigmaX, 0);
     sigmaY = std::max<qreal>(sigmaY, 0);
     const QRectF grown = bounds.adjusted(-3 * sigmaX, -3 * sigmaY, 3 * sigmaX, 3 * sigmaY);
-    const auto layerScale = [deviceScale](qreal sigma) {
-        return sigma * deviceScale > kMaxLayerSigma ? kMaxLayerSigma / sigma : deviceScale;
+    const auto layerScale = [deviceScale, maxLayerSigma](qreal sigma) {
+        return sigma * deviceScale > maxLayerSigma ? maxLayerSigma / sigma : deviceScale;
     };
     const qreal kx = layerScale(sigmaX);
     const qreal ky = layerScale(sigmaY);
@@ -134,7 +193,8 @@ QImage introBlurredLayer(const QRectF& bounds, qreal sigmaX, qreal sigmaY, qreal
 }
 
 void paintIntroBlurred(QPainter& painter, const QRectF& bounds, qreal sigmaX, qreal sigmaY,
-                       const std::function<void(QPainter&)>& draw, QPainter::CompositionMode mode, qreal opacity)
+                       const std::function<void(QPainter&)>& draw, QPainter::CompositionMode mode, qreal opacity,
+                       qreal maxLayerSigma)
 {
     if (opacity <= 0 || bounds.isEmpty())
         return;
@@ -147,7 +207,7 @@ void paintIntroBlurred(QPainter& painter, const QRectF& bounds, qreal sigmaX, qr
         return;
     }
     QRectF area;
-    const QImage layer = introBlurredLayer(bounds, sigmaX, sigmaY, introDeviceScale(painter), draw, &area);
+    const QImage layer = introBlurredLayer(bounds, sigmaX, sigmaY, introDeviceScale(painter), draw, &area, maxLayerSigma);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area, layer);
     painter.restore();

@@ -13,10 +13,13 @@ void introBoxBlur(QImage& image, qreal sigmaX, qreal sigmaY);
 // What `draw` paints inside `bounds` (logical coordinates), blurred by
 // (sigmaX, sigmaY) logical pixels, as a layer for a painter whose device
 // pixels per logical unit are `deviceScale`. Large sigmas get a layer of
-// lower resolution. `area` receives the logical rectangle the layer covers
-// (bounds grown by three sigmas on each side).
+// lower resolution, so that the sigma in layer pixels stays at most
+// `maxLayerSigma` (smaller is faster and softer). `area` receives the logical
+// rectangle the layer covers (bounds grown by three sigmas on each side).
+inline constexpr qreal kIntroMaxLayerSigma = 1.5;
 QImage introBlurredLayer(const QRectF& bounds, qreal sigmaX, qreal sigmaY, qreal deviceScale,
-                         const std::function<void(QPainter&)>& draw, QRectF* area);
+                         const std::function<void(QPainter&)>& draw, QRectF* area,
+                         qreal maxLayerSigma = kIntroMaxLayerSigma);
 
 // Paints what `draw` paints inside `bounds` (the painter's coordinates),
 // blurred by (sigmaX, sigmaY) logical pixels, through an offscreen layer,
@@ -24,7 +27,8 @@ QImage introBlurredLayer(const QRectF& bounds, qreal sigmaX, qreal sigmaY, qreal
 // axes paints directly.
 void paintIntroBlurred(QPainter& painter, const QRectF& bounds, qreal sigmaX, qreal sigmaY,
                        const std::function<void(QPainter&)>& draw,
-                       QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver, qreal opacity = 1);
+                       QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver, qreal opacity = 1,
+                       qreal maxLayerSigma = kIntroMaxLayerSigma);
 
 // How many device pixels one logical unit of the painter covers (its world
 // transform and the device's pixel ratio together).

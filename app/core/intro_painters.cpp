@@ -13,6 +13,7 @@
 
 namespace {
 constexpr qreal kPi = std::numbers::pi;
+constexpr qreal kSparkLayerSigma = 0.8;
 
 QColor clearOf(const QColor& c) { return withAlpha(c, 0); }
 
@@ -220,7 +221,8 @@ void paintIntroParticles(QPainter& painter, const IntroLayout& layout, qreal t, 
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The orange glows of all streaks, blurred together and added.
+    // The orange glows of all streaks, blurred together (on a coarse layer:
+    // they are soft and spread over much of the stage) and added.
     paintIntroBlurred(
         painter, bounds, 2.5, 2.5,
         [&](QPainter& p) {
@@ -230,7 +232,7 @@ void paintIntroParticles(QPainter& painter, const IntroLayout& layout, qreal t, 
                 p.drawLine(s.line);
             }
         },
-        QPainter::CompositionMode_Plus);
+        QPainter::CompositionMode_Plus, 1, kSparkLayerSigma);
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     for (const Streak& s : streaks) {
         painter.setPen(roundPen(withAlpha(lerpColor(IntroColor::paleGold, IntroColor::orange, s.k), 1 - s.k), s.width));

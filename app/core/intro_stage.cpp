@@ -4,6 +4,7 @@
 #include "core/intro_painters.h"
 #include "kit/tokens.h"
 
+#include <QFile>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRadialGradient>
@@ -11,8 +12,11 @@
 #include <cmath>
 #include <numbers>
 
+static void initAssetResources() { Q_INIT_RESOURCE(assets); }
+
 namespace {
 constexpr qreal kPi = std::numbers::pi;
+constexpr qreal kMascotLayerSigma = 0.8;
 
 QPointF lerp(QPointF a, QPointF b, qreal x) { return a + (b - a) * x; }
 qreal lerp(qreal a, qreal b, qreal x) { return a + (b - a) * x; }
@@ -28,6 +32,14 @@ QRectF containRect(const QImage& image, const QRectF& box)
 
 QImage loadBrandImage(const char* name)
 {
+    // The assets live in the application library; a program that has not
+    // touched them yet (a tool, a test) gets them registered here.
+    static const bool registered = [] {
+        if (!QFile::exists(QStringLiteral(":/brand/quorvane_mark.png")))
+            initAssetResources();
+        return true;
+    }();
+    Q_UNUSED(registered);
     QImage image(QStringLiteral(":/brand/") + QLatin1String(name));
     if (image.isNull())
         return image;
@@ -60,8 +72,10 @@ const QImage& IntroStageCache::mascot(qreal glow, qreal side, qreal deviceScale,
         // The canvas with room for the body's own glow, which reaches past it.
         const QRectF canvas(-0.1 * side, -0.1 * side, 1.2 * side, 1.2 * side);
         const IntroGlowPainter painter(glow);
+        // The squeezed mascot is soft anyway: its blur runs on a coarser layer.
         m_mascot.image = introBlurredLayer(canvas, sigmaX, sigmaY, deviceScale,
-                                           [&](QPainter& p) { painter.paint(p, side); }, &m_mascot.area);
+                                           [&](QPainter& p) { painter.paint(p, side); }, &m_mascot.area,
+                                           kMascotLayerSigma);
         m_mascot.glow = glow;
         m_mascot.side = side;
         m_mascot.deviceScale = deviceScale;
@@ -92,30 +106,45 @@ const QImage& IntroStageCache::markHalo(const QImage& mark, QRectF* area)
     return m_halo.image;
 }
 
+void IntroStageCache::prepare(const IntroImages& images)
+{
+    for (const QImage* image : {&images.mark, &images.letters, &images.leaf})
+        levelsOf(*image);
+    if (!images.mark.isNull()) {
+        QRectF area;
+        markHalo(images.mark, &area);
+    }
+}
+
+const QList<QImage>& IntroStageCache::levelsOf(const QImage& image)
+{
+    auto it = std::find_if(m_levels.begin(), m_levels.end(), [&](const Levels& l) { return l.key == image.cacheKey(); });
+    if (it != m_levels.end())
+        return it->levels;
+    Levels levels;
+    levels.key = image.cacheKey();
+    levels.levels.append(image);
+    while (levels.levels.constLast().width() > 16 && levels.levels.constLast().height() > 16) {
+        const QImage& last = levels.levels.constLast();
+        levels.levels.append(
+            last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    m_levels.append(levels);
+    return m_levels.constLast().levels;
+}
+
 void IntroStageCache::drawImage(QPainter& painter, const QRectF& target, const QImage& image)
 {
     if (image.isNull() || target.isEmpty())
         return;
-    auto it = std::find_if(m_levels.begin(), m_levels.end(), [&](const Levels& l) { return l.key == image.cacheKey(); });
-    if (it == m_levels.end()) {
-        Levels levels;
-        levels.key = image.cacheKey();
-        levels.levels.append(image);
-        while (levels.levels.constLast().width() > 16 && levels.levels.constLast().height() > 16) {
-            const QImage& last = levels.levels.constLast();
-            levels.levels.append(last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation));
-        }
-        m_levels.append(levels);
-        it = m_levels.end() - 1;
-    }
+    const QList<QImage>& levels = levelsOf(image);
     const QTransform device = painter.deviceTransform();
     const QRectF mapped = device.mapRect(target);
     const qreal scale = introDeviceScale(painter);
     const qreal neededWidth = std::max(mapped.width(), target.width() * scale);
     const qreal neededHeight = std::max(mapped.height(), target.height() * scale);
-    const QImage* chosen = &it->levels.constFirst();
-    for (const QImage& level : it->levels) {
+    const QImage* chosen = &levels.constFirst();
+    for (const QImage& level : levels) {
         if (level.width() < neededWidth || level.height() < neededHeight)
             break;
         chosen = &level;
@@ -160,13 +189,15 @@ void paintIntroMascotLayer(QPainter& painter, const IntroLayout& layout, qreal t
     const qreal k = (0.75 * a + 0.25) * (0.2 * e + 1);
     const qreal turn = 0.15 * a - 0.1 + 1.3 * e;
 
+    // The picture is made at the stage's own resolution, not at the animated
+    // scale, so it is reused for as long as the glow stays the same.
+    QRectF area;
+    const QImage& picture = cache.mascot(e, side, introDeviceScale(painter), &area);
     painter.save();
     painter.translate(centre);
     painter.rotate(turn * 180 / kPi);
     painter.scale((1 - 0.8 * e) * k, k);
     painter.translate(-side / 2, -side / 2);
-    QRectF area;
-    const QImage& picture = cache.mascot(e, side, introDeviceScale(painter), &area);
     painter.setOpacity(painter.opacity() * opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area, picture);

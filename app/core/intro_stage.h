@@ -40,6 +40,9 @@ QRectF introMarkRect(const IntroLayout& layout, qreal t);
 class IntroStageCache
 {
 public:
+    // Makes ahead of time what depends only on the images (their smaller
+    // copies, the mark's halo), so the first frames that show them are not slowed.
+    void prepare(const IntroImages& images);
     // The mascot at `glow`, blurred by (9, 5.4) x glow, painted for a canvas
     // of `side`; `area` receives the canvas rectangle the picture covers.
     const QImage& mascot(qreal glow, qreal side, qreal deviceScale, QRectF* area);
@@ -69,6 +72,7 @@ private:
         QList<QImage> levels;   // the image, then each half of the one before
     };
     QList<Levels> m_levels;
+    const QList<QImage>& levelsOf(const QImage& image);
 };
 
 // The layers, bottom to top (each draws nothing outside its window of t).
