@@ -351,6 +351,8 @@ void paintIntroStack(QPainter& painter, const IntroLayout& layout, qreal t, cons
 void paintIntroStage(QPainter& painter, const QSizeF& size, qreal t, const QList<IntroParticle>& particles,
                      const IntroImages& images, IntroStageCache& cache)
 {
+    if (size.isEmpty())
+        return;
     const IntroLayout layout = IntroLayout::of(size);
     const QRectF window(QPointF(0, 0), size);
     painter.save();

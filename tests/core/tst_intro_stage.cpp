@@ -337,6 +337,14 @@ private slots:
             QVERIFY2(boundsOf(image, [](QRgb c) { return c != Palette::background.rgb(); }).isEmpty(),
                      qPrintable(QString::number(t)));
         }
+        // A window with no area paints nothing at any moment (and does not fail).
+        QImage tiny(4, 4, QImage::Format_ARGB32_Premultiplied);
+        tiny.fill(Qt::white);
+        QPainter p(&tiny);
+        for (qreal t : {0.5, 1.0, 2.0, 3.3})
+            paintIntroStage(p, QSizeF(0, 0), t, particles, IntroImages::brand(), cache);
+        p.end();
+        QCOMPARE(tiny.pixel(0, 0), qRgb(255, 255, 255));
     }
 
     // The stage is laid out from the size it is painted at: after a resize the
