@@ -155,7 +155,36 @@ void IntroStageCache::drawImage(QPainter& painter, const QRectF& target, const Q
     painter.restore();
 }
 
-void paintIntroBackdropGlow(QPainter& painter, const IntroLayout& layout, qreal t, IntroStageCache&)
+const QImage& IntroStageCache::backdrop(const QSizeF& size, qreal deviceScale, QRectF* area)
+{
+    if (m_backdrop.image.isNull() || m_backdrop.size != size || m_backdrop.deviceScale != deviceScale) {
+        const QPointF centre(size.width() / 2, size.height() / 2);
+        const qreal radius = 0.65 * std::min(size.width(), size.height());
+        const QRectF disc(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+        const QRectF visible = QRectF(QPointF(0, 0), size) & disc;
+        m_backdrop.size = size;
+        m_backdrop.deviceScale = deviceScale;
+        m_backdrop.area = visible;
+        m_backdrop.image = QImage();
+        const QSize pixels = (visible.size() * deviceScale).toSize();
+        if (!pixels.isEmpty() && radius > 0) {
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.scale(deviceScale, deviceScale);
+            p.translate(-visible.topLeft());
+            QRadialGradient glow(centre, radius);
+            glow.setStops({{0, Palette::brandRed}, {1, withAlpha(Palette::brandRed, 0)}});
+            p.fillRect(visible, glow);
+            p.end();
+            m_backdrop.image = image;
+        }
+    }
+    *area = m_backdrop.area;
+    return m_backdrop.image;
+}
+
+void paintIntroBackdropGlow(QPainter& painter, const IntroLayout& layout, qreal t, IntroStageCache& cache)
 {
     const qreal A = intervalCurve(t, 0, 0.3);
     const qreal B = intervalCurve(t, 1.4, 2.2);
@@ -163,14 +192,16 @@ void paintIntroBackdropGlow(QPainter& painter, const IntroLayout& layout, qreal 
     const qreal g = 0.26 * A * (1 - 0.75 * B) + 0.08 * C;
     if (g <= 0)
         return;
-    const qreal radius = 0.65 * std::min(layout.size.width(), layout.size.height());
-    if (radius <= 0)
+    // The gradient is the same every frame but for its strength: drawn once
+    // at full strength and laid down at opacity g.
+    QRectF area;
+    const QImage& glow = cache.backdrop(layout.size, introDeviceScale(painter), &area);
+    if (glow.isNull())
         return;
-    QRadialGradient glow(layout.center, radius);
-    glow.setStops({{0, withAlpha(Palette::brandRed, g)}, {1, withAlpha(Palette::brandRed, 0)}});
-    const QRectF window(QPointF(0, 0), layout.size);
-    const QRectF disc(layout.center - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-    painter.fillRect(window & disc, glow);
+    painter.save();
+    painter.setOpacity(painter.opacity() * g);
+    painter.drawImage(area, glow);
+    painter.restore();
 }
 
 void paintIntroMascotLayer(QPainter& painter, const IntroLayout& layout, qreal t, IntroStageCache& cache)
@@ -320,6 +351,8 @@ void paintIntroStack(QPainter& painter, const IntroLayout& layout, qreal t, cons
 void paintIntroStage(QPainter& painter, const QSizeF& size, qreal t, const QList<IntroParticle>& particles,
                      const IntroImages& images, IntroStageCache& cache)
 {
+    if (size.isEmpty())
+        return;
     const IntroLayout layout = IntroLayout::of(size);
     const QRectF window(QPointF(0, 0), size);
     painter.save();

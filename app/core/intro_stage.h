@@ -49,6 +49,9 @@ public:
     // The mark recoloured bright red and blurred by 0.07 of its side, for a
     // square of side 1 centred on (0, 0); `area` receives where it lies.
     const QImage& markHalo(const QImage& mark, QRectF* area);
+    // The backdrop glow at full strength over `area` (the part of its disc
+    // inside the window) for a window of `size`, at `deviceScale` pixels a unit.
+    const QImage& backdrop(const QSizeF& size, qreal deviceScale, QRectF* area);
     // Draws `image` into `target` with high quality: from a copy halved as
     // often as it stays at least as large as the target in device pixels.
     void drawImage(QPainter& painter, const QRectF& target, const QImage& image);
@@ -66,6 +69,13 @@ private:
         QImage image;
         QRectF area;
     } m_halo;
+    struct Backdrop
+    {
+        QSizeF size;
+        qreal deviceScale = 0;
+        QImage image;
+        QRectF area;
+    } m_backdrop;
     struct Levels
     {
         qint64 key = 0;
