@@ -1,5 +1,6 @@
 #include "catalogue/browse_page.h"
 
+#include "core/app_state.h"
 #include "core/tab.h"
 
 namespace {
@@ -15,10 +16,23 @@ BrowsePage::BrowsePage(ScrollController* controller, std::optional<MediaType> ki
     : TitleListPage(controller, headingFor(kind), parent)
     , m_kind(kind)
 {
-    refresh();
 }
 
 void BrowsePage::refresh()
 {
-    setTitles({}, QString());
+    AppState* state = appState();
+    if (!state)
+        return;
+    if (state->homeLoading()) {
+        setMessage(QStringLiteral("در حال بارگذاری…"));
+        return;
+    }
+    if (state->homeError()) {
+        setMessage(*state->homeError());
+        return;
+    }
+    QList<Title> titles = state->homeFeedTitles();
+    if (m_kind)
+        titles.removeIf([kind = *m_kind](const Title& t) { return t.kind != kind; });
+    setTitles(titles, QStringLiteral("عنوانی برای نمایش نیست."));
 }

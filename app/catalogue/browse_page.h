@@ -14,8 +14,9 @@ public:
     BrowsePage(ScrollController* controller, std::optional<MediaType> kind, QWidget* parent = nullptr);
     std::optional<MediaType> kind() const { return m_kind; }
 
-private:
-    void refresh();
+protected:
+    void refresh() override;
 
+private:
     std::optional<MediaType> m_kind;
 };

@@ -86,6 +86,21 @@ HomeShell::HomeShell(QWidget* parent)
 
 HomeShell::~HomeShell() = default;
 
+MainNavBar* HomeShell::mainNavBar() const
+{
+    return m_mainNavBar;
+}
+
+CompactHeader* HomeShell::compactHeader() const
+{
+    return m_compactHeader;
+}
+
+BottomNavBar* HomeShell::bottomBar() const
+{
+    return m_bottomBar;
+}
+
 TopBarFrame* HomeShell::topBar() const
 {
     if (m_compactHeader)

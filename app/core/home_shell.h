@@ -37,9 +37,9 @@ public:
     bool isCompactLayout() const { return m_compact; }
     // The top bar of the current layout: a MainNavBar or a CompactHeader.
     TopBarFrame* topBar() const;
-    MainNavBar* mainNavBar() const { return m_mainNavBar; }
-    CompactHeader* compactHeader() const { return m_compactHeader; }
-    BottomNavBar* bottomBar() const { return m_bottomBar; }
+    MainNavBar* mainNavBar() const;
+    CompactHeader* compactHeader() const;
+    BottomNavBar* bottomBar() const;
     // The body that holds the pages; it publishes the insets the pages read.
     QWidget* body() const { return m_body; }
 

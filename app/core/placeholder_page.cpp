@@ -1,5 +1,6 @@
 #include "core/placeholder_page.h"
 
+#include "core/app_state.h"
 #include "core/tab.h"
 #include "kit/persian.h"
 #include "kit/tokens.h"
@@ -7,6 +8,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -23,9 +25,9 @@ QLabel* plainLabel(const QString& text, const TextStyle& style, QWidget* parent)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, style.color);
     label->setPalette(pal);
-    label->setLayoutDirection(textDirectionOf(text));
-    label->setAlignment(Qt::AlignAbsolute | (textDirectionOf(text) == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
-                        | Qt::AlignVCenter);
+    // The text keeps its own direction; rows line up at the page's start edge.
+    label->setLayoutDirection(QGuiApplication::layoutDirection());
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return label;
 }
 } // namespace
@@ -108,10 +110,20 @@ void TitleListPage::clearRows()
     m_rowCount = 0;
 }
 
-void TitleListPage::setMessage(const QString& text)
+void TitleListPage::setMessage(const QString& text, const QString& actionLabel, std::function<void()> action)
 {
     clearRows();
+    m_message = text;
     m_rowsLayout->addWidget(plainLabel(text, textStyle(15, 500, Palette::textSecondary), m_rows));
+    if (!actionLabel.isEmpty()) {
+        auto* button = new QPushButton(actionLabel, m_rows);
+        button->setObjectName(QStringLiteral("messageAction"));
+        QObject::connect(button, &QPushButton::clicked, this, [action] {
+            if (action)
+                action();
+        });
+        m_rowsLayout->addWidget(button, 0, Qt::AlignLeading);
+    }
 }
 
 void TitleListPage::setTitles(const QList<Title>& titles, const QString& emptyText)
@@ -121,6 +133,7 @@ void TitleListPage::setTitles(const QList<Title>& titles, const QString& emptyTe
         return;
     }
     clearRows();
+    m_message.clear();
     for (const Title& title : titles) {
         auto* row = new QWidget(m_rows);
         auto* rowColumn = new QVBoxLayout(row);
@@ -159,4 +172,19 @@ void TitleListPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateInsets();
+    if (m_watching)
+        return;
+    // Pages are built before the shell is placed in the root view, so they
+    // find the state when they are first shown.
+    m_watching = true;
+    try {
+        QPointer<TitleListPage> self(this);
+        m_state = &watchAppState(this, [self] {
+            if (self)
+                self->refresh();
+        });
+    } catch (const std::logic_error&) {
+        m_state = nullptr; // shown outside a root view: nothing to show
+    }
+    refresh();
 }

@@ -6,12 +6,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAbstractScrollArea;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class ScrollController;
+class AppState;
 
 // The text every stand-in page shows under its title.
 extern const QString kComingSoonText;
@@ -50,10 +52,20 @@ public:
 
     // Shows the titles, or `emptyText` when there are none.
     void setTitles(const QList<Title>& titles, const QString& emptyText);
-    void setMessage(const QString& text);
+    // Shows a line of text, and a button under it when `actionLabel` is set.
+    void setMessage(const QString& text, const QString& actionLabel = QString(), std::function<void()> action = {});
     int rowCount() const { return m_rowCount; }
+    QString messageText() const { return m_message; }
+
+    // The app state this page shows, once it has been shown inside the root
+    // view (null before, or outside one).
+    AppState* appState() const { return m_state; }
 
 protected:
+    // Rebuilds the rows from the app state; run when the page is first shown
+    // and on every change of the state after that.
+    virtual void refresh() {}
+
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -71,4 +83,7 @@ private:
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     int m_rowCount = 0;
+    QString m_message;
+    AppState* m_state = nullptr;
+    bool m_watching = false;
 };

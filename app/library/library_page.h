@@ -11,8 +11,9 @@ public:
     // `onBrowse` is run by the empty my-list view to go and discover titles.
     LibraryPage(ScrollController* controller, std::function<void()> onBrowse, QWidget* parent = nullptr);
 
-private:
-    void refresh();
+protected:
+    void refresh() override;
 
+private:
     std::function<void()> m_onBrowse;
 };
