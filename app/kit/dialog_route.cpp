@@ -14,6 +14,10 @@ AppDialogRoute::AppDialogRoute(PageBuilder builder) : OverlayRoute(std::move(bui
     barrierColor = [](qreal t) { return blackAt(kBackdropDim * std::clamp(t, 0.0, 1.0)); };
     fade = true;
     startScale = kStartScale;
+    placement = [](const QRect& area, QWidget* page) {
+        const QVariant margin = page->property(kDialogMarginProperty);
+        return OverlayRoute::centred(area, page, margin.isValid() ? margin.toInt() : Spacing::windowMargin);
+    };
 }
 
 AppDialogRoute* openAppDialog(QWidget* context, Route::PageBuilder builder)

@@ -20,6 +20,10 @@ public:
     explicit AppDialogRoute(PageBuilder builder);
 };
 
+// A dialog's view may ask for another distance from the window's edges
+// (16 by default) with this property.
+inline constexpr const char* kDialogMarginProperty = "dialogMargin";
+
 // Shows the view `builder` makes as a modal dialog and completes with the
 // value it is closed with, or none when it is dismissed (or there is no
 // navigator to show it on).
