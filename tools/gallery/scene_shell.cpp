@@ -1,4 +1,5 @@
-// The tab shell against a service (a chosen tab, scrolled), and the account
+// The tab shell against a service (a chosen tab, scrolled, the browse menu
+// open), and the account
 // menu opened for a signed-in viewer or staff member.
 #include "gallery/gallery.h"
 
@@ -97,6 +98,11 @@ QV_GALLERY_SCENE("shell", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
             return controller->scrollView() && controller->scrollView()->verticalScrollBar()->maximum() >= scroll;
         }, 2000);
         controller->jumpTo(scroll);
+    }
+    // --browse-menu: the drop-down of windows 640 to 939 px wide, opened.
+    if (args.flag(QStringLiteral("browse-menu")) && shell->mainNavBar() && shell->mainNavBar()->browseMenuButton()) {
+        shell->mainNavBar()->browseMenuButton()->openMenu();
+        co_await Gallery::settle(600);
     }
     co_return holder;
 });
