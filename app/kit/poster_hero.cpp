@@ -5,6 +5,7 @@
 #include "kit/motion_tokens.h"
 
 #include <QPainter>
+#include <QLayout>
 #include <QPainterPath>
 #include <QPointer>
 #include <vector>
@@ -164,6 +165,7 @@ void HeroPoster::setHiddenForFlight(bool hidden)
     if (hidden == m_hidden)
         return;
     m_hidden = hidden;
+    Q_EMIT hiddenChanged(hidden);
     if (m_host)
         m_host->update();
 }
@@ -201,4 +203,24 @@ void startHeroFlights(Route* route, const PosterHeroSpec& spec)
             flyIfBothEnds(route, spec, false);
     };
     launchDetached(back(guard, spec), "Poster flight back");
+}
+
+PosterHero::PosterHero(const QString& titleId, const QString& imageUrl, qreal cornerRadius, std::optional<qreal> width,
+                       QWidget* host, std::function<QRectF()> posterRect)
+    : QObject(host), m_ownerToken(std::make_shared<const HeroOwnerToken>()), m_titleId(titleId), m_imageUrl(imageUrl),
+      m_cornerRadius(cornerRadius), m_width(width)
+{
+    const PosterHeroSpec first = spec();
+    m_hero = new HeroPoster(first, host, std::move(posterRect));
+    m_poster = new AppNetworkImage(posterImageFromSpec(first), host, this);
+}
+
+PosterHeroSpec PosterHero::spec() const
+{
+    PosterHeroSpec spec;
+    spec.heroTag = HeroTag{m_ownerToken, m_titleId};
+    spec.imageUrl = m_imageUrl;
+    spec.cornerRadius = m_cornerRadius;
+    spec.width = m_width;
+    return spec;
 }

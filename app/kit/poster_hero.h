@@ -64,6 +64,9 @@ public:
     // The live hero with this tag whose host belongs to `route`.
     static HeroPoster* find(const HeroTag& tag, const Route* route);
 
+Q_SIGNALS:
+    void hiddenChanged(bool hidden);
+
 private:
     PosterHeroSpec m_spec;
     QPointer<QWidget> m_host;
@@ -75,3 +78,29 @@ private:
 // the page's hero (in `route`): forward now, and back when the route is popped.
 // Does nothing when either end is missing.
 void startHeroFlights(Route* route, const PosterHeroSpec& spec);
+
+// The card side of the shared-element poster: it keeps the owner token for
+// the view's life, makes the spec (a new one on every call, always with the
+// same tag), registers the card's hero and holds the poster picture drawn in
+// it (posterImageFromSpec of the spec).
+class PosterHero : public QObject
+{
+    Q_OBJECT
+public:
+    // posterRect: where the card draws the poster, in host's coordinates.
+    PosterHero(const QString& titleId, const QString& imageUrl, qreal cornerRadius, std::optional<qreal> width,
+               QWidget* host, std::function<QRectF()> posterRect);
+
+    PosterHeroSpec spec() const;
+    AppNetworkImage* poster() const { return m_poster; }
+    HeroPoster* hero() const { return m_hero; }
+
+private:
+    std::shared_ptr<const HeroOwnerToken> m_ownerToken;
+    QString m_titleId;
+    QString m_imageUrl;
+    qreal m_cornerRadius;
+    std::optional<qreal> m_width;
+    HeroPoster* m_hero;
+    AppNetworkImage* m_poster;
+};
