@@ -2,7 +2,10 @@
 // The control side of qv-service (paths under /__service/, never logged):
 //
 //   GET  /__service/log     → {"requests": [{"method", "path", "query", "raw_query",
-//                               "headers", "body", "time"}, ...]} in arrival order
+//                               "headers", "body", "time"}, ...]} in arrival order;
+//                               "path" is decoded, "query" holds the first value of
+//                               each key, "headers" every header as sent (repeated
+//                               names joined with ", "), "time" ms since the epoch
 //   POST /__service/reset   → back to the data loaded at start; clears the log,
 //                               the scripts, every token and session
 //   POST /__service/script  → queues one canned answer (or an array of them):
