@@ -57,7 +57,10 @@ public:
         co_await awaiter;
         if (state->error)
             std::rethrow_exception(state->error);
-        co_return *state->value;
+        // Each caller gets its own copy: returning the stored value itself
+        // (an lvalue) lets QCoro move it out, leaving later callers nothing.
+        T result = *state->value;
+        co_return result;
     }
 
 private:
