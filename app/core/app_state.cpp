@@ -26,6 +26,12 @@ QString idText(const Json& value)
     return QString();
 }
 
+// A store write nobody waits for; the store stays alive until it ends.
+QCoro::Task<> keepingStore(std::shared_ptr<LocalStore> store, QCoro::Task<> write)
+{
+    co_await std::move(write);
+}
+
 // One part of the synchronisation: its failure, of any kind, is dropped.
 QCoro::Task<> dropFailure(QCoro::Task<> part, const char* what)
 {
@@ -109,7 +115,7 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
 
     // 3-4: the service client and the store.
     m_api = new ApiClient(this);
-    m_store = store ? std::move(store) : std::make_unique<LocalStore>();
+    m_store = store ? std::shared_ptr<LocalStore>(std::move(store)) : std::make_shared<LocalStore>();
 
     // 5: the download manager with its folder; its restore starts at once.
     QPointer<AppState> self(this);
@@ -145,15 +151,17 @@ void AppState::onSessionChanged(const OptionalSession& session)
     if (!sameSession)
         ++m_sessionEpoch;
     m_hadSession = session.has_value();
-    launchDetached(m_store->persistSession(session), "Session could not be saved");
+    storeLater(m_store->persistSession(session), "Session could not be saved");
 }
 
-void AppState::saveMyListLater() { launchDetached(m_store->saveMyList(m_myList.values()), "My list could not be saved"); }
-void AppState::saveRecentLater() { launchDetached(m_store->saveRecent(m_recent.values()), "Recent titles could not be saved"); }
-void AppState::saveProgressLater()
+void AppState::storeLater(QCoro::Task<> write, const char* what)
 {
-    launchDetached(m_store->saveProgress(m_progress.values()), "Progress could not be saved");
+    launchDetached(keepingStore(m_store, std::move(write)), what);
 }
+
+void AppState::saveMyListLater() { storeLater(m_store->saveMyList(m_myList.values()), "My list could not be saved"); }
+void AppState::saveRecentLater() { storeLater(m_store->saveRecent(m_recent.values()), "Recent titles could not be saved"); }
+void AppState::saveProgressLater() { storeLater(m_store->saveProgress(m_progress.values()), "Progress could not be saved"); }
 
 // ---- start-up restore ----
 
@@ -310,7 +318,7 @@ void AppState::updatePlayerPrefs(const std::function<PlayerPrefs(const PlayerPre
         return;
     m_playerPrefs = copyPlayerPrefs(next, {.updatedAt = Clock::now()});
     notify();
-    launchDetached(m_store->savePlayerPrefs(m_playerPrefs), "Player preferences could not be saved");
+    storeLater(m_store->savePlayerPrefs(m_playerPrefs), "Player preferences could not be saved");
     if (isSignedIn())
         m_prefsPushTimer.start(m_prefsPushDelayMs); // restarts a pending one
 }
@@ -491,7 +499,7 @@ void AppState::rememberIntroEnd(const Title& title, double positionSeconds)
     m_introPoints.append(title.id, seconds);
     while (m_introPoints.size() > kIntroPointsLimit)
         m_introPoints.removeFirst();
-    launchDetached(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
+    storeLater(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
 }
 
 // ---- library ----

@@ -284,6 +284,7 @@ private:
     QCoro::Task<> runTimedPrefsPush();
     QCoro::Task<Title> loadTitleDetails(QString id);
     QCoro::Task<QList<Json>> fetchPages(QString path, quint64 epoch);
+    void storeLater(QCoro::Task<> write, const char* what);
     void saveMyListLater();
     void saveRecentLater();
     void saveProgressLater();
@@ -315,7 +316,7 @@ private:
     QHash<QString, SharedResult<Title>> m_titleLoads;
 
     ApiClient* m_api = nullptr;
-    std::unique_ptr<LocalStore> m_store;
+    std::shared_ptr<LocalStore> m_store; // shared with writes still running
     DownloadManager* m_downloads = nullptr;
 
     quint64 m_sessionEpoch = 0;
