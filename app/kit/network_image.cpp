@@ -1,5 +1,6 @@
 #include "kit/network_image.h"
 #include "core/launch.h"
+#include "kit/motion_tokens.h"
 #include "kit/network_image_loader.h"
 
 #include <QPainter>
@@ -17,11 +18,7 @@ QRectF coverSourceRect(const QSizeF& image, const QSizeF& box, const QPointF& al
     return QRectF(QPointF((image.width() - source.width()) * ax, (image.height() - source.height()) * ay), source);
 }
 
-NetworkImage::NetworkImage(QObject* parent) : PaintLayer(parent)
-{
-    m_curve = QEasingCurve(QEasingCurve::BezierSpline);
-    m_curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-}
+NetworkImage::NetworkImage(QObject* parent) : PaintLayer(parent), m_curve(Motion::easeOut()) {}
 
 NetworkImage::~NetworkImage() = default;
 
@@ -46,6 +43,7 @@ void NetworkImage::adoptLayer(PaintLayer*& slot, PaintLayer* layer)
                 Q_EMIT changed();
         });
     }
+    updateShownLayers();
     Q_EMIT changed();
 }
 
@@ -68,6 +66,14 @@ void NetworkImage::setFadeDurations(int fadeOutMs, int fadeInMs)
 
 bool NetworkImage::isFading() const { return m_fadeMs >= 0; }
 
+void NetworkImage::updateShownLayers()
+{
+    if (m_loading)
+        m_loading->setShown(m_state == State::loading || m_state == State::idle || isFading());
+    if (m_failure)
+        m_failure->setShown(m_state == State::failed);
+}
+
 void NetworkImage::setSource(const QString& address, std::optional<int> decodeWidth)
 {
     if (m_state != State::idle && address == m_address && decodeWidth == m_decodeWidth)
@@ -89,6 +95,7 @@ void NetworkImage::setSource(const QString& address, std::optional<int> decodeWi
     }
     m_state = State::loading;
     m_pixmap = QPixmap();
+    updateShownLayers();
     Q_EMIT stateChanged(m_state);
     Q_EMIT changed();
 
@@ -126,6 +133,7 @@ void NetworkImage::finish(State state, const QPixmap& pixmap, bool fade)
             });
             connect(m_fade, &QVariantAnimation::finished, this, [this] {
                 m_fadeMs = -1;
+                updateShownLayers();
                 Q_EMIT changed();
             });
         }
@@ -138,6 +146,7 @@ void NetworkImage::finish(State state, const QPixmap& pixmap, bool fade)
     } else {
         m_fadeMs = -1;
     }
+    updateShownLayers();
     Q_EMIT stateChanged(m_state);
     Q_EMIT changed();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/motion_tokens.h"
 #include "kit/network_image_layer.h"
 
 #include <QEasingCurve>
@@ -62,6 +63,7 @@ Q_SIGNALS:
 private:
     void adoptLayer(PaintLayer*& slot, PaintLayer* layer);
     void finish(State state, const QPixmap& pixmap, bool fade);
+    void updateShownLayers();
     void paintPicture(QPainter& painter, const QRectF& rect);
     NetworkImageLoader& loader() const;
 
@@ -71,8 +73,8 @@ private:
     PaintLayer* m_failure = nullptr;
     ImageFit m_fit = ImageFit::cover;
     QPointF m_alignment{0, 0};
-    int m_fadeOutMs = 120;
-    int m_fadeInMs = 320;
+    int m_fadeOutMs = Motion::imageFadeOutMs;
+    int m_fadeInMs = Motion::imageFadeInMs;
     QEasingCurve m_curve;
     NetworkImageLoader* m_loader = nullptr;
 

@@ -44,7 +44,7 @@ std::string randomToken(int bytes)
     QRandomGenerator* gen = QRandomGenerator::system();
     for (int i = 0; i < bytes; ++i)
         raw[i] = static_cast<char>(gen->bounded(256));
-    return raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).toStdString();
+    return raw.toHex().toStdString();
 }
 
 std::string hashPassword(const std::string& salt, const std::string& password)

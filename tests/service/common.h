@@ -32,7 +32,7 @@ inline std::string nowIso() { return isoTime(nowMs()); }
 // Milliseconds since the epoch of an ISO 8601 text; -1 when it does not parse.
 std::int64_t parseIsoMs(const std::string& text);
 
-// A random opaque token (base64url without padding) of the given number of random bytes.
+// A random opaque token: the given number of random bytes in hexadecimal.
 std::string randomToken(int bytes = 32);
 
 // Salted password hashing; the data file holds the demo passwords in the clear,

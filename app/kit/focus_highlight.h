@@ -1,0 +1,25 @@
+#pragma once
+// Whether focus is shown: focus rings appear only while the user navigates
+// with the keyboard. A key press switches to keyboard mode, a pointer press
+// leaves it.
+#include <QObject>
+
+class FocusHighlight : public QObject
+{
+    Q_OBJECT
+public:
+    static FocusHighlight& instance();
+    bool isKeyboardMode() const { return m_keyboard; }
+    // Tests and focus moves made by code may set the mode.
+    void setKeyboardMode(bool keyboard);
+
+signals:
+    void modeChanged(bool keyboard);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FocusHighlight();
+    bool m_keyboard = false;
+};
