@@ -77,6 +77,10 @@ private:
     Json m_values;
 };
 
+// The one store of the application's keys. It must outlive the operations
+// it has started (the app state owns it for the whole run). Everyone reads
+// and writes through this one instance: the file is read once and rewritten
+// whole, so a second store over the same file would undo the first one's writes.
 class LocalStore
 {
 public:

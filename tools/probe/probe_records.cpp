@@ -1,7 +1,9 @@
 // The shared records: every reader prints what the record holds; the link
-// grouping and ranking, the meta texts and the JSON helpers by name.
+// grouping and ranking, the meta texts, the JSON helpers and the mascot
+// avatar functions by name.
 #include "probe/probe_records.h"
 #include "probe/probe.h"
+#include "kit/avatar_spec.h"
 
 namespace {
 Json texts(const QStringList& list)
@@ -228,3 +230,82 @@ QV_PROBE_FUNCTION("readObjectList", [](const std::vector<Json>& a) {
 QV_PROBE_FUNCTION("readStringList", [](const std::vector<Json>& a) { return texts(readStringList(Probe::arg(a, 0))); });
 QV_PROBE_FUNCTION("parseDateOrNull", [](const std::vector<Json>& a) { return dateView(parseDateOrNull(Probe::text(a, 0))); });
 QV_PROBE_FUNCTION("idOf", [](const std::vector<Json>& a) { return Json(toStd(idOf(Probe::arg(a, 0)))); });
+
+// ---- Mascot avatars
+
+namespace {
+Json avatarView(const AvatarSpec& s)
+{
+    return Json{{"key", toStd(avatarSpecKey(s))}, {"color", s.color}, {"woman", s.woman}, {"glasses", s.glasses},
+                {"face", s.face}, {"mustache", s.mustache}, {"hat", s.hat}};
+}
+
+// A spec argument: its key text, or an object of fields (missing fields 0).
+AvatarSpec avatarArg(const Json& v)
+{
+    if (v.is_string())
+        return parseAvatarSpec(fromStd(v.get<std::string>())).value_or(AvatarSpec{});
+    AvatarSpec s;
+    s.color = intOrZero(memberOf(v, "color"));
+    s.woman = memberOf(v, "woman").is_boolean() && memberOf(v, "woman").get<bool>();
+    s.glasses = intOrZero(memberOf(v, "glasses"));
+    s.face = intOrZero(memberOf(v, "face"));
+    s.mustache = intOrZero(memberOf(v, "mustache"));
+    s.hat = intOrZero(memberOf(v, "hat"));
+    return s;
+}
+
+// An optional avatar URL argument: missing or null is none.
+std::optional<QString> urlArg(const std::vector<Json>& a, size_t i)
+{
+    if (i >= a.size() || a[i].is_null())
+        return std::nullopt;
+    return Probe::text(a, i);
+}
+} // namespace
+
+QV_PROBE_FUNCTION("generateAvatarSpec", [](const std::vector<Json>& a) { return avatarView(generateAvatarSpec(Probe::text(a, 0))); });
+QV_PROBE_FUNCTION("parseAvatarSpec", [](const std::vector<Json>& a) {
+    const auto s = parseAvatarSpec(Probe::text(a, 0));
+    return s ? avatarView(*s) : Json();
+});
+// avatarSeedText NAME [AVATAR_URL]
+QV_PROBE_FUNCTION("avatarSeedText", [](const std::vector<Json>& a) { return Json(toStd(avatarSeedText(Probe::text(a, 0), urlArg(a, 1)))); });
+QV_PROBE_FUNCTION("avatarSpecKey", [](const std::vector<Json>& a) { return Json(toStd(avatarSpecKey(avatarArg(Probe::arg(a, 0))))); });
+// avatarForUser NAME [AVATAR_URL]
+QV_PROBE_FUNCTION("avatarForUser", [](const std::vector<Json>& a) { return avatarView(avatarForUser(Probe::text(a, 0), urlArg(a, 1))); });
+QV_PROBE_FUNCTION("avatarForCurrentUser", [](const std::vector<Json>& a) {
+    return avatarView(avatarForCurrentUser(CurrentUser(Probe::arg(a, 0))));
+});
+// copyAvatarSpecWith SPEC CHANGES: CHANGES an object of the fields to replace.
+QV_PROBE_FUNCTION("copyAvatarSpecWith", [](const std::vector<Json>& a) {
+    const Json& c = Probe::arg(a, 1);
+    AvatarSpecChange change;
+    const auto field = [&](const char* name) -> std::optional<int> {
+        const Json& v = memberOf(c, name);
+        return v.is_number() ? std::optional<int>(intOrZero(v)) : std::nullopt;
+    };
+    change.color = field("color");
+    if (memberOf(c, "woman").is_boolean())
+        change.woman = memberOf(c, "woman").get<bool>();
+    change.glasses = field("glasses");
+    change.face = field("face");
+    change.mustache = field("mustache");
+    change.hat = field("hat");
+    return avatarView(copyAvatarSpecWith(avatarArg(Probe::arg(a, 0)), change));
+});
+QV_PROBE_FUNCTION("avatarSpecEquals", [](const std::vector<Json>& a) {
+    return Json(avatarSpecEquals(avatarArg(Probe::arg(a, 0)), avatarArg(Probe::arg(a, 1))));
+});
+QV_PROBE_FUNCTION("avatarSpecHash", [](const std::vector<Json>& a) { return Json(quint64(avatarSpecHash(avatarArg(Probe::arg(a, 0))))); });
+QV_PROBE_FUNCTION("avatarLabels", [](const std::vector<Json>&) {
+    const auto list = [](const QStringList& l) {
+        Json out = Json::array();
+        for (const QString& s : l)
+            out.push_back(toStd(s));
+        return out;
+    };
+    return Json{{"color", list(kAvatarColorLabels)},     {"woman", list(kAvatarGenderLabels)},
+                {"glasses", list(kAvatarGlassesLabels)}, {"face", list(kAvatarFaceLabels)},
+                {"mustache", list(kAvatarMustacheLabels)}, {"hat", list(kAvatarHatLabels)}};
+});
