@@ -216,8 +216,20 @@ private Q_SLOTS:
         HeroPoster* frame = HeroPoster::find(spec.heroTag, f.nav->topRoute());
         QVERIFY(frame);
         QVERIFY(frame->host() != card);
+        // Both ends hide while the poster flies, and show again when it lands.
+        HeroPoster* source = HeroPoster::find(spec.heroTag, f.nav->routeAt(0));
+        QVERIFY(source && source->host() == card);
+        QVERIFY(frame->isHiddenForFlight());
+        QVERIFY(source->isHiddenForFlight());
         f.advance(600);
         QVERIFY(!frame->isHiddenForFlight());
+        QVERIFY(!source->isHiddenForFlight());
+
+        // Closing the page flies the poster back to the card.
+        QVERIFY(f.nav->pop());
+        QTRY_VERIFY(source->isHiddenForFlight());
+        f.advance(320);
+        QTRY_VERIFY(!source->isHiddenForFlight());
     }
 
     void ownTapReplacesOpening()

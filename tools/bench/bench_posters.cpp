@@ -3,13 +3,14 @@
 // cache against its limits.
 //
 //   qv-bench-posters [--cards 200] [--frames 400] [--step 24] [--size 1280x720]
-//                    [--max-images 1500] [--max-mib 200]
+//                    [--max-images 1500] [--max-mib 200] [--out last-frame.png]
 #include "core/api_client.h"
 #include "core/title.h"
 #include "kit/app_network_image.h"
 #include "kit/fonts.h"
 #include "kit/network_image_cache.h"
 #include "kit/staggered_grid.h"
+#include "kit/tilt_card.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,6 +120,17 @@ int main(int argc, char** argv)
         maxBuilt = std::max(maxBuilt, grid->builtCellCount());
     }
 
+    // What the last frame showed: cards with their picture, and a snapshot when asked.
+    int built = 0, showing = 0;
+    for (auto* card : grid->findChildren<TiltCard*>()) {
+        ++built;
+        if (card->poster()->isShowingPicture())
+            ++showing;
+    }
+    const QString out = option(args, "out", QString());
+    if (!out.isEmpty())
+        area.grab().save(out);
+
     double sum = 0;
     for (double t : times)
         sum += t;
@@ -130,7 +142,8 @@ int main(int argc, char** argv)
     std::printf("time per frame: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms (target under 8 ms): %s\n",
                 mean, percentile(times, 0.5), percentile(times, 0.95), percentile(times, 1.0),
                 mean < 8 ? "met" : "missed");
-    std::printf("cells built at most at once: %d of %d\n", maxBuilt, cards);
+    std::printf("cells built at most at once: %d of %d; at the end %d built, %d showing their decoded picture\n",
+                maxBuilt, cards, built, showing);
     std::printf("decoded cache: %d pictures, %.1f MiB now; peak %d pictures, %.1f MiB; limits %d pictures, %.1f MiB: %s\n",
                 cache.count(), cache.bytes() / 1048576.0, cache.peakCount(), cache.peakBytes() / 1048576.0,
                 cache.maxCount(), cache.maxBytes() / 1048576.0, withinLimits ? "within" : "EXCEEDED");

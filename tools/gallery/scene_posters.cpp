@@ -263,3 +263,32 @@ QV_GALLERY_SCENE("buttons", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
     co_await Gallery::settle(args.origin.isEmpty() ? 300 : 1200);
     co_return view;
 });
+
+// A tapped card's poster on its way to the title page's frame (--at-ms into the push).
+QV_GALLERY_SCENE("poster-flight", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    applyAppTheme(*qApp);
+    const QList<Title> titles = co_await catalogueTitles(args, 5);
+    auto view = darkPage();
+    auto* navigator = new Navigator(view.get());
+    auto* root = new QWidget;
+    auto* row = new QHBoxLayout(root);
+    row->setContentsMargins(32, 32, 32, 32);
+    row->setSpacing(12);
+    QList<TiltCard*> cards;
+    for (const Title& t : titles) {
+        auto* card = new TiltCard(t, 150, std::nullopt, true, false);
+        cards << card;
+        row->addWidget(card, 0, Qt::AlignTop);
+    }
+    row->addStretch(1);
+    navigator->pushRoute(std::make_unique<Route>([root] { return root; }), false);
+    view->resize(args.size);
+    navigator->resize(args.size);
+    view->show();
+    co_await waitForPictures(view.get(), args.intValue("wait-ms", 6000));
+    const int index = std::clamp(args.intValue("card", 2), 0, int(cards.size()) - 1);
+    if (!cards.isEmpty())
+        cards[index]->activate();
+    co_await Gallery::settle(args.intValue("at-ms", 200));
+    co_return view;
+});
