@@ -2,6 +2,7 @@
 #include "core/api_client.h"
 #include "core/models_json.h"
 #include "kit/persian.h"
+#include "kit/tokens.h"
 
 #include <QSet>
 #include <algorithm>
@@ -11,7 +12,7 @@ const QString kUntitledName = QStringLiteral("بدون عنوان");
 
 QColor titleAccentColor()
 {
-    return QColor(0x2B, 0x2E, 0x3B);
+    return Palette::imagePlaceholder;
 }
 
 namespace {

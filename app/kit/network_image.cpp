@@ -1,9 +1,10 @@
 #include "kit/network_image.h"
 #include "core/launch.h"
+#include "kit/animation.h"
+#include "kit/motion_tokens.h"
 #include "kit/network_image_loader.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 #include <cmath>
 
 QRectF coverSourceRect(const QSizeF& image, const QSizeF& box, const QPointF& alignment)
@@ -17,11 +18,7 @@ QRectF coverSourceRect(const QSizeF& image, const QSizeF& box, const QPointF& al
     return QRectF(QPointF((image.width() - source.width()) * ax, (image.height() - source.height()) * ay), source);
 }
 
-NetworkImage::NetworkImage(QObject* parent) : PaintLayer(parent)
-{
-    m_curve = QEasingCurve(QEasingCurve::BezierSpline);
-    m_curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-}
+NetworkImage::NetworkImage(QObject* parent) : PaintLayer(parent), m_curve(Motion::easeOut()) {}
 
 NetworkImage::~NetworkImage() = default;
 
@@ -46,6 +43,7 @@ void NetworkImage::adoptLayer(PaintLayer*& slot, PaintLayer* layer)
                 Q_EMIT changed();
         });
     }
+    updateShownLayers();
     Q_EMIT changed();
 }
 
@@ -68,6 +66,14 @@ void NetworkImage::setFadeDurations(int fadeOutMs, int fadeInMs)
 
 bool NetworkImage::isFading() const { return m_fadeMs >= 0; }
 
+void NetworkImage::updateShownLayers()
+{
+    if (m_loading)
+        m_loading->setShown(m_state == State::loading || m_state == State::idle || isFading());
+    if (m_failure)
+        m_failure->setShown(m_state == State::failed);
+}
+
 void NetworkImage::setSource(const QString& address, std::optional<int> decodeWidth)
 {
     if (m_state != State::idle && address == m_address && decodeWidth == m_decodeWidth)
@@ -89,6 +95,7 @@ void NetworkImage::setSource(const QString& address, std::optional<int> decodeWi
     }
     m_state = State::loading;
     m_pixmap = QPixmap();
+    updateShownLayers();
     Q_EMIT stateChanged(m_state);
     Q_EMIT changed();
 
@@ -116,28 +123,26 @@ void NetworkImage::finish(State state, const QPixmap& pixmap, bool fade)
     m_pixmap = pixmap;
     if (fade && (m_fadeInMs > 0 || m_fadeOutMs > 0)) {
         if (!m_fade) {
-            m_fade = new QVariantAnimation(this);
-            m_fade->setStartValue(0.0);
-            connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-                if (m_fade->state() != QAbstractAnimation::Running)
+            m_fade = new AnimationClock(this);
+            connect(m_fade, &AnimationClock::valueChanged, this, [this](qreal value) {
+                if (!m_fade->isRunning())
                     return;
-                m_fadeMs = value.toReal();
+                m_fadeMs = value * m_fade->duration();
                 Q_EMIT changed();
             });
-            connect(m_fade, &QVariantAnimation::finished, this, [this] {
+            connect(m_fade, &AnimationClock::finished, this, [this] {
                 m_fadeMs = -1;
+                updateShownLayers();
                 Q_EMIT changed();
             });
         }
-        const int total = qMax(m_fadeInMs, m_fadeOutMs);
-        m_fade->stop();
-        m_fade->setDuration(total);
-        m_fade->setEndValue(qreal(total));
+        m_fade->setDuration(qMax(m_fadeInMs, m_fadeOutMs));
         m_fadeMs = 0;
-        m_fade->start();
+        m_fade->forward(0);
     } else {
         m_fadeMs = -1;
     }
+    updateShownLayers();
     Q_EMIT stateChanged(m_state);
     Q_EMIT changed();
 }

@@ -1,14 +1,14 @@
 #pragma once
+#include "kit/motion_tokens.h"
 #include "kit/network_image_layer.h"
 
 #include <QEasingCurve>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <optional>
 
-class QVariantAnimation;
+class AnimationClock;
 class NetworkImageLoader;
 
 // How a picture fills its box; every caller covers it.
@@ -62,6 +62,7 @@ Q_SIGNALS:
 private:
     void adoptLayer(PaintLayer*& slot, PaintLayer* layer);
     void finish(State state, const QPixmap& pixmap, bool fade);
+    void updateShownLayers();
     void paintPicture(QPainter& painter, const QRectF& rect);
     NetworkImageLoader& loader() const;
 
@@ -71,15 +72,15 @@ private:
     PaintLayer* m_failure = nullptr;
     ImageFit m_fit = ImageFit::cover;
     QPointF m_alignment{0, 0};
-    int m_fadeOutMs = 120;
-    int m_fadeInMs = 320;
+    int m_fadeOutMs = Motion::imageFadeOutMs;
+    int m_fadeInMs = Motion::imageFadeInMs;
     QEasingCurve m_curve;
     NetworkImageLoader* m_loader = nullptr;
 
     State m_state = State::idle;
     QPixmap m_pixmap;
     quint64 m_generation = 0;
-    QVariantAnimation* m_fade = nullptr;
+    AnimationClock* m_fade = nullptr;
     qreal m_fadeMs = -1; // elapsed fade time; below 0 when no fade runs
 
     // The picture already scaled to the last box it covered.

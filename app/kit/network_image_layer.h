@@ -15,6 +15,8 @@ class PaintLayer : public QObject
 public:
     using QObject::QObject;
     virtual void paint(QPainter& painter, const QRectF& rect) = 0;
+    // Told whether the layer is on screen; animated layers stop while it is not.
+    virtual void setShown(bool shown) { Q_UNUSED(shown); }
 
 Q_SIGNALS:
     void changed();

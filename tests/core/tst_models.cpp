@@ -7,7 +7,8 @@
 namespace {
 Json js(const QString& text)
 {
-    const Json v = parseJsonBytes(text.toUtf8());
+    // Single quotes stand for double quotes.
+    const Json v = parseJsonBytes(QString(text).replace(QLatin1Char('\''), QLatin1Char('"')).toUtf8());
     if (v.is_discarded())
         qFatal("bad JSON in test: %s", qPrintable(text));
     return v;
@@ -86,41 +87,41 @@ private Q_SLOTS:
         QTest::newRow("empty object kind") << "{}" << "kind" << "MediaType.movie";
         QTest::newRow("empty object poster") << "{}" << "posterUrl" << "<none>";
         QTest::newRow("not an object") << "[1,2]" << "titleEn" << "بدون عنوان";
-        QTest::newRow("null name") << R"({"title_en":null,"title_fa":" فیلم "})" << "titleEn" << "فیلم";
-        QTest::newRow("trimmed name") << R"({"title_en":"  Dune  "})" << "titleEn" << "Dune";
-        QTest::newRow("numeric id") << R"({"id":17})" << "id" << "";
-        QTest::newRow("numeric name") << R"({"title_en":5,"title_fa":true})" << "titleEn" << "بدون عنوان";
-        QTest::newRow("kind other text") << R"({"kind":"Series"})" << "kind" << "MediaType.movie";
-        QTest::newRow("kind series") << R"({"kind":"series"})" << "kind" << "MediaType.series";
-        QTest::newRow("kind number") << R"({"kind":1})" << "kind" << "MediaType.movie";
-        QTest::newRow("year as text") << R"({"year":"2020"})" << "year" << "0";
-        QTest::newRow("year real") << R"({"year":2020.9})" << "year" << "2020";
-        QTest::newRow("year negative real") << R"({"year":-3.7})" << "year" << "-3";
-        QTest::newRow("year huge") << R"({"year":1e300})" << "year" << "2147483647";
-        QTest::newRow("rating null") << R"({"imdb_rating":null})" << "imdbRating" << "0";
-        QTest::newRow("rating text") << R"({"imdb_rating":"8.1"})" << "imdbRating" << "0";
-        QTest::newRow("rating integer") << R"({"imdb_rating":8})" << "imdbRating" << "8";
-        QTest::newRow("rating real") << R"({"imdb_rating":7.5})" << "imdbRating" << "7.5";
-        QTest::newRow("genres text") << R"({"genres":"Drama"})" << "genres" << "";
-        QTest::newRow("genres mixed texts") << R"({"genres":["Drama",3,"",null,"Crime"]})" << "genres" << "Drama|Crime";
-        QTest::newRow("genres texts no slugs") << R"({"genres":["Drama"]})" << "genreSlugs" << "";
-        QTest::newRow("genre objects names") << R"({"genres":[{"name":"  Drama ","slug":"drama"},{"slug":"crime"}]})"
+        QTest::newRow("null name") << "{'title_en':null,'title_fa':' فیلم '}" << "titleEn" << "فیلم";
+        QTest::newRow("trimmed name") << "{'title_en':'  Dune  '}" << "titleEn" << "Dune";
+        QTest::newRow("numeric id") << "{'id':17}" << "id" << "";
+        QTest::newRow("numeric name") << "{'title_en':5,'title_fa':true}" << "titleEn" << "بدون عنوان";
+        QTest::newRow("kind other text") << "{'kind':'Series'}" << "kind" << "MediaType.movie";
+        QTest::newRow("kind series") << "{'kind':'series'}" << "kind" << "MediaType.series";
+        QTest::newRow("kind number") << "{'kind':1}" << "kind" << "MediaType.movie";
+        QTest::newRow("year as text") << "{'year':'2020'}" << "year" << "0";
+        QTest::newRow("year real") << "{'year':2020.9}" << "year" << "2020";
+        QTest::newRow("year negative real") << "{'year':-3.7}" << "year" << "-3";
+        QTest::newRow("year huge") << "{'year':1e300}" << "year" << "2147483647";
+        QTest::newRow("rating null") << "{'imdb_rating':null}" << "imdbRating" << "0";
+        QTest::newRow("rating text") << "{'imdb_rating':'8.1'}" << "imdbRating" << "0";
+        QTest::newRow("rating integer") << "{'imdb_rating':8}" << "imdbRating" << "8";
+        QTest::newRow("rating real") << "{'imdb_rating':7.5}" << "imdbRating" << "7.5";
+        QTest::newRow("genres text") << "{'genres':'Drama'}" << "genres" << "";
+        QTest::newRow("genres mixed texts") << "{'genres':['Drama',3,'',null,'Crime']}" << "genres" << "Drama|Crime";
+        QTest::newRow("genres texts no slugs") << "{'genres':['Drama']}" << "genreSlugs" << "";
+        QTest::newRow("genre objects names") << "{'genres':[{'name':'  Drama ','slug':'drama'},{'slug':'crime'}]}"
                                              << "genres" << "Drama|";
-        QTest::newRow("genre objects slugs") << R"({"genres":[{"name":"  Drama ","slug":"drama"},{"slug":"crime"}]})"
+        QTest::newRow("genre objects slugs") << "{'genres':[{'name':'  Drama ','slug':'drama'},{'slug':'crime'}]}"
                                              << "genreSlugs" << "drama|crime";
-        QTest::newRow("cast untrimmed") << R"({"cast":[" A ",{},"B"]})" << "cast" << " A |B";
-        QTest::newRow("empty poster") << R"({"poster_url":"  "})" << "posterUrl" << "<none>";
-        QTest::newRow("poster number") << R"({"poster_url":5})" << "posterUrl" << "<none>";
-        QTest::newRow("links object") << R"({"links":{"a":1}})" << "links" << "0";
-        QTest::newRow("links with junk") << R"({"links":[1,"x",{"kind":"dubbed"},null]})" << "links" << "1";
-        QTest::newRow("episodes text") << R"({"episodes":"x"})" << "seasons" << "0";
-        QTest::newRow("related junk") << R"({"related":[{"id":"a"},2,[]]})" << "related" << "1";
-        QTest::newRow("dubbed text true") << R"({"has_dubbed":"true"})" << "hasDubbed" << "false";
-        QTest::newRow("dubbed 1") << R"({"has_dubbed":1})" << "hasDubbed" << "false";
-        QTest::newRow("dubbed true") << R"({"has_dubbed":true})" << "hasDubbed" << "true";
-        QTest::newRow("views real") << R"({"views":12.99})" << "views" << "12";
-        QTest::newRow("4K from qualities") << R"({"qualities":["720p","2160p"]})" << "has4K" << "true";
-        QTest::newRow("qualities junk") << R"({"qualities":"2160p"})" << "has4K" << "false";
+        QTest::newRow("cast untrimmed") << "{'cast':[' A ',{},'B']}" << "cast" << " A |B";
+        QTest::newRow("empty poster") << "{'poster_url':'  '}" << "posterUrl" << "<none>";
+        QTest::newRow("poster number") << "{'poster_url':5}" << "posterUrl" << "<none>";
+        QTest::newRow("links object") << "{'links':{'a':1}}" << "links" << "0";
+        QTest::newRow("links with junk") << "{'links':[1,'x',{'kind':'dubbed'},null]}" << "links" << "1";
+        QTest::newRow("episodes text") << "{'episodes':'x'}" << "seasons" << "0";
+        QTest::newRow("related junk") << "{'related':[{'id':'a'},2,[]]}" << "related" << "1";
+        QTest::newRow("dubbed text true") << "{'has_dubbed':'true'}" << "hasDubbed" << "false";
+        QTest::newRow("dubbed 1") << "{'has_dubbed':1}" << "hasDubbed" << "false";
+        QTest::newRow("dubbed true") << "{'has_dubbed':true}" << "hasDubbed" << "true";
+        QTest::newRow("views real") << "{'views':12.99}" << "views" << "12";
+        QTest::newRow("4K from qualities") << "{'qualities':['720p','2160p']}" << "has4K" << "true";
+        QTest::newRow("qualities junk") << "{'qualities':'2160p'}" << "has4K" << "false";
     }
     void titleReaderTolerance()
     {
@@ -136,23 +137,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
         QTest::newRow("missing role") << "{}" << "userRole" << "user";
-        QTest::newRow("null role") << R"({"role":null})" << "userRole" << "user";
-        QTest::newRow("numeric role") << R"({"role":3})" << "userRole" << "user";
+        QTest::newRow("null role") << "{'role':null}" << "userRole" << "user";
+        QTest::newRow("numeric role") << "{'role':3}" << "userRole" << "user";
         QTest::newRow("missing role not staff") << "{}" << "isStaff" << "false";
-        QTest::newRow("admin") << R"({"role":"admin"})" << "isStaff" << "true";
-        QTest::newRow("moderator") << R"({"role":"moderator"})" << "isStaff" << "true";
-        QTest::newRow("Admin capital") << R"({"role":"Admin"})" << "isStaff" << "false";
-        QTest::newRow("numeric id") << R"({"id":42})" << "userId" << "";
-        QTest::newRow("text id untrimmed") << R"({"id":" u1 "})" << "userId" << " u1 ";
-        QTest::newRow("avatar object") << R"({"avatar_url":{"a":1}})" << "userAvatarUrl" << "";
-        QTest::newRow("name from email") << R"({"display_name":"","username":"","email":"a@b.c"})"
+        QTest::newRow("admin") << "{'role':'admin'}" << "isStaff" << "true";
+        QTest::newRow("moderator") << "{'role':'moderator'}" << "isStaff" << "true";
+        QTest::newRow("Admin capital") << "{'role':'Admin'}" << "isStaff" << "false";
+        QTest::newRow("numeric id") << "{'id':42}" << "userId" << "";
+        QTest::newRow("text id untrimmed") << "{'id':' u1 '}" << "userId" << " u1 ";
+        QTest::newRow("avatar object") << "{'avatar_url':{'a':1}}" << "userAvatarUrl" << "";
+        QTest::newRow("name from email") << "{'display_name':'','username':'','email':'a@b.c'}"
                                          << "userDisplayName" << "a@b.c";
-        QTest::newRow("name from username") << R"({"display_name":null,"username":"ali","email":"a@b.c"})"
+        QTest::newRow("name from username") << "{'display_name':null,'username':'ali','email':'a@b.c'}"
                                             << "userDisplayName" << "ali";
-        QTest::newRow("display name first") << R"({"display_name":"Ali R","username":"ali"})"
+        QTest::newRow("display name first") << "{'display_name':'Ali R','username':'ali'}"
                                             << "userDisplayName" << "Ali R";
-        QTest::newRow("no names") << R"({"display_name":"","username":""})" << "userDisplayName" << "حساب کاربری";
-        QTest::newRow("numeric names") << R"({"display_name":5,"username":[],"email":7})"
+        QTest::newRow("no names") << "{'display_name':'','username':''}" << "userDisplayName" << "حساب کاربری";
+        QTest::newRow("numeric names") << "{'display_name':5,'username':[],'email':7}"
                                        << "userDisplayName" << "حساب کاربری";
         QTest::newRow("not an object") << "\"x\"" << "userDisplayName" << "حساب کاربری";
     }
@@ -169,33 +170,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("scale clamped up") << R"({"subtitle_scale":3})" << "subtitleScale" << "2";
-        QTest::newRow("scale clamped down") << R"({"subtitle_scale":0.1})" << "subtitleScale" << "0.5";
-        QTest::newRow("scale text") << R"({"subtitle_scale":"big"})" << "subtitleScale" << "1";
-        QTest::newRow("scale null") << R"({"subtitle_scale":null})" << "subtitleScale" << "1";
-        QTest::newRow("size clamped") << R"({"subtitle_font_size":8})" << "subtitleFontSize" << "16";
-        QTest::newRow("size high") << R"({"subtitle_font_size":80.5})" << "subtitleFontSize" << "56";
-        QTest::newRow("step 20") << R"({"seek_step":20})" << "seekStep" << "10";
-        QTest::newRow("step 30") << R"({"seek_step":30})" << "seekStep" << "30";
-        QTest::newRow("step 15.9 truncated") << R"({"seek_step":15.9})" << "seekStep" << "15";
-        QTest::newRow("step text") << R"({"seek_step":"5"})" << "seekStep" << "10";
-        QTest::newRow("audio unknown") << R"({"audio":"loud"})" << "audio" << "AudioPref.any";
-        QTest::newRow("audio dubbed") << R"({"audio":"dubbed"})" << "audio" << "AudioPref.dubbed";
-        QTest::newRow("audio number") << R"({"audio":1})" << "audio" << "AudioPref.any";
-        QTest::newRow("quality number") << R"({"quality":720})" << "quality" << "";
-        QTest::newRow("quality untrimmed") << R"({"quality":" 720p"})" << "quality" << " 720p";
-        QTest::newRow("font empty") << R"({"subtitle_font":""})" << "subtitleFont" << "vazirmatn";
-        QTest::newRow("font kept") << R"({"subtitle_font":"sahel"})" << "subtitleFont" << "sahel";
-        QTest::newRow("colour text") << R"({"subtitle_color":"red"})" << "subtitleColor" << "ffffffff";
-        QTest::newRow("colour number") << R"({"subtitle_color":4294901760})" << "subtitleColor" << "ffff0000";
-        QTest::newRow("colour real") << R"({"subtitle_color":255.7})" << "subtitleColor" << "ff";
+        QTest::newRow("scale clamped up") << "{'subtitle_scale':3}" << "subtitleScale" << "2";
+        QTest::newRow("scale clamped down") << "{'subtitle_scale':0.1}" << "subtitleScale" << "0.5";
+        QTest::newRow("scale text") << "{'subtitle_scale':'big'}" << "subtitleScale" << "1";
+        QTest::newRow("scale null") << "{'subtitle_scale':null}" << "subtitleScale" << "1";
+        QTest::newRow("size clamped") << "{'subtitle_font_size':8}" << "subtitleFontSize" << "16";
+        QTest::newRow("size high") << "{'subtitle_font_size':80.5}" << "subtitleFontSize" << "56";
+        QTest::newRow("step 20") << "{'seek_step':20}" << "seekStep" << "10";
+        QTest::newRow("step 30") << "{'seek_step':30}" << "seekStep" << "30";
+        QTest::newRow("step 15.9 truncated") << "{'seek_step':15.9}" << "seekStep" << "15";
+        QTest::newRow("step text") << "{'seek_step':'5'}" << "seekStep" << "10";
+        QTest::newRow("audio unknown") << "{'audio':'loud'}" << "audio" << "AudioPref.any";
+        QTest::newRow("audio dubbed") << "{'audio':'dubbed'}" << "audio" << "AudioPref.dubbed";
+        QTest::newRow("audio number") << "{'audio':1}" << "audio" << "AudioPref.any";
+        QTest::newRow("quality number") << "{'quality':720}" << "quality" << "";
+        QTest::newRow("quality untrimmed") << "{'quality':' 720p'}" << "quality" << " 720p";
+        QTest::newRow("font empty") << "{'subtitle_font':''}" << "subtitleFont" << "vazirmatn";
+        QTest::newRow("font kept") << "{'subtitle_font':'sahel'}" << "subtitleFont" << "sahel";
+        QTest::newRow("colour text") << "{'subtitle_color':'red'}" << "subtitleColor" << "ffffffff";
+        QTest::newRow("colour number") << "{'subtitle_color':4294901760}" << "subtitleColor" << "ffff0000";
+        QTest::newRow("colour real") << "{'subtitle_color':255.7}" << "subtitleColor" << "ff";
         QTest::newRow("border default") << "{}" << "subtitleBorder" << "ff000000";
         QTest::newRow("an array") << "[1]" << "seekStep" << "10";
         QTest::newRow("a text") << "\"x\"" << "subtitleFont" << "vazirmatn";
-        QTest::newRow("updated with zone") << R"({"updated_at":"2024-05-01T13:50:30.250+03:30"})" << "updatedAt"
+        QTest::newRow("updated with zone") << "{'updated_at':'2024-05-01T13:50:30.250+03:30'}" << "updatedAt"
                                            << "2024-05-01T10:20:30.250Z";
-        QTest::newRow("updated bad") << R"({"updated_at":"yesterday"})" << "updatedAt" << "<none>";
-        QTest::newRow("updated number") << R"({"updated_at":1714558830})" << "updatedAt" << "<none>";
+        QTest::newRow("updated bad") << "{'updated_at':'yesterday'}" << "updatedAt" << "<none>";
+        QTest::newRow("updated number") << "{'updated_at':1714558830}" << "updatedAt" << "<none>";
     }
     void playerPrefsReader()
     {
@@ -227,20 +228,20 @@ private Q_SLOTS:
 
     void linkReading()
     {
-        const Link same = readLink(js(R"({"resolution":"720p","quality":" 720p ","play_url":"/media/a.mp4"})"));
+        const Link same = readLink(js("{'resolution':'720p','quality':' 720p ','play_url':'/media/a.mp4'}"));
         QCOMPARE(same.label, QStringLiteral("720p"));
         QCOMPARE(same.url, QStringLiteral("https://svc.example/media/a.mp4"));
         const Link q = readLink(Json{{"resolution", ""}, {"quality", "WEB-DL"}, {"play_url", ""}, {"url", "http://cdn/x.mkv"}});
         QCOMPARE(q.qualityLabel, QStringLiteral("WEB-DL"));
         QCOMPARE(qualityRank(q.qualityLabel), 0);
         QCOMPARE(q.url, QStringLiteral("http://cdn/x.mkv"));
-        const Link both = readLink(js(R"({"resolution":"1080p","quality":"BluRay","kind":"softsub"})"));
+        const Link both = readLink(js("{'resolution':'1080p','quality':'BluRay','kind':'softsub'}"));
         QCOMPARE(both.label, QStringLiteral("1080p BluRay"));
         QVERIFY(both.subtitled && isSubtitledLink(both) && !isDubbedLink(both));
         QVERIFY(audioPrefMatches(AudioPref::subtitled, both));
         QVERIFY(!audioPrefMatches(AudioPref::dubbed, both));
         QVERIFY(audioPrefMatches(AudioPref::any, both));
-        const Link dub = readLink(js(R"({"kind":"dubbed","season":"2","episode":3.8})"));
+        const Link dub = readLink(js("{'kind':'dubbed','season':'2','episode':3.8}"));
         QCOMPARE(dub.dubLabel, QStringLiteral("Dubbed"));
         QVERIFY(isDubbedLink(dub));
         QCOMPARE(dub.season, 0);
@@ -268,21 +269,21 @@ private Q_SLOTS:
 
     void titleLinksSortedWithoutTrailers()
     {
-        for (const char* qualities : {R"([])", R"(null)"}) {
-            const Title t = readTitle(js(QStringLiteral(R"({"qualities":%1,"links":[
-                {"id":"a","kind":"dubbed","resolution":"720p"},
-                {"id":"b","kind":"softsub","resolution":"2160p"},
-                {"id":"t","kind":"trailer","resolution":"2160p"},
-                {"id":"c","kind":"dubbed","resolution":"1080p"},
-                {"id":"d","kind":"dubbed","quality":"WEB"},
-                {"id":"e","kind":"dubbed","resolution":"720p"}]})").arg(QLatin1String(qualities))));
+        for (const char* qualities : {"[]", "null"}) {
+            const Title t = readTitle(js(QStringLiteral("{'qualities':%1,'links':["
+            "{'id':'a','kind':'dubbed','resolution':'720p'},"
+            "{'id':'b','kind':'softsub','resolution':'2160p'},"
+            "{'id':'t','kind':'trailer','resolution':'2160p'},"
+            "{'id':'c','kind':'dubbed','resolution':'1080p'},"
+            "{'id':'d','kind':'dubbed','quality':'WEB'},"
+            "{'id':'e','kind':'dubbed','resolution':'720p'}]}").arg(QLatin1String(qualities))));
             QStringList ids;
             for (const Link& l : t.links)
                 ids << l.id;
             QCOMPARE(ids, QStringList({"b", "c", "a", "e", "d"}));
             QVERIFY(t.has4K);
         }
-        const Title onlyTrailer = readTitle(js(R"({"links":[{"kind":"trailer","resolution":"2160p"}]})"));
+        const Title onlyTrailer = readTitle(js("{'links':[{'kind':'trailer','resolution':'2160p'}]}"));
         QVERIFY(onlyTrailer.links.isEmpty());
         QVERIFY(!onlyTrailer.has4K);
     }
@@ -310,9 +311,9 @@ private Q_SLOTS:
 
     void seasons()
     {
-        const QList<Season> s = readSeasons(js(R"([
-            {"season":2,"episode":2,"title":" B "},{"episode":5},{"season":2,"episode":1,"poster_url":" p "},
-            {"season":"1","episode":1},{"season":1.9,"episode":3},"junk",{"season":1,"episode":1,"title":"second"}])"));
+        const QList<Season> s = readSeasons(js("["
+            "{'season':2,'episode':2,'title':' B '},{'episode':5},{'season':2,'episode':1,'poster_url':' p '},"
+            "{'season':'1','episode':1},{'season':1.9,'episode':3},'junk',{'season':1,'episode':1,'title':'second'}]"));
         QCOMPARE(s.size(), 3);
         QCOMPARE(s[0].number, 0);
         QCOMPARE(s[0].episodes.size(), 2); // "1" as text names no season
@@ -324,10 +325,10 @@ private Q_SLOTS:
         QCOMPARE(s[2].number, 2);
         QCOMPARE(s[2].episodes[0].posterUrl, QStringLiteral("p"));
         QCOMPARE(s[2].episodes[1].title, QStringLiteral("B"));
-        const QList<Season> ties = readSeasons(js(R"([{"episode":2,"title":"a"},{"episode":2,"title":"b"},{"episode":1}])"));
+        const QList<Season> ties = readSeasons(js("[{'episode':2,'title':'a'},{'episode':2,'title':'b'},{'episode':1}]"));
         QCOMPARE(ties[0].episodes[1].title, QStringLiteral("a"));
         QCOMPARE(ties[0].episodes[2].title, QStringLiteral("b"));
-        const QList<Season> one = readSeasons(js(R"([{"season":1.9,"episode":3}])"));
+        const QList<Season> one = readSeasons(js("[{'season':1.9,'episode':3}]"));
         QCOMPARE(one[0].number, 1);
     }
 
@@ -339,15 +340,15 @@ private Q_SLOTS:
         for (int e = 1; e <= 8; ++e)
             eight += QStringLiteral("{\"season\":1,\"episode\":%1,\"resolution\":\"720p\"},").arg(e);
         eight.chop(1);
-        QTest::newRow("one season") << QStringLiteral(R"({"kind":"series","links":[%1]})").arg(eight) << "۸ قسمت";
-        QTest::newRow("three seasons") << R"({"kind":"series","links":[{"season":1,"episode":1},{"season":2,"episode":1},{"season":3,"episode":1}]})"
+        QTest::newRow("one season") << QStringLiteral("{'kind':'series','links':[%1]}").arg(eight) << "۸ قسمت";
+        QTest::newRow("three seasons") << "{'kind':'series','links':[{'season':1,'episode':1},{'season':2,'episode':1},{'season':3,'episode':1}]}"
                                        << "۳ فصل";
-        QTest::newRow("season count") << R"({"kind":"series","season_count":4})" << "۴ فصل";
-        QTest::newRow("episode count") << R"({"kind":"series","season_count":1,"episode_count":10})" << "۱۰ قسمت";
-        QTest::newRow("no counts") << R"({"kind":"series"})" << "";
-        QTest::newRow("135 minutes") << R"({"duration_minutes":135})" << "۲ ساعت و ۱۵ دقیقه";
-        QTest::newRow("60 minutes") << R"({"duration_minutes":60})" << "۱ ساعت";
-        QTest::newRow("45 minutes") << R"({"duration_minutes":45})" << "۴۵ دقیقه";
+        QTest::newRow("season count") << "{'kind':'series','season_count':4}" << "۴ فصل";
+        QTest::newRow("episode count") << "{'kind':'series','season_count':1,'episode_count':10}" << "۱۰ قسمت";
+        QTest::newRow("no counts") << "{'kind':'series'}" << "";
+        QTest::newRow("135 minutes") << "{'duration_minutes':135}" << "۲ ساعت و ۱۵ دقیقه";
+        QTest::newRow("60 minutes") << "{'duration_minutes':60}" << "۱ ساعت";
+        QTest::newRow("45 minutes") << "{'duration_minutes':45}" << "۴۵ دقیقه";
         QTest::newRow("no duration") << "{}" << "";
     }
     void metaText()
@@ -361,8 +362,8 @@ private Q_SLOTS:
 
     void writerAndStub()
     {
-        const Title untitled = readTitle(js(R"({"id":"x","poster_url":"/p.jpg","genres":[{"name":"Drama","slug":"d"}],
-            "links":[{"resolution":"720p"}],"imdb_rating":7,"year":2001})"));
+        const Title untitled = readTitle(js("{'id':'x','poster_url':'/p.jpg','genres':[{'name':'Drama','slug':'d'}],"
+            "'links':[{'resolution':'720p'}],'imdb_rating':7,'year':2001}"));
         const Json w = writeTitle(untitled);
         std::vector<std::string> keys;
         for (auto it = w.begin(); it != w.end(); ++it)
@@ -380,7 +381,7 @@ private Q_SLOTS:
         QCOMPARE(back.year, 2001);
         QVERIFY(back.links.isEmpty());
 
-        const Title persian = readTitle(js(R"({"title_fa":"پدرخوانده"})"));
+        const Title persian = readTitle(js("{'title_fa':'پدرخوانده'}"));
         QCOMPARE(persian.titleEn, QStringLiteral("پدرخوانده"));
         QCOMPARE(writeTitle(persian)["title_en"].get<std::string>(), std::string("پدرخوانده"));
 
@@ -400,10 +401,10 @@ private Q_SLOTS:
 
     void titlePage()
     {
-        QCOMPARE(readTitlePage(js(R"({"items":[{"id":"a"},3,{"id":"b"}]})")).total, 2);
-        QCOMPARE(readTitlePage(js(R"({"items":[{"id":"a"}],"total":40.5})")).total, 40);
-        QCOMPARE(readTitlePage(js(R"({"items":[{"id":"a"}],"total":"40"})")).total, 1);
-        QCOMPARE(readTitlePage(js(R"(null)")).items.size(), 0);
+        QCOMPARE(readTitlePage(js("{'items':[{'id':'a'},3,{'id':'b'}]}")).total, 2);
+        QCOMPARE(readTitlePage(js("{'items':[{'id':'a'}],'total':40.5}")).total, 40);
+        QCOMPARE(readTitlePage(js("{'items':[{'id':'a'}],'total':'40'}")).total, 1);
+        QCOMPARE(readTitlePage(js("null")).items.size(), 0);
     }
 
     void enumerations()
@@ -421,14 +422,14 @@ private Q_SLOTS:
 
     void helpers()
     {
-        QCOMPARE(idOf(js(R"({"id":"a b"})")), QStringLiteral("a b"));
-        QCOMPARE(idOf(js(R"({"id":12})")), QStringLiteral("12"));
-        QCOMPARE(idOf(js(R"({"id":1.5})")), QString());
-        QCOMPARE(idOf(js(R"({})")), QString());
-        QCOMPARE(idOf(js(R"(["id"])")), QString());
-        QCOMPARE(readStringList(js(R"([" a ","",1,"b"])")), QStringList({" a ", "b"}));
-        QCOMPARE(readObjectList(js(R"([{},1,{"a":1},[]])")).size(), 2);
-        QCOMPARE(stringOrEmpty(js(R"("  x \n")")), QStringLiteral("x"));
+        QCOMPARE(idOf(js("{'id':'a b'}")), QStringLiteral("a b"));
+        QCOMPARE(idOf(js("{'id':12}")), QStringLiteral("12"));
+        QCOMPARE(idOf(js("{'id':1.5}")), QString());
+        QCOMPARE(idOf(js("{}")), QString());
+        QCOMPARE(idOf(js("['id']")), QString());
+        QCOMPARE(readStringList(js("[' a ','',1,'b']")), QStringList({" a ", "b"}));
+        QCOMPARE(readObjectList(js("[{},1,{'a':1},[]]")).size(), 2);
+        QCOMPARE(stringOrEmpty(js("'  x \\n'")), QStringLiteral("x"));
         QCOMPARE(intOrZero(js("-7.9")), -7);
         QCOMPARE(intOrZero(js("true")), 0);
     }
@@ -472,7 +473,7 @@ private Q_SLOTS:
     void progressEntryRoundTrip()
     {
         ProgressEntry e;
-        e.media = readTitle(js(R"({"id":"t1","title_en":"Dark","kind":"series"})"));
+        e.media = readTitle(js("{'id':'t1','title_en':'Dark','kind':'series'}"));
         e.season = 1;
         e.episode = 4;
         e.fraction = 0.25;
@@ -480,8 +481,8 @@ private Q_SLOTS:
         e.episodes.set(episodeFractionKey(1, 3), 0.95);
         e.episodes.set(episodeFractionKey(1, 4), 0.25);
         const Json w = progressEntryToJson(e);
-        QCOMPARE(w.dump(), Json::parse(R"({"media":)" + writeTitle(e.media).dump()
-                                       + R"(,"season":1,"episode":4,"fraction":0.25,"updated_at":"2024-03-02T08:09:10.011","episodes":{"1:3":0.95,"1:4":0.25}})")
+        QCOMPARE(w.dump(), js(QStringLiteral("{'media':") + fromStd(writeTitle(e.media).dump())
+                                       + QStringLiteral(",'season':1,'episode':4,'fraction':0.25,'updated_at':'2024-03-02T08:09:10.011','episodes':{'1:3':0.95,'1:4':0.25}}"))
                                .dump());
         const auto back = progressEntryFromJson(w);
         QVERIFY(back);
@@ -501,21 +502,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("summary"); // season/episode/fraction/episode keys
-        QTest::newRow("minimal") << R"({"media":{},"updated_at":"2024-01-01T00:00:00Z"})" << true << "0/0/0/";
-        QTest::newRow("not an object") << R"([1])" << false << "";
-        QTest::newRow("no media") << R"({"updated_at":"2024-01-01T00:00:00Z"})" << false << "";
-        QTest::newRow("media text") << R"({"media":"x","updated_at":"2024-01-01T00:00:00Z"})" << false << "";
-        QTest::newRow("no time") << R"({"media":{}})" << false << "";
-        QTest::newRow("time number") << R"({"media":{},"updated_at":1700000000})" << false << "";
-        QTest::newRow("time junk") << R"({"media":{},"updated_at":"soon"})" << false << "";
-        QTest::newRow("season as text") << R"({"media":{},"updated_at":"2024-01-01","season":"2","episode":3.7})" << true
+        QTest::newRow("minimal") << "{'media':{},'updated_at':'2024-01-01T00:00:00Z'}" << true << "0/0/0/";
+        QTest::newRow("not an object") << "[1]" << false << "";
+        QTest::newRow("no media") << "{'updated_at':'2024-01-01T00:00:00Z'}" << false << "";
+        QTest::newRow("media text") << "{'media':'x','updated_at':'2024-01-01T00:00:00Z'}" << false << "";
+        QTest::newRow("no time") << "{'media':{}}" << false << "";
+        QTest::newRow("time number") << "{'media':{},'updated_at':1700000000}" << false << "";
+        QTest::newRow("time junk") << "{'media':{},'updated_at':'soon'}" << false << "";
+        QTest::newRow("season as text") << "{'media':{},'updated_at':'2024-01-01','season':'2','episode':3.7}" << true
                                         << "0/3/0/";
-        QTest::newRow("fraction high") << R"({"media":{},"updated_at":"2024-01-01","fraction":1.5})" << true << "0/0/1/";
-        QTest::newRow("fraction low") << R"({"media":{},"updated_at":"2024-01-01","fraction":-2})" << true << "0/0/0/";
-        QTest::newRow("fraction text") << R"({"media":{},"updated_at":"2024-01-01","fraction":"0.5"})" << true << "0/0/0/";
-        QTest::newRow("episodes mixed") << R"({"media":{},"updated_at":"2024-01-01","episodes":{"1:1":1,"1:2":"x","1:3":0.5,"1:4":null}})"
+        QTest::newRow("fraction high") << "{'media':{},'updated_at':'2024-01-01','fraction':1.5}" << true << "0/0/1/";
+        QTest::newRow("fraction low") << "{'media':{},'updated_at':'2024-01-01','fraction':-2}" << true << "0/0/0/";
+        QTest::newRow("fraction text") << "{'media':{},'updated_at':'2024-01-01','fraction':'0.5'}" << true << "0/0/0/";
+        QTest::newRow("episodes mixed") << "{'media':{},'updated_at':'2024-01-01','episodes':{'1:1':1,'1:2':'x','1:3':0.5,'1:4':null}}"
                                         << true << "0/0/0/1:1,1:3";
-        QTest::newRow("episodes array") << R"({"media":{},"updated_at":"2024-01-01","episodes":[1]})" << true << "0/0/0/";
+        QTest::newRow("episodes array") << "{'media':{},'updated_at':'2024-01-01','episodes':[1]}" << true << "0/0/0/";
     }
     void progressEntryReading()
     {

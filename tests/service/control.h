@@ -1,0 +1,37 @@
+#pragma once
+// The control side of qv-service (paths under /__service/, never logged):
+//
+//   GET  /__service/log     → {"requests": [{"method", "path", "raw_path", "query", "raw_query",
+//                               "headers", "body", "time"}, ...]} in arrival order;
+//                               "path" is decoded ("raw_path" as sent), "query" holds the first value of
+//                               each key, "headers" every header as sent (repeated
+//                               names joined with ", "), "time" ms since the epoch
+//   POST /__service/reset   → back to the data loaded at start; clears the log,
+//                               the scripts, every token and session
+//   POST /__service/script  → queues one canned answer (or an array of them):
+//        {"method": "GET", "path": "/api/v1/titles", "status": 200,
+//         "body": <JSON> | "raw": "<text>" | "raw_base64": "...",
+//         "content_type": "...", "headers": {...}, "delay_ms": 0,
+//         "trickle": {"chunk_bytes": 8, "interval_ms": 100},
+//         "cut_after_bytes": n   (close the connection after n body bytes),
+//         "events": [{"delay_ms": 50, "text": "event: x\ndata: {}\n\n"}],
+//         "keep_open": false, "repeat": 1   (repeat 0 or below: until reset)}
+//        A missing method matches every method (HEAD requests match only
+//        scripts for HEAD or without a method). "path" is compared with the
+//        decoded request path, whatever the query. Scripts for one method and
+//        path are served first in, first out.
+//   POST /__service/set     → changes settings at run time, e.g.
+//        {"access_ttl_seconds": 1}, {"ticket_count": 45}, {"extra_titles": 60},
+//        {"otp_resend_seconds": 0}, {"captcha_required": true}; and the actions
+//        {"expire_access_tokens": true} (every issued access token expires now)
+//        and {"revoke_all_sessions": true}. Answers {"settings": {...}}.
+#include "common.h"
+
+class ServiceState;
+
+// True when the request was a control request (and was answered).
+bool handleControl(const httplib::Request& req, httplib::Response& res, ServiceState& st);
+// Appends the request to the log.
+void logRequest(const httplib::Request& req, ServiceState& st);
+// Serves the first queued script that matches the request; false when none does.
+bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceState& st);

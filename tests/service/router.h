@@ -1,0 +1,54 @@
+#pragma once
+// The service's own routing table. httplib sends every request to one
+// catch-all handler (see main.cpp), which logs it, serves a queued script when
+// one matches and otherwise asks this router. Handlers throw HttpError for
+// failures; the router turns it (and any other exception) into the envelope.
+#include "common.h"
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+class ServiceState;
+
+struct Ctx
+{
+    const httplib::Request& req;
+    httplib::Response& res;
+    ServiceState& st;
+    std::smatch match;
+
+    // The n-th capture of the path pattern.
+    std::string arg(size_t n) const { return match[n].str(); }
+};
+
+using RouteHandler = std::function<void(Ctx&)>;
+
+class Router
+{
+public:
+    // pattern: a regular expression matched against the whole path.
+    void add(const std::string& method, const std::string& pattern, RouteHandler handler);
+    // Answers the request; unknown paths answer 404, known paths with another
+    // method 405.
+    void dispatch(const httplib::Request& req, httplib::Response& res, ServiceState& st) const;
+
+private:
+    struct Route
+    {
+        std::string method;
+        std::regex pattern;
+        RouteHandler handler;
+    };
+    std::vector<Route> m_routes;
+};
+
+void registerAuthRoutes(Router& r);
+void registerCatalogueRoutes(Router& r);
+void registerMeRoutes(Router& r);
+void registerTicketRoutes(Router& r);
+void registerMediaRoutes(Router& r);
+// Last: every other path under /api/v1/admin answers 401/403 to non-staff
+// users before it answers 404.
+void registerStaffFallback(Router& r);
