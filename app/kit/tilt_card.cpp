@@ -247,6 +247,13 @@ void TiltCard::changeEvent(QEvent* event)
     Pressable::changeEvent(event);
 }
 
+void TiltCard::showEvent(QShowEvent* event)
+{
+    Pressable::showEvent(event);
+    // Once on screen the pixel ratio is the screen's own: a sharper picture may be asked for.
+    m_hero->poster()->refresh();
+}
+
 void TiltCard::renderLayer(qreal dpr)
 {
     const QRectF box = posterRect();
