@@ -207,6 +207,8 @@ QTransform TiltCard::currentTransform() const
         fit = qMin(fit, (width() - c.x()) / (turned.right() - c.x()));
     if (turned.top() < 0)
         fit = qMin(fit, c.y() / (c.y() - turned.top()));
+    if (turned.bottom() > height())
+        fit = qMin(fit, (height() - c.y()) / (turned.bottom() - c.y()));
     if (fit >= 1)
         return turn;
     return turn * QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(fit, fit)
