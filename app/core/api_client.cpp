@@ -47,12 +47,13 @@ QNetworkRequest baseRequest(const QUrl& url)
     return req;
 }
 
-// A failure the HTTP layer reports as its own (connection, proxy, protocol),
-// as opposed to an HTTP answer with an error status.
+// A connection or proxy failure, as opposed to an HTTP answer with an error
+// status (Qt also reports statuses such as 400 as errors of its own; those
+// answers carry their status and are judged by it).
 bool isTransportError(QNetworkReply::NetworkError e)
 {
     const int code = int(e);
-    return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+    return code >= 1 && code <= 199;
 }
 
 struct Answer
@@ -354,7 +355,8 @@ QCoro::Task<EventStreamResponse> ApiClient::openEventStream(QString path, AbortT
                 QObject::connect(trigger, &AbortTrigger::triggered, raw, &QNetworkReply::abort);
         }
 
-        co_await ReplyWait(raw, ReplyWait::Head);
+        ReplyWait headArrived(raw, ReplyWait::Head);
+        co_await headArrived;
 
         const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttr.isValid())

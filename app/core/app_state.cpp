@@ -26,6 +26,20 @@ QString idText(const Json& value)
     return QString();
 }
 
+// A store write nobody waits for; the store stays alive until it ends, and
+// `pending` counts it while it runs.
+QCoro::Task<> keepingStore(std::shared_ptr<LocalStore> store, std::shared_ptr<int> pending, QCoro::Task<> write)
+{
+    ++*pending;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        --*pending;
+        throw;
+    }
+    --*pending;
+}
+
 // One part of the synchronisation: its failure, of any kind, is dropped.
 QCoro::Task<> dropFailure(QCoro::Task<> part, const char* what)
 {
@@ -109,7 +123,7 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
 
     // 3-4: the service client and the store.
     m_api = new ApiClient(this);
-    m_store = store ? std::move(store) : std::make_unique<LocalStore>();
+    m_store = store ? std::shared_ptr<LocalStore>(std::move(store)) : std::make_shared<LocalStore>();
 
     // 5: the download manager with its folder; its restore starts at once.
     QPointer<AppState> self(this);
@@ -145,15 +159,17 @@ void AppState::onSessionChanged(const OptionalSession& session)
     if (!sameSession)
         ++m_sessionEpoch;
     m_hadSession = session.has_value();
-    launchDetached(m_store->persistSession(session), "Session could not be saved");
+    storeLater(m_store->persistSession(session), "Session could not be saved");
 }
 
-void AppState::saveMyListLater() { launchDetached(m_store->saveMyList(m_myList.values()), "My list could not be saved"); }
-void AppState::saveRecentLater() { launchDetached(m_store->saveRecent(m_recent.values()), "Recent titles could not be saved"); }
-void AppState::saveProgressLater()
+void AppState::storeLater(QCoro::Task<> write, const char* what)
 {
-    launchDetached(m_store->saveProgress(m_progress.values()), "Progress could not be saved");
+    launchDetached(keepingStore(m_store, m_pendingWrites, std::move(write)), what);
 }
+
+void AppState::saveMyListLater() { storeLater(m_store->saveMyList(m_myList.values()), "My list could not be saved"); }
+void AppState::saveRecentLater() { storeLater(m_store->saveRecent(m_recent.values()), "Recent titles could not be saved"); }
+void AppState::saveProgressLater() { storeLater(m_store->saveProgress(m_progress.values()), "Progress could not be saved"); }
 
 // ---- start-up restore ----
 
@@ -165,29 +181,46 @@ QCoro::Task<StateRestored> AppState::runRestore()
 
 QCoro::Task<> AppState::restoreAppState()
 {
-    // The stored lists of the user (my list, progress) join the memory only
-    // when no session change happened meanwhile; the device's own data
-    // (recent titles, search history, preferences, intro points) always does.
+    // The stored data is read before the session: the credential store may
+    // take a while, and a list saved before the restore has read it would
+    // replace the stored one. What the user did since start-up wins over what
+    // was stored (stored entries only fill in ids not there yet); a list the
+    // user had already changed is saved again with the stored entries added.
+    // The user's own lists (my list, progress) join only while no session
+    // change happened meanwhile.
     const quint64 epoch = m_sessionEpoch;
-    const OptionalSession session = co_await m_store->readSession();
-    const QList<Title> storedMyList = co_await m_store->readMyList();
-    const QList<Title> storedRecent = co_await m_store->readRecent();
-    const bool sameSession = epoch == m_sessionEpoch;
 
-    // What the user did since start-up wins over what was stored.
-    if (sameSession)
+    const QList<Title> storedMyList = co_await m_store->readMyList();
+    if (epoch == m_sessionEpoch) {
+        const bool changed = !m_myList.isEmpty();
         for (const Title& title : storedMyList)
             if (!title.id.isEmpty() && !m_myList.contains(title.id))
                 m_myList.append(title.id, title);
-    for (const Title& title : storedRecent)
-        if (!title.id.isEmpty() && !m_recent.contains(title.id))
-            m_recent.append(title.id, title);
+        if (changed)
+            saveMyListLater();
+    }
+
+    const QList<Title> storedRecent = co_await m_store->readRecent();
+    {
+        const bool changed = !m_recent.isEmpty();
+        for (const Title& title : storedRecent)
+            if (!title.id.isEmpty() && !m_recent.contains(title.id))
+                m_recent.append(title.id, title);
+        m_recent.truncate(kRecentLimit);
+        if (changed)
+            saveRecentLater();
+    }
 
     const QList<ProgressEntry> storedProgress = co_await m_store->readProgress();
-    if (epoch == m_sessionEpoch)
+    if (epoch == m_sessionEpoch) {
+        const bool changed = !m_progress.isEmpty();
         for (const ProgressEntry& entry : storedProgress)
             if (!entry.media.id.isEmpty() && !m_progress.contains(entry.media.id))
                 m_progress.append(entry.media.id, entry);
+        m_progress.truncate(kProgressLimit);
+        if (changed)
+            saveProgressLater();
+    }
 
     const QStringList storedHistory = co_await m_store->readSearchHistory();
     if (m_searchHistory.isEmpty())
@@ -198,12 +231,25 @@ QCoro::Task<> AppState::restoreAppState()
         m_playerPrefs = *storedPrefs;
 
     const IntroPoints storedIntro = co_await m_store->readIntroPoints();
-    for (const auto& [id, seconds] : storedIntro)
-        if (!m_introPoints.contains(id))
-            m_introPoints.append(id, seconds);
+    {
+        // Stored points are older than any learnt since start-up: they go first.
+        OrderedMap<qint64> merged;
+        for (const auto& [id, seconds] : storedIntro)
+            if (!m_introPoints.contains(id))
+                merged.append(id, seconds);
+        const bool changed = !m_introPoints.isEmpty();
+        for (const auto& [id, seconds] : m_introPoints)
+            merged.append(id, seconds);
+        while (merged.size() > kIntroPointsLimit)
+            merged.removeFirst();
+        m_introPoints = merged;
+        if (changed)
+            storeLater(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
+    }
 
     notify();
 
+    const OptionalSession session = co_await m_store->readSession();
     if (session && !m_api->session() && epoch == m_sessionEpoch) {
         // Already stored: put in place without the callback.
         m_api->restoreSession(*session);
@@ -310,7 +356,7 @@ void AppState::updatePlayerPrefs(const std::function<PlayerPrefs(const PlayerPre
         return;
     m_playerPrefs = copyPlayerPrefs(next, {.updatedAt = Clock::now()});
     notify();
-    launchDetached(m_store->savePlayerPrefs(m_playerPrefs), "Player preferences could not be saved");
+    storeLater(m_store->savePlayerPrefs(m_playerPrefs), "Player preferences could not be saved");
     if (isSignedIn())
         m_prefsPushTimer.start(m_prefsPushDelayMs); // restarts a pending one
 }
@@ -491,7 +537,7 @@ void AppState::rememberIntroEnd(const Title& title, double positionSeconds)
     m_introPoints.append(title.id, seconds);
     while (m_introPoints.size() > kIntroPointsLimit)
         m_introPoints.removeFirst();
-    launchDetached(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
+    storeLater(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
 }
 
 // ---- library ----

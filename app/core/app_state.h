@@ -216,6 +216,9 @@ public:
     const QSet<QString>& alertChecked() const { return m_alertChecked; }
     const PlayerPrefs& playerPrefs() const { return m_playerPrefs; }
     bool prefsPushPending() const { return m_prefsPushTimer.isActive(); }
+    // Store writes that nobody waits for are still running (the session pair
+    // may take a while to reach the credential store).
+    bool storeWritesPending() const { return *m_pendingWrites > 0; }
     // A push started by the timer has not ended yet.
     bool prefsPushRunning() const { return m_prefsPushesRunning > 0; }
     const OrderedMap<qint64>& introPoints() const { return m_introPoints; }
@@ -284,6 +287,7 @@ private:
     QCoro::Task<> runTimedPrefsPush();
     QCoro::Task<Title> loadTitleDetails(QString id);
     QCoro::Task<QList<Json>> fetchPages(QString path, quint64 epoch);
+    void storeLater(QCoro::Task<> write, const char* what);
     void saveMyListLater();
     void saveRecentLater();
     void saveProgressLater();
@@ -315,7 +319,8 @@ private:
     QHash<QString, SharedResult<Title>> m_titleLoads;
 
     ApiClient* m_api = nullptr;
-    std::unique_ptr<LocalStore> m_store;
+    std::shared_ptr<LocalStore> m_store; // shared with writes still running
+    std::shared_ptr<int> m_pendingWrites = std::make_shared<int>(0);
     DownloadManager* m_downloads = nullptr;
 
     quint64 m_sessionEpoch = 0;

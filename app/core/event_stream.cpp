@@ -83,6 +83,7 @@ QCoro::AsyncGenerator<StreamEvent> parseEventStream(std::shared_ptr<QNetworkRepl
                 co_yield std::move(ev);
             co_return;
         }
-        co_await ReplyWait(reply.get(), ReplyWait::Data);
+        ReplyWait moreData(reply.get(), ReplyWait::Data);
+        co_await moreData;
     }
 }

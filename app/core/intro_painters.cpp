@@ -68,18 +68,69 @@ QPainterPath introMascotBody(qreal g)
     return path;
 }
 
-void IntroGlowPainter::paint(QPainter& painter, qreal g) const
+namespace {
+QPainterPath mascotShine(qreal g)
+{
+    QPainterPath shine;
+    shine.moveTo(0.66 * g, 0.36 * g);
+    shine.cubicTo(QPointF(0.68, 0.48) * g, QPointF(0.60, 0.61) * g, QPointF(0.44, 0.70) * g);
+    return shine;
+}
+
+constexpr qreal kShineWidth = 0.022;
+constexpr qreal kShineSigma = 0.006;
+constexpr qreal kSilhouetteSigma = 0.05;
+
+QRectF shineBounds(const QPainterPath& shine, qreal g)
+{
+    const qreal margin = kShineWidth / 2 * g;
+    return shine.boundingRect().adjusted(-margin, -margin, margin, margin);
+}
+
+void strokeShine(QPainter& p, const QPainterPath& shine, qreal g)
+{
+    p.strokePath(shine, roundPen(whiteAt(0.5), kShineWidth * g));
+}
+} // namespace
+
+IntroMascotParts IntroMascotParts::build(qreal side, qreal deviceScale)
+{
+    IntroMascotParts parts;
+    parts.side = side;
+    parts.deviceScale = deviceScale;
+    const QPainterPath body = introMascotBody(side);
+    parts.silhouette = introBlurredLayer(body.boundingRect(), kSilhouetteSigma * side, kSilhouetteSigma * side,
+                                         deviceScale, [&](QPainter& p) { p.fillPath(body, Palette::brandRedLight); },
+                                         &parts.silhouetteArea);
+    const QPainterPath shine = mascotShine(side);
+    parts.shine = introBlurredLayer(shineBounds(shine, side), kShineSigma * side, kShineSigma * side, deviceScale,
+                                    [&](QPainter& p) { strokeShine(p, shine, side); }, &parts.shineArea);
+    return parts;
+}
+
+void IntroGlowPainter::paint(QPainter& painter, qreal g, const IntroMascotParts* parts) const
 {
     const qreal glow = std::clamp<qreal>(m_glow, 0, 1);
     const auto P = [g](qreal x, qreal y) { return QPointF(x * g, y * g); };
     const QPainterPath body = introMascotBody(g);
+    const bool prepared = parts && parts->side == g && !parts->silhouette.isNull();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // Glow around the body.
-    paintIntroBlurred(painter, body.boundingRect(), 0.05 * g, 0.05 * g, [&](QPainter& p) {
-        p.fillPath(body, withAlpha(Palette::brandRedLight, 0.4 * glow + 0.45));
-    });
+    // Glow around the body (a blur is linear, so the blurred silhouette at
+    // full opacity laid down at the glow's opacity is the same picture).
+    const qreal glowOpacity = 0.4 * glow + 0.45;
+    if (prepared) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * glowOpacity);
+        painter.drawImage(parts->silhouetteArea, parts->silhouette);
+        painter.restore();
+    } else {
+        paintIntroBlurred(painter, body.boundingRect(), kSilhouetteSigma * g, kSilhouetteSigma * g, [&](QPainter& p) {
+            p.fillPath(body, withAlpha(Palette::brandRedLight, glowOpacity));
+        });
+    }
 
     // Body.
     QLinearGradient fill(P(0.80, 0.25), P(0.10, 0.82));
@@ -89,13 +140,13 @@ void IntroGlowPainter::paint(QPainter& painter, qreal g) const
     painter.fillPath(body, fill);
 
     // Shine.
-    QPainterPath shine;
-    shine.moveTo(P(0.66, 0.36));
-    shine.cubicTo(P(0.68, 0.48), P(0.60, 0.61), P(0.44, 0.70));
-    const QPen shinePen = roundPen(whiteAt(0.5), 0.022 * g);
-    const qreal shineMargin = 0.011 * g;
-    paintIntroBlurred(painter, shine.boundingRect().adjusted(-shineMargin, -shineMargin, shineMargin, shineMargin),
-                      0.006 * g, 0.006 * g, [&](QPainter& p) { p.strokePath(shine, shinePen); });
+    if (prepared) {
+        painter.drawImage(parts->shineArea, parts->shine);
+    } else {
+        const QPainterPath shine = mascotShine(g);
+        paintIntroBlurred(painter, shineBounds(shine, g), kShineSigma * g, kShineSigma * g,
+                          [&](QPainter& p) { strokeShine(p, shine, g); });
+    }
 
     if (glow < 1) {
         // Cap.

@@ -6,6 +6,7 @@
 #include "core/intro_particles.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 
@@ -27,6 +28,21 @@ inline const QColor stemGreen{0x55, 0xA8, 0x45};
 // The mascot's body outline in a square canvas of side g.
 QPainterPath introMascotBody(qreal g);
 
+// The soft parts of the mascot that its glow does not change: the blurred
+// silhouette (at full opacity; the glow sets how strongly it is laid down)
+// and the blurred shine, for one canvas side and resolution.
+struct IntroMascotParts
+{
+    qreal side = 0;
+    qreal deviceScale = 0;
+    QImage silhouette;
+    QRectF silhouetteArea;
+    QImage shine;
+    QRectF shineArea;
+
+    static IntroMascotParts build(qreal side, qreal deviceScale);
+};
+
 // The mascot: a red shape with a green cap and stem that, as `glow` goes
 // from 0 to 1, brightens and loses its cap and stem.
 class IntroGlowPainter
@@ -34,8 +50,9 @@ class IntroGlowPainter
 public:
     explicit IntroGlowPainter(qreal glow = 0) : m_glow(glow) {}
     qreal glow() const { return m_glow; }
-    // Paints into the square (0, 0)-(side, side) of the painter.
-    void paint(QPainter& painter, qreal side) const;
+    // Paints into the square (0, 0)-(side, side) of the painter, with the
+    // soft parts from `parts` when they were built for this side.
+    void paint(QPainter& painter, qreal side, const IntroMascotParts* parts = nullptr) const;
     bool shouldRepaint(const IntroGlowPainter& old) const { return old.m_glow != m_glow; }
 
 private:

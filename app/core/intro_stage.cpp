@@ -71,11 +71,13 @@ const QImage& IntroStageCache::mascot(qreal glow, qreal side, qreal deviceScale,
         const qreal sigmaY = 9 * glow > 0.05 ? 5.4 * glow : 0;
         // The canvas with room for the body's own glow, which reaches past it.
         const QRectF canvas(-0.1 * side, -0.1 * side, 1.2 * side, 1.2 * side);
+        if (m_mascotParts.side != side || m_mascotParts.deviceScale != deviceScale)
+            m_mascotParts = IntroMascotParts::build(side, deviceScale);
         const IntroGlowPainter painter(glow);
         // The squeezed mascot is soft anyway: its blur runs on a coarser layer.
         m_mascot.image = introBlurredLayer(canvas, sigmaX, sigmaY, deviceScale,
-                                           [&](QPainter& p) { painter.paint(p, side); }, &m_mascot.area,
-                                           kMascotLayerSigma);
+                                           [&](QPainter& p) { painter.paint(p, side, &m_mascotParts); },
+                                           &m_mascot.area, kMascotLayerSigma);
         m_mascot.glow = glow;
         m_mascot.side = side;
         m_mascot.deviceScale = deviceScale;
@@ -131,6 +133,15 @@ const QList<QImage>& IntroStageCache::levelsOf(const QImage& image)
     }
     m_levels.append(levels);
     return m_levels.constLast().levels;
+}
+
+QImage& IntroStageCache::exitLayer(QSize pixels, qreal deviceScale)
+{
+    if (m_exitLayer.size() != pixels)
+        m_exitLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_exitLayer.setDevicePixelRatio(deviceScale);
+    m_exitLayer.fill(Qt::transparent);
+    return m_exitLayer;
 }
 
 void IntroStageCache::drawImage(QPainter& painter, const QRectF& target, const QImage& image)
@@ -364,9 +375,7 @@ void paintIntroStage(QPainter& painter, const QSizeF& size, qreal t, const QList
     } else if (exit < 1) {
         // The stack fades as one picture, so it goes through a layer.
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-        QImage layer((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        layer.setDevicePixelRatio(dpr);
-        layer.fill(Qt::transparent);
+        QImage& layer = cache.exitLayer((size * dpr).toSize(), dpr);
         {
             QPainter lp(&layer);
             lp.setRenderHint(QPainter::Antialiasing);

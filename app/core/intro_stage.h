@@ -3,6 +3,7 @@
 // mascot, the effects painter, the wordmark letters, the brand mark and the
 // leaf, with the exit fade over all of them.
 #include "core/intro_layout.h"
+#include "core/intro_painters.h"
 #include "core/intro_particles.h"
 
 #include <QImage>
@@ -52,6 +53,9 @@ public:
     // The backdrop glow at full strength over `area` (the part of its disc
     // inside the window) for a window of `size`, at `deviceScale` pixels a unit.
     const QImage& backdrop(const QSizeF& size, qreal deviceScale, QRectF* area);
+    // A transparent picture of `pixels` for the stage while it fades out
+    // (the same memory from frame to frame).
+    QImage& exitLayer(QSize pixels, qreal deviceScale);
     // Draws `image` into `target` with high quality: from a copy halved as
     // often as it stays at least as large as the target in device pixels.
     void drawImage(QPainter& painter, const QRectF& target, const QImage& image);
@@ -63,6 +67,8 @@ private:
         QImage image;
         QRectF area;
     } m_mascot;
+    IntroMascotParts m_mascotParts;
+    QImage m_exitLayer;
     struct Halo
     {
         qint64 key = 0;

@@ -50,14 +50,16 @@ public:
     // Awaits the shared outcome: its value, or its failure thrown again.
     QCoro::Task<T> wait() const
     {
+        // Kept as named locals: a braced temporary inside co_await, or a
+        // co_return of a member, miscompiles with GCC 12 (double destruction,
+        // or the shared value moved out for the first waiter).
         auto state = m_state;
-        // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await
-        // twice, which released the shared state early (use after free).
         Awaiter awaiter{state};
         co_await awaiter;
         if (state->error)
             std::rethrow_exception(state->error);
-        co_return *state->value;
+        T copy = *state->value;
+        co_return copy;
     }
 
 private:

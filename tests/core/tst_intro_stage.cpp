@@ -311,6 +311,42 @@ private slots:
         QVERIFY(qAbs(start.red() - Palette::brandRed.red()) <= 2 && qAbs(start.green() - Palette::brandRed.green()) <= 2);
     }
 
+    // The mascot painted with its prepared soft parts is the picture painted
+    // from scratch, at every glow.
+    void mascotPartsMatch()
+    {
+        const qreal side = 300;
+        const IntroMascotParts parts = IntroMascotParts::build(side, 1);
+        for (qreal glow : {0.0, 0.4, 1.0}) {
+            QImage direct(320, 320, QImage::Format_ARGB32_Premultiplied), prepared(direct.size(), direct.format());
+            direct.fill(Qt::transparent);
+            prepared.fill(Qt::transparent);
+            {
+                QPainter p(&direct);
+                IntroGlowPainter(glow).paint(p, side);
+            }
+            {
+                QPainter p(&prepared);
+                IntroGlowPainter(glow).paint(p, side, &parts);
+            }
+            int worst = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x) {
+                    const QRgb a = direct.pixel(x, y), b = prepared.pixel(x, y);
+                    worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                      qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))});
+                }
+            QVERIFY2(worst <= 3, qPrintable(QStringLiteral("glow %1: %2").arg(glow).arg(worst)));
+        }
+        // Without its cap and stem at full glow: nothing green is left.
+        QImage full(320, 320, QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::transparent);
+        QPainter p(&full);
+        IntroGlowPainter(1).paint(p, side, &parts);
+        p.end();
+        QVERIFY(boundsOf(full, [](QRgb c) { return qGreen(c) > qRed(c); }).isEmpty());
+    }
+
     void markFlight()
     {
         const IntroLayout l = IntroLayout::of(QSizeF(1280, 720));

@@ -114,6 +114,7 @@ bool handleControl(const httplib::Request& req, httplib::Response& res, ServiceS
 
 void logRequest(const httplib::Request& req, ServiceState& st)
 {
+    const size_t q = req.target.find('?');
     Json headers = Json::object();
     for (const auto& [name, value] : req.headers) {
         if (isPseudoHeader(name))
@@ -127,9 +128,9 @@ void logRequest(const httplib::Request& req, ServiceState& st)
     for (const auto& [key, value] : req.params)
         if (!query.contains(key))
             query[key] = value;
-    const size_t q = req.target.find('?');
     Json entry{{"method", req.method},
                {"path", req.path},
+               {"raw_path", q == std::string::npos ? req.target : req.target.substr(0, q)},
                {"query", query},
                {"raw_query", q == std::string::npos ? std::string() : req.target.substr(q + 1)},
                {"headers", headers},

@@ -1,8 +1,11 @@
 #pragma once
 // The control side of qv-service (paths under /__service/, never logged):
 //
-//   GET  /__service/log     → {"requests": [{"method", "path", "query", "raw_query",
-//                               "headers", "body", "time"}, ...]} in arrival order
+//   GET  /__service/log     → {"requests": [{"method", "path", "raw_path", "query", "raw_query",
+//                               "headers", "body", "time"}, ...]} in arrival order;
+//                               "path" is decoded ("raw_path" as sent), "query" holds the first value of
+//                               each key, "headers" every header as sent (repeated
+//                               names joined with ", "), "time" ms since the epoch
 //   POST /__service/reset   → back to the data loaded at start; clears the log,
 //                               the scripts, every token and session
 //   POST /__service/script  → queues one canned answer (or an array of them):
@@ -13,7 +16,9 @@
 //         "cut_after_bytes": n   (close the connection after n body bytes),
 //         "events": [{"delay_ms": 50, "text": "event: x\ndata: {}\n\n"}],
 //         "keep_open": false, "repeat": 1   (repeat 0 or below: until reset)}
-//        A missing method matches every method. Scripts for one method and
+//        A missing method matches every method (HEAD requests match only
+//        scripts for HEAD or without a method). "path" is compared with the
+//        decoded request path, whatever the query. Scripts for one method and
 //        path are served first in, first out.
 //   POST /__service/set     → changes settings at run time, e.g.
 //        {"access_ttl_seconds": 1}, {"ticket_count": 45}, {"extra_titles": 60},

@@ -72,6 +72,7 @@ int main(int argc, char** argv)
     registerMeRoutes(router);
     registerTicketRoutes(router);
     registerMediaRoutes(router);
+    registerStaffFallback(router);
 
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(96); };

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
@@ -160,8 +161,9 @@ std::shared_ptr<const std::string> clipBytes()
                                  QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-shortest"),
                                  QStringLiteral("-movflags"), QStringLiteral("+faststart"), partial});
                 if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
-                    QFile::remove(path);
-                    QFile::rename(partial, path); // another service may have won the race; either file is fine
+                    // rename() replaces a file another service may have finished meanwhile
+                    // in one step, so a reader never finds the name missing.
+                    std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData());
                     break;
                 }
                 QFile::remove(partial);

@@ -219,8 +219,10 @@ void ServiceState::buildFromInitial()
         Ticket ticket;
         ticket.id = t.value("id", newTicketId());
         const std::string owner = t.value("user", t.value("user_id", ""));
-        if (User* u = findUserByIdentifier(owner))
+        if (User* u = findUserById(owner))
             ticket.userId = u->id;
+        else if (User* byName = findUserByIdentifier(owner))
+            ticket.userId = byName->id;
         else
             ticket.userId = owner;
         ticket.subject = t.value("subject", "");
@@ -317,8 +319,7 @@ User* ServiceState::findUserByIdentifier(const std::string& identifier)
     if (wanted.empty())
         return nullptr;
     for (User& u : users) {
-        if (svc::toLowerAscii(u.email) == wanted || svc::toLowerAscii(u.username) == wanted || u.phone == wanted ||
-            u.id == wanted)
+        if (svc::toLowerAscii(u.email) == wanted || svc::toLowerAscii(u.username) == wanted || u.phone == wanted)
             return &u;
     }
     return nullptr;

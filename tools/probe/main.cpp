@@ -103,13 +103,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Taken before the application object exists: Qt removes options of its
+    // own (such as --session) from the list it keeps.
+    QStringList rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     registerAppFonts();
 
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = rawArgs;
     if (args.isEmpty() || args[0] == QLatin1String("--help")) {
         std::cout << "usage: qv-probe FUNCTION ARG...\nfunctions:";
         for (const auto& k : functions().keys())

@@ -84,6 +84,11 @@ private Q_SLOTS:
         QCOMPARE(r["body"].get<std::string>(), std::string(R"({"subject":"s"})"));
         QVERIFY(r["time"].get<double>() > 0);
         QCOMPARE(m_service.log().size(), size_t(1));
+
+        m_service.call("GET", "/api/v1/titles/a%2Fb");
+        const Json last = m_service.log().back();
+        QCOMPARE(last["path"].get<std::string>(), std::string("/api/v1/titles/a/b"));
+        QCOMPARE(last["raw_path"].get<std::string>(), std::string("/api/v1/titles/a%2Fb"));
     }
 
     void accessTokensExpireAndRefreshTokensRotate()
