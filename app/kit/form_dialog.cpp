@@ -122,29 +122,7 @@ FormDialog::FormDialog(std::vector<Field> fields, FormSubmit onSubmit, const QSt
     column->setSpacing(0);
     const FormInputs initial = FormInputs::initial(m_fields);
     for (const Field& f : m_fields) {
-        QWidget* view = nullptr;
-        switch (f.type) {
-        case FieldType::toggle: {
-            auto* row = new FormToggleRow(f.label, initial.selections.value(f.key) == Json(true));
-            m_toggles.emplace(f.key, row);
-            view = row;
-            break;
-        }
-        case FieldType::choice: {
-            auto* choice = new FormChoiceInput(f, initial.selections.value(f.key));
-            m_choices.emplace(f.key, choice);
-            view = choice;
-            break;
-        }
-        default: {
-            auto* input = new FormTextInput(f, initial.texts.value(f.key));
-            // Enter in a one-line input submits; a multi-line one takes a new line.
-            connect(input, &FormTextInput::submitted, this, &FormDialog::submit);
-            m_texts.emplace(f.key, input);
-            view = input;
-            break;
-        }
-        }
+        QWidget* view = formFieldView(f, initial);
         column->addWidget(view);
         column->addSpacing(kFieldGap);
     }
@@ -160,10 +138,33 @@ FormDialog::FormDialog(std::vector<Field> fields, FormSubmit onSubmit, const QSt
             popFalse(this);
     });
     m_submitButton = new PrimaryButton(submitText);
-    m_submitButton->setOnTap([this] { submit(); });
+    m_submitButton->setOnTap([this] { submitFormDialog(); });
 
     setBody(m_body);
     setActions({m_cancel, m_submitButton});
+}
+
+QWidget* FormDialog::formFieldView(const Field& f, const FormInputs& initial)
+{
+    switch (f.type) {
+    case FieldType::toggle: {
+        auto* row = new FormToggleRow(f.label, initial.selections.value(f.key) == Json(true));
+        m_toggles.emplace(f.key, row);
+        return row;
+    }
+    case FieldType::choice: {
+        auto* choice = new FormChoiceInput(f, initial.selections.value(f.key));
+        m_choices.emplace(f.key, choice);
+        return choice;
+    }
+    default: {
+        auto* input = new FormTextInput(f, initial.texts.value(f.key));
+        // Enter in a one-line input submits; a multi-line one takes a new line.
+        connect(input, &FormTextInput::submitted, this, &FormDialog::submitFormDialog);
+        m_texts.emplace(f.key, input);
+        return input;
+    }
+    }
 }
 
 FormTextInput* FormDialog::textInput(const QString& key) const
@@ -203,7 +204,7 @@ void FormDialog::setBusy(bool busy)
     m_submitButton->setBusy(busy);
 }
 
-void FormDialog::submit()
+void FormDialog::submitFormDialog()
 {
     if (m_busy)
         return;

@@ -78,7 +78,7 @@ public:
 
     // `submitFormDialog`: checks and collects the values and, when they
     // pass, sends them. Nothing happens while a submission runs.
-    void submit();
+    void submitFormDialog();
 
     bool isBusy() const { return m_busy; }
     std::optional<QString> error() const { return m_errorArea->error(); }
@@ -93,6 +93,8 @@ public:
     FormErrorArea* errorArea() const { return m_errorArea; }
 
 private:
+    // The input of one field, by its kind.
+    QWidget* formFieldView(const Field& field, const FormInputs& initial);
     QCoro::Task<> send(Json values);
     void setBusy(bool busy);
     void revealError();

@@ -151,7 +151,7 @@ private Q_SLOTS:
         w.advance(300);
         FormDialog* form = w.form();
         typeInto(form->textInput("year"), QStringLiteral("12.5"));
-        form->submit();
+        form->submitFormDialog();
         QCOMPARE(form->error(), std::optional(QStringLiteral("«سال» باید عدد صحیح باشد.")));
         QVERIFY(service.sent.empty());
         QVERIFY(!form->isBusy());
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
         // The next message replaces it.
         typeInto(form->textInput("year"), QStringLiteral("1402"));
-        form->submit();
+        form->submitFormDialog();
         QCOMPARE(form->error(), std::optional(QStringLiteral("«عنوان» الزامی است.")));
         QVERIFY(service.sent.empty());
         closeDialog(form);
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(w.nav->depth(), 2);
 
         // Submitting again clears the message while it runs.
-        form->submit();
+        form->submitFormDialog();
         QVERIFY(!form->error());
         service.refuse(QStringLiteral("باز هم نه"));
         QCoreApplication::processEvents();
@@ -208,7 +208,7 @@ private Q_SLOTS:
                                    QStringLiteral("نمایه"));
         w.advance(300);
         FormDialog* form = w.form();
-        form->submit();
+        form->submitFormDialog();
         service.crash();
         QCoreApplication::processEvents();
         QVERIFY(form->isBusy());
@@ -228,7 +228,7 @@ private Q_SLOTS:
                                    QStringLiteral("نمایه"));
         w.advance(300);
         QPointer<FormDialog> form = w.form();
-        form->submit();
+        form->submitFormDialog();
         QTest::mouseClick(w.nav->topRoute()->host(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!QCoro::waitFor(std::move(task)));
         service.refuse(QStringLiteral("دیر"));   // must not touch the closing dialog

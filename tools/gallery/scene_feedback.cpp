@@ -176,7 +176,7 @@ QV_GALLERY_SCENE("form", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidg
     co_await Gallery::settle(350);
     if (auto* form = route ? qobject_cast<FormDialog*>(route->page()) : nullptr) {
         if (withError)
-            form->submit();
+            form->submitFormDialog();
         else if (FormTextInput* input = form->textInput(QStringLiteral("title_en")))
             input->editor()->setFocus();
     }
