@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/local_store.h"
 #include "core/models_json.h"
+#include "support/outcome.h"
 #include "support/service_fixture.h"
 
 #include <QCoro/QCoroTask>
@@ -89,18 +90,6 @@ QCoro::Task<> signIn(AppState& state, QString identifier, QString password)
 void signInViewer(AppState& state)
 {
     QCoro::waitFor(signIn(state, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1")));
-}
-
-// The ApiError a task ends with, or none. (QCoro::waitFor never returns when
-// the task it waits for throws.)
-QCoro::Task<std::optional<ApiError>> failureOf(QCoro::Task<Title> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const ApiError& e) {
-        co_return e;
-    }
-    co_return std::nullopt;
 }
 
 ProgressEntry progressEntry(const char* id, const QString& updatedAt)
