@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/clock.h"
 #include "core/event_stream.h"
+#include "support/client_sign_in.h"
 #include "support/outcome.h"
 #include "support/service_fixture.h"
 
@@ -29,11 +30,7 @@ class TestApiClientIt : public QObject
 
     void signIn()
     {
-        const Outcome<Json> o = run(client->apiPost(QStringLiteral("/auth/login"),
-                                              Json{{"identifier", "viewer@quorvane.test"}, {"password", "viewer-pass-1"}}));
-        QVERIFY2(o.data, o.error ? qPrintable(o.error->message()) : "no data");
-        client->setTokensFromResponse(*o.data);
-        QVERIFY(client->session());
+        signInClient(*client, QStringLiteral("viewer@quorvane.test"), QStringLiteral("viewer-pass-1"));
     }
 
 private Q_SLOTS:
