@@ -7,6 +7,7 @@
 #include "core/models_json.h"
 #include "support/outcome.h"
 #include "support/service_fixture.h"
+#include "support/store_folder.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -16,11 +17,6 @@
 
 namespace {
 ServiceFixture* g_service = nullptr;
-
-Json js(const char* text)
-{
-    return Json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString());
-}
 
 Json titleJson(const char* id)
 {
@@ -44,27 +40,11 @@ QStringList sorted(QStringList l)
     return l;
 }
 
-Json storedValue(const QString& folder, const char* key)
-{
-    QFile f(QDir(folder).filePath(QStringLiteral("preferences.json")));
-    if (!f.open(QIODevice::ReadOnly))
-        return Json();
-    const Json all = parseJsonBytes(f.readAll());
-    if (!all.is_object() || !all.contains(key) || !all[key].is_string())
-        return Json();
-    return Json::parse(all[key].get<std::string>());
-}
-
 // One client over its own folder and an in-memory secret store; a second
 // state made later on the same rig sees what the first one stored.
-struct Rig
+struct Rig : StoreFolder
 {
-    QTemporaryDir dir;
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     std::unique_ptr<AppState> state;
-
-    QString folder() const { return dir.filePath(QStringLiteral("app")); }
-    std::unique_ptr<LocalStore> store() const { return std::make_unique<LocalStore>(secrets, folder()); }
 
     AppState& start()
     {
