@@ -12,8 +12,7 @@ constexpr qreal kBorder = 1.6;
 
 IconLabelButton::IconLabelButton(const Icon& icon, std::function<void()> onTap, qreal size, const QString& tooltip,
                                  QWidget* parent)
-    : Pressable(parent), m_icon(icon), m_size(size), m_lit(this, 0.0, [this] { update(); }),
-      m_swap(new AnimationClock(this, Motion::hoverMs))
+    : Pressable(parent), m_size(size), m_lit(this, 0.0, [this] { update(); }), m_icon(this, icon)
 {
     setHoverScale(1.08);
     setPressScale(0.9);
@@ -22,17 +21,11 @@ IconLabelButton::IconLabelButton(const Icon& icon, std::function<void()> onTap, 
     setFixedSize(sizeHint());
     if (!tooltip.isEmpty())
         setToolTip(plainToolTip(tooltip));
-    m_swap->setValue(1);
-    connect(m_swap, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void IconLabelButton::setIcon(const Icon& icon)
 {
-    if (icon == m_icon)
-        return;
-    m_previousIcon = m_icon;
-    m_icon = icon;
-    m_swap->forward(0);
+    m_icon.set(icon);
 }
 
 QSize IconLabelButton::sizeHint() const
@@ -59,19 +52,10 @@ void IconLabelButton::paintEvent(QPaintEvent*)
 
     // A new icon fades in while it turns from three quarters of a turn to a full one; the old one turns out.
     const QRectF box(0, 0, m_size, m_size);
-    const qreal t = m_swap->value();
-    auto drawIcon = [&](const Icon& which, qreal k) {
-        if (which.isNull() || k <= 0)
-            return;
-        painter.save();
-        painter.setOpacity(k);
+    m_icon.paint(painter, [&](const Icon& which, qreal k) {
         painter.translate(box.center());
         painter.rotate(360 * (0.75 + 0.25 * k));
         painter.translate(-box.center());
         paintIcon(painter, box, which, kIconShare * m_size, Palette::white, layoutDirection());
-        painter.restore();
-    };
-    if (t < 1)
-        drawIcon(m_previousIcon, 1 - t);
-    drawIcon(m_icon, t);
+    });
 }

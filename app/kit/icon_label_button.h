@@ -3,6 +3,7 @@
 // circle with a white ring and a white icon that turns in when it changes.
 #include "kit/animation.h"
 #include "kit/icon.h"
+#include "kit/icon_swap.h"
 #include "kit/pressable.h"
 
 class IconLabelButton : public Pressable
@@ -13,7 +14,7 @@ public:
                     QWidget* parent = nullptr);
 
     void setIcon(const Icon& icon);
-    const Icon& icon() const { return m_icon; }
+    const Icon& icon() const { return m_icon.icon(); }
     qreal buttonSize() const { return m_size; }
 
     QSize sizeHint() const override;
@@ -23,9 +24,7 @@ protected:
     void pressableStateChanged() override;
 
 private:
-    Icon m_icon;
-    Icon m_previousIcon;
     qreal m_size;
-    Animated<qreal> m_lit;  // 0 at rest, 1 highlighted
-    AnimationClock* m_swap; // 0 → 1 while a new icon comes in
+    Animated<qreal> m_lit; // 0 at rest, 1 highlighted
+    IconSwap m_icon;
 };

@@ -17,8 +17,7 @@ constexpr qreal kLitFill = 0.30;
 
 SecondaryButton::SecondaryButton(const Icon& icon, const QString& label, std::function<void()> onTap, bool compact,
                                  bool expand, QWidget* parent)
-    : Pressable(parent), m_icon(icon), m_compact(compact), m_fill(this, kRestFill, [this] { update(); }),
-      m_swap(new AnimationClock(this, Motion::hoverMs))
+    : Pressable(parent), m_compact(compact), m_fill(this, kRestFill, [this] { update(); }), m_icon(this, icon)
 {
     setHoverScale(1.03);
     setPressScale(0.96);
@@ -27,8 +26,6 @@ SecondaryButton::SecondaryButton(const Icon& icon, const QString& label, std::fu
     m_label = TextBlock(label, textStyle(compact ? 15 : 17, 600, Palette::textPrimary));
     m_label.setMaxLines(1);
     m_label.setSoftWrap(false);
-    m_swap->setValue(1);
-    connect(m_swap, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
     setSizePolicy(expand && !label.isEmpty() ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFixedHeight(int(side()));
     if (label.isEmpty())
@@ -37,11 +34,7 @@ SecondaryButton::SecondaryButton(const Icon& icon, const QString& label, std::fu
 
 void SecondaryButton::setIcon(const Icon& icon)
 {
-    if (icon == m_icon)
-        return;
-    m_previousIcon = m_icon;
-    m_icon = icon;
-    m_swap->forward(0);
+    m_icon.set(icon);
 }
 
 void SecondaryButton::setLabel(const QString& label)
@@ -94,21 +87,12 @@ void SecondaryButton::paintEvent(QPaintEvent* event)
     const QRectF iconBox(rtl ? start + rowWidth - icon : start, box.center().y() - icon / 2, icon, icon);
 
     // The icon swaps with a scale and a fade about its centre.
-    const qreal t = m_swap->value();
-    auto drawIcon = [&](const Icon& which, qreal k) {
-        if (which.isNull() || k <= 0)
-            return;
-        painter.save();
-        painter.setOpacity(k);
+    m_icon.paint(painter, [&](const Icon& which, qreal k) {
         painter.translate(iconBox.center());
         painter.scale(k, k);
         painter.translate(-iconBox.center());
         paintIcon(painter, iconBox, which, icon, Palette::textPrimary, direction);
-        painter.restore();
-    };
-    if (t < 1)
-        drawIcon(m_previousIcon, 1 - t);
-    drawIcon(m_icon, t);
+    });
 
     if (labelled) {
         const qreal lineHeight = m_label.lineHeight();

@@ -3,6 +3,7 @@
 // optional label, or a square icon button without one.
 #include "kit/animation.h"
 #include "kit/icon.h"
+#include "kit/icon_swap.h"
 #include "kit/pressable.h"
 #include "kit/text_block.h"
 
@@ -15,7 +16,7 @@ public:
 
     // A new icon swaps in with a scale and a fade from the centre.
     void setIcon(const Icon& icon);
-    const Icon& icon() const { return m_icon; }
+    const Icon& icon() const { return m_icon.icon(); }
     void setLabel(const QString& label);
     QString label() const { return m_label.text(); }
 
@@ -32,10 +33,8 @@ private:
     qreal padding() const { return m_compact ? 16 : 22; }
     qreal radius() const { return m_compact ? 10 : 12; }
 
-    Icon m_icon;
-    Icon m_previousIcon;
     bool m_compact;
     TextBlock m_label;
-    Animated<qreal> m_fill;  // alpha of the white fill
-    AnimationClock* m_swap;  // 0 → 1 while a new icon comes in
+    Animated<qreal> m_fill; // alpha of the white fill
+    IconSwap m_icon;
 };
