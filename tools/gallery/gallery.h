@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class NetworkImage;
+
 struct SceneArgs
 {
     QSize size;                       // --size WxH
@@ -34,6 +36,9 @@ bool addScene(const char* name, SceneFunction fn);
 QCoro::Task<> settle(int ms);
 // An empty view filled with the app's background colour.
 std::unique_ptr<QWidget> darkPage();
+// Waits until none of the pictures picturesOf(root) lists is still loading or
+// fading in (asked again every 50 ms, for at most ms milliseconds).
+QCoro::Task<> waitForPictures(QWidget* root, int ms, QList<NetworkImage*> (*picturesOf)(QWidget* root));
 }
 
 #define QV_SCENE_CONCAT2(a, b) a##b

@@ -1,6 +1,7 @@
 #include "gallery/gallery.h"
 #include "core/api_client.h"
 #include "kit/fonts.h"
+#include "kit/network_image.h"
 #include "kit/tokens.h"
 
 #include <QApplication>
@@ -65,6 +66,22 @@ QCoro::Task<> Gallery::settle(int ms)
     timer.setSingleShot(true);
     timer.start(ms);
     co_await timer;
+}
+
+QCoro::Task<> Gallery::waitForPictures(QWidget* root, int ms, QList<NetworkImage*> (*picturesOf)(QWidget* root))
+{
+    for (int waited = 0; waited < ms; waited += 50) {
+        bool pending = false;
+        const QList<NetworkImage*> images = picturesOf(root);
+        for (NetworkImage* image : images) {
+            if (image && (image->state() == NetworkImage::State::loading || image->isFading()))
+                pending = true;
+        }
+        if (!pending)
+            co_return;
+        QCoro::Task<> pause = settle(50);
+        co_await std::move(pause);
+    }
 }
 
 std::unique_ptr<QWidget> Gallery::darkPage()

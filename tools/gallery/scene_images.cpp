@@ -41,20 +41,13 @@ AppNetworkImageView* picture(const QString& url, std::optional<qreal> width, boo
     return new AppNetworkImageView(std::move(spec));
 }
 
-// Waits until every picture below `root` has loaded or failed (at most `ms`).
-QCoro::Task<> waitForPictures(QWidget* root, int ms)
+// The pictures of every network image view below `root`.
+QList<NetworkImage*> viewPictures(QWidget* root)
 {
-    for (int waited = 0; waited < ms; waited += 50) {
-        bool pending = false;
-        for (auto* view : root->findChildren<AppNetworkImageView*>()) {
-            NetworkImage* image = view->networkImage()->image();
-            if (image && (image->state() == NetworkImage::State::loading || image->isFading()))
-                pending = true;
-        }
-        if (!pending)
-            co_return;
-        co_await Gallery::settle(50);
-    }
+    QList<NetworkImage*> out;
+    for (auto* view : root->findChildren<AppNetworkImageView*>())
+        out << view->networkImage()->image();
+    return out;
 }
 } // namespace
 
@@ -105,7 +98,8 @@ QV_GALLERY_SCENE("images", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
 
     view->resize(args.size);
     view->show();
-    co_await waitForPictures(view.get(), args.intValue("wait-ms", 6000));
+    QCoro::Task<> pictures = Gallery::waitForPictures(view.get(), args.intValue("wait-ms", 6000), viewPictures);
+    co_await std::move(pictures);
     co_return view;
 });
 

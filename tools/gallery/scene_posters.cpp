@@ -54,19 +54,13 @@ QCoro::Task<QList<Title>> catalogueTitles(const SceneArgs& args, int limit)
     co_return titles;
 }
 
-QCoro::Task<> waitForPictures(QWidget* root, int ms)
+// The posters of every card below `root`.
+QList<NetworkImage*> posterPictures(QWidget* root)
 {
-    for (int waited = 0; waited < ms; waited += 50) {
-        bool pending = false;
-        for (auto* card : root->findChildren<TiltCard*>()) {
-            NetworkImage* image = card->poster()->image();
-            if (image && (image->state() == NetworkImage::State::loading || image->isFading()))
-                pending = true;
-        }
-        if (!pending)
-            co_return;
-        co_await Gallery::settle(50);
-    }
+    QList<NetworkImage*> out;
+    for (auto* card : root->findChildren<TiltCard*>())
+        out << card->poster()->image();
+    return out;
 }
 
 void hoverAndTilt(TiltCard* card, QPointF at)
@@ -101,7 +95,8 @@ QV_GALLERY_SCENE("posters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
     view->resize(args.size);
     view->show();
     co_await Gallery::settle(50);
-    co_await waitForPictures(view.get(), args.intValue("wait-ms", 6000));
+    QCoro::Task<> pictures = Gallery::waitForPictures(view.get(), args.intValue("wait-ms", 6000), posterPictures);
+    co_await std::move(pictures);
     co_await Gallery::settle(900); // the entrances end
     const int hovered = args.intValue("hover", 1);
     if (auto* fade = grid->cellWidget(hovered)) {
@@ -131,7 +126,8 @@ QV_GALLERY_SCENE("poster-row", [](SceneArgs args) -> QCoro::Task<std::unique_ptr
     row->addStretch(1);
     view->resize(args.size);
     view->show();
-    co_await waitForPictures(view.get(), args.intValue("wait-ms", 6000));
+    QCoro::Task<> pictures = Gallery::waitForPictures(view.get(), args.intValue("wait-ms", 6000), posterPictures);
+    co_await std::move(pictures);
     if (first && !args.flag("no-hover")) {
         hoverAndTilt(first, QPointF(width * 0.2, width * 1.3));
         co_await Gallery::settle(1000);
@@ -275,7 +271,8 @@ QV_GALLERY_SCENE("poster-flight", [](SceneArgs args) -> QCoro::Task<std::unique_
     view->resize(args.size);
     navigator->resize(args.size);
     view->show();
-    co_await waitForPictures(view.get(), args.intValue("wait-ms", 6000));
+    QCoro::Task<> pictures = Gallery::waitForPictures(view.get(), args.intValue("wait-ms", 6000), posterPictures);
+    co_await std::move(pictures);
     const int index = std::clamp(args.intValue("card", 2), 0, int(cards.size()) - 1);
     if (!cards.isEmpty())
         cards[index]->activate();
