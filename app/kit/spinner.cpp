@@ -1,6 +1,6 @@
 #include "kit/spinner.h"
 #include "kit/animation.h"
-#include "kit/progress_indicator.h"
+#include "kit/circular_progress.h"
 #include "kit/tokens.h"
 
 #include <QPainter>
@@ -8,7 +8,7 @@
 
 Spinner::Spinner(qreal size, QWidget* parent)
     : QWidget(parent), m_size(size), m_turn(new AnimationClock(this, kTurnMs)),
-      m_arc(new AnimationClock(this, CircularProgress::kCycleMs))
+      m_arc(new AnimationClock(this, kSpinnerPeriodMs))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
@@ -31,6 +31,11 @@ void Spinner::paintEvent(QPaintEvent*)
     p.translate(c);
     p.rotate(turnAngle(m_turn->value()));
     p.translate(-c);
-    const qint64 elapsed = qint64(std::llround(m_arc->value() * CircularProgress::kCycleMs));
-    paintIndeterminateArc(p, QRectF(rect()), kStroke, Palette::brandRed, whiteAt(0.12), true, elapsed);
+    // The faint track, then the arc over it.
+    const QRectF box(rect());
+    const qreal side = std::min(box.width(), box.height()) - kStroke;
+    p.setPen(QPen(whiteAt(0.12), kStroke));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side));
+    paintIndeterminateSpinner(p, box, Palette::brandRed, kStroke, m_arc->value());
 }

@@ -27,5 +27,5 @@ protected:
 private:
     qreal m_size;
     AnimationClock* m_turn;
-    AnimationClock* m_arc;
+    AnimationClock* m_arc;   // the arc's own grow-and-shrink cycle
 };

@@ -1,4 +1,4 @@
-#include "kit/progress_indicator.h"
+#include "kit/linear_progress.h"
 #include "kit/animation.h"
 #include "kit/motion_tokens.h"
 
@@ -6,9 +6,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kPathMs = 1333;
-constexpr int kRotationMs = 2222;
-
 // Curve over the part [a, b] of t: 0 before, 1 after.
 qreal interval(qreal t, qreal a, qreal b, const QEasingCurve& curve)
 {
@@ -18,64 +15,7 @@ qreal interval(qreal t, qreal a, qreal b, const QEasingCurve& curve)
         return 1;
     return curve.valueForProgress((t - a) / (b - a));
 }
-
-const QEasingCurve& fastOutSlowIn()
-{
-    static const QEasingCurve c = Motion::cubic(0.4, 0.0, 0.2, 1.0);
-    return c;
-}
 } // namespace
-
-void paintIndeterminateArc(QPainter& p, const QRectF& box, qreal stroke, const QColor& color, const QColor& track,
-                           bool roundCaps, qint64 elapsedMs)
-{
-    const qreal path = qreal(elapsedMs % kPathMs) / kPathMs;
-    const qreal rotation = qreal(elapsedMs % kRotationMs) / kRotationMs;
-    const qreal head = interval(path, 0.0, 0.5, fastOutSlowIn());
-    const qreal tail = interval(path, 0.5, 1.0, fastOutSlowIn());
-    // Angles in degrees, clockwise from 12 o'clock.
-    const qreal start = tail * 270 + rotation * 540 + path * 90;
-    const qreal sweep = std::max((head - tail) * 270, 0.1);
-
-    const QRectF arcBox = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    if (track.alpha() > 0) {
-        p.setPen(QPen(track, stroke));
-        p.drawEllipse(arcBox);
-    }
-    QPen pen(color, stroke);
-    pen.setCapStyle(roundCaps ? Qt::RoundCap : Qt::FlatCap);
-    p.setPen(pen);
-    // Qt counts sixteenths of a degree, counter-clockwise from 3 o'clock.
-    p.drawArc(arcBox, int((90 - start) * 16), int(-sweep * 16));
-    p.restore();
-}
-
-// ---- CircularProgress --------------------------------------------------------------
-
-CircularProgress::CircularProgress(qreal size, qreal stroke, const QColor& color, QWidget* parent)
-    : QWidget(parent), m_size(size), m_stroke(stroke), m_color(color), m_clock(new AnimationClock(this, kCycleMs))
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedSize(sizeHint());
-    connect(m_clock, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
-    m_clock->repeat();
-}
-
-QSize CircularProgress::sizeHint() const
-{
-    const int s = int(std::ceil(m_size));
-    return {s, s};
-}
-
-void CircularProgress::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const qint64 elapsed = qint64(std::llround(m_clock->value() * kCycleMs));
-    paintIndeterminateArc(p, QRectF(rect()), m_stroke, m_color, m_track, m_round, elapsed);
-}
 
 // ---- LinearProgress ------------------------------------------------------------------
 
