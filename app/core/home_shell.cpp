@@ -248,8 +248,7 @@ void HomeShell::layoutChildren()
     }
     if (m_bottomBar) {
         const int h = m_bottomBar->fullHeight();
-        m_bottomBar->setGeometry(0, all.height() - h, all.width(), h);
-        m_bottomBar->raise();
+        m_bottomBar->place(QRect(0, all.height() - h, all.width(), h));
     }
 }
 
