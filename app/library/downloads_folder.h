@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// The folder that holds downloaded films and episodes: "downloads" inside the
+// user's application-support folder. It is created with its parents on first
+// use; that one outcome (the folder, or the failure to make it) is kept for
+// the life of the provider.
+class DownloadsFolder
+{
+public:
+    DownloadsFolder();                     // <application-support folder>/downloads
+    explicit DownloadsFolder(QString path); // another place (tests)
+
+    // Where the folder is, whether or not it exists yet.
+    QString path() const { return m_path; }
+
+    // The folder's path once it exists; none when it could not be created.
+    std::optional<QString> resolve();
+
+private:
+    QString m_path;
+    std::optional<std::optional<QString>> m_resolved;
+};

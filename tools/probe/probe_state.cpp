@@ -1,0 +1,159 @@
+// The app state against a service, with the real preferences file and
+// credential store:
+//   state restore --origin URL
+//   state signin --origin URL --identifier X --password Y
+//   state signout --origin URL
+//   state details ID --origin URL [--concurrent N] [--force]
+//   state prefs-burst --origin URL --count N --gap-ms M
+// Each prints what it did and then one summary line of the state.
+#include "probe/probe.h"
+#include "core/app_state.h"
+#include "core/models.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+namespace {
+Json errorJson(const ApiError& e)
+{
+    return Json{{"error", {{"message", toStd(e.message())}, {"status", e.status()}, {"code", toStd(e.code())}}}};
+}
+
+QCoro::Task<> pause(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+// Waits (polling the event loop) until the condition holds or the time is up.
+QCoro::Task<bool> waitUntil(std::function<bool()> condition, int timeoutMs)
+{
+    for (int waited = 0; !condition(); waited += 20) {
+        if (waited >= timeoutMs)
+            co_return false;
+        co_await pause(20);
+    }
+    co_return true;
+}
+
+// Waits until the credential store holds the session the client holds (or
+// none), so that nothing is lost when the probe ends.
+QCoro::Task<> sessionStored(AppState& s)
+{
+    for (int i = 0; i < 200; ++i) {
+        const OptionalSession stored = co_await s.localStore().readSession();
+        if (stored == s.apiClient().session())
+            co_return;
+        co_await pause(50);
+    }
+}
+
+Json summary(const AppState& s)
+{
+    Json reactions = Json::object();
+    for (const auto& [reaction, ids] : s.reactionSets())
+        reactions[toStd(reactionName(reaction))] = ids.size();
+    Json out = Json::object();
+    out["signedIn"] = s.isSignedIn();
+    out["userId"] = s.currentUser() ? Json(toStd(s.currentUser()->userId())) : Json();
+    out["myList"] = s.myList().size();
+    out["recent"] = s.recent().size();
+    out["progress"] = s.progress().size();
+    out["reactions"] = reactions;
+    out["forYou"] = s.forYou().size();
+    out["playerPrefs"] = playerPrefsToJson(s.playerPrefs());
+    out["homeSections"] = s.homeFeed().sections.size();
+    out["homeBanners"] = s.homeFeed().banners.size();
+    if (s.homeError())
+        out["homeError"] = toStd(*s.homeError());
+    out["unreadNotifications"] = s.unreadNotifications();
+    return Json{{"state", out}};
+}
+
+Json titleJson(const Title& t)
+{
+    return Json{{"id", toStd(t.id)},
+                {"title_en", toStd(t.titleEn)},
+                {"detailed", t.isDetailed},
+                {"links", t.links.size()},
+                {"seasons", t.seasons.size()}};
+}
+
+QCoro::Task<Json> oneDetails(AppState* state, QString id, bool force)
+{
+    try {
+        const Title t = co_await state->fetchTitleDetails(titleStub(id), force);
+        co_return Json{{"title", titleJson(t)}};
+    } catch (const ApiError& e) {
+        co_return errorJson(e);
+    }
+}
+
+QCoro::Task<int> runState(QStringList args)
+{
+    const Probe::Options o(args);
+    const QString action = o.positional.value(0);
+    static const QStringList actions{QStringLiteral("restore"), QStringLiteral("signin"), QStringLiteral("signout"),
+                                     QStringLiteral("details"), QStringLiteral("prefs-burst")};
+    if (!actions.contains(action)) {
+        Probe::print(Json{{"failure", "usage: state restore|signin|signout|details|prefs-burst --origin URL ..."}});
+        co_return 2;
+    }
+    if (o.has(QStringLiteral("origin")))
+        ApiClient::setServiceOrigin(o.value(QStringLiteral("origin")));
+
+    AppState state;
+    co_await state.restored().wait();
+    co_await waitUntil([&] { return !state.homeLoading(); }, 70000);
+
+    int exitCode = 0;
+    if (action == QLatin1String("signin")) {
+        Json body = Json::object();
+        body["identifier"] = toStd(o.value(QStringLiteral("identifier")).trimmed());
+        body["password"] = toStd(o.value(QStringLiteral("password")));
+        try {
+            const Json data = co_await state.apiClient().apiPost(QStringLiteral("/auth/login"), body);
+            co_await state.completeSignIn(data);
+            Probe::print(Json{{"signedIn", state.isSignedIn()}});
+        } catch (const ApiError& e) {
+            Probe::print(errorJson(e));
+            exitCode = 1;
+        }
+    } else if (action == QLatin1String("signout")) {
+        co_await state.signOut();
+        Probe::print(Json{{"signedOut", !state.isSignedIn()}});
+    } else if (action == QLatin1String("details")) {
+        const QString id = o.positional.value(1);
+        const int concurrent = qMax(1, o.value(QStringLiteral("concurrent"), QStringLiteral("1")).toInt());
+        const bool force = o.has(QStringLiteral("force"));
+        std::vector<QCoro::Task<Json>> calls;
+        for (int i = 0; i < concurrent; ++i)
+            calls.push_back(oneDetails(&state, id, force));
+        for (auto& call : calls)
+            Probe::print(co_await std::move(call));
+        Probe::print(Json{{"cached", bool(state.cachedTitleDetails(titleStub(id)))}});
+    } else if (action == QLatin1String("prefs-burst")) {
+        const int count = qMax(1, o.value(QStringLiteral("count"), QStringLiteral("5")).toInt());
+        const int gapMs = qMax(0, o.value(QStringLiteral("gap-ms"), QStringLiteral("500")).toInt());
+        static const int steps[] = {5, 10, 15, 30};
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && gapMs > 0)
+                co_await pause(gapMs);
+            const double scale = 0.5 + 0.1 * double((i + 1) % 16);
+            state.updatePlayerPrefs([&](const PlayerPrefs& p) {
+                return copyPlayerPrefs(p, {.subtitleScale = scale, .seekStep = steps[i % 4]});
+            });
+        }
+        Probe::print(Json{{"changes", count}, {"pushPending", state.prefsPushPending()}});
+        co_await waitUntil([&] { return !state.prefsPushPending() && !state.prefsPushRunning(); },
+                           state.prefsPushDelayMs() + 70000);
+    }
+    co_await sessionStored(state);
+    Probe::print(summary(state));
+    co_return exitCode;
+}
+} // namespace
+
+QV_PROBE_COMMAND("state", runState);
