@@ -146,7 +146,10 @@ qreal Route::animationValue() const
 
 qreal Route::curved(qreal raw, bool forward) const
 {
-    raw = std::clamp<qreal>(raw, 0, 1);
+    if (raw <= 0)
+        return 0;
+    if (raw >= 1)
+        return 1;
     return (forward ? forwardCurve : reverseCurve).valueForProgress(raw);
 }
 

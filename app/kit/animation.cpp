@@ -144,8 +144,13 @@ bool AnimationClock::isPaused() const
 
 qreal AnimationClock::curvedValue() const
 {
+    // The ends are exact, whatever the curve's arithmetic gives there.
+    if (m_value <= 0)
+        return 0;
+    if (m_value >= 1)
+        return 1;
     const bool useReverse = m_reverseCurve && !m_lastForward && m_status != Status::completed;
-    return (useReverse ? *m_reverseCurve : m_curve).valueForProgress(std::clamp<qreal>(m_value, 0, 1));
+    return (useReverse ? *m_reverseCurve : m_curve).valueForProgress(m_value);
 }
 
 void AnimationClock::setStatus(Status s)

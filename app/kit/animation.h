@@ -189,6 +189,8 @@ public:
         const qreal t = m_clock->value();
         if (t >= 1)
             return m_to;
+        if (t <= 0)
+            return m_from;
         return lerpValue(m_from, m_to, m_curve.valueForProgress(t));
     }
     const T& target() const { return m_to; }

@@ -32,7 +32,8 @@ void renderPiece(QPainter& p, const QWidget* self, const QWidget* w, const QRect
         flags |= QWidget::DrawWindowBackground;
     if (withChildren)
         flags |= QWidget::DrawChildren;
-    const_cast<QWidget*>(w)->render(&p, offset, source, flags);
+    // render() puts the top-left of the source region at the target offset.
+    const_cast<QWidget*>(w)->render(&p, offset + source.boundingRect().topLeft(), source, flags);
 }
 } // namespace
 

@@ -88,7 +88,9 @@ void DecorationEffect::draw(QPainter* painter)
     };
     if (isIdentity()) {
         paintShadows(painter);
-        drawSource(painter);
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->drawPixmap(offset, picture);
         return;
     }
     QPoint offset;

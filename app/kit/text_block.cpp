@@ -140,8 +140,9 @@ QTextOption optionFor(TextAlign align, Qt::LayoutDirection direction, bool wrap)
     option.setTextDirection(direction);
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     switch (align) {
-    case TextAlign::start: option.setAlignment(Qt::AlignLeft); break;   // relative to the text direction
-    case TextAlign::end: option.setAlignment(Qt::AlignRight); break;
+    // QTextLayout takes left and right literally: start and end are resolved here.
+    case TextAlign::start: option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft); break;
+    case TextAlign::end: option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight); break;
     case TextAlign::center: option.setAlignment(Qt::AlignHCenter); break;
     case TextAlign::left: option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
     case TextAlign::right: option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
@@ -235,15 +236,29 @@ QSizeF TextBlock::sizeFor(qreal width) const
 
 qreal TextBlock::naturalWidth() const
 {
+    // Measured by the same shaping as the layout, so the text fits its own width.
     const QFont font = m_style.font();
-    const QFontMetricsF fm(font);
+    const bool oneLine = !m_softWrap || m_maxLines == 1;
+    QString text = m_text;
+    if (oneLine)
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction());
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
     qreal widest = 0;
-    const QStringList paragraphs =
-        (!m_softWrap || m_maxLines == 1) ? QStringList{QString(m_text).replace(QLatin1Char('\n'), QLatin1Char(' '))}
-                                         : m_text.split(QLatin1Char('\n'));
-    for (const QString& p : paragraphs)
-        widest = std::max(widest, fm.horizontalAdvance(p));
-    return std::ceil(widest);
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(1e6);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return std::ceil(widest + 0.5);
 }
 
 qreal TextBlock::heightOfLines(int n) const

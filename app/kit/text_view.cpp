@@ -116,6 +116,11 @@ QSize TextView::minimumSizeHint() const
     return QSize(int(std::ceil(m_block.style().size * 1.5)), int(std::ceil(m_block.heightOfLines(int(lines)))));
 }
 
+bool TextView::hasHeightForWidth() const
+{
+    return m_block.maxLines() != 1;
+}
+
 int TextView::heightForWidth(int width) const
 {
     return int(std::ceil(m_block.sizeFor(width).height()));

@@ -35,7 +35,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    // A one-line text has one height whatever its width.
+    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
 protected:

@@ -1,0 +1,37 @@
+#include "kit/paint_helpers.h"
+
+#include <QPainter>
+#include <algorithm>
+
+QPainterPath roundedPath(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    const qreal r = std::max<qreal>(0, std::min({radius, rect.width() / 2, rect.height() / 2}));
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QBrush& brush)
+{
+    if (rect.isEmpty() || brush.style() == Qt::NoBrush)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawPath(roundedPath(rect, radius));
+    painter.restore();
+}
+
+void strokeRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour, qreal width)
+{
+    if (rect.isEmpty() || width <= 0 || colour.alpha() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF in = rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    painter.drawPath(roundedPath(in, std::max<qreal>(0, radius - width / 2)));
+    painter.restore();
+}
