@@ -1,10 +1,10 @@
 #include "kit/network_image.h"
 #include "core/launch.h"
+#include "kit/animation.h"
 #include "kit/motion_tokens.h"
 #include "kit/network_image_loader.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 #include <cmath>
 
 QRectF coverSourceRect(const QSizeF& image, const QSizeF& box, const QPointF& alignment)
@@ -123,26 +123,22 @@ void NetworkImage::finish(State state, const QPixmap& pixmap, bool fade)
     m_pixmap = pixmap;
     if (fade && (m_fadeInMs > 0 || m_fadeOutMs > 0)) {
         if (!m_fade) {
-            m_fade = new QVariantAnimation(this);
-            m_fade->setStartValue(0.0);
-            connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-                if (m_fade->state() != QAbstractAnimation::Running)
+            m_fade = new AnimationClock(this);
+            connect(m_fade, &AnimationClock::valueChanged, this, [this](qreal value) {
+                if (!m_fade->isRunning())
                     return;
-                m_fadeMs = value.toReal();
+                m_fadeMs = value * m_fade->duration();
                 Q_EMIT changed();
             });
-            connect(m_fade, &QVariantAnimation::finished, this, [this] {
+            connect(m_fade, &AnimationClock::finished, this, [this] {
                 m_fadeMs = -1;
                 updateShownLayers();
                 Q_EMIT changed();
             });
         }
-        const int total = qMax(m_fadeInMs, m_fadeOutMs);
-        m_fade->stop();
-        m_fade->setDuration(total);
-        m_fade->setEndValue(qreal(total));
+        m_fade->setDuration(qMax(m_fadeInMs, m_fadeOutMs));
         m_fadeMs = 0;
-        m_fade->start();
+        m_fade->forward(0);
     } else {
         m_fadeMs = -1;
     }

@@ -3,13 +3,12 @@
 #include "kit/network_image_layer.h"
 
 #include <QEasingCurve>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <optional>
 
-class QVariantAnimation;
+class AnimationClock;
 class NetworkImageLoader;
 
 // How a picture fills its box; every caller covers it.
@@ -81,7 +80,7 @@ private:
     State m_state = State::idle;
     QPixmap m_pixmap;
     quint64 m_generation = 0;
-    QVariantAnimation* m_fade = nullptr;
+    AnimationClock* m_fade = nullptr;
     qreal m_fadeMs = -1; // elapsed fade time; below 0 when no fade runs
 
     // The picture already scaled to the last box it covered.
