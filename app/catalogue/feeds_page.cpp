@@ -1,0 +1,9 @@
+#include "catalogue/feeds_page.h"
+
+#include "core/tab.h"
+
+FeedsPage::FeedsPage(ScrollController* controller, QWidget* parent)
+    : TitleListPage(controller, tabLabel(Tab::newHot), parent)
+{
+    setMessage(kComingSoonText);
+}

@@ -1,0 +1,9 @@
+#include "catalogue/search_page.h"
+
+#include "core/tab.h"
+
+SearchPage::SearchPage(ScrollController* controller, QWidget* parent)
+    : TitleListPage(controller, tabLabel(Tab::search), parent)
+{
+    setMessage(kComingSoonText);
+}

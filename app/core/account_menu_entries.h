@@ -1,0 +1,47 @@
+#pragma once
+// What the account menu offers: its entries in order, for a user record or
+// for none, the role labels and tones of the header card, and where the
+// drop-down panel sits under the account button.
+#include "core/current_user.h"
+#include "kit/tokens.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+enum class AccountMenuTarget { downloads, joinParty, playlists, support, admin, signOut };
+
+struct AccountMenuEntry
+{
+    AccountMenuTarget target;
+    QString icon;        // Material Icons ligature name or a single code point
+    QColor color;
+    QString title;
+    QString subtitle;
+    bool destructive = false;
+};
+
+// The entries shown for `user` (none: signed out, or the record has not
+// arrived yet), in order; the sign-out entry, when shown, is the last one.
+QList<AccountMenuEntry> accountMenuEntries(const std::optional<CurrentUser>& user);
+
+// "admin" -> "مدیر", "moderator" -> "ناظر", "user" -> "کاربر", others unchanged.
+QString roleLabel(const QString& role);
+// "admin" -> accent, "moderator" -> info, anything else neutral.
+Tone roleTone(const QString& role);
+
+// The log-out and log-in icons (code points of the icon font), mirrored in
+// right-to-left text by the views that draw them.
+extern const QString kLogoutIcon;
+extern const QString kLoginIcon;
+
+// The drop-down panel's place under the account button `anchor` (window
+// coordinates) in a window of `windowSize`.
+struct AccountMenuPopupGeometry
+{
+    QRectF panel;            // left, top and width; the height is the maximum
+    qreal maxHeight = 0;
+    bool growsFromLeft = true; // the panel grows from its top-left (else top-right) corner
+};
+AccountMenuPopupGeometry accountMenuPopupGeometry(const QRectF& anchor, const QSizeF& windowSize);

@@ -1,0 +1,190 @@
+#include "core/placeholder_page.h"
+
+#include "core/app_state.h"
+#include "core/tab.h"
+#include "kit/persian.h"
+#include "kit/tokens.h"
+#include "kit/type_styles.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+const QString kComingSoonText = QStringLiteral("این بخش به\u200Cزودی آماده می\u200Cشود.");
+
+namespace {
+QLabel* plainLabel(const QString& text, const TextStyle& style, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(style.font());
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, style.color);
+    label->setPalette(pal);
+    // The text keeps its own direction; rows line up at the page's start edge.
+    label->setLayoutDirection(QGuiApplication::layoutDirection());
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    return label;
+}
+} // namespace
+
+// ---- PlaceholderPage ---------------------------------------------------------
+
+PlaceholderPage::PlaceholderPage(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+{
+    setObjectName(QStringLiteral("PlaceholderPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(Spacing::page, Spacing::xl, Spacing::page, Spacing::page);
+    column->setSpacing(Spacing::xl);
+    auto* heading = plainLabel(title, displayFontStyle(32), this);
+    column->addWidget(heading);
+    auto* line = plainLabel(kComingSoonText, textStyle(15, 500, Palette::textSecondary), this);
+    column->addWidget(line);
+    column->addStretch(1);
+}
+
+void PlaceholderPage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Palette::background);
+}
+
+// ---- TitleListPage -------------------------------------------------------------
+
+TitleListPage::TitleListPage(ScrollController* controller, const QString& heading, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setAutoFillBackground(false);
+    outer->addWidget(m_scroll);
+
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(m_content);
+    m_column->setSpacing(0);
+    m_topRoom = new QWidget(m_content);
+    m_column->addWidget(m_topRoom);
+    m_heading = plainLabel(heading, displayFontStyle(38), m_content);
+    m_column->addWidget(m_heading);
+    m_column->addSpacing(Spacing::xl);
+    m_rows = new QWidget(m_content);
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(Spacing::m);
+    m_column->addWidget(m_rows);
+    m_column->addStretch(1);
+    m_bottomRoom = new QWidget(m_content);
+    m_column->addWidget(m_bottomRoom);
+    m_scroll->setWidget(m_content);
+
+    if (controller)
+        controller->attach(m_scroll);
+    updateInsets();
+}
+
+TitleListPage::~TitleListPage()
+{
+    if (m_controller)
+        m_controller->detach(m_scroll);
+}
+
+void TitleListPage::clearRows()
+{
+    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rowCount = 0;
+}
+
+void TitleListPage::setMessage(const QString& text, const QString& actionLabel, std::function<void()> action)
+{
+    clearRows();
+    m_message = text;
+    m_rowsLayout->addWidget(plainLabel(text, textStyle(15, 500, Palette::textSecondary), m_rows));
+    if (!actionLabel.isEmpty()) {
+        auto* button = new QPushButton(actionLabel, m_rows);
+        button->setObjectName(QStringLiteral("messageAction"));
+        QObject::connect(button, &QPushButton::clicked, this, [action] {
+            if (action)
+                action();
+        });
+        m_rowsLayout->addWidget(button, 0, Qt::AlignLeading);
+    }
+}
+
+void TitleListPage::setTitles(const QList<Title>& titles, const QString& emptyText)
+{
+    if (titles.isEmpty()) {
+        setMessage(emptyText);
+        return;
+    }
+    clearRows();
+    m_message.clear();
+    for (const Title& title : titles) {
+        auto* row = new QWidget(m_rows);
+        auto* rowColumn = new QVBoxLayout(row);
+        rowColumn->setContentsMargins(0, Spacing::s, 0, Spacing::s);
+        rowColumn->setSpacing(Spacing::xxs);
+        rowColumn->addWidget(plainLabel(title.titleEn, textStyle(16, 700), row));
+        QStringList meta;
+        meta << (title.isSeries() ? QStringLiteral("سریال") : QStringLiteral("فیلم"));
+        if (title.year > 0)
+            meta << formatPersianDigits(title.year);
+        const QString extra = titleMetaText(title);
+        if (!extra.isEmpty())
+            meta << extra;
+        rowColumn->addWidget(plainLabel(meta.join(QStringLiteral(" · ")), textStyle(13, 400, Palette::textMuted), row));
+        m_rowsLayout->addWidget(row);
+        ++m_rowCount;
+    }
+}
+
+void TitleListPage::updateInsets()
+{
+    const int gutter = int(pageGutter(ScreenMetrics::of(this)));
+    m_column->setContentsMargins(gutter, 0, gutter, 0);
+    m_topRoom->setFixedHeight(int(std::lround(topContentPadding(this))));
+    m_bottomRoom->setFixedHeight(safeAreaInsetsOf(this).bottom() + Spacing::page);
+    m_heading->setFont(headlineStyle(ScreenMetrics::of(this)).font());
+}
+
+void TitleListPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateInsets();
+}
+
+void TitleListPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateInsets();
+    if (m_watching)
+        return;
+    // Pages are built before the shell is placed in the root view, so they
+    // find the state when they are first shown.
+    m_watching = true;
+    try {
+        QPointer<TitleListPage> self(this);
+        m_state = &watchAppState(this, [self] {
+            if (self)
+                self->refresh();
+        });
+    } catch (const std::logic_error&) {
+        m_state = nullptr; // shown outside a root view: nothing to show
+    }
+    refresh();
+}
