@@ -319,6 +319,7 @@ AccountMenuPanel::AccountMenuPanel(AccountMenu* menu, bool sheetStyle, QWidget* 
     }
     column->addWidget(menu);
     m_scroll->setWidget(m_column);
+    m_column->setAutoFillBackground(false); // setWidget turned it on
 }
 
 qreal AccountMenuPanel::radius() const
@@ -395,6 +396,15 @@ AccountMenuSheet::AccountMenuSheet(AccountMenuPanel* panel, QWidget* parent)
     , m_panel(panel)
 {
     panel->setParent(this);
+    panel->installEventFilter(this);
+}
+
+bool AccountMenuSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel's content settled on a new height: the route places the sheet again.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AccountMenuSheet::resizeEvent(QResizeEvent* event)

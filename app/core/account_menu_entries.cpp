@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+// The icon font is the Material Icons Round set, which knows these two by
+// name; both point along the reading direction.
 Icon logoutIcon()
 {
-    return Icon::fromCodePoint(0xF88B, true);
+    return Icon("logout_rounded").mirrored(true);
 }
 
 Icon loginIcon()
 {
-    return Icon::fromCodePoint(0xF88A, true);
+    return Icon("login_rounded").mirrored(true);
 }
 
 QList<AccountMenuEntry> accountMenuEntries(const std::optional<CurrentUser>& user)

@@ -32,8 +32,7 @@ QString roleLabel(const QString& role);
 // "admin" -> accent, "moderator" -> info, anything else neutral.
 Tone roleTone(const QString& role);
 
-// The log-out and log-in icons (code points of the icon font), mirrored in
-// right-to-left text.
+// The log-out and log-in icons, mirrored in right-to-left text.
 Icon logoutIcon();
 Icon loginIcon();
 

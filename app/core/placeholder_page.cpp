@@ -111,6 +111,7 @@ TitleListPage::TitleListPage(ScrollController* controller, const QString& headin
     m_bottomRoom = new QWidget(m_content);
     m_column->addWidget(m_bottomRoom);
     m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false); // setWidget turned it on
 
     if (controller)
         controller->attach(m_scroll);
