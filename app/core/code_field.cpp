@@ -233,11 +233,10 @@ void OtpCodeField::paintEvent(QPaintEvent*)
     const OtpBoxLayout l = boxLayout();
     if (l.side <= 0)
         return;
-    TextBlock digit;
-    digit.setStyle(textStyle(kDigitFactor * l.side, 800, Palette::textPrimary).withHeight(1));
-    digit.setAlign(TextAlign::center);
-    digit.setDirection(Qt::LeftToRight);
-    digit.setMaxLines(1);
+    // Digits are centred by their own outline (the line box of the font
+    // leaves room for Arabic letters above and below).
+    const QFont digitFont = textStyle(kDigitFactor * l.side, 800).font();
+    const QFontMetricsF digitMetrics(digitFont);
 
     auto paintContent = [&](const QString& content, const QRectF& box, qreal opacity, qreal scale) {
         if (content.isEmpty() || opacity <= 0)
@@ -252,9 +251,12 @@ void OtpCodeField::paintEvent(QPaintEvent*)
             p.fillRect(QRectF(box.center().x() - kCaretWidth / 2, box.center().y() - h / 2, kCaretWidth, h),
                        Palette::brandRed);
         } else {
-            digit.setText(content);
-            const QSizeF s = digit.sizeFor(box.width());
-            digit.paint(p, QRectF(box.left(), box.center().y() - s.height() / 2, box.width(), s.height()));
+            const QRectF outline = digitMetrics.tightBoundingRect(content);
+            p.setFont(digitFont);
+            p.setPen(Palette::textPrimary);
+            p.drawText(QPointF(box.center().x() - outline.width() / 2 - outline.left(),
+                               box.center().y() - outline.center().y()),
+                       content);
         }
         p.restore();
     };

@@ -4,7 +4,7 @@
 // characters, the active one (where the next digit goes) in brand red with a
 // glow and, while empty, a caret bar. It always runs left to right.
 #include "kit/animation.h"
-#include "kit/text_block.h"
+#include <QString>
 
 #include <QWidget>
 #include <functional>

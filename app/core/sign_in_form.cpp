@@ -142,7 +142,7 @@ SignInButtonLook signInButtonLook(_Mode mode, const std::optional<VerifyStep>& s
         return {QStringLiteral("تأیید"), QStringLiteral("verified")};
     }
     switch (mode) {
-    case _Mode::password: return {QStringLiteral("ورود"), QString(), kSignInButtonCodePoint};
+    case _Mode::password: return {QStringLiteral("ورود"), QStringLiteral("login")};
     case _Mode::register_: return {QStringLiteral("ساخت حساب"), QStringLiteral("person_add")};
     case _Mode::reset: return {QStringLiteral("ارسال کد"), QStringLiteral("send")};
     }

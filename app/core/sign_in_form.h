@@ -92,13 +92,12 @@ SignInHeader signInHeader(_Mode mode, const std::optional<VerifyStep>& step);
 // "کد ارسال‌شده به " + LRI + identifier + PDI + " را وارد کنید."
 QString verifySubtitle(const QString& identifier);
 
-// The primary button's label and icon name when not busy. The password
-// mode's icon is a code point (kSignInButtonCodePoint), mirrored by direction.
+// The primary button's label and icon (a Material icon name) when not busy.
+// Password mode shows "login" (code point 63626 of the rounded set), which
+// points along the reading direction and so is mirrored right to left.
 struct SignInButtonLook
 {
     QString label;
-    QString iconName;       // empty for the code-point icon
-    char32_t iconCodePoint = 0;
+    QString iconName;
 };
-constexpr char32_t kSignInButtonCodePoint = 63626;
 SignInButtonLook signInButtonLook(_Mode mode, const std::optional<VerifyStep>& step);

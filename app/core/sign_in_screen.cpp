@@ -116,7 +116,7 @@ QWidget* row(std::initializer_list<QWidget*> items, int spacing, bool centred)
     if (centred)
         box->addStretch(1);
     for (QWidget* item : items)
-        box->addWidget(item);
+        box->addWidget(item, 0, Qt::AlignVCenter);
     box->addStretch(1);
     return w;
 }
@@ -661,7 +661,7 @@ void SignInScreen::updateBusyViews()
 {
     const SignInButtonLook look = signInButtonLook(m_mode, m_verifyStep);
     m_primary->setLabel(m_busy ? SignInText::busyLabel : look.label);
-    m_primary->setIcon(look.iconName.isEmpty() ? Icon::fromCodePoint(look.iconCodePoint, true) : Icon(look.iconName));
+    m_primary->setIcon(Icon(look.iconName));
     m_primary->setBusy(m_busy);
     if (m_resendLink)
         m_resendLink->setActionEnabled(!m_busy);

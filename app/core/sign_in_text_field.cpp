@@ -21,6 +21,7 @@ constexpr qreal kFloatingLabelSize = 12;
 constexpr qreal kFloatingLabelStart = 14;   // from the start edge, inside the border gap
 constexpr qreal kTextSize = 15;
 constexpr int kTopRoom = 8;            // above the box, for the floating label
+constexpr qreal kFloatingLabelDrop = 2;
 } // namespace
 
 SignInTextField::SignInTextField(const QString& label, const Icon& icon, TextController* controller, QWidget* parent)
@@ -191,7 +192,9 @@ void SignInTextField::paintEvent(QPaintEvent*)
     const qreal restX = rtl ? edit.right() - labelW : edit.left();
     const qreal floatX = rtl ? width() - kFloatingLabelStart - labelW : kFloatingLabelStart;
     const qreal restY = edit.center().y() - labelH / 2;
-    const qreal floatY = kTopRoom - labelH / 2;
+    // Persian letters sit high in their line box: lower the floating label a
+    // little so that its letters, not its box, straddle the border.
+    const qreal floatY = kTopRoom - labelH / 2 + kFloatingLabelDrop;
     const QRectF labelBox(restX + (floatX - restX) * t, restY + (floatY - restY) * t, labelW, labelH);
 
     std::optional<std::pair<qreal, qreal>> gap;

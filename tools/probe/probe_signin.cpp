@@ -139,5 +139,5 @@ QV_PROBE_FUNCTION("signInHeader", [](const std::vector<Json>& a) {
                 {"title", toStd(h.title)},
                 {"subtitle", toStd(h.subtitle)},
                 {"button", toStd(b.label)},
-                {"icon", b.iconName.isEmpty() ? Json(int(b.iconCodePoint)) : Json(toStd(b.iconName))}};
+                {"icon", toStd(b.iconName)}};
 });
