@@ -2,27 +2,36 @@
 
 #include <algorithm>
 
-const QString kLogoutIcon = QString(QChar(0xF88B));
-const QString kLoginIcon = QString(QChar(0xF88A));
+// The icon font is the Material Icons Round set, which knows these two by
+// name; both point along the reading direction.
+Icon logoutIcon()
+{
+    return Icon("logout_rounded").mirrored(true);
+}
+
+Icon loginIcon()
+{
+    return Icon("login_rounded").mirrored(true);
+}
 
 QList<AccountMenuEntry> accountMenuEntries(const std::optional<CurrentUser>& user)
 {
     QList<AccountMenuEntry> entries{
-        {AccountMenuTarget::downloads, QStringLiteral("download_rounded"), Palette::brandRed,
+        {AccountMenuTarget::downloads, Icon("download_rounded"), Palette::brandRed,
          QStringLiteral("دانلودها"), QStringLiteral("فایلهای دانلودشده و صف دانلود")},
-        {AccountMenuTarget::joinParty, QStringLiteral("groups_rounded"), Palette::orange,
+        {AccountMenuTarget::joinParty, Icon("groups_rounded"), Palette::orange,
          QStringLiteral("پیوستن به دورهمی"), QStringLiteral("با کد یا لینک دعوت دوستان همزمان ببینید")},
-        {AccountMenuTarget::playlists, QStringLiteral("playlist_play_rounded"), Palette::violet,
+        {AccountMenuTarget::playlists, Icon("playlist_play_rounded"), Palette::violet,
          QStringLiteral("لیستهای پخش"), QStringLiteral("مجموعههایی که ساختهاید یا دنبال میکنید")},
     };
     if (!user)
         return entries;
-    entries.append({AccountMenuTarget::support, QStringLiteral("support_agent_rounded"), Palette::teal,
+    entries.append({AccountMenuTarget::support, Icon("support_agent_rounded"), Palette::teal,
                     QStringLiteral("پشتیبانی"), QStringLiteral("پرسش یا مشکلی دارید؟ با ما در میان بگذارید")});
     if (user->isStaff())
-        entries.append({AccountMenuTarget::admin, QStringLiteral("admin_panel_settings_rounded"), Palette::warning,
+        entries.append({AccountMenuTarget::admin, Icon("admin_panel_settings_rounded"), Palette::warning,
                         QStringLiteral("مدیریت"), QStringLiteral("پنل مدیریت محتوا و کاربران")});
-    entries.append({AccountMenuTarget::signOut, kLogoutIcon, Palette::danger, QStringLiteral("خروج از حساب"),
+    entries.append({AccountMenuTarget::signOut, logoutIcon(), Palette::danger, QStringLiteral("خروج از حساب"),
                     QStringLiteral("پایان نشست روی این دستگاه"), true});
     return entries;
 }

@@ -3,6 +3,7 @@
 // for none, the role labels and tones of the header card, and where the
 // drop-down panel sits under the account button.
 #include "core/current_user.h"
+#include "kit/icon.h"
 #include "kit/tokens.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ enum class AccountMenuTarget { downloads, joinParty, playlists, support, admin, 
 struct AccountMenuEntry
 {
     AccountMenuTarget target;
-    QString icon;        // Material Icons ligature name or a single code point
+    Icon icon;
     QColor color;
     QString title;
     QString subtitle;
@@ -31,10 +32,9 @@ QString roleLabel(const QString& role);
 // "admin" -> accent, "moderator" -> info, anything else neutral.
 Tone roleTone(const QString& role);
 
-// The log-out and log-in icons (code points of the icon font), mirrored in
-// right-to-left text by the views that draw them.
-extern const QString kLogoutIcon;
-extern const QString kLoginIcon;
+// The log-out and log-in icons, mirrored in right-to-left text.
+Icon logoutIcon();
+Icon loginIcon();
 
 // The drop-down panel's place under the account button `anchor` (window
 // coordinates) in a window of `windowSize`.

@@ -26,10 +26,18 @@ QString idText(const Json& value)
     return QString();
 }
 
-// A store write nobody waits for; the store stays alive until it ends.
-QCoro::Task<> keepingStore(std::shared_ptr<LocalStore> store, QCoro::Task<> write)
+// A store write nobody waits for; the store stays alive until it ends, and
+// `pending` counts it while it runs.
+QCoro::Task<> keepingStore(std::shared_ptr<LocalStore> store, std::shared_ptr<int> pending, QCoro::Task<> write)
 {
-    co_await std::move(write);
+    ++*pending;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        --*pending;
+        throw;
+    }
+    --*pending;
 }
 
 // One part of the synchronisation: its failure, of any kind, is dropped.
@@ -156,7 +164,7 @@ void AppState::onSessionChanged(const OptionalSession& session)
 
 void AppState::storeLater(QCoro::Task<> write, const char* what)
 {
-    launchDetached(keepingStore(m_store, std::move(write)), what);
+    launchDetached(keepingStore(m_store, m_pendingWrites, std::move(write)), what);
 }
 
 void AppState::saveMyListLater() { storeLater(m_store->saveMyList(m_myList.values()), "My list could not be saved"); }
@@ -173,29 +181,46 @@ QCoro::Task<StateRestored> AppState::runRestore()
 
 QCoro::Task<> AppState::restoreAppState()
 {
-    // The stored lists of the user (my list, progress) join the memory only
-    // when no session change happened meanwhile; the device's own data
-    // (recent titles, search history, preferences, intro points) always does.
+    // The stored data is read before the session: the credential store may
+    // take a while, and a list saved before the restore has read it would
+    // replace the stored one. What the user did since start-up wins over what
+    // was stored (stored entries only fill in ids not there yet); a list the
+    // user had already changed is saved again with the stored entries added.
+    // The user's own lists (my list, progress) join only while no session
+    // change happened meanwhile.
     const quint64 epoch = m_sessionEpoch;
-    const OptionalSession session = co_await m_store->readSession();
-    const QList<Title> storedMyList = co_await m_store->readMyList();
-    const QList<Title> storedRecent = co_await m_store->readRecent();
-    const bool sameSession = epoch == m_sessionEpoch;
 
-    // What the user did since start-up wins over what was stored.
-    if (sameSession)
+    const QList<Title> storedMyList = co_await m_store->readMyList();
+    if (epoch == m_sessionEpoch) {
+        const bool changed = !m_myList.isEmpty();
         for (const Title& title : storedMyList)
             if (!title.id.isEmpty() && !m_myList.contains(title.id))
                 m_myList.append(title.id, title);
-    for (const Title& title : storedRecent)
-        if (!title.id.isEmpty() && !m_recent.contains(title.id))
-            m_recent.append(title.id, title);
+        if (changed)
+            saveMyListLater();
+    }
+
+    const QList<Title> storedRecent = co_await m_store->readRecent();
+    {
+        const bool changed = !m_recent.isEmpty();
+        for (const Title& title : storedRecent)
+            if (!title.id.isEmpty() && !m_recent.contains(title.id))
+                m_recent.append(title.id, title);
+        m_recent.truncate(kRecentLimit);
+        if (changed)
+            saveRecentLater();
+    }
 
     const QList<ProgressEntry> storedProgress = co_await m_store->readProgress();
-    if (epoch == m_sessionEpoch)
+    if (epoch == m_sessionEpoch) {
+        const bool changed = !m_progress.isEmpty();
         for (const ProgressEntry& entry : storedProgress)
             if (!entry.media.id.isEmpty() && !m_progress.contains(entry.media.id))
                 m_progress.append(entry.media.id, entry);
+        m_progress.truncate(kProgressLimit);
+        if (changed)
+            saveProgressLater();
+    }
 
     const QStringList storedHistory = co_await m_store->readSearchHistory();
     if (m_searchHistory.isEmpty())
@@ -206,12 +231,25 @@ QCoro::Task<> AppState::restoreAppState()
         m_playerPrefs = *storedPrefs;
 
     const IntroPoints storedIntro = co_await m_store->readIntroPoints();
-    for (const auto& [id, seconds] : storedIntro)
-        if (!m_introPoints.contains(id))
-            m_introPoints.append(id, seconds);
+    {
+        // Stored points are older than any learnt since start-up: they go first.
+        OrderedMap<qint64> merged;
+        for (const auto& [id, seconds] : storedIntro)
+            if (!m_introPoints.contains(id))
+                merged.append(id, seconds);
+        const bool changed = !m_introPoints.isEmpty();
+        for (const auto& [id, seconds] : m_introPoints)
+            merged.append(id, seconds);
+        while (merged.size() > kIntroPointsLimit)
+            merged.removeFirst();
+        m_introPoints = merged;
+        if (changed)
+            storeLater(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
+    }
 
     notify();
 
+    const OptionalSession session = co_await m_store->readSession();
     if (session && !m_api->session() && epoch == m_sessionEpoch) {
         // Already stored: put in place without the callback.
         m_api->restoreSession(*session);

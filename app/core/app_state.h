@@ -216,6 +216,9 @@ public:
     const QSet<QString>& alertChecked() const { return m_alertChecked; }
     const PlayerPrefs& playerPrefs() const { return m_playerPrefs; }
     bool prefsPushPending() const { return m_prefsPushTimer.isActive(); }
+    // Store writes that nobody waits for are still running (the session pair
+    // may take a while to reach the credential store).
+    bool storeWritesPending() const { return *m_pendingWrites > 0; }
     // A push started by the timer has not ended yet.
     bool prefsPushRunning() const { return m_prefsPushesRunning > 0; }
     const OrderedMap<qint64>& introPoints() const { return m_introPoints; }
@@ -317,6 +320,7 @@ private:
 
     ApiClient* m_api = nullptr;
     std::shared_ptr<LocalStore> m_store; // shared with writes still running
+    std::shared_ptr<int> m_pendingWrites = std::make_shared<int>(0);
     DownloadManager* m_downloads = nullptr;
 
     quint64 m_sessionEpoch = 0;

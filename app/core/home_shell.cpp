@@ -7,13 +7,13 @@
 #include "core/compact_header.h"
 #include "core/main_nav_bar.h"
 #include "core/top_bar_frame.h"
+#include "kit/animation.h"
 #include "kit/motion_tokens.h"
 #include "kit/tokens.h"
 #include "library/library_page.h"
 
 #include <QPainter>
 #include <QResizeEvent>
-#include <QVariantAnimation>
 
 // Lays the page background over the content while a newly shown page fades
 // in: the page under a cover of the background at 1 - opacity looks exactly
@@ -61,17 +61,13 @@ HomeShell::HomeShell(QWidget* parent)
     m_body->setObjectName(QStringLiteral("HomeShellBody"));
     m_fadeCover = new ShellContentFade(this);
 
-    m_contentFade = new QVariantAnimation(this);
-    m_contentFade->setStartValue(0.0);
-    m_contentFade->setEndValue(1.0);
-    m_contentFade->setEasingCurve(Motion::easeOut());
-    connect(m_contentFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_fadeValue = v.toReal();
+    // Created at 1: the first page shows without a fade.
+    m_contentFade = new AnimationClock(this, kContentFadeMs);
+    m_contentFade->setCurve(Motion::easeOut());
+    m_contentFade->setValue(1.0);
+    connect(m_contentFade, &AnimationClock::valueChanged, this, [this] {
+        m_fadeValue = m_contentFade->curvedValue();
         m_fadeCover->setOpacity(m_fadeValue);
-    });
-    connect(m_contentFade, &QVariantAnimation::finished, this, [this] {
-        m_fadeValue = 1.0;
-        m_fadeCover->setOpacity(1.0);
     });
 
     // The first page is shown without a fade.
@@ -183,7 +179,7 @@ void HomeShell::restartContentFade()
     m_fadeValue = 0.0;
     m_fadeCover->setOpacity(0.0);
     m_contentFade->setDuration(m_contentFadeMs);
-    m_contentFade->start();
+    m_contentFade->forward(0.0);
 }
 
 void HomeShell::onRequestedTab()
@@ -248,8 +244,7 @@ void HomeShell::layoutChildren()
     }
     if (m_bottomBar) {
         const int h = m_bottomBar->fullHeight();
-        m_bottomBar->setGeometry(0, all.height() - h, all.width(), h);
-        m_bottomBar->raise();
+        m_bottomBar->place(QRect(0, all.height() - h, all.width(), h));
     }
 }
 

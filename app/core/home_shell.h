@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-class QVariantAnimation;
+class AnimationClock;
 class TopBarFrame;
 class MainNavBar;
 class CompactHeader;
@@ -76,7 +76,7 @@ private:
     QPointer<MainNavBar> m_mainNavBar;
     QPointer<CompactHeader> m_compactHeader;
     QPointer<BottomNavBar> m_bottomBar;
-    QVariantAnimation* m_contentFade = nullptr;
+    AnimationClock* m_contentFade = nullptr;
     qreal m_fadeValue = 1.0;
     bool m_compact = false;
     bool m_barsBuilt = false;

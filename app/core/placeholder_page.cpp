@@ -1,34 +1,32 @@
 #include "core/placeholder_page.h"
 
 #include "core/app_state.h"
+#include "core/launch.h"
+#include "core/navigator.h"
 #include "core/tab.h"
+#include "kit/fade_scale_route.h"
+#include "kit/icon_action_button.h"
 #include "kit/persian.h"
 #include "kit/tokens.h"
+#include "kit/text_view.h"
 #include "kit/type_styles.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 const QString kComingSoonText = QStringLiteral("این بخش به\u200Cزودی آماده می\u200Cشود.");
 
 namespace {
-QLabel* plainLabel(const QString& text, const TextStyle& style, QWidget* parent)
+// A line of plain text in its own direction, lined up at the page's start edge.
+TextView* plainText(const QString& text, const TextStyle& style, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(style.font());
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, style.color);
-    label->setPalette(pal);
-    // The text keeps its own direction; rows line up at the page's start edge.
-    label->setLayoutDirection(QGuiApplication::layoutDirection());
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    return label;
+    auto* view = new TextView(text, style, parent);
+    view->setAlign(startAlignFor(QGuiApplication::layoutDirection()));
+    return view;
 }
 } // namespace
 
@@ -42,11 +40,35 @@ PlaceholderPage::PlaceholderPage(const QString& title, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Spacing::page, Spacing::xl, Spacing::page, Spacing::page);
     column->setSpacing(Spacing::xl);
-    auto* heading = plainLabel(title, displayFontStyle(32), this);
-    column->addWidget(heading);
-    auto* line = plainLabel(kComingSoonText, textStyle(15, 500, Palette::textSecondary), this);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(Spacing::section);
+    QPointer<PlaceholderPage> self(this);
+    m_back = new IconActionButton(Icon("arrow_back"), QStringLiteral("بازگشت"), [self] {
+        if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
+            launchDetached(navigator->maybePop().then([](bool) {}), "Back from a page");
+    }, Palette::textPrimary, this);
+    header->addWidget(m_back, 0, Qt::AlignVCenter);
+    m_heading = plainText(title, displayFontStyle(32), this);
+    m_heading->setMaxLines(1);
+    header->addWidget(m_heading, 1, Qt::AlignVCenter);
+    column->addLayout(header);
+    auto* line = plainText(kComingSoonText, textStyle(15, 500, Palette::textSecondary), this);
     column->addWidget(line);
     column->addStretch(1);
+}
+
+void PlaceholderPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = ScreenMetrics::of(this).isCompact();
+    m_heading->setStyle(displayFontStyle(compact ? 25 : 32));
+    layout()->setContentsMargins(compact ? Spacing::xl : Spacing::page, Spacing::xl, compact ? Spacing::xl : Spacing::page,
+                                 Spacing::page);
+}
+
+void pushPlaceholder(QWidget* context, const QString& title)
+{
+    launchDetached(pushFadeScale(context, new PlaceholderPage(title)).then([](RouteResult) {}), "Open a page");
 }
 
 void PlaceholderPage::paintEvent(QPaintEvent*)
@@ -77,7 +99,7 @@ TitleListPage::TitleListPage(ScrollController* controller, const QString& headin
     m_column->setSpacing(0);
     m_topRoom = new QWidget(m_content);
     m_column->addWidget(m_topRoom);
-    m_heading = plainLabel(heading, displayFontStyle(38), m_content);
+    m_heading = plainText(heading, displayFontStyle(38), m_content);
     m_column->addWidget(m_heading);
     m_column->addSpacing(Spacing::xl);
     m_rows = new QWidget(m_content);
@@ -89,6 +111,7 @@ TitleListPage::TitleListPage(ScrollController* controller, const QString& headin
     m_bottomRoom = new QWidget(m_content);
     m_column->addWidget(m_bottomRoom);
     m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false); // setWidget turned it on
 
     if (controller)
         controller->attach(m_scroll);
@@ -114,7 +137,7 @@ void TitleListPage::setMessage(const QString& text, const QString& actionLabel, 
 {
     clearRows();
     m_message = text;
-    m_rowsLayout->addWidget(plainLabel(text, textStyle(15, 500, Palette::textSecondary), m_rows));
+    m_rowsLayout->addWidget(plainText(text, textStyle(15, 500, Palette::textSecondary), m_rows));
     if (!actionLabel.isEmpty()) {
         auto* button = new QPushButton(actionLabel, m_rows);
         button->setObjectName(QStringLiteral("messageAction"));
@@ -139,7 +162,7 @@ void TitleListPage::setTitles(const QList<Title>& titles, const QString& emptyTe
         auto* rowColumn = new QVBoxLayout(row);
         rowColumn->setContentsMargins(0, Spacing::s, 0, Spacing::s);
         rowColumn->setSpacing(Spacing::xxs);
-        rowColumn->addWidget(plainLabel(title.titleEn, textStyle(16, 700), row));
+        rowColumn->addWidget(plainText(title.titleEn, textStyle(16, 700), row));
         QStringList meta;
         meta << (title.isSeries() ? QStringLiteral("سریال") : QStringLiteral("فیلم"));
         if (title.year > 0)
@@ -147,7 +170,7 @@ void TitleListPage::setTitles(const QList<Title>& titles, const QString& emptyTe
         const QString extra = titleMetaText(title);
         if (!extra.isEmpty())
             meta << extra;
-        rowColumn->addWidget(plainLabel(meta.join(QStringLiteral(" · ")), textStyle(13, 400, Palette::textMuted), row));
+        rowColumn->addWidget(plainText(meta.join(QStringLiteral(" · ")), textStyle(13, 400, Palette::textMuted), row));
         m_rowsLayout->addWidget(row);
         ++m_rowCount;
     }
@@ -159,7 +182,7 @@ void TitleListPage::updateInsets()
     m_column->setContentsMargins(gutter, 0, gutter, 0);
     m_topRoom->setFixedHeight(int(std::lround(topContentPadding(this))));
     m_bottomRoom->setFixedHeight(safeAreaInsetsOf(this).bottom() + Spacing::page);
-    m_heading->setFont(headlineStyle(ScreenMetrics::of(this)).font());
+    m_heading->setStyle(headlineStyle(ScreenMetrics::of(this)));
 }
 
 void TitleListPage::resizeEvent(QResizeEvent* event)

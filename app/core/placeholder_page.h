@@ -2,6 +2,7 @@
 // Stand-ins for screens that are still being built: a pushed page that says
 // so, and the plain titled list that the tab pages show of what the app state
 // already holds until their own screens replace them.
+#include "core/tab.h"
 #include "core/title.h"
 
 #include <QPointer>
@@ -9,10 +10,9 @@
 #include <functional>
 
 class QAbstractScrollArea;
-class QLabel;
+class TextView;
 class QScrollArea;
 class QVBoxLayout;
-class ScrollController;
 class AppState;
 
 // The text every stand-in page shows under its title.
@@ -27,11 +27,17 @@ public:
     explicit PlaceholderPage(const QString& title, QWidget* parent = nullptr);
     QString title() const { return m_title; }
 
+    TextView* heading() const { return m_heading; }
+    QWidget* backButton() const { return m_back; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_title;
+    TextView* m_heading = nullptr;
+    QWidget* m_back = nullptr;
 };
 
 // Pushes a PlaceholderPage with the fade-scale transition.
@@ -79,7 +85,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_topRoom = nullptr;
     QWidget* m_bottomRoom = nullptr;
-    QLabel* m_heading = nullptr;
+    TextView* m_heading = nullptr;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     int m_rowCount = 0;

@@ -1,8 +1,9 @@
 #include "core/tab.h"
 
+#include "kit/animation.h"
+
 #include <QAbstractScrollArea>
 #include <QScrollBar>
-#include <QVariantAnimation>
 
 QString tabLabel(Tab tab)
 {
@@ -126,20 +127,22 @@ void ScrollController::animateTo(qreal offset, int durationMs, const QEasingCurv
         jumpTo(offset);
         return;
     }
-    m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(from);
-    m_animation->setEndValue(offset);
-    m_animation->setDuration(durationMs);
-    m_animation->setEasingCurve(curve);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    m_from = from;
+    m_to = offset;
+    m_curve = curve;
+    // The clock pauses while the view is hidden (its tab is not shown).
+    m_animation = new AnimationClock(this, durationMs);
+    m_animation->setPauseWith(m_view);
+    connect(m_animation, &AnimationClock::valueChanged, this, [this](qreal t) {
         if (m_view)
-            m_view->verticalScrollBar()->setValue(int(std::lround(v.toReal())));
+            m_view->verticalScrollBar()->setValue(int(std::lround(m_from + (m_to - m_from) * m_curve.valueForProgress(t))));
     });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] {
-        m_animation->deleteLater();
+    connect(m_animation, &AnimationClock::finished, this, [this] {
+        if (m_animation)
+            m_animation->deleteLater();
         m_animation = nullptr;
     });
-    m_animation->start();
+    m_animation->forward(0.0);
 }
 
 bool ScrollController::isAnimating() const

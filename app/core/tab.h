@@ -9,7 +9,7 @@
 #include <optional>
 
 class QAbstractScrollArea;
-class QVariantAnimation;
+class AnimationClock;
 
 // In declaration order: the order is the tab's index and the order in which
 // the shell lays out its pages.
@@ -87,5 +87,8 @@ private:
     QPointer<QAbstractScrollArea> m_view;
     QMetaObject::Connection m_valueConnection;
     QMetaObject::Connection m_destroyedConnection;
-    QVariantAnimation* m_animation = nullptr;
+    AnimationClock* m_animation = nullptr;
+    qreal m_from = 0;
+    qreal m_to = 0;
+    QEasingCurve m_curve;
 };

@@ -1,8 +1,10 @@
 #include "core/top_bar_frame.h"
 
 #include "core/tab.h"
+#include "kit/backdrop.h"
 #include "kit/tokens.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -66,12 +68,15 @@ void TopBarFrame::onOffsetChanged()
     update();
 }
 
-void TopBarFrame::paintEvent(QPaintEvent*)
+void TopBarFrame::paintEvent(QPaintEvent* event)
 {
     ++m_backdropPaints;
     const TopBarBackdrop b = backdrop();
     QPainter p(this);
     const QRectF box = rect();
+    // The page under the bar, blurred and clipped to the bar.
+    if (b.blurSigma > 0)
+        Backdrop::paintBlurred(p, this, rect(), b.blurSigma, event->rect());
     if (b.fillOpacity > 0)
         p.fillRect(box, withAlpha(Palette::background, b.fillOpacity));
     if (b.shadeOpacity > 0) {

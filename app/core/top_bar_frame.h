@@ -3,10 +3,10 @@
 // grows from a faint shade into a blurred, tinted panel as the page under it
 // scrolls. Only the backdrop follows the scroll offset; the bar's content is
 // built once and stays as it is.
+#include "core/tab.h"
+
 #include <QPointer>
 #include <QWidget>
-
-class ScrollController;
 
 // The backdrop at one scroll offset.
 struct TopBarBackdrop

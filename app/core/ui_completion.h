@@ -39,11 +39,14 @@ public:
 
     QCoro::Task<T> wait() const
     {
-        // The awaiter holds a plain pointer: GCC 12 may destroy a temporary
-        // awaiter twice, which must not touch a reference count.
+        // Named locals only: GCC 12 may destroy a braced temporary inside
+        // co_await twice, and may move from the expression of a co_return
+        // (which would empty the value for the next waiter).
         const std::shared_ptr<State> state = m_state;
-        co_await Awaiter{state.get()};
-        co_return *state->value;
+        Awaiter awaiter{state.get()};
+        co_await awaiter;
+        T copy = *state->value;
+        co_return copy;
     }
 
 private:

@@ -69,6 +69,53 @@ inline const QColor affixIcon = Palette::textMuted;
 constexpr int padding = 16;
 } // namespace FieldLook
 
+// The theme's settings of the components the kit builds itself (cards,
+// dialogs, sheets, menus, snack bars, tooltips, chips, tab bars, sliders,
+// scroll bars, list tiles, dividers): one place for their colours and sizes.
+namespace ThemeLook {
+struct Surface
+{
+    QColor fill;
+    qreal radius;
+    QColor border;
+    qreal elevation;
+};
+inline const Surface card{Palette::surface, Radius::card, whiteAt(0.12), 0};
+inline const Surface dialog{Palette::surface, Radius::sheet, whiteAt(0.12), 24};
+inline const Surface sheet{Palette::surface, Radius::sheet, QColor(Qt::transparent), 0}; // top corners only
+inline const Surface menu{Palette::surfaceRaised, Radius::control, whiteAt(0.12), 12};
+inline const Surface snackBar{Palette::overlay, Radius::control, whiteAt(0.12), 8};
+inline const Surface tooltip{Palette::overlay, Radius::small, QColor(Qt::transparent), 0};
+inline const QColor sheetHandle = whiteAt(0.33);
+constexpr qreal dialogTitleSize = 20;
+constexpr int dialogTitleWeight = 800;
+constexpr int snackBarTextWeight = 500;
+constexpr qreal tooltipTextSize = 12;
+// Chips.
+inline const QColor chipFill = whiteAt(0.06);
+inline const QColor chipSelectedFill = withAlpha(Palette::brandRed, 0.22);
+inline const QColor chipBorder = whiteAt(0.10);
+constexpr qreal chipLabelSize = 13;
+constexpr int chipLabelWeight = 600;
+// Tab bars: a gradient pill with a red glow behind the selected label.
+constexpr qreal tabLabelSize = 14;
+constexpr int tabSelectedWeight = 700;
+constexpr int tabUnselectedWeight = 500;
+constexpr qreal tabLabelPadding = 18;
+inline const QColor tabIndicatorGlow = withAlpha(Palette::brandRed, 0.35);
+constexpr qreal tabIndicatorGlowBlur = 16;
+inline const QPointF tabIndicatorGlowOffset{0, 4};
+// Sliders, progress, scroll bars, list tiles, dividers.
+constexpr qreal sliderTrackHeight = 3;
+inline const QColor sliderInactiveTrack = whiteAt(0.25);
+constexpr qreal scrollbarThickness = 6;
+inline const QColor scrollbarThumb = whiteAt(0.22);
+constexpr qreal listTileRadius = Radius::control;
+inline const QColor listTileIcon = Palette::textSecondary;
+inline const QColor divider = whiteAt(0.12);
+constexpr qreal dividerThickness = 1;
+} // namespace ThemeLook
+
 // The switch track: brandRed when selected (QStyle::State_On), else white at 14 %.
 QColor switchTrackColour(QStyle::State states);
 inline QColor switchTrackColour(bool selected)

@@ -155,16 +155,23 @@ QPixmap shadowPicture(QSize size, qreal radius, const QColor& color, qreal sigma
                             .arg(dpr, 0, 'f', 2);
     if (QPixmap* hit = shadowCache().object(key))
         return *hit;
-    QImage image(size + QSize(2 * extent, 2 * extent), QImage::Format_ARGB32_Premultiplied);
+    const QSize full = size + QSize(2 * extent, 2 * extent);
+    // A shadow is smooth: large blurs are made at reduced resolution and scaled up.
+    const int f = blurReduction(sigma);
+    QImage image(QSize(std::max(1, (full.width() + f - 1) / f), std::max(1, (full.height() + f - 1) / f)),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(color);
+        p.scale(1.0 / f, 1.0 / f);
         p.drawRoundedRect(QRectF(extent, extent, size.width(), size.height()), radius, radius);
     }
-    gaussianBlurInPlace(image, sigma);
+    gaussianBlurInPlace(image, sigma / f);
+    if (f > 1)
+        image = image.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(image)));
     pixmap->setDevicePixelRatio(dpr);
     const QPixmap copy = *pixmap;
@@ -186,13 +193,19 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QC
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QRectF shifted = box.translated(offset);
     const qreal r = std::min({radius, box.width() / 2, box.height() / 2});
-    const qreal sigma = blurRadiusToSigma(blurRadius);
+    // Animated glows change their blur and alpha on every frame: whole-pixel blurs and
+    // an opaque picture drawn at the colour's alpha keep them in the cache.
+    const qreal sigma = blurRadiusToSigma(std::round(blurRadius));
+    const qreal alpha = color.alphaF();
+    const QColor opaque(color.red(), color.green(), color.blue());
     if (sigma < 0.3) {
         QPainterPath path;
         path.addRoundedRect(shifted, r, r);
         painter.fillPath(path, color);
         return;
     }
+    painter.save();
+    painter.setOpacity(painter.opacity() * alpha);
     const int extent = int(std::ceil(3 * sigma * dpr));
     const qreal rDev = r * dpr;
     const qreal sigmaDev = sigma * dpr;
@@ -202,15 +215,17 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QC
     const int smallSide = 2 * corner + 1;
     const bool ninePatch = target.width() > smallSide && target.height() > smallSide;
     const QSize pictureBox = ninePatch ? QSize(smallSide, smallSide) : target;
-    const QPixmap picture = shadowPicture(pictureBox, rDev, color, sigmaDev, extent, dpr);
+    const QPixmap picture = shadowPicture(pictureBox, rDev, opaque, sigmaDev, extent, dpr);
     const qreal e = extent / dpr;
     const QRectF dest = shifted.adjusted(-e, -e, e, e);
     if (!ninePatch) {
         painter.drawPixmap(dest, picture, QRectF(picture.rect()));
+        painter.restore();
         return;
     }
     const int m = corner + extent; // device pixels from the picture's edge to its straight middle
     const int mLogical = int(std::ceil(m / dpr));
     const QMargins margins(mLogical, mLogical, mLogical, mLogical);
     qDrawBorderPixmap(&painter, dest.toAlignedRect(), margins, picture);
+    painter.restore();
 }

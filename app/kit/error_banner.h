@@ -12,6 +12,8 @@ public:
     explicit ErrorBanner(const QString& message, QWidget* parent = nullptr);
     void setMessage(const QString& message);
     QString message() const { return m_text.text(); }
+    // The message's own direction, taken from its text.
+    Qt::LayoutDirection messageDirection() const { return m_text.direction(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

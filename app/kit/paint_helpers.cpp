@@ -27,11 +27,12 @@ void strokeRounded(QPainter& painter, const QRectF& rect, qreal radius, const QC
 {
     if (rect.isEmpty() || width <= 0 || colour.alpha() == 0)
         return;
+    // Filling the ring between two rounded rectangles is much cheaper than stroking a path.
+    QPainterPath ring = roundedPath(rect, radius);
+    ring.addPath(roundedPath(rect.adjusted(width, width, -width, -width), std::max<qreal>(0, radius - width)));
+    ring.setFillRule(Qt::OddEvenFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, width));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF in = rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
-    painter.drawPath(roundedPath(in, std::max<qreal>(0, radius - width / 2)));
+    painter.fillPath(ring, colour);
     painter.restore();
 }

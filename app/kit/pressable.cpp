@@ -169,6 +169,8 @@ void Pressable::pressableStateChanged()
 
 void Pressable::setHovered(bool hovered)
 {
+    if (m_previewLocked)
+        return;
     if (hovered == m_hovered)
         return;
     m_hovered = hovered;
@@ -186,6 +188,8 @@ void Pressable::setHovered(bool hovered)
 
 void Pressable::setPressed(bool pressed)
 {
+    if (m_previewLocked)
+        return;
     if (pressed == m_pressed)
         return;
     m_pressed = pressed;
@@ -196,6 +200,8 @@ void Pressable::setPressed(bool pressed)
 
 void Pressable::updateFocusHighlight()
 {
+    if (m_previewLocked)
+        return;
     const bool highlighted = hasTap() && hasFocus() && FocusHighlight::instance().isKeyboardMode();
     if (highlighted == m_focusHighlighted)
         return;
@@ -215,6 +221,7 @@ void Pressable::updateFocusHighlight()
 
 void Pressable::forceStatesForPreview(bool hovered, bool pressed, bool focusHighlighted)
 {
+    m_previewLocked = true;
     m_hovered = hovered;
     m_pressed = pressed && hasTap();
     m_focusHighlighted = focusHighlighted && hasTap();

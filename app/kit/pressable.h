@@ -56,7 +56,8 @@ public:
     int pressDurationMs = Motion::pressMs;
     int longPressMs = 500;
 
-    // Previews (the gallery) set states directly; animations jump to them.
+    // Previews (the gallery) set states directly; animations jump to them and
+    // pointer, focus and keyboard events no longer change them.
     void forceStatesForPreview(bool hovered, bool pressed, bool focusHighlighted);
 
     // Runs the tap action as a tap or an activation key would.
@@ -108,6 +109,7 @@ private:
     bool m_focusHighlighted = false;
     bool m_longPressFired = false;
     bool m_pointerDown = false;
+    bool m_previewLocked = false;
     QWidget* m_child = nullptr;
     QWidget* m_ring = nullptr;
     QTimer m_longPressTimer;

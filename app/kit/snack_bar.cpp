@@ -1,7 +1,7 @@
 #include "kit/snack_bar.h"
 #include "core/navigator.h"
 #include "kit/animation.h"
-#include "kit/decoration_effect.h"
+#include "kit/dialog_shadow.h"
 #include "kit/persian.h"
 #include "kit/text_view.h"
 #include "kit/tokens.h"
@@ -15,12 +15,7 @@ namespace {
 constexpr int kPadH = 16;
 constexpr int kPadV = 14;
 constexpr qreal kTextSize = 14;
-
-// Shadow of elevation 8.
-std::vector<BoxShadow> elevation8()
-{
-    return {{blackAt(0.20), {0, 5}, 5}, {blackAt(0.14), {0, 8}, 10}, {blackAt(0.12), {0, 3}, 14}};
-}
+constexpr int kElevation = 8;
 } // namespace
 
 qreal snackBarWidth(qreal windowWidth)
@@ -63,7 +58,7 @@ QSize SnackBar::sizeHint() const
 void SnackBar::setVisibility(qreal v)
 {
     DecorationEffect* effect = decorationOf(this);
-    effect->setShadows(QRectF(rect()), Radius::control, elevation8());
+    effect->setShadows(QRectF(rect()), Radius::control, elevationShadows(kElevation));
     effect->setOpacity(v);
 }
 
@@ -82,7 +77,7 @@ void SnackBar::resizeEvent(QResizeEvent*)
     const int h = m_text->heightForWidth(textWidth);
     m_text->setGeometry(textLeft, (height() - h) / 2, textWidth, h);
     if (auto* effect = qobject_cast<DecorationEffect*>(graphicsEffect()))
-        effect->setShadows(QRectF(rect()), Radius::control, elevation8());
+        effect->setShadows(QRectF(rect()), Radius::control, elevationShadows(kElevation));
 }
 
 void SnackBar::paintEvent(QPaintEvent*)

@@ -153,10 +153,11 @@ private Q_SLOTS:
 
     void headLimit()
     {
-        client->setHeadTimeoutMs(300);
+        // Margins wide enough for a loaded machine: the head limit is 1 s.
+        client->setHeadTimeoutMs(1000);
         Json slowHead = script("GET", QStringLiteral("/slow"), 200);
         slowHead["body"] = Json{{"data", Json::object()}};
-        slowHead["delay_ms"] = 1500;
+        slowHead["delay_ms"] = 2500;
         service.script(slowHead);
         const Outcome late = run(client->apiGet(QStringLiteral("/slow")));
         QVERIFY(late.error);
@@ -166,7 +167,7 @@ private Q_SLOTS:
         // The head arrives at once and the body trickles for longer than the limit.
         Json trickled = script("GET", QStringLiteral("/trickle"), 200);
         trickled["raw"] = R"({"data":{"text":"a body that takes its time to arrive"}})";
-        trickled["trickle"] = Json{{"chunk_bytes", 8}, {"interval_ms", 80}};
+        trickled["trickle"] = Json{{"chunk_bytes", 8}, {"interval_ms", 250}};
         service.script(trickled);
         const Outcome slowBody = run(client->apiGet(QStringLiteral("/trickle")));
         QVERIFY2(slowBody.data, slowBody.error ? qPrintable(slowBody.error->message()) : "");

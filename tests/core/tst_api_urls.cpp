@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(joinPath({QStringLiteral("titles"), QStringLiteral("a/b c"), QStringLiteral("view")}),
                  QStringLiteral("/titles/a%2Fb%20c/view"));
         QCOMPARE(joinPath({QStringLiteral("titles"), QStringLiteral("تست")}), QStringLiteral("/titles/%D8%AA%D8%B3%D8%AA"));
-        for (const QString bad : {QString(), QStringLiteral("."), QStringLiteral("..")})
+        for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral("..")})
             QVERIFY_THROWS_EXCEPTION(ApiError, encodePathSegment(bad));
     }
 };

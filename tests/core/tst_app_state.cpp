@@ -6,6 +6,7 @@
 #include "core/models_json.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -54,6 +55,21 @@ Json titleJson(const QString& id)
     t["title_en"] = toStd(QStringLiteral("Title ") + id);
     return t;
 }
+
+// Secrets that take a moment to answer, as the credential store does: the
+// restore is still running when the test acts.
+class SlowSecretStore : public MemorySecretStore
+{
+public:
+    QCoro::Task<std::optional<QString>> readSecret(QString key) override
+    {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(20);
+        co_await timer;
+        co_return co_await MemorySecretStore::readSecret(key);
+    }
+};
 
 // One state over its own folder and an in-memory secret store.
 struct Rig
@@ -318,6 +334,27 @@ private Q_SLOTS:
         QCOMPARE(s.searchHistory(), QStringList({"dune", "matrix"}));
         QCOMPARE(s.playerPrefs().seekStep, 30);
         QCOMPARE(s.introPoints().value(QStringLiteral("s1")).value_or(-1), 85);
+    }
+
+    void restoreLetsEarlierChangesWin()
+    {
+        Rig rig;
+        {
+            auto store = rig.store();
+            QCoro::waitFor(store->saveRecent({readTitle(titleJson("r1")), readTitle(titleJson("r2"))}));
+            QCoro::waitFor(store->savePlayerPrefs(
+                copyPlayerPrefs(defaultPlayerPrefs(), {.seekStep = 30, .updatedAt = QDateTime::currentDateTimeUtc()})));
+        }
+        rig.state = std::make_unique<AppState>(std::make_unique<LocalStore>(std::make_shared<SlowSecretStore>(), rig.folder()),
+                                               std::make_shared<DownloadsFolder>(rig.dir.filePath("dl")));
+        AppState& s = *rig.state;
+        QVERIFY(!s.restored().isFinished());
+        s.rememberRecent(readTitle(titleJson("r2")));
+        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 15}); });
+        QCoro::waitFor(s.restored().wait());
+        // The title opened meanwhile keeps its place; the stored copy is not added again.
+        QCOMPARE(s.recent().keys(), QStringList({"r2", "r1"}));
+        QCOMPARE(s.playerPrefs().seekStep, 15);
     }
 
     // ---- local changes ----

@@ -4,6 +4,7 @@
 #include "core/main_nav_bar.h"
 #include "core/placeholder_page.h"
 #include "core/tab.h"
+#include "kit/animation.h"
 #include "kit/fonts.h"
 #include "kit/tokens.h"
 
@@ -30,8 +31,8 @@ QScrollBar* fillPage(HomeShell& shell, Tab tab)
     Q_ASSERT(page);
     page->setTitles(manyTitles(80), QString());
     QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-    for (int i = 0; i < 20 && bar->maximum() < 1000; ++i)
-        QTest::qWait(5);
+    for (int i = 0; i < 50 && bar->maximum() < 1000; ++i)
+        QCoreApplication::processEvents();
     return bar;
 }
 } // namespace
@@ -44,7 +45,9 @@ private slots:
     {
         registerAppFonts();
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        AnimationDriver::instance().setManualForTest(true);
     }
+    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms); }
 
     void labelsAndOrder()
     {
@@ -102,17 +105,23 @@ private slots:
         shell.resize(1280, 720);
         shell.show();
         QCOMPARE(shell.contentFadeValue(), 1.0); // the first page shows without a fade
-        shell.setContentFadeMs(60);
         shell.selectTab(Tab::newHot);
-        QVERIFY(shell.contentFadeValue() < 0.5);
-        QTRY_COMPARE(shell.contentFadeValue(), 1.0);
+        QCOMPARE(shell.contentFadeValue(), 0.0);
+        advance(140);
+        QVERIFY(shell.contentFadeValue() > 0.3 && shell.contentFadeValue() < 1.0);
+        advance(150);
+        QCOMPARE(shell.contentFadeValue(), 1.0);
+        // Back to a kept page: the fade runs again.
+        shell.selectTab(Tab::home);
+        QCOMPARE(shell.contentFadeValue(), 0.0);
+        advance(300);
+        QCOMPARE(shell.contentFadeValue(), 1.0);
     }
 
     void secondTapScrollsToTheTop()
     {
         HomeShell shell;
         shell.setContentFadeMs(0);
-        shell.setScrollToTopMs(40);
         shell.resize(1280, 720);
         shell.show();
         QScrollBar* bar = fillPage(shell, Tab::home);
@@ -120,8 +129,32 @@ private slots:
         shell.selectTab(Tab::home);
         QCOMPARE(shell.currentTab(), Tab::home);
         QVERIFY(shell.scrollControllerFor(Tab::home)->isAnimating());
-        QTRY_COMPARE(bar->value(), 0);
+        advance(260);
+        QVERIFY(bar->value() > 0 && bar->value() < 600);
+        advance(270); // 520 ms in all
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!shell.scrollControllerFor(Tab::home)->isAnimating());
         QCOMPARE(shell.pageFor(Tab::home)->isVisible(), true);
+    }
+
+    void hiddenPageAnimationsPause()
+    {
+        HomeShell shell;
+        shell.setContentFadeMs(0);
+        shell.resize(1280, 720);
+        shell.show();
+        QScrollBar* bar = fillPage(shell, Tab::home);
+        bar->setValue(600);
+        shell.selectTab(Tab::home); // starts the scroll to the top
+        advance(100);
+        const int at = bar->value();
+        QVERIFY(at > 0 && at < 600);
+        shell.selectTab(Tab::myList); // the home page is hidden: its clock stops
+        advance(600);
+        QCOMPARE(bar->value(), at);
+        shell.selectTab(Tab::home); // shown again: it carries on
+        advance(600);
+        QCOMPARE(bar->value(), 0);
     }
 
     void secondTapWithoutAScrollViewDoesNothing()

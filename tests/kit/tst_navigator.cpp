@@ -108,8 +108,13 @@ private slots:
         Fixture f;
         auto task = pushFadeScaleFor<QString>(f.first, new QWidget);
         f.advance(600);
+        auto second = f.nav->topRoute()->result(); // any number of waiters get the same value
         f.nav->pop(hasValue ? RouteResult(value) : std::nullopt);
         const std::optional<QString> r = QCoro::waitFor(std::move(task));
+        const RouteResult r2 = QCoro::waitFor(std::move(second));
+        QCOMPARE(r2.has_value(), hasValue);
+        if (hasValue)
+            QCOMPARE(r2->toString(), value.toString());
         QCOMPARE(r.has_value(), hasValue);
         if (hasValue)
             QCOMPARE(*r, value.toString());

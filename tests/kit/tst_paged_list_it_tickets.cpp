@@ -101,9 +101,11 @@ private Q_SLOTS:
 
         QScrollBar* bar = list.verticalScrollBar();
         for (int n = 0; n < 6 && list.state()->hasMore(); ++n) {
-            QTest::qWait(1);   // lets the scroll area take the new rows' height
-            bar->setValue(bar->maximum());
+            const int reach = bar->maximum();
+            bar->setValue(reach);
             QVERIFY(waitIdle(list.state()));
+            // The scroll area takes the new rows' height from the event loop.
+            QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > reach || !list.state()->hasMore(); }, 5000));
         }
         QCOMPARE(list.rowCount(), 95);
         QVERIFY(!list.state()->hasMore());

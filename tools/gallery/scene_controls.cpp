@@ -58,7 +58,7 @@ QWidget* cell(QWidget* control, const QString& text)
 {
     auto* w = new QWidget;
     auto* box = new QVBoxLayout(w);
-    box->setContentsMargins(0, 0, 0, 0);
+    box->setContentsMargins(16, 12, 16, 4); // room for glows: a child paints only inside its parent
     box->setSpacing(6);
     box->addWidget(control, 0, Qt::AlignHCenter);
     box->addWidget(caption(text), 0, Qt::AlignHCenter);
@@ -94,8 +94,8 @@ QV_GALLERY_SCENE("controls", [](SceneArgs) -> QCoro::Task<std::unique_ptr<QWidge
     view->setAutoFillBackground(true);
     auto* grid = new QGridLayout(view.get());
     grid->setContentsMargins(28, 24, 28, 24);
-    grid->setHorizontalSpacing(22);
-    grid->setVerticalSpacing(16);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
     const auto noop = [] {};
     const std::vector<State> states = {State::normal, State::hovered, State::pressed, State::focused, State::disabled, State::busy};
     std::vector<std::pair<Pressable*, State>> forced;

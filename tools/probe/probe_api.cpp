@@ -53,6 +53,8 @@ QCoro::Task<Json> oneCall(ApiClient* client, QString method, QString path, std::
             data = co_await client->apiGet(path, query);
         else
             data = co_await client->apiWrite(method, path, body);
+        // A sign-in answer's pair becomes the session, as the app does.
+        client->setTokensFromResponse(data);
         co_return Json{{"data", data}};
     } catch (const ApiError& e) {
         co_return errorJson(e);

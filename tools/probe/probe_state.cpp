@@ -38,18 +38,6 @@ QCoro::Task<bool> waitUntil(std::function<bool()> condition, int timeoutMs)
     co_return true;
 }
 
-// Waits until the credential store holds the session the client holds (or
-// none), so that nothing is lost when the probe ends.
-QCoro::Task<> sessionStored(AppState& s)
-{
-    for (int i = 0; i < 200; ++i) {
-        const OptionalSession stored = co_await s.localStore().readSession();
-        if (stored == s.apiClient().session())
-            co_return;
-        co_await pause(50);
-    }
-}
-
 Json summary(const AppState& s)
 {
     Json reactions = Json::object();
@@ -150,7 +138,8 @@ QCoro::Task<int> runState(QStringList args)
         co_await waitUntil([&] { return !state.prefsPushPending() && !state.prefsPushRunning(); },
                            state.prefsPushDelayMs() + 70000);
     }
-    co_await sessionStored(state);
+    // Nothing may be lost when the probe ends.
+    co_await waitUntil([&] { return !state.storeWritesPending(); }, 30000);
     Probe::print(summary(state));
     co_return exitCode;
 }

@@ -1,0 +1,10 @@
+#pragma once
+// The administration panel's first page, for staff; still being built.
+#include "core/placeholder_page.h"
+
+class AdminDashboard : public PlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit AdminDashboard(QWidget* parent = nullptr);
+};

@@ -1,0 +1,37 @@
+#include "core/account_menu_pages.h"
+
+#include "admin/admin_dashboard.h"
+#include "core/launch.h"
+#include "core/placeholder_page.h"
+#include "kit/fade_scale_route.h"
+#include "library/downloads_page.h"
+#include "library/playlists_page.h"
+#include "playback/join_party_page.h"
+
+void openSignIn(QWidget* context)
+{
+    pushPlaceholder(context, QStringLiteral("ورود یا ساخت حساب"));
+}
+
+QWidget* accountMenuPage(AccountMenuDestination destination)
+{
+    switch (destination) {
+    case AccountMenuDestination::downloads: return new DownloadsPage;
+    case AccountMenuDestination::joinParty: return new JoinPartyPage;
+    case AccountMenuDestination::playlists: return new PlaylistsPage;
+    case AccountMenuDestination::support: return new PlaceholderPage(QStringLiteral("پشتیبانی"));
+    case AccountMenuDestination::admin: return new AdminDashboard;
+    case AccountMenuDestination::accountPage: return new PlaceholderPage(QStringLiteral("حساب کاربری"));
+    case AccountMenuDestination::signIn: break;
+    }
+    return nullptr;
+}
+
+void openAccountMenuDestination(QWidget* context, AccountMenuDestination destination)
+{
+    if (destination == AccountMenuDestination::signIn) {
+        openSignIn(context);
+        return;
+    }
+    launchDetached(pushFadeScale(context, accountMenuPage(destination)).then([](RouteResult) {}), "Open a page");
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The downloads screen; still being built.
+#include "core/placeholder_page.h"
+
+class DownloadsPage : public PlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit DownloadsPage(QWidget* parent = nullptr);
+};

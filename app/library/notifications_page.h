@@ -1,0 +1,10 @@
+#pragma once
+// The notifications centre; still being built.
+#include "core/placeholder_page.h"
+
+class NotificationsPage : public PlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit NotificationsPage(QWidget* parent = nullptr);
+};

@@ -1,0 +1,122 @@
+// The tab shell against a service (a chosen tab, scrolled), and the account
+// menu opened for a signed-in viewer or staff member.
+#include "gallery/gallery.h"
+
+#include "core/account_menu_button.h"
+#include "core/app_main.h"
+#include "core/app_root.h"
+#include "core/app_state.h"
+#include "core/compact_header.h"
+#include "core/home_shell.h"
+#include "core/main_nav_bar.h"
+#include "core/navigator.h"
+#include "core/secret_store.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace {
+// The scenes keep their data in a folder of their own and their session in
+// memory, so they never touch the user's preferences or credentials.
+std::unique_ptr<LocalStore> sceneStore()
+{
+    static QTemporaryDir folder;
+    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("app")));
+}
+
+std::optional<Tab> tabByName(const QString& name)
+{
+    for (Tab tab : kAllTabs)
+        if (tabName(tab).mid(4).compare(name, Qt::CaseInsensitive) == 0 || tabName(tab) == name)
+            return tab;
+    return std::nullopt;
+}
+
+QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
+{
+    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
+        co_await Gallery::settle(20);
+}
+
+HomeShell* shellOf(AppRoot* root)
+{
+    Route* route = root->navigator()->topRoute();
+    return route ? qobject_cast<HomeShell*>(route->page()) : nullptr;
+}
+
+// A root view at "/home" over its own state, shown at the scene's size, with
+// the home feed loaded; the state lives as long as the view.
+QCoro::Task<AppRoot*> shownRoot(const SceneArgs& args, std::unique_ptr<QWidget>& holder, AppState*& stateOut)
+{
+    prepareApplication(*qApp);
+    auto* state = new AppState(sceneStore());
+    co_await state->restored().wait();
+    co_await waitUntil([state] { return !state->homeLoading(); }, 10000);
+    auto* root = new AppRoot(state, kHomeRoute);
+    state->setParent(root);
+    holder.reset(root);
+    root->resize(args.size);
+    root->show();
+    stateOut = state;
+    co_await Gallery::settle(50);
+    co_return root;
+}
+
+QCoro::Task<> signIn(AppState& state, const QString& identifier, const QString& password)
+{
+    Json body = Json::object();
+    body["identifier"] = toStd(identifier);
+    body["password"] = toStd(password);
+    const Json data = co_await state.apiClient().apiPost(QStringLiteral("/auth/login"), body);
+    co_await state.completeSignIn(data);
+}
+} // namespace
+
+QV_GALLERY_SCENE("shell", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    std::unique_ptr<QWidget> holder;
+    AppState* state = nullptr;
+    AppRoot* root = co_await shownRoot(args, holder, state);
+    HomeShell* shell = shellOf(root);
+    if (!shell)
+        throw std::runtime_error("the shell did not open");
+    shell->setContentFadeMs(0);
+    if (args.named.contains(QStringLiteral("tab"))) {
+        const std::optional<Tab> tab = tabByName(args.value(QStringLiteral("tab")));
+        if (!tab)
+            throw std::runtime_error("unknown tab (home, series, films, newHot, myList, search)");
+        shell->selectTab(*tab);
+    }
+    co_await Gallery::settle(50);
+    const int scroll = args.intValue(QStringLiteral("scroll"), 0);
+    if (scroll > 0) {
+        ScrollController* controller = shell->scrollControllerFor(shell->currentTab());
+        co_await waitUntil([controller, scroll] {
+            return controller->scrollView() && controller->scrollView()->verticalScrollBar()->maximum() >= scroll;
+        }, 2000);
+        controller->jumpTo(scroll);
+    }
+    co_return holder;
+});
+
+QV_GALLERY_SCENE("account-menu", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    std::unique_ptr<QWidget> holder;
+    AppState* state = nullptr;
+    AppRoot* root = co_await shownRoot(args, holder, state);
+    if (!args.flag(QStringLiteral("signed-out"))) {
+        const bool staff = args.flag(QStringLiteral("staff"));
+        co_await signIn(*state, staff ? QStringLiteral("staff") : QStringLiteral("viewer"),
+                        staff ? QStringLiteral("staff-pass-1") : QStringLiteral("viewer-pass-1"));
+    }
+    HomeShell* shell = shellOf(root);
+    if (!shell)
+        throw std::runtime_error("the shell did not open");
+    AccountMenuButton* button = shell->mainNavBar() ? shell->mainNavBar()->accountButton()
+                                                    : shell->compactHeader()->accountButton();
+    co_await Gallery::settle(50);
+    button->openAccountMenu();
+    co_await Gallery::settle(args.intValue(QStringLiteral("open-ms"), 1000));
+    co_return holder;
+});
