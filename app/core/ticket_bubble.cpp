@@ -130,11 +130,13 @@ void StaffAvatar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.save();   // the icon is drawn with a fresh pen state
     QLinearGradient g = panelGradient(Palette::teal, layoutDirection());
     g.setCoordinateMode(QGradient::ObjectMode);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(QRectF(rect()));
+    p.restore();
     paintIcon(p, QRectF(rect()), Icon("support_agent_rounded"), 18, Palette::white, layoutDirection());
 }
 
