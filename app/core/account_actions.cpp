@@ -38,6 +38,15 @@ QCoro::Task<Json> requestPasswordChange(ApiClient* client, Json values)
     co_return answer;
 }
 
+namespace {
+// Made outside the coroutines that use it (GCC 12 destroys captures of a
+// lambda made inside a coroutine twice).
+std::function<QCoro::Task<Json>()> revokeAction(ApiClient* client, QString id)
+{
+    return [client, id]() { return requestRevokeSession(client, id); };
+}
+} // namespace
+
 QCoro::Task<> signOutAndClose(QWidget* context)
 {
     const QPointer<QWidget> page(context);
@@ -62,7 +71,8 @@ QCoro::Task<> revokeSession(QWidget* context, AccountSession session, std::funct
         co_return;
     ApiClient* client = &appStateOf(page).apiClient();
     const QString id = session.id;
-    co_await runWithSnack(page, [client, id]() { return requestRevokeSession(client, id); });
+    std::function<QCoro::Task<Json>()> action = revokeAction(client, id);
+    co_await runWithSnack(page, std::move(action));
     if (reload)
         reload();
 }

@@ -22,6 +22,18 @@ QCoro::Task<> submitPassword(ApiClient* client, Json values)
     co_await requestPasswordChange(client, values);
 }
 
+// Made outside the coroutines below (GCC 12 destroys captures of a lambda
+// made inside a coroutine twice).
+FormSubmit profileSubmit(AppState* state)
+{
+    return [state](Json values) { return submitProfile(state, std::move(values)); };
+}
+
+FormSubmit passwordSubmit(ApiClient* client)
+{
+    return [client](Json values) { return submitPassword(client, std::move(values)); };
+}
+
 } // namespace
 
 QCoro::Task<> editProfile(QWidget* context, CurrentUser user)
@@ -38,8 +50,8 @@ QCoro::Task<> editProfile(QWidget* context, CurrentUser user)
     const std::vector<Field> fields{name};
     const QString title = QStringLiteral("ویرایش پروفایل");
     const QString submit = QStringLiteral("ذخیره");
-    co_await showFormDialog(
-        page, fields, [state](Json values) { return submitProfile(state, std::move(values)); }, title, submit, true);
+    FormSubmit onSubmit = profileSubmit(state);
+    co_await showFormDialog(page, fields, std::move(onSubmit), title, submit, true);
 }
 
 QCoro::Task<> changePassword(QWidget* context)
@@ -63,8 +75,8 @@ QCoro::Task<> changePassword(QWidget* context)
     const std::vector<Field> fields{current, next};
     const QString title = QStringLiteral("تغییر رمز عبور");
     const QString submit = QStringLiteral("ذخیره");
-    const bool done = co_await showFormDialog(
-        page, fields, [client](Json values) { return submitPassword(client, std::move(values)); }, title, submit, false);
+    FormSubmit onSubmit = passwordSubmit(client);
+    const bool done = co_await showFormDialog(page, fields, std::move(onSubmit), title, submit, false);
     if (!done || !isScreenOpen(page))
         co_return;
     // Every session ended with the change: sign out here too and leave.

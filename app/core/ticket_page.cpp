@@ -59,13 +59,27 @@ QCoro::Task<Json> requestTicketStatus(ApiClient* client, QString id, QString sta
     co_return answer;
 }
 
+namespace {
+// Made outside the coroutines that use them (GCC 12 destroys captures of a
+// lambda made inside a coroutine twice).
+std::function<QCoro::Task<Json>()> statusAction(ApiClient* client, QString id, QString status)
+{
+    return [client, id, status]() { return requestTicketStatus(client, id, status); };
+}
+std::function<QCoro::Task<Json>()> replyAction(ApiClient* client, QString id, QString text)
+{
+    return [client, id, text]() { return requestTicketReply(client, id, text); };
+}
+} // namespace
+
 QCoro::Task<> changeTicketStatus(QWidget* context, QString ticketId, QString status, std::function<void()> reload)
 {
     const QPointer<QWidget> screen(context);
     if (!screen)
         co_return;
     ApiClient* client = &appStateOf(screen).apiClient();
-    co_await runWithSnack(screen, [client, ticketId, status]() { return requestTicketStatus(client, ticketId, status); });
+    std::function<QCoro::Task<Json>()> action = statusAction(client, ticketId, status);
+    co_await runWithSnack(screen, std::move(action));
     if (reload)
         reload();
 }
@@ -275,7 +289,8 @@ QCoro::Task<> TicketPage::sendTicketReply()
     ApiClient* client = &m_state->apiClient();
     const QString id = m_id;
     const QPointer<QWidget> screen(this);
-    const bool sent = co_await runWithSnack(screen, [client, id, text]() { return requestTicketReply(client, id, text); });
+    std::function<QCoro::Task<Json>()> action = replyAction(client, id, text);
+    const bool sent = co_await runWithSnack(screen, std::move(action));
     if (!self)
         co_return;
     self->setBusy(false);

@@ -46,6 +46,12 @@ QCoro::Task<> sendNewTicket(ApiClient* client, Json values)
 {
     co_await requestNewTicket(client, values);
 }
+// Made outside the coroutine that uses it (GCC 12 destroys captures of a
+// lambda made inside a coroutine twice).
+FormSubmit newTicketSubmit(ApiClient* client)
+{
+    return [client](Json values) { return sendNewTicket(client, std::move(values)); };
+}
 } // namespace
 
 QCoro::Task<> createTicket(QWidget* context, std::function<void()> reload)
@@ -69,10 +75,8 @@ QCoro::Task<> createTicket(QWidget* context, std::function<void()> reload)
     fields.push_back(body);
     const QString title = QStringLiteral("تیکت جدید");
     const QString submit = QStringLiteral("ارسال");
-    const bool created = co_await showFormDialog(
-        screen, fields,
-        [client](Json values) { return sendNewTicket(client, std::move(values)); },
-        title, submit);
+    FormSubmit onSubmit = newTicketSubmit(client);
+    const bool created = co_await showFormDialog(screen, fields, std::move(onSubmit), title, submit);
     if (created && reload)
         reload();
 }
