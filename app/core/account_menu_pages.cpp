@@ -3,6 +3,7 @@
 #include "admin/admin_dashboard.h"
 #include "core/launch.h"
 #include "core/placeholder_page.h"
+#include "core/require_sign_in.h"
 #include "kit/fade_scale_route.h"
 #include "library/downloads_page.h"
 #include "library/playlists_page.h"
@@ -10,7 +11,7 @@
 
 void openSignIn(QWidget* context)
 {
-    pushPlaceholder(context, QStringLiteral("ورود یا ساخت حساب"));
+    launchDetached(requireSignIn(context).then([](bool) {}), "Open the sign-in screen");
 }
 
 QWidget* accountMenuPage(AccountMenuDestination destination)
