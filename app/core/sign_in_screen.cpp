@@ -691,8 +691,9 @@ void SignInScreen::relayout()
         body->setInset(look.inset);
     if (m_codeInput)
         m_codeInput->setContentsMargins(look.inset, kHeaderGap + kCodeAbove, look.inset, kCodeBelow);
-    if (m_title)
-        m_title->setStyle(m_title->style().withSize(compact ? 23 : 26));
+    const qreal titleSize = compact ? 23 : 26;
+    if (m_title && m_title->style().size != titleSize)
+        m_title->setStyle(m_title->style().withSize(titleSize));
     m_panel->layout()->setContentsMargins(0, look.top, 0, look.bottom);
 
     const int side = int(IconActionButton::diameter);
