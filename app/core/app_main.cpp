@@ -14,6 +14,15 @@
 #include <QMainWindow>
 #include <QTranslator>
 
+StartedApp::StartedApp() = default;
+StartedApp::StartedApp(StartedApp&&) noexcept = default;
+StartedApp& StartedApp::operator=(StartedApp&&) noexcept = default;
+StartedApp::~StartedApp()
+{
+    // The window (and the root view in it) goes before the state it shows.
+    window.reset();
+}
+
 void prepareApplication(QApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));

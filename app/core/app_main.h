@@ -2,6 +2,7 @@
 // The application's entry and its start-up steps.
 #include <QString>
 #include <memory>
+#include <optional>
 
 class AppState;
 class AppRoot;
@@ -14,6 +15,11 @@ int runQuorvane(int argc, char** argv);
 // root view. The window is destroyed before the state.
 struct StartedApp
 {
+    StartedApp();
+    StartedApp(StartedApp&&) noexcept;
+    StartedApp& operator=(StartedApp&&) noexcept;
+    ~StartedApp();
+
     std::unique_ptr<AppState> state;
     std::unique_ptr<QMainWindow> window;
     AppRoot* root = nullptr;

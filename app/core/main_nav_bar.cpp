@@ -6,6 +6,7 @@
 #include "kit/animated_text_style.h"
 #include "kit/blur.h"
 #include "kit/brand_mark.h"
+#include "kit/decoration_effect.h"
 #include "kit/icon.h"
 #include "kit/paint_helpers.h"
 #include "kit/segmented_tabs.h"
@@ -159,6 +160,12 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        // The menu surface's elevation.
+        decorationOf(this)->setShadows(QRectF(rect()), Radius::control, {BoxShadow{blackAt(0.45), QPointF(0, 6), 18}});
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);

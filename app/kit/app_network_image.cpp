@@ -1,6 +1,7 @@
 #include "kit/app_network_image.h"
 #include "core/api_client.h"
 #include "kit/animation.h"
+#include "kit/skeleton.h"
 #include "kit/type_styles.h"
 
 #include <QGuiApplication>
@@ -91,7 +92,7 @@ void ImagePlaceholder::paint(QPainter& painter, const QRectF& rect)
 // ---- ImageLoadingBlock ----
 
 ImageLoadingBlock::ImageLoadingBlock(const QColor& color, QObject* parent)
-    : PaintLayer(parent), m_color(color), m_clock(new AnimationClock(this, kCycleMs))
+    : PaintLayer(parent), m_color(color), m_clock(new AnimationClock(this, Skeleton::kCycleMs))
 {
     connect(m_clock, &AnimationClock::valueChanged, this, &PaintLayer::changed);
     m_clock->repeat();
@@ -111,19 +112,11 @@ void ImageLoadingBlock::paint(QPainter& painter, const QRectF& rect)
 {
     if (rect.isEmpty())
         return;
-    // The colour at 12 % over the surface; the highlight white at 7 % over that.
-    const QColor base = lerpColor(Palette::surface, withAlpha(m_color, 1), 0.12 * m_color.alphaF());
-    const QColor highlight = lerpColor(base, Palette::white, 0.07);
-    const qreal t = m_clock->value();
-    auto at = [&rect](qreal ax, qreal ay) {
-        return QPointF(rect.center().x() + ax * rect.width() / 2, rect.center().y() + ay * rect.height() / 2);
-    };
-    QLinearGradient fill(at(3 * t - 2, -0.3), at(3 * t, 0.3));
-    fill.setColorAt(0.35, base);
-    fill.setColorAt(0.5, highlight);
-    fill.setColorAt(0.65, base);
-    fill.setSpread(QGradient::PadSpread);
-    painter.fillRect(rect, fill);
+    // The skeleton's look with square corners, tinted by the picture's colour.
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.fillRect(QRectF(QPointF(0, 0), rect.size()), Skeleton::shimmerGradient(m_color, rect.size(), m_clock->value()));
+    painter.restore();
 }
 
 // ---- AppNetworkImage ----

@@ -65,7 +65,6 @@ public:
     void setShown(bool shown) override;
     // Pauses the shimmer while `widget` is hidden.
     void setPauseWith(QWidget* widget);
-    static constexpr int kCycleMs = 1400;
 
 private:
     QColor m_color;

@@ -14,6 +14,12 @@ std::function<bool(const QString&)>& writerForTest()
 }
 } // namespace
 
+// Made outside the coroutines: its capture lives in the route's builder.
+static Route::PageBuilder fallbackBuilder(const QString& text)
+{
+    return [text]() -> QWidget* { return new CopyFallbackDialog(text); };
+}
+
 void setClipboardWriterForTest(std::function<bool(const QString&)> writer)
 {
     writerForTest() = std::move(writer);
@@ -42,7 +48,7 @@ QCoro::Task<bool> copyOrShow(QWidget* screen, QString text)
         co_return true;
     if (!isScreenOpen(caller))
         co_return false;
-    AppDialogRoute* route = openAppDialog(caller, [text] { return new CopyFallbackDialog(text); });
+    AppDialogRoute* route = openAppDialog(caller, fallbackBuilder(text));
     if (route) {
         const Completion<RouteResult> done = route->completion();
         co_await done.wait();

@@ -45,6 +45,34 @@ DialogCard::DialogCard(const QString& title, QWidget* body, std::vector<QWidget*
     updateShadow();
 }
 
+void DialogCard::setBody(QWidget* body)
+{
+    if (m_body && m_body != body)
+        m_body->deleteLater();
+    m_body = body;
+    if (body) {
+        body->setParent(this);
+        body->show();
+    }
+    updateGeometry();
+    relayout();
+}
+
+void DialogCard::setActions(std::vector<QWidget*> actions)
+{
+    for (QWidget* a : m_actions) {
+        if (std::find(actions.begin(), actions.end(), a) == actions.end())
+            a->deleteLater();
+    }
+    m_actions = std::move(actions);
+    for (QWidget* a : m_actions) {
+        a->setParent(this);
+        a->show();
+    }
+    updateGeometry();
+    relayout();
+}
+
 QString DialogCard::title() const
 {
     return m_title->text();

@@ -32,6 +32,10 @@ public:
     DialogCard(const QString& title, QWidget* body, std::vector<QWidget*> actions, const Icon& icon,
                const QColor& accent, qreal maxWidth, QWidget* parent = nullptr);
 
+    // Replace the body or the actions (a card built before its parts).
+    void setBody(QWidget* body);
+    void setActions(std::vector<QWidget*> actions);
+
     QString title() const;
     QWidget* body() const { return m_body; }
     const std::vector<QWidget*>& actions() const { return m_actions; }

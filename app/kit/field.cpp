@@ -28,11 +28,16 @@ bool isTextKind(FieldType type)
     return type != FieldType::toggle && type != FieldType::choice;
 }
 
-bool isLtrFieldKey(const QString& key)
+const QRegularExpression& ltrKeyPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
         "url|email|username|phone|slug|href|origin|imdb_id|title_id|title_en|_at$|^link$|^key$"));
-    return pattern.match(key).hasMatch();
+    return pattern;
+}
+
+bool isLtrFieldKey(const QString& key)
+{
+    return ltrKeyPattern().match(key).hasMatch();
 }
 
 Qt::LayoutDirection fieldTextDirection(const Field& field, const QString& text, Qt::LayoutDirection surrounding)

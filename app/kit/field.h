@@ -2,6 +2,7 @@
 // The descriptors of the generic form dialog: one `Field` per input, of a
 // `FieldType` kind. Screens describe their small records with them.
 #include "core/json.h"
+#include <QRegularExpression>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -31,7 +32,9 @@ struct Field
 
 // Keys whose values are written left to right whatever they hold: a key
 // containing url, email, username, phone, slug, href, origin, imdb_id,
-// title_id or title_en, one ending in _at, or exactly link or key.
+// title_id or title_en, one ending in _at, or exactly link or key
+// (case-sensitive).
+const QRegularExpression& ltrKeyPattern();
 bool isLtrFieldKey(const QString& key);
 
 // The direction a text input of `field` holding `text` is edited in;

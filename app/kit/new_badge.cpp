@@ -1,5 +1,6 @@
 #include "kit/new_badge.h"
 #include "kit/blur.h"
+#include "kit/decoration_effect.h"
 #include "kit/tokens.h"
 #include "kit/type_styles.h"
 
@@ -31,11 +32,15 @@ QSizeF NewBadgePainter::size() const
 
 qreal NewBadgePainter::glowExtent() { return shadowExtent(kGlowBlur); }
 
-void NewBadgePainter::paint(QPainter& painter, const QPointF& topLeft, Qt::LayoutDirection direction) const
+QColor NewBadgePainter::glowColor() { return withAlpha(Palette::brandRed, kGlowAlpha); }
+qreal NewBadgePainter::glowBlur() { return kGlowBlur; }
+
+void NewBadgePainter::paint(QPainter& painter, const QPointF& topLeft, Qt::LayoutDirection direction, bool withGlow) const
 {
     const QRectF rect(topLeft, size());
     const qreal radius = rect.height() / 2;
-    paintBoxShadow(painter, rect, radius, withAlpha(Palette::brandRed, kGlowAlpha), QPointF(0, 0), kGlowBlur);
+    if (withGlow)
+        paintBoxShadow(painter, rect, radius, glowColor(), QPointF(0, 0), kGlowBlur);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -48,6 +53,11 @@ void NewBadgePainter::paint(QPainter& painter, const QPointF& topLeft, Qt::Layou
 NewBadge::NewBadge(const QString&, QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(sizeHint());
+    // The glow reaches past the pill's box.
+    const qreal radius = m_badge.size().height() / 2;
+    decorationOf(this)->setShadows(QRectF(QPointF(0, 0), m_badge.size()), radius,
+                                   {BoxShadow{NewBadgePainter::glowColor(), QPointF(0, 0), NewBadgePainter::glowBlur()}});
 }
 
 QSize NewBadge::sizeHint() const { return m_badge.size().toSize() + QSize(1, 1); }
@@ -55,5 +65,5 @@ QSize NewBadge::sizeHint() const { return m_badge.size().toSize() + QSize(1, 1);
 void NewBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_badge.paint(painter, QPointF(0, 0), layoutDirection());
+    m_badge.paint(painter, QPointF(0, 0), layoutDirection(), false);
 }

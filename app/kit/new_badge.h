@@ -14,7 +14,10 @@ public:
     QSizeF size() const;
     // How far the glow reaches beyond the pill.
     static qreal glowExtent();
-    void paint(QPainter& painter, const QPointF& topLeft, Qt::LayoutDirection direction) const;
+    // withGlow false leaves the glow to the caller (a widget draws it outside its box).
+    void paint(QPainter& painter, const QPointF& topLeft, Qt::LayoutDirection direction, bool withGlow = true) const;
+    static QColor glowColor();
+    static qreal glowBlur();
 
 private:
     TextBlock m_text;

@@ -109,7 +109,12 @@ PagedList::ReloadCallback PagedList::reloadCallback() const
 
 QWidget* PagedList::rowAt(int index) const
 {
-    return index >= 0 && index < rowCount() ? m_rows[size_t(index)].data() : nullptr;
+    return index >= 0 && index < rowCount() ? m_slots[size_t(index)].row.data() : nullptr;
+}
+
+FadeSlideIn* PagedList::entranceAt(int index) const
+{
+    return index >= 0 && index < rowCount() ? m_slots[size_t(index)].entrance.data() : nullptr;
 }
 
 bool PagedList::isSpinnerShown() const
@@ -117,33 +122,56 @@ bool PagedList::isSpinnerShown() const
     return !m_spinnerBox->isHidden();
 }
 
+QWidget* PagedList::buildRow(size_t index) const
+{
+    QWidget* row = m_itemBuilder ? m_itemBuilder(m_state->items()[index], reloadCallback()) : nullptr;
+    return row ? row : new QWidget;
+}
+
+void PagedList::putRow(size_t index, QWidget* row)
+{
+    Slot& slot = m_slots[index];
+    if (slot.row) {
+        // Deferred: the row that asked for the reload may still be on the stack.
+        slot.holder->layout()->removeWidget(slot.row);
+        slot.row->hide();
+        slot.row->deleteLater();
+    }
+    slot.holder->layout()->addWidget(row);
+    slot.row = row;
+}
+
 void PagedList::resetRows()
 {
-    // Deferred: the row that asked for the reload may still be on the stack.
-    for (const QPointer<QWidget>& w : m_rowWrappers) {
-        if (!w)
-            continue;
-        m_rowsLayout->removeWidget(w);
-        w->hide();
-        w->deleteLater();
+    const size_t count = m_state->items().size();
+    // Rows past the new end go; the others take their new item in place.
+    while (m_slots.size() > count) {
+        Slot& slot = m_slots.back();
+        if (slot.entrance) {
+            m_rowsLayout->removeWidget(slot.entrance);
+            slot.entrance->hide();
+            slot.entrance->deleteLater();
+        }
+        m_slots.pop_back();
     }
-    m_rowWrappers.clear();
-    m_rows.clear();
-    appendRows(0);
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        putRow(i, buildRow(i));
+    appendRows(int(m_slots.size()));
 }
 
 void PagedList::appendRows(int first)
 {
-    const std::vector<Json>& items = m_state->items();
-    for (size_t i = size_t(std::max(0, first)); i < items.size(); ++i) {
-        QWidget* row = m_itemBuilder ? m_itemBuilder(items[i], reloadCallback()) : nullptr;
-        if (!row)
-            row = new QWidget;
+    const size_t count = m_state->items().size();
+    for (size_t i = size_t(std::max(0, first)); i < count; ++i) {
+        auto* holder = new QWidget;
+        auto* box = new QVBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
         // Every page of 30 enters with delays starting again from the first.
-        QWidget* wrapper = staggeredFadeIn(int(i % PagedListState::kPageSize), row);
-        m_rowsLayout->addWidget(wrapper);
-        m_rows.emplace_back(row);
-        m_rowWrappers.emplace_back(wrapper);
+        FadeSlideIn* entrance = staggeredFadeIn(int(i % PagedListState::kPageSize), holder);
+        m_rowsLayout->addWidget(entrance);
+        m_slots.push_back({entrance, holder, nullptr});
+        putRow(i, buildRow(i));
     }
 }
 

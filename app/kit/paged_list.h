@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <functional>
 
+class FadeSlideIn;
 class QPushButton;
 class QVBoxLayout;
 
@@ -38,8 +39,9 @@ public:
     Placeholder placeholder() const { return m_placeholderKind; }
     QWidget* placeholderView() const { return m_placeholderView; }
     QWidget* header() const { return m_header; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return int(m_slots.size()); }
     QWidget* rowAt(int index) const;   // the row as the item builder made it
+    FadeSlideIn* entranceAt(int index) const;   // the entrance that holds it
     bool isSpinnerShown() const;
     QPushButton* moreButton() const { return m_more; }
 
@@ -55,6 +57,8 @@ public:
 private:
     void resetRows();
     void appendRows(int first);
+    QWidget* buildRow(size_t index) const;
+    void putRow(size_t index, QWidget* row);
     void refresh();
     void setPlaceholder(Placeholder kind);
     void checkNearEnd();
@@ -72,8 +76,16 @@ private:
     Placeholder m_placeholderKind = Placeholder::none;
     QString m_placeholderText;
     QVBoxLayout* m_rowsLayout = nullptr;
-    std::vector<QPointer<QWidget>> m_rows;        // as built
-    std::vector<QPointer<QWidget>> m_rowWrappers; // the entrance wrappers in the layout
+    // One slot per row: its entrance (which runs once per position, as
+    // rows entering after a reload keep the entrance they had), a holder,
+    // and the row as built.
+    struct Slot
+    {
+        QPointer<FadeSlideIn> entrance;
+        QPointer<QWidget> holder;
+        QPointer<QWidget> row;
+    };
+    std::vector<Slot> m_slots;
     QWidget* m_spinnerBox = nullptr;
     QWidget* m_moreBox = nullptr;
     QPushButton* m_more = nullptr;

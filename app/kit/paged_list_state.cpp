@@ -30,7 +30,7 @@ PagedListState::PagedListState(Loader loader, QObject* parent)
 {
 }
 
-QCoro::Task<> PagedListState::load(bool append)
+QCoro::Task<> PagedListState::loadPagedListPage(bool append)
 {
     QPointer<PagedListState> self(this);
     const int generation = ++m_generation;
@@ -78,7 +78,7 @@ QCoro::Task<> PagedListState::load(bool append)
 
 void PagedListState::loadDetached(bool append)
 {
-    launchDetached(load(append), append ? "Paged list: next page" : "Paged list: first page");
+    launchDetached(loadPagedListPage(append), append ? "Paged list: next page" : "Paged list: first page");
 }
 
 bool PagedListState::nearEnd(double extentAfter)

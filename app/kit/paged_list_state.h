@@ -35,7 +35,7 @@ public:
 
     // `loadPagedListPage`: the first page again (append false) or the page
     // after the items shown (append true).
-    QCoro::Task<> load(bool append = false);
+    QCoro::Task<> loadPagedListPage(bool append = false);
     // The same, without waiting: for buttons, rows and the near-end trigger.
     void reload() { loadDetached(false); }
     void loadMore() { loadDetached(true); }

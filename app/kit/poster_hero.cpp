@@ -48,7 +48,7 @@ public:
         m_clock->forward(0);
     }
 
-    ~HeroFlight() override { land(); }
+    ~HeroFlight() override { showEnds(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -72,7 +72,7 @@ protected:
     }
 
 private:
-    void land()
+    void showEnds()
     {
         if (m_landed)
             return;
@@ -81,6 +81,11 @@ private:
             m_from->setHiddenForFlight(false);
         if (m_to)
             m_to->setHiddenForFlight(false);
+    }
+
+    void land()
+    {
+        showEnds();
         hide();
         deleteLater();
     }

@@ -14,7 +14,7 @@ RecordLoaderState::RecordLoaderState(Loader loader, QObject* parent)
 {
 }
 
-QCoro::Task<> RecordLoaderState::load()
+QCoro::Task<> RecordLoaderState::loadRecordSet()
 {
     QPointer<RecordLoaderState> self(this);
     const int generation = ++m_generation;
@@ -46,5 +46,5 @@ QCoro::Task<> RecordLoaderState::load()
 
 void RecordLoaderState::reload()
 {
-    launchDetached(load(), "Record load");
+    launchDetached(loadRecordSet(), "Record load");
 }

@@ -26,7 +26,7 @@ public:
     // `loadRecordSet`: reloads the whole record. Only the latest started load
     // applies its value or its failure; one that outlives this object changes
     // nothing.
-    QCoro::Task<> load();
+    QCoro::Task<> loadRecordSet();
     // The same, for a button or a row that does not wait for it.
     void reload();
 

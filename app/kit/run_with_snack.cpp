@@ -40,11 +40,15 @@ QCoro::Task<Json> answerNothing(std::function<QCoro::Task<>()> action)
     co_await action();
     co_return Json();
 }
+
+std::function<QCoro::Task<Json>()> withoutAnswer(std::function<QCoro::Task<>()> action)
+{
+    return [action = std::move(action)]() { return answerNothing(action); };
+}
 } // namespace
 
 QCoro::Task<bool> runWithSnack(QWidget* screen, std::function<QCoro::Task<>()> action,
                                std::optional<QString> successText)
 {
-    co_return co_await runWithSnack(
-        screen, [action = std::move(action)]() { return answerNothing(action); }, std::move(successText));
+    return runWithSnack(screen, withoutAnswer(std::move(action)), std::move(successText));
 }

@@ -144,6 +144,9 @@ private Q_SLOTS:
         // The next page answers late, and with rows that must never appear.
         m_service.script(latePage());
         list.state()->loadMore();
+        // The reload leaves once the service holds the append (so the late answer is the append's).
+        QVERIFY(QTest::qWaitFor([this] { return pageRequests().size() == 2; }, 5000));
+        QCOMPARE(pageRequests().last().first, 30);
         list.reloadCallback()();
         QVERIFY(waitIdle(list.state()));
         QTest::qWait(600);   // the late answer arrives and is dropped

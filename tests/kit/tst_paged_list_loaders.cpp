@@ -212,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(state.hasMore(), withRows);   // "more" comes back after a failed append
 
         // Retry: the error clears as the load starts, and a success fills the list.
-        state.load(withRows);
+        state.loadPagedListPage(withRows);
         QVERIFY(!state.error());
         QVERIFY(state.isLoading());
         QCOMPARE(fake.last()->offset, withRows ? 30 : 0);
@@ -225,7 +225,7 @@ private Q_SLOTS:
     void loaderThatThrowsAtOnce()
     {
         PagedListState state([](int, int) -> QCoro::Task<Json> { throw ApiError(QStringLiteral("نه")); });
-        QCoro::waitFor(state.load());
+        QCoro::waitFor(state.loadPagedListPage());
         QCOMPARE(state.error(), std::optional(QStringLiteral("نه")));
     }
 

@@ -157,8 +157,8 @@ private Q_SLOTS:
 
         // Rows 31 to 60 enter with the same delays as rows 1 to 30.
         for (int i : {0, 14, 29}) {
-            auto* a = qobject_cast<FadeSlideIn*>(list.rowAt(i)->parentWidget());
-            auto* b = qobject_cast<FadeSlideIn*>(list.rowAt(i + 30)->parentWidget());
+            FadeSlideIn* a = list.entranceAt(i);
+            FadeSlideIn* b = list.entranceAt(i + 30);
             QVERIFY(a && b);
             QCOMPARE(b->delayMs(), a->delayMs());
             QCOMPARE(a->delayMs(), std::min(i, 14) * 35);
@@ -295,6 +295,30 @@ private Q_SLOTS:
         settle();
         QCOMPARE(list.rowCount(), 30);
         QCOMPARE(idOf(list.rowAt(0)), 500);
+    }
+
+    void reloadKeepsTheEntranceOfRowsInPlace()
+    {
+        FakePages fake;
+        Rows rows;
+        PagedList list(fake.loader(), rows.builder());
+        list.resize(400, 600);
+        list.show();
+        fake.last()->answer(page(0, 30, 95));
+        settle();
+        AnimationDriver::instance().advanceForTest(2000);
+        QPointer<FadeSlideIn> firstEntrance = list.entranceAt(0);
+        QCOMPARE(firstEntrance->progress(), 1.0);
+        // A shorter first page: the rows in place take their new items without
+        // entering again; the rows past the new end go.
+        rows.lastReload();
+        fake.last()->answer(page(200, 10, 10));
+        settle();
+        QCOMPARE(list.rowCount(), 10);
+        QCOMPARE(list.entranceAt(0), firstEntrance.data());
+        QCOMPARE(firstEntrance->progress(), 1.0);
+        QCOMPARE(idOf(list.rowAt(9)), 209);
+        QVERIFY(!list.rowAt(10));
     }
 
     void replyAfterTheListIsGone()

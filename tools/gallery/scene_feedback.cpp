@@ -7,6 +7,8 @@
 #include "kit/copy_fallback_dialog.h"
 #include "kit/dialog_card.h"
 #include "kit/dialog_route.h"
+#include "kit/form_dialog.h"
+#include "kit/form_text_input.h"
 #include "kit/primary_button.h"
 #include "kit/snack_bar.h"
 #include "kit/text_view.h"
@@ -124,6 +126,60 @@ QV_GALLERY_SCENE("copy-fallback", [](SceneArgs args) -> QCoro::Task<std::unique_
     Stage s = stage(args.size);
     co_await Gallery::settle(50);
     openAppDialog(s.page, [] { return new CopyFallbackDialog(QStringLiteral("http://127.0.0.1:8790/?party=QX7K2M")); });
+    co_await Gallery::settle(450);
+    co_return std::move(s.root);
+});
+
+namespace {
+Field formField(const char* key, const char* label, FieldType type, Json initial = Json(), bool required = false)
+{
+    Field f;
+    f.key = QString::fromUtf8(key);
+    f.label = QString::fromUtf8(label);
+    f.type = type;
+    f.initial = std::move(initial);
+    f.required = required;
+    return f;
+}
+
+std::vector<Field> sampleFields(bool withError)
+{
+    std::vector<Field> fields;
+    fields.push_back(formField("title_fa", "عنوان", FieldType::text, withError ? Json() : Json("تلقین"), true));
+    fields.push_back(formField("title_en", "عنوان لاتین", FieldType::text, "Inception"));
+    Field body = formField("summary", "خلاصه", FieldType::multiline,
+                           "دزدی که با فناوری اشتراک رؤیا اسرار را می‌رباید، مأموریتی وارونه می‌گیرد.");
+    body.hint = QStringLiteral("حداکثر ۵۰۰ نویسه؛ خلاصه در صفحهٔ عنوان نمایش داده می‌شود.");
+    fields.push_back(body);
+    fields.push_back(formField("year", "سال ساخت", FieldType::number, 2010));
+    fields.push_back(formField("password", "رمز عبور", FieldType::password, "secret-pass"));
+    Field kind = formField("type", "نوع", FieldType::choice, "movie");
+    kind.choices = {{"movie", "فیلم"}, {"series", "سریال"}};
+    fields.push_back(kind);
+    fields.push_back(formField("genres", "ژانرها", FieldType::list, Json{"علمی تخیلی", "هیجانی"}));
+    fields.push_back(formField("poster_url", "نشانی پوستر", FieldType::text));
+    fields.push_back(formField("published", "منتشر شده", FieldType::toggle, true));
+    return fields;
+}
+} // namespace
+
+// form [--no-error]: the form dialog with every kind of field; by default the
+// required title is left empty and submitted, so its message shows.
+QV_GALLERY_SCENE("form", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    Stage s = stage(args.size);
+    co_await Gallery::settle(50);
+    const bool withError = !args.flag(QStringLiteral("no-error"));
+    AppDialogRoute* route = openAppDialog(s.page, [withError] {
+        return new FormDialog(sampleFields(withError), [](Json) -> QCoro::Task<> { co_return; },
+                              QStringLiteral("ویرایش عنوان"));
+    });
+    co_await Gallery::settle(350);
+    if (auto* form = route ? qobject_cast<FormDialog*>(route->page()) : nullptr) {
+        if (withError)
+            form->submitFormDialog();
+        else if (FormTextInput* input = form->textInput(QStringLiteral("title_en")))
+            input->editor()->setFocus();
+    }
     co_await Gallery::settle(450);
     co_return std::move(s.root);
 });

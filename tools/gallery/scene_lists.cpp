@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -217,7 +218,11 @@ QV_GALLERY_SCENE("record-loader", [](SceneArgs args) -> QCoro::Task<std::unique_
                                                   }
                                               }
                                               column->addStretch();
-                                              return box;
+                                              auto* scroll = new QScrollArea;
+                                              scroll->setWidgetResizable(true);
+                                              scroll->setFrameShape(QFrame::NoFrame);
+                                              scroll->setWidget(box);
+                                              return scroll;
                                           });
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(0, 0, 0, 0);

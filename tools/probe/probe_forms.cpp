@@ -3,6 +3,14 @@
 #include "probe/probe.h"
 #include "kit/field.h"
 #include "kit/form_values.h"
+#include "kit/empty_state.h"
+#include "kit/paged_list_state.h"
+#include "kit/pulsing_dot.h"
+#include "kit/run_with_snack.h"
+#include "kit/skeleton.h"
+#include "kit/snack_bar.h"
+
+#include <QLinearGradient>
 
 namespace {
 // A field descriptor: {"key", "label", "type" ("text" or "FieldType.text"),
@@ -100,4 +108,63 @@ QV_PROBE_FUNCTION("splitListText", [](const std::vector<Json>& a) {
 QV_PROBE_FUNCTION("readWholeNumber", [](const std::vector<Json>& a) {
     const auto n = readWholeNumber(Probe::text(a, 0));
     return n ? Json(*n) : Json();
+});
+
+// ---- feedback and lists ----------------------------------------------------------
+
+// snackBarWidth WINDOW_WIDTH
+QV_PROBE_FUNCTION("snackBarWidth", [](const std::vector<Json>& a) {
+    const Json w = Probe::arg(a, 0);
+    return Json(snackBarWidth(w.is_number() ? w.get<double>() : 0));
+});
+
+// successMessageOf ANSWER [SUCCESS_TEXT]: what runWithSnack shows on success (null: nothing).
+QV_PROBE_FUNCTION("successMessageOf", [](const std::vector<Json>& a) {
+    const Json own = Probe::arg(a, 1);
+    const auto text = successMessageOf(Probe::arg(a, 0), own.is_string() ? std::optional(fromStd(own.get<std::string>()))
+                                                                          : std::nullopt);
+    return text ? Json(toStd(*text)) : Json();
+});
+
+// pagedListPage REPLY [SHOWN_BEFORE] [APPEND]: the rows a page adds and whether
+// more follow: {"items": [...], "count": n, "hasMore": bool, "nextOffset": n}.
+QV_PROBE_FUNCTION("pagedListPage", [](const std::vector<Json>& a) {
+    const Json reply = Probe::arg(a, 0);
+    const Json before = Probe::arg(a, 1);
+    const bool append = Probe::arg(a, 2) == Json(true);
+    const size_t shownBefore = append && before.is_number_integer() ? size_t(std::max<qint64>(0, before.get<qint64>())) : 0;
+    const std::vector<Json> page = pagedListPageItems(reply);
+    const size_t count = shownBefore + page.size();
+    const Json total = reply.is_object() ? reply.value("total", Json()) : Json();
+    return Json{{"items", page}, {"count", count}, {"hasMore", pagedListHasMore(total, page.size(), count)},
+                {"nextOffset", count}, {"limit", PagedListState::kPageSize}};
+});
+
+// skeletonShimmer T [WIDTH HEIGHT] [TINT]: the shimmer's gradient line and colours at clock value T.
+QV_PROBE_FUNCTION("skeletonShimmer", [](const std::vector<Json>& a) {
+    const double t = Probe::arg(a, 0).is_number() ? Probe::arg(a, 0).get<double>() : 0;
+    const double w = Probe::arg(a, 1).is_number() ? Probe::arg(a, 1).get<double>() : 100;
+    const double h = Probe::arg(a, 2).is_number() ? Probe::arg(a, 2).get<double>() : 100;
+    const QColor tint = Probe::arg(a, 3).is_string() ? QColor(Probe::text(a, 3)) : Skeleton::defaultTint();
+    const QLinearGradient g = Skeleton::shimmerGradient(tint, QSizeF(w, h), t);
+    Json stops = Json::array();
+    for (const auto& [at, colour] : g.stops())
+        stops.push_back(Json{at, toStd(colour.name(QColor::HexArgb))});
+    return Json{{"start", {g.start().x(), g.start().y()}}, {"end", {g.finalStop().x(), g.finalStop().y()}}, {"stops", stops}};
+});
+
+// emptyStateBadge T: the rings (diameter, opacity) and the disc's shift at clock value T.
+QV_PROBE_FUNCTION("emptyStateBadge", [](const std::vector<Json>& a) {
+    const double t = Probe::arg(a, 0).is_number() ? Probe::arg(a, 0).get<double>() : 0;
+    Json rings = Json::array();
+    for (double phase : {0.0, 0.5})
+        rings.push_back(Json{{"diameter", EmptyStateBadge::ringDiameter(t, phase)}, {"opacity", EmptyStateBadge::ringOpacity(t, phase)}});
+    return Json{{"rings", rings}, {"discShift", EmptyStateBadge::discShift(t)}};
+});
+
+// pulsingDot SIZE T: the halo's diameter and opacity.
+QV_PROBE_FUNCTION("pulsingDot", [](const std::vector<Json>& a) {
+    const double size = Probe::arg(a, 0).is_number() ? Probe::arg(a, 0).get<double>() : 6;
+    const double t = Probe::arg(a, 1).is_number() ? Probe::arg(a, 1).get<double>() : 0;
+    return Json{{"haloDiameter", PulsingDot::haloDiameter(size, t)}, {"haloOpacity", PulsingDot::haloOpacity(t)}};
 });

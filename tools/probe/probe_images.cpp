@@ -5,8 +5,12 @@
 #include "core/title.h"
 #include "kit/app_network_image.h"
 #include "kit/loading_backdrop.h"
+#include "kit/poster_hero.h"
 #include "kit/rating_text.h"
+#include "kit/staggered_grid.h"
 #include "kit/thin_progress_bar.h"
+#include "kit/tilt_card.h"
+#include "kit/title_name.h"
 
 namespace {
 std::optional<qreal> optionalReal(const Json& value)
@@ -74,4 +78,43 @@ QV_PROBE_COMMAND("brand-images", [](QStringList args) -> QCoro::Task<int> {
         names.push_back(toStd(name));
     Probe::print(Json{{"folder", toStd(folder)}, {"failed", names}});
     co_return failed.isEmpty() ? 0 : 1;
+});
+
+// posterTiltAt X Y WIDTH: the card's tilt for a pointer at (X, Y) over its poster.
+QV_PROBE_FUNCTION("posterTiltAt", [](const std::vector<Json>& a) {
+    const QPointF tilt = posterTiltAt(QPointF(realOr(Probe::arg(a, 0), 0), realOr(Probe::arg(a, 1), 0)),
+                                      realOr(Probe::arg(a, 2), 172));
+    return Json{tilt.x(), tilt.y()};
+});
+
+QV_PROBE_FUNCTION("posterMetaText", [](const std::vector<Json>& a) {
+    return Json(toStd(posterMetaText(readTitle(Probe::arg(a, 0)))));
+});
+
+QV_PROBE_FUNCTION("posterAccentColor", [](const std::vector<Json>&) {
+    return Json(toStd(posterAccentColor().name()));
+});
+
+QV_PROBE_FUNCTION("heroFlightRadius", [](const std::vector<Json>& a) {
+    return Json(heroFlightRadius(realOr(Probe::arg(a, 0), 16), realOr(Probe::arg(a, 1), 0)));
+});
+
+// staggeredGrid WIDTH MAX-CELL GAP: columns, cell width and row step.
+QV_PROBE_FUNCTION("staggeredGrid", [](const std::vector<Json>& a) {
+    const qreal width = realOr(Probe::arg(a, 0), 1280);
+    const qreal maxCell = realOr(Probe::arg(a, 1), 180);
+    const qreal gap = realOr(Probe::arg(a, 2), 14);
+    const int columns = StaggeredGrid::columnCountFor(width, maxCell, gap);
+    const qreal cell = (width - gap * (columns - 1)) / columns;
+    return Json{{"columns", columns}, {"cell_width", cell}, {"row_step", cell * 1.5 + gap + StaggeredGrid::kRowExtraGap}};
+});
+
+QV_PROBE_FUNCTION("staggeredEntranceDelay", [](const std::vector<Json>& a) {
+    return Json(StaggeredGrid::entranceDelayMs(int(realOr(Probe::arg(a, 0), 0))));
+});
+
+QV_PROBE_FUNCTION("titleNameText", [](const std::vector<Json>& a) {
+    const Title t = readTitle(Probe::arg(a, 0));
+    const QString text = TitleName::nameText(t);
+    return Json{{"text", toStd(text)}, {"line_height", TitleName::lineHeightFor(text)}};
 });
