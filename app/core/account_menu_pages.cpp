@@ -4,6 +4,7 @@
 #include "core/account_page.h"
 #include "core/launch.h"
 #include "core/placeholder_page.h"
+#include "core/require_sign_in.h"
 #include "core/tickets_page.h"
 #include "kit/fade_scale_route.h"
 #include "library/downloads_page.h"
@@ -12,7 +13,7 @@
 
 void openSignIn(QWidget* context)
 {
-    pushPlaceholder(context, QStringLiteral("ورود یا ساخت حساب"));
+    launchDetached(requireSignIn(context).then([](bool) {}), "Open the sign-in screen");
 }
 
 QWidget* accountMenuPage(AccountMenuDestination destination)

@@ -25,7 +25,9 @@ QCoro::Task<> CaptchaController::loadCaptcha()
     std::optional<QByteArray> bytes;
     if (api) {
         try {
-            Json answer = co_await api->apiGet(QStringLiteral("/auth/captcha"));
+            const QString path = QStringLiteral("/auth/captcha");
+            const std::optional<QueryMap> noQuery;
+            Json answer = co_await api->apiGet(path, noQuery);
             data = std::move(answer);
         } catch (const ApiError&) {
             // A failed fetch shows the retry text; nothing else is reported.

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <cmath>
 
 namespace {
@@ -22,6 +24,20 @@ constexpr qreal kGlowAlpha = 0.35;
 constexpr qreal kGlowBlur = 14;
 constexpr qreal kSwitchStartScale = 0.6;
 const QString kCaret = QStringLiteral("|caret|"); // the content key of the caret bar
+
+// The input's own caret would show at its own text's end, somewhere over the
+// boxes; the active box draws the caret instead.
+class NoCaretStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TextCursorWidth)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 QColor boxFill(bool filled) { return whiteAt(filled ? 0.09 : 0.05); }
 QColor boxBorder(bool active, bool filled)
@@ -87,6 +103,9 @@ OtpCodeField::OtpCodeField(TextController* controller, std::function<void()> onS
     setFocusProxy(m_input);
 
     // The input takes every keystroke and paste but shows nothing itself.
+    auto* style = new NoCaretStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    style->setParent(this); // deleted after the input, which was made first
+    m_input->setStyle(style);
     m_input->setFrame(false);
     m_input->setLayoutDirection(Qt::LeftToRight);
     m_input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

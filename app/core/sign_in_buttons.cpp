@@ -93,6 +93,7 @@ SignInButton::SignInButton(SignInButtonStyle style, const QString& label, const 
     m_label.setMaxLines(1);
     m_label.setSoftWrap(false);
     m_label.setAlign(TextAlign::center);
+    m_labelWidth = m_label.naturalWidth();
     setAccessibleName(label);
     setOnTap(m_action);
 }
@@ -117,7 +118,7 @@ QSize SignInButton::sizeHint() const
 {
     const qreal pad = m_style == SignInButtonStyle::outlined ? 24 : 12;
     const qreal lead = m_icon.isNull() ? 0 : m_iconSize + kIconGap;
-    const int w = int(std::ceil(m_label.naturalWidth() + lead + 2 * pad));
+    const int w = int(std::ceil(m_labelWidth + lead + 2 * pad));
     return QSize(std::max(kMinWidth, w), m_style == SignInButtonStyle::outlined ? kOutlinedHeight : kTextHeight);
 }
 
@@ -144,7 +145,7 @@ void SignInButton::paintEvent(QPaintEvent*)
     const QColor colour = m_enabled ? m_color : withAlpha(m_color, kDisabledAlpha);
     const qreal lead = m_icon.isNull() ? 0 : m_iconSize + kIconGap;
     const qreal pad = m_style == SignInButtonStyle::outlined ? 24 : 12;
-    const qreal textWidth = std::min(m_label.naturalWidth() + 1, std::max<qreal>(0, box.width() - 2 * pad - lead));
+    const qreal textWidth = std::min(m_labelWidth + 1, std::max<qreal>(0, box.width() - 2 * pad - lead));
     const qreal total = lead + textWidth;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The icon leads on the start side; icon and label are centred together.

@@ -63,6 +63,7 @@ protected:
 private:
     SignInButtonStyle m_style;
     TextBlock m_label;
+    qreal m_labelWidth = 0; // the label's natural width, measured once
     Icon m_icon;
     qreal m_iconSize;
     QColor m_color;

@@ -68,11 +68,9 @@ int SignInColumn::heightForWidth(int width) const
 
 QSize SignInColumn::sizeHint() const
 {
-    int w = 0;
-    for (const Item& item : m_items)
-        if (item.widget && !item.widget->isHidden())
-            w = std::max(w, item.widget->sizeHint().width() + (item.kind == Row::fullWidth ? 0 : 2 * m_inset));
-    return QSize(w, heightForWidth(w));
+    // The column takes the width it is given; this is only its preferred one.
+    const int w = 320 + 2 * m_inset;
+    return QSize(w, heightForWidth(width() > 0 ? width() : w));
 }
 
 QSize SignInColumn::minimumSizeHint() const
@@ -102,7 +100,11 @@ bool SignInColumn::event(QEvent* event)
     // A row asked for another size: place the rows again and tell the parent.
     if (event->type() == QEvent::LayoutRequest) {
         place();
-        updateGeometry();
+        const int h = heightForWidth(width());
+        if (h != m_reportedHeight) {
+            m_reportedHeight = h;
+            updateGeometry();
+        }
     }
     return QWidget::event(event);
 }
@@ -110,4 +112,5 @@ bool SignInColumn::event(QEvent* event)
 void SignInColumn::resizeEvent(QResizeEvent*)
 {
     place();
+    m_reportedHeight = heightForWidth(width());
 }

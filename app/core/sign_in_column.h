@@ -42,4 +42,5 @@ private:
 
     std::vector<Item> m_items;
     int m_inset;
+    int m_reportedHeight = -1; // the height for the current width last told to the parent
 };

@@ -341,8 +341,9 @@ QCoro::Task<> SignInScreen::submitAction()
         co_return;
     if (m_verifyStep && m_verifyStep->purpose == kPasswordResetPurpose) {
         const VerifyStep step = *m_verifyStep;
-        const Json body = passwordResetBody(step.identifier, m_code->text(), m_password->text());
-        const Json answer = co_await state->apiClient().apiPost(QStringLiteral("/auth/password-reset"), body);
+        const std::optional<Json> body = passwordResetBody(step.identifier, m_code->text(), m_password->text());
+        const QString path = QStringLiteral("/auth/password-reset");
+        const Json answer = co_await state->apiClient().apiPost(path, body);
         if (!self || !self->isOpen())
             co_return;
         m_password->clear();
@@ -354,8 +355,9 @@ QCoro::Task<> SignInScreen::submitAction()
     }
     if (m_verifyStep) {
         const VerifyStep step = *m_verifyStep;
-        const Json body = otpVerifyBody(step.identifier, step.purpose, m_code->text());
-        const Json answer = co_await state->apiClient().apiPost(QStringLiteral("/auth/otp/verify"), body);
+        const std::optional<Json> body = otpVerifyBody(step.identifier, step.purpose, m_code->text());
+        const QString path = QStringLiteral("/auth/otp/verify");
+        const Json answer = co_await state->apiClient().apiPost(path, body);
         if (!self || !self->isOpen())
             co_return;
         co_await finishSignIn(answer);
@@ -410,10 +412,11 @@ QCoro::Task<> SignInScreen::submitCredentials(Json captcha)
         co_return;
     }
     case _Mode::register_: {
-        const Json body = registerBody(m_email->text(), m_password->text(), m_username->text(),
+        const std::optional<Json> body = registerBody(m_email->text(), m_password->text(), m_username->text(),
                                        m_displayName->text(), captcha);
         const QString sentEmail = m_email->text().trimmed();
-        const Json answer = co_await state->apiClient().apiPost(QStringLiteral("/auth/register"), body);
+        const QString path = QStringLiteral("/auth/register");
+        const Json answer = co_await state->apiClient().apiPost(path, body);
         if (!self || !self->isOpen())
             co_return;
         enterVerifyStep(answer, kVerifyPurpose, sentEmail);
@@ -421,11 +424,12 @@ QCoro::Task<> SignInScreen::submitCredentials(Json captcha)
     }
     case _Mode::password: {
         const QString identifier = m_identifier->text().trimmed();
-        const Json body = loginBody(identifier, m_password->text(), captcha);
+        const std::optional<Json> body = loginBody(identifier, m_password->text(), captcha);
         std::optional<Json> answer;
         std::optional<QString> unverifiedMessage;
         try {
-            Json data = co_await state->apiClient().apiPost(QStringLiteral("/auth/login"), body);
+            const QString path = QStringLiteral("/auth/login");
+            Json data = co_await state->apiClient().apiPost(path, body);
             answer = std::move(data);
         } catch (const ApiError& error) {
             // An unconfirmed e-mail address goes on to its code check; the
@@ -453,11 +457,12 @@ QCoro::Task<> SignInScreen::requestCode(QString identifier, QString purpose, Jso
     QPointer<AppState> state = m_state;
     if (!state)
         co_return;
-    const Json body = otpRequestBody(identifier, purpose, captcha);
+    const std::optional<Json> body = otpRequestBody(identifier, purpose, captcha);
     std::optional<Json> answer;
     std::optional<QString> limitedMessage;
     try {
-        Json data = co_await state->apiClient().apiPost(QStringLiteral("/auth/otp/request"), body);
+        const QString path = QStringLiteral("/auth/otp/request");
+        Json data = co_await state->apiClient().apiPost(path, body);
         answer = std::move(data);
     } catch (const ApiError& error) {
         // A code sent a moment ago is still good: go on to the code check.
@@ -686,8 +691,9 @@ void SignInScreen::relayout()
         body->setInset(look.inset);
     if (m_codeInput)
         m_codeInput->setContentsMargins(look.inset, kHeaderGap + kCodeAbove, look.inset, kCodeBelow);
-    if (m_title)
-        m_title->setStyle(m_title->style().withSize(compact ? 23 : 26));
+    const qreal titleSize = compact ? 23 : 26;
+    if (m_title && m_title->style().size != titleSize)
+        m_title->setStyle(m_title->style().withSize(titleSize));
     m_panel->layout()->setContentsMargins(0, look.top, 0, look.bottom);
 
     const int side = int(IconActionButton::diameter);

@@ -32,6 +32,8 @@ SignInTextField::SignInTextField(const QString& label, const Icon& icon, TextCon
     setFocusProxy(m_edit);
     setCursor(Qt::IBeamCursor);
     m_label.setText(label);
+    m_label.setStyle(textStyle(kRestingLabelSize, 400, FieldLook::label).withHeight(1.2));
+    m_label.setDirection(layoutDirection());
     m_label.setMaxLines(1);
     m_label.setSoftWrap(false);
 
@@ -148,6 +150,7 @@ void SignInTextField::resizeEvent(QResizeEvent*)
 void SignInTextField::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange) {
+        m_label.setDirection(layoutDirection());
         if (!m_edit->property("fixedLtr").toBool())
             m_edit->setLayoutDirection(layoutDirection());
         place();
@@ -181,13 +184,15 @@ void SignInTextField::paintEvent(QPaintEvent*)
     fillRounded(p, box, Radius::field, FieldLook::fill(enabled && underMouse()));
 
     // The label: resting where the text starts, floating on the top border.
+    // It is laid out once at its resting size and scaled while it floats.
     const qreal size = kRestingLabelSize + (kFloatingLabelSize - kRestingLabelSize) * t;
+    const qreal k = size / kRestingLabelSize;
     const QColor colour = lerpColor(FieldLook::label, FieldLook::floatingLabel, t);
-    TextBlock label = m_label;
-    label.setStyle(textStyle(size, 400, colour).withHeight(1.2));
-    label.setDirection(layoutDirection());
-    const qreal labelW = std::min(label.naturalWidth() + 1, std::max<qreal>(0, box.width() - kIconBox - kEndPadding));
-    const qreal labelH = label.sizeFor(labelW).height();
+    const qreal available = std::max<qreal>(0, box.width() - kIconBox - kEndPadding);
+    const qreal layoutW = std::min(m_label.naturalWidth() + 1, available / k);
+    const qreal layoutH = m_label.sizeFor(layoutW).height();
+    const qreal labelW = layoutW * k;
+    const qreal labelH = layoutH * k;
     const QRectF edit = editRect();
     const qreal restX = rtl ? edit.right() - labelW : edit.left();
     const qreal floatX = rtl ? width() - kFloatingLabelStart - labelW : kFloatingLabelStart;
@@ -206,5 +211,9 @@ void SignInTextField::paintEvent(QPaintEvent*)
                                : QRectF(0, edit.y(), kIconBox, edit.height());
     paintIcon(p, iconBox, m_icon, kIconSize, FieldLook::affixIcon, layoutDirection());
 
-    label.paint(p, labelBox, colour);
+    p.save();
+    p.translate(labelBox.topLeft());
+    p.scale(k, k);
+    m_label.paint(p, QRectF(0, 0, layoutW, layoutH), colour);
+    p.restore();
 }

@@ -23,6 +23,7 @@
 #include "kit/fonts.h"
 #include "kit/icon_action_button.h"
 #include "kit/primary_button.h"
+#include "kit/surface_panel.h"
 #include "kit/text_view.h"
 #include "support/service_fixture.h"
 
@@ -73,6 +74,19 @@ void scriptError(const QString& path, int status, const QString& code, const QSt
                            {"delay_ms", delayMs},
                            {"body", {{"error", {{"code", toStd(code)}, {"message", toStd(message)}}}}}});
 }
+
+// Counts the layout requests that reach the watched widgets.
+class LayoutRequestCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QCoro::Task<> runGate(QWidget* context, std::shared_ptr<std::optional<bool>> out)
 {
@@ -722,6 +736,22 @@ private slots:
         s->switchMode(_Mode::register_);
         QCOMPARE(s->textFields().at(3)->lineEdit()->echoMode(), QLineEdit::Normal);
         QCOMPARE(s->textFields().at(0)->lineEdit()->layoutDirection(), Qt::LeftToRight);
+    }
+
+    void idleScreenSettles()
+    {
+        // Once shown, an untouched screen lays nothing out again (a layout
+        // cycle would keep the processor busy for as long as it is open).
+        Rig rig;
+        SignInScreen* s = rig.open();
+        QVERIFY(s);
+        QTest::qWait(1200); // the entrance, the cross-fades and the first captcha end
+        LayoutRequestCounter counter;
+        s->panel()->installEventFilter(&counter);
+        for (QWidget* w : s->panel()->findChildren<QWidget*>())
+            w->installEventFilter(&counter);
+        QTest::qWait(400);
+        QCOMPARE(counter.count, 0);
     }
 
     void wallComesInWithTheHomeFeed()

@@ -50,7 +50,8 @@ QV_GALLERY_SCENE("signin", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
     auto* state = new AppState(std::move(store), std::make_shared<DownloadsFolder>(view->folder.filePath("downloads")),
                                view.get());
     provideAppState(view.get(), state);
-    co_await state->restored().wait();
+    const SharedResult<StateRestored> restored = state->restored();
+    co_await restored.wait();
     for (int i = 0; i < 100 && state->homeLoading(); ++i)
         co_await Gallery::settle(50);
 
