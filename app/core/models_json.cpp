@@ -1,6 +1,6 @@
 #include "core/models_json.h"
+#include "core/iso_time.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
 #include <limits>
@@ -94,39 +94,16 @@ QStringList readStringList(const Json& value)
 
 std::optional<QDateTime> parseDateOrNull(const QString& text)
 {
-    // Date with or without separators, an optional time after "T" or a blank,
-    // an optional fraction and an optional "Z" or numeric offset.
-    static const QRegularExpression iso(QStringLiteral(
-        "^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
-        "(?:[ T](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
-        "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
-    const auto m = iso.match(text);
-    if (!m.hasMatch())
+    const auto parts = readIsoTimeParts(text, IsoSyntax::extendedOrBasic);
+    if (!parts)
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    int h = 0, mi = 0, s = 0, ms = 0;
-    if (m.capturedLength(4) > 0) {
-        h = m.captured(4).toInt();
-        mi = m.capturedLength(5) > 0 ? m.captured(5).toInt() : 0;
-        s = m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0;
-        if (m.capturedLength(7) > 0)
-            ms = m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
-    }
-    if (h > 23 || mi > 59 || s > 59)
-        return std::nullopt;
-    const QTime time(h, mi, s, ms);
-    if (m.capturedLength(8) == 0)
-        return QDateTime(date, time, Qt::LocalTime);
-    QDateTime utc(date, time, Qt::UTC);
-    if (m.capturedLength(9) > 0) {
-        const int oh = m.captured(10).toInt();
-        const int om = m.capturedLength(11) > 0 ? m.captured(11).toInt() : 0;
-        if (oh > 23 || om > 59)
+    if (parts->zone == IsoTimeParts::Zone::none)
+        return QDateTime(parts->date, parts->time, Qt::LocalTime);
+    QDateTime utc(parts->date, parts->time, Qt::UTC);
+    if (parts->zone == IsoTimeParts::Zone::offset) {
+        if (parts->offsetHours > 23 || parts->offsetMinutes > 59)
             return std::nullopt;
-        const int sign = m.captured(9) == QLatin1String("-") ? -1 : 1;
-        utc = utc.addSecs(-sign * (oh * 3600 + om * 60));
+        utc = utc.addSecs(-parts->offsetSeconds());
     }
     if (!utc.isValid())
         return std::nullopt;

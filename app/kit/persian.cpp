@@ -1,5 +1,6 @@
 #include "kit/persian.h"
 #include "core/clock.h"
+#include "core/iso_time.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -189,39 +190,18 @@ std::optional<QDateTime> readTimeValue(const Json& value)
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    // ISO 8601 with a date part, an optional time after "T" or a space, an
-    // optional fraction and an optional "Z" or offset.
-    static const QRegularExpression iso(QStringLiteral(
-        "^([+-]?\\d{4,6})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
-        "\\s*(Z|z|[+-]\\d{2}(?::?\\d{2})?)?)?$"));
-    const auto m = iso.match(text);
-    if (!m.hasMatch())
+    const auto parts = readIsoTimeParts(text, IsoSyntax::extended);
+    if (!parts)
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    int h = 0, mi = 0, s = 0, ms = 0;
-    if (m.capturedLength(4) > 0) {
-        h = m.captured(4).toInt();
-        mi = m.captured(5).toInt();
-        s = m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0;
-        if (m.capturedLength(7) > 0)
-            ms = m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+    switch (parts->zone) {
+    case IsoTimeParts::Zone::none:
+        return QDateTime(parts->date, parts->time, Qt::LocalTime);
+    case IsoTimeParts::Zone::utc:
+        return QDateTime(parts->date, parts->time, Qt::UTC).toLocalTime();
+    case IsoTimeParts::Zone::offset:
+        break;
     }
-    if (h > 23 || mi > 59 || s > 59)
-        return std::nullopt;
-    const QTime time(h, mi, s, ms);
-    const QString zone = m.captured(8);
-    if (zone.isEmpty())
-        return QDateTime(date, time, Qt::LocalTime);
-    if (zone == QLatin1String("Z") || zone == QLatin1String("z"))
-        return QDateTime(date, time, Qt::UTC).toLocalTime();
-    QString digits = zone.mid(1);
-    digits.remove(QLatin1Char(':'));
-    const int oh = digits.left(2).toInt();
-    const int om = digits.size() >= 4 ? digits.mid(2, 2).toInt() : 0;
-    const int offset = (zone[0] == QLatin1Char('-') ? -1 : 1) * (oh * 3600 + om * 60);
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+    return QDateTime(parts->date, parts->time, Qt::OffsetFromUTC, parts->offsetSeconds()).toLocalTime();
 }
 
 QString dateTimeText(const Json& value)

@@ -189,6 +189,26 @@ void SearchField::paintEvent(QPaintEvent*)
     paintIcon(p, iconBox, Icon("search_rounded"), 22, FieldLook::affixIcon, layoutDirection());
 }
 
+namespace {
+// Drops any text being composed in the field when it has the focus.
+void dropComposition(QWidget* field)
+{
+    if (field->hasFocus() && QGuiApplication::inputMethod())
+        QGuiApplication::inputMethod()->reset();
+}
+
+// QPlainTextEdit and QTextEdit clear alike.
+template <typename TextEdit>
+void clearTextEdit(TextEdit* field)
+{
+    if (!field)
+        return;
+    field->setPlainText(QString());
+    field->moveCursor(QTextCursor::Start);
+    dropComposition(field);
+}
+} // namespace
+
 void clearTextField(QLineEdit* field)
 {
     if (!field)
@@ -196,26 +216,9 @@ void clearTextField(QLineEdit* field)
     field->deselect();
     field->setText(QString());
     field->setCursorPosition(0);
-    if (field->hasFocus() && QGuiApplication::inputMethod())
-        QGuiApplication::inputMethod()->reset(); // drops any text being composed
+    dropComposition(field);
 }
 
-void clearTextField(QPlainTextEdit* field)
-{
-    if (!field)
-        return;
-    field->setPlainText(QString());
-    field->moveCursor(QTextCursor::Start);
-    if (field->hasFocus() && QGuiApplication::inputMethod())
-        QGuiApplication::inputMethod()->reset();
-}
+void clearTextField(QPlainTextEdit* field) { clearTextEdit(field); }
 
-void clearTextField(QTextEdit* field)
-{
-    if (!field)
-        return;
-    field->setPlainText(QString());
-    field->moveCursor(QTextCursor::Start);
-    if (field->hasFocus() && QGuiApplication::inputMethod())
-        QGuiApplication::inputMethod()->reset();
-}
+void clearTextField(QTextEdit* field) { clearTextEdit(field); }

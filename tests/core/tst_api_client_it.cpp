@@ -3,30 +3,15 @@
 #include "core/api_client.h"
 #include "core/clock.h"
 #include "core/event_stream.h"
+#include "support/client_sign_in.h"
+#include "support/outcome.h"
 #include "support/service_fixture.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTest>
 
 namespace {
-struct Outcome
-{
-    std::optional<Json> data;
-    std::optional<ApiError> error;
-};
-
-QCoro::Task<Outcome> attempt(QCoro::Task<Json> call)
-{
-    Outcome o;
-    try {
-        o.data = co_await std::move(call);
-    } catch (const ApiError& e) {
-        o.error = e;
-    }
-    co_return o;
-}
-
-Outcome run(QCoro::Task<Json> call) { return QCoro::waitFor(attempt(std::move(call))); }
+Outcome<Json> run(QCoro::Task<Json> call) { return waitForOutcome(std::move(call)); }
 
 Json script(const char* method, const QString& path, int status)
 {
@@ -45,11 +30,7 @@ class TestApiClientIt : public QObject
 
     void signIn()
     {
-        const Outcome o = run(client->apiPost(QStringLiteral("/auth/login"),
-                                              Json{{"identifier", "viewer@quorvane.test"}, {"password", "viewer-pass-1"}}));
-        QVERIFY2(o.data, o.error ? qPrintable(o.error->message()) : "no data");
-        client->setTokensFromResponse(*o.data);
-        QVERIFY(client->session());
+        signInClient(*client, QStringLiteral("viewer@quorvane.test"), QStringLiteral("viewer-pass-1"));
     }
 
 private Q_SLOTS:
@@ -112,7 +93,7 @@ private Q_SLOTS:
         else
             s["raw"] = toStd(raw);
         service.script(s);
-        const Outcome o = run(client->apiGet(QStringLiteral("/probe")));
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/probe")));
         QCOMPARE(bool(o.data), succeeds);
         if (succeeds) {
             QCOMPARE(*o.data, parseJsonBytes(data.toUtf8()));
@@ -144,7 +125,7 @@ private Q_SLOTS:
     void noConnection()
     {
         ApiClient::setServiceOrigin(QStringLiteral("http://127.0.0.1:1"));
-        const Outcome o = run(client->apiGet(QStringLiteral("/home")));
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/home")));
         ApiClient::setServiceOrigin(service.origin());
         QVERIFY(o.error);
         QCOMPARE(o.error->message(), QStringLiteral("ارتباط با سرور Quorvane برقرار نشد."));
@@ -159,7 +140,7 @@ private Q_SLOTS:
         slowHead["body"] = Json{{"data", Json::object()}};
         slowHead["delay_ms"] = 2500;
         service.script(slowHead);
-        const Outcome late = run(client->apiGet(QStringLiteral("/slow")));
+        const Outcome<Json> late = run(client->apiGet(QStringLiteral("/slow")));
         QVERIFY(late.error);
         QCOMPARE(late.error->message(), QStringLiteral("پاسخ سرور بیش از حد طول کشید."));
         QCOMPARE(late.error->status(), 0);
@@ -169,7 +150,7 @@ private Q_SLOTS:
         trickled["raw"] = R"({"data":{"text":"a body that takes its time to arrive"}})";
         trickled["trickle"] = Json{{"chunk_bytes", 8}, {"interval_ms", 250}};
         service.script(trickled);
-        const Outcome slowBody = run(client->apiGet(QStringLiteral("/trickle")));
+        const Outcome<Json> slowBody = run(client->apiGet(QStringLiteral("/trickle")));
         QVERIFY2(slowBody.data, slowBody.error ? qPrintable(slowBody.error->message()) : "");
         QCOMPARE((*slowBody.data)["text"].get<std::string>(), std::string("a body that takes its time to arrive"));
     }
@@ -177,7 +158,7 @@ private Q_SLOTS:
     void unauthorizedWhileSignedOut()
     {
         service.script(script("GET", QStringLiteral("/auth/me"), 401));
-        const Outcome o = run(client->apiGet(QStringLiteral("/auth/me")));
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/auth/me")));
         QCOMPARE(o.error->status(), 401);
         QVERIFY(service.requests(QStringLiteral("/api/v1/auth/refresh")).empty());
     }
@@ -191,8 +172,8 @@ private Q_SLOTS:
         service.script(expired);
         auto a = attempt(client->apiGet(QStringLiteral("/auth/me")));
         auto b = attempt(client->apiGet(QStringLiteral("/auth/me")));
-        const Outcome oa = QCoro::waitFor(std::move(a));
-        const Outcome ob = QCoro::waitFor(std::move(b));
+        const Outcome<Json> oa = QCoro::waitFor(std::move(a));
+        const Outcome<Json> ob = QCoro::waitFor(std::move(b));
         QVERIFY2(oa.data && ob.data, oa.error ? qPrintable(oa.error->message()) : "b failed");
         QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/refresh")).size(), size_t(1));
         QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/me")).size(), size_t(4)); // two 401s, two repeats
@@ -209,7 +190,7 @@ private Q_SLOTS:
         // Another request replaced the pair while this one was out.
         QVERIFY(QCoro::waitFor(client->refreshTokens()));
         QVERIFY(client->session()->access != old);
-        const Outcome o = QCoro::waitFor(std::move(pending));
+        const Outcome<Json> o = QCoro::waitFor(std::move(pending));
         QVERIFY(o.data);
         QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/refresh")).size(), size_t(1));
     }
@@ -231,7 +212,7 @@ private Q_SLOTS:
         storedSessions.clear();
         service.script(script("GET", QStringLiteral("/auth/me"), 401));
         service.script(script("POST", QStringLiteral("/auth/refresh"), refreshStatus));
-        const Outcome o = run(client->apiGet(QStringLiteral("/auth/me")));
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/auth/me")));
         QVERIFY(o.error);
         QCOMPARE(o.error->status(), 401);
         QCOMPARE(!client->session(), signedOut);

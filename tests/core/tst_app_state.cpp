@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/local_store.h"
 #include "core/models_json.h"
+#include "support/store_folder.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -16,11 +17,6 @@
 #include <QWidget>
 
 namespace {
-Json js(const char* text)
-{
-    return Json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString());
-}
-
 // An origin where nothing listens: every request fails at once.
 QString deadOrigin()
 {
@@ -29,23 +25,6 @@ QString deadOrigin()
     const quint16 port = probe.serverPort();
     probe.close();
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
-Json fileJson(const QString& folder)
-{
-    QFile f(QDir(folder).filePath(QStringLiteral("preferences.json")));
-    if (!f.open(QIODevice::ReadOnly))
-        return Json::object();
-    return parseJsonBytes(f.readAll());
-}
-
-// The stored JSON text of a key, parsed.
-Json storedValue(const QString& folder, const char* key)
-{
-    const Json all = fileJson(folder);
-    if (!all.contains(key) || !all[key].is_string())
-        return Json();
-    return Json::parse(all[key].get<std::string>());
 }
 
 Json titleJson(const QString& id)
@@ -72,14 +51,9 @@ public:
 };
 
 // One state over its own folder and an in-memory secret store.
-struct Rig
+struct Rig : StoreFolder
 {
-    QTemporaryDir dir;
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     std::unique_ptr<AppState> state;
-
-    QString folder() const { return dir.filePath(QStringLiteral("app")); }
-    std::unique_ptr<LocalStore> store() const { return std::make_unique<LocalStore>(secrets, folder()); }
 
     AppState& start()
     {

@@ -5,7 +5,9 @@
 #include "core/clock.h"
 #include "core/local_store.h"
 #include "core/models_json.h"
+#include "support/outcome.h"
 #include "support/service_fixture.h"
+#include "support/store_folder.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -15,11 +17,6 @@
 
 namespace {
 ServiceFixture* g_service = nullptr;
-
-Json js(const char* text)
-{
-    return Json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString());
-}
 
 Json titleJson(const char* id)
 {
@@ -43,27 +40,11 @@ QStringList sorted(QStringList l)
     return l;
 }
 
-Json storedValue(const QString& folder, const char* key)
-{
-    QFile f(QDir(folder).filePath(QStringLiteral("preferences.json")));
-    if (!f.open(QIODevice::ReadOnly))
-        return Json();
-    const Json all = parseJsonBytes(f.readAll());
-    if (!all.is_object() || !all.contains(key) || !all[key].is_string())
-        return Json();
-    return Json::parse(all[key].get<std::string>());
-}
-
 // One client over its own folder and an in-memory secret store; a second
 // state made later on the same rig sees what the first one stored.
-struct Rig
+struct Rig : StoreFolder
 {
-    QTemporaryDir dir;
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     std::unique_ptr<AppState> state;
-
-    QString folder() const { return dir.filePath(QStringLiteral("app")); }
-    std::unique_ptr<LocalStore> store() const { return std::make_unique<LocalStore>(secrets, folder()); }
 
     AppState& start()
     {
@@ -89,18 +70,6 @@ QCoro::Task<> signIn(AppState& state, QString identifier, QString password)
 void signInViewer(AppState& state)
 {
     QCoro::waitFor(signIn(state, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1")));
-}
-
-// The ApiError a task ends with, or none. (QCoro::waitFor never returns when
-// the task it waits for throws.)
-QCoro::Task<std::optional<ApiError>> failureOf(QCoro::Task<Title> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const ApiError& e) {
-        co_return e;
-    }
-    co_return std::nullopt;
 }
 
 ProgressEntry progressEntry(const char* id, const QString& updatedAt)

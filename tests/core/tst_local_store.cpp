@@ -1,5 +1,6 @@
 #include "core/local_store.h"
 #include "core/models_json.h"
+#include "support/store_folder.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -10,22 +11,11 @@
 #include <QTest>
 
 namespace {
-// JSON written with single quotes for double quotes.
-Json js(const char* text) { return Json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString()); }
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-Json fileJson(const QString& folder)
-{
-    QFile f(QDir(folder).filePath(QStringLiteral("preferences.json")));
-    if (!f.open(QIODevice::ReadOnly))
-        return Json(Json::value_t::discarded);
-    return parseJsonBytes(f.readAll());
 }
 
 QStringList ids(const QList<Title>& titles)
@@ -37,12 +27,8 @@ QStringList ids(const QList<Title>& titles)
 }
 
 // A store over its own temporary folder and an in-memory secret store.
-struct Fixture
+struct Fixture : StoreFolder
 {
-    QTemporaryDir dir;
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
-    QString folder() const { return dir.filePath(QStringLiteral("app")); }
-    std::unique_ptr<LocalStore> store() const { return std::make_unique<LocalStore>(secrets, folder()); }
     void seed(const Json& values) const
     {
         QDir().mkpath(folder());
@@ -164,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(store->readMyList()).isEmpty());
         QVERIFY(!QCoro::waitFor(store->readPlayerPrefs()));
         QCoro::waitFor(store->saveSearchHistory({QStringLiteral("dune")}));
-        QVERIFY(fileJson(f.folder()).is_object());
+        QVERIFY(preferencesFileJson(f.folder()).is_object());
         QFile aside(path + QStringLiteral(".unreadable"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray("\x01garbage{"));
@@ -212,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(prefs->seekStep, 30);
         QCOMPARE(prefs->updatedAt->toMSecsSinceEpoch(), QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch());
         // Stored kinds: lists of titles are JSON texts, the history a text list.
-        const Json file = fileJson(f.folder());
+        const Json file = preferencesFileJson(f.folder());
         QVERIFY(file[toStd(PrefKey::myList)].is_string());
         QVERIFY(file[toStd(PrefKey::searchHistory)].is_array());
     }
@@ -285,7 +271,7 @@ private Q_SLOTS:
         const Session s{QStringLiteral(" access "), QStringLiteral("refresh")};
         QCoro::waitFor(store->persistSession(s));
         QCOMPARE(QCoro::waitFor(f.store()->readSession()), OptionalSession(s));
-        const Json file = fileJson(f.folder());
+        const Json file = preferencesFileJson(f.folder());
         QVERIFY(!file.is_object() || (!file.contains("session.access") && !file.contains("session.refresh")));
         const QString secret = f.secrets->peek(LocalStore::kSessionSecretKey).value_or(QString());
         QCOMPARE(parseJsonBytes(secret.toUtf8()), js("{'access':' access ','refresh':'refresh'}"));
@@ -316,7 +302,7 @@ private Q_SLOTS:
         f.seed(js("{'intro_seen':true,'session.access':'old-a','session.refresh':'old-r'}"));
         QCOMPARE(QCoro::waitFor(f.store()->readSession()),
                  OptionalSession(Session{QStringLiteral("old-a"), QStringLiteral("old-r")}));
-        const Json file = fileJson(f.folder());
+        const Json file = preferencesFileJson(f.folder());
         QVERIFY(!file.contains("session.access"));
         QVERIFY(!file.contains("session.refresh"));
         QCOMPARE(file["intro_seen"], Json(true));
@@ -331,7 +317,7 @@ private Q_SLOTS:
         Fixture f;
         f.seed(js("{'session.access':'only-a'}"));
         QVERIFY(!QCoro::waitFor(f.store()->readSession()));
-        QVERIFY(!fileJson(f.folder()).contains("session.access"));
+        QVERIFY(!preferencesFileJson(f.folder()).contains("session.access"));
     }
 
     // A secret store that keeps nothing: the legacy pair stays in the file
@@ -359,11 +345,11 @@ private Q_SLOTS:
                   jsonBytes(js("{'session.access':'a','session.refresh':'r'}")));
         LocalStore store(std::make_shared<FailingStore>(), folder);
         QCOMPARE(QCoro::waitFor(store.readSession()), OptionalSession(Session{QStringLiteral("a"), QStringLiteral("r")}));
-        QVERIFY(fileJson(folder).contains("session.access"));
+        QVERIFY(preferencesFileJson(folder).contains("session.access"));
         QCoro::waitFor(store.persistSession(std::nullopt));
         QVERIFY(!QCoro::waitFor(store.readSession()));
-        QVERIFY(!fileJson(folder).contains("session.access"));
-        QVERIFY(!fileJson(folder).contains("session.refresh"));
+        QVERIFY(!preferencesFileJson(folder).contains("session.access"));
+        QVERIFY(!preferencesFileJson(folder).contains("session.refresh"));
     }
 };
 

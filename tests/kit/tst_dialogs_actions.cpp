@@ -7,6 +7,7 @@
 #include "kit/dialog_route.h"
 #include "kit/run_with_snack.h"
 #include "kit/snack_bar.h"
+#include "support/navigator_window.h"
 
 #include <QClipboard>
 #include <QCoro/QCoroTask>
@@ -18,30 +19,13 @@
 Q_DECLARE_METATYPE(Json)
 
 namespace {
-struct Window
+struct Window : NavigatorWindow
 {
-    Window()
-    {
-        AnimationDriver::instance().setManualForTest(true);
-        window.resize(800, 600);
-        nav = new Navigator(&window);
-        nav->resize(800, 600);
-        first = new QWidget;
-        nav->pushRoute(std::make_unique<Route>([this] { return first; }), false);
-        window.show();
-        QVERIFY2(QTest::qWaitForWindowExposed(&window), "window not shown");
-    }
-    ~Window() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 10); }
     SnackBar* snack() const
     {
         SnackBarHost* host = SnackBarHost::of(first);
         return host ? host->current() : nullptr;
     }
-
-    QWidget window;
-    Navigator* nav = nullptr;
-    QWidget* first = nullptr;
 };
 
 QCoro::Task<Json> answer(Json value)

@@ -7,33 +7,17 @@
 #include "kit/icon_badge.h"
 #include "kit/primary_button.h"
 #include "kit/text_view.h"
+#include "support/navigator_window.h"
 
 #include <QCoro/QCoroTask>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
-struct Window
+struct Window : NavigatorWindow
 {
-    explicit Window(QSize size = {800, 600})
-    {
-        AnimationDriver::instance().setManualForTest(true);
-        window.setLayoutDirection(Qt::RightToLeft);
-        window.resize(size);
-        nav = new Navigator(&window);
-        nav->resize(size);
-        first = new QWidget;
-        nav->pushRoute(std::make_unique<Route>([this] { return first; }), false);
-        window.show();
-        QVERIFY2(QTest::qWaitForWindowExposed(&window), "window not shown");
-    }
-    ~Window() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 10); }
+    explicit Window(QSize size = {800, 600}) : NavigatorWindow({.size = size, .direction = Qt::RightToLeft}) {}
     DialogCard* card() const { return nav->topRoute() ? qobject_cast<DialogCard*>(nav->topRoute()->page()) : nullptr; }
-
-    QWidget window;
-    Navigator* nav = nullptr;
-    QWidget* first = nullptr;
 };
 
 QPushButton* cancelOf(DialogCard* card)

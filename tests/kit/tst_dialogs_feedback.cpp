@@ -6,30 +6,15 @@
 #include "kit/sheet_route.h"
 #include "kit/snack_bar.h"
 #include "kit/text_view.h"
+#include "support/navigator_window.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
 
 namespace {
-struct Window
+struct Window : NavigatorWindow
 {
-    explicit Window(QSize size = {800, 600})
-    {
-        AnimationDriver::instance().setManualForTest(true);
-        window.resize(size);
-        nav = new Navigator(&window);
-        nav->resize(size);
-        first = new QWidget;
-        nav->pushRoute(std::make_unique<Route>([this] { return first; }), false);
-        window.show();
-        QVERIFY2(QTest::qWaitForWindowExposed(&window), "window not shown");
-    }
-    ~Window() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 10); }
-
-    QWidget window;
-    Navigator* nav = nullptr;
-    QWidget* first = nullptr;
+    explicit Window(QSize size = {800, 600}) : NavigatorWindow({.size = size}) {}
 };
 
 qreal opacityOf(QWidget* w)

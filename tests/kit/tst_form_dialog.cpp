@@ -12,6 +12,7 @@
 #include "kit/form_toggle_row.h"
 #include "kit/primary_button.h"
 #include "kit/text_view.h"
+#include "support/navigator_window.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
@@ -21,30 +22,13 @@
 #include <QtTest>
 
 namespace {
-struct Window
+struct Window : NavigatorWindow
 {
-    Window()
-    {
-        AnimationDriver::instance().setManualForTest(true);
-        window.setLayoutDirection(Qt::RightToLeft);
-        window.resize(800, 900);
-        nav = new Navigator(&window);
-        nav->resize(800, 900);
-        first = new QWidget;
-        nav->pushRoute(std::make_unique<Route>([this] { return first; }), false);
-        window.show();
-        QVERIFY2(QTest::qWaitForWindowExposed(&window), "window not shown");
-    }
-    ~Window() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 10); }
+    Window() : NavigatorWindow({.size = {800, 900}, .direction = Qt::RightToLeft}) {}
     FormDialog* form() const
     {
         return nav->topRoute() ? qobject_cast<FormDialog*>(nav->topRoute()->page()) : nullptr;
     }
-
-    QWidget window;
-    Navigator* nav = nullptr;
-    QWidget* first = nullptr;
 };
 
 Field field(const char* key, const char* label, FieldType type, Json initial = Json(), bool required = false)

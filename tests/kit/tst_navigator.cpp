@@ -6,6 +6,7 @@
 #include "kit/decoration_effect.h"
 #include "kit/fade_scale_route.h"
 #include "kit/motion_tokens.h"
+#include "support/navigator_window.h"
 
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
@@ -19,27 +20,9 @@ DecorationEffect* effectOf(QWidget* w)
     return w ? qobject_cast<DecorationEffect*>(w->graphicsEffect()) : nullptr;
 }
 
-struct Fixture
+struct Fixture : NavigatorWindow
 {
-    Fixture()
-    {
-        AnimationDriver::instance().setManualForTest(true);
-        window.resize(800, 600);
-        nav = new Navigator(&window);
-        nav->resize(800, 600);
-        first = new QWidget;
-        nav->pushRoute(std::make_unique<Route>([this] { return first; }), false);
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            qWarning("window not active");
-    }
-    ~Fixture() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 4); }
-
-    QWidget window;
-    Navigator* nav = nullptr;
-    QWidget* first = nullptr;
+    Fixture() : NavigatorWindow({.stepMs = 4, .wait = NavigatorWindowSetup::Wait::active}) {}
 };
 } // namespace
 

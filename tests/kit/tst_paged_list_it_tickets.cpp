@@ -5,6 +5,7 @@
 #include "kit/empty_state.h"
 #include "kit/paged_list.h"
 #include "kit/record_loader.h"
+#include "support/client_sign_in.h"
 #include "support/service_fixture.h"
 
 #include <QPushButton>
@@ -84,10 +85,7 @@ private Q_SLOTS:
                  200);
         delete m_client;
         m_client = new ApiClient(this);
-        const Json answer = QCoro::waitFor(m_client->apiPost(
-            QStringLiteral("/auth/login"), Json{{"identifier", "viewer"}, {"password", "viewer-pass-1"}}));
-        m_client->setTokensFromResponse(answer);
-        QVERIFY(m_client->session().has_value());
+        signInClient(*m_client, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1"));
     }
 
     void pagesOfThirtyUntilTheTotal()

@@ -3,69 +3,14 @@
 #include "core/api_error.h"
 #include "kit/paged_list_state.h"
 #include "kit/record_loader_state.h"
+#include "support/pending_answer.h"
 
-#include <QCoro/QCoroSignal>
 #include <QTest>
 #include <memory>
 
 Q_DECLARE_METATYPE(Json)
 
 namespace {
-// One pending answer of a fake loader.
-class Pending : public QObject
-{
-    Q_OBJECT
-public:
-    int offset = 0;
-    int limit = 0;
-    void answer(Json reply)
-    {
-        m_reply = std::move(reply);
-        Q_EMIT released();
-    }
-    void fail(std::exception_ptr error)
-    {
-        m_error = error;
-        Q_EMIT released();
-    }
-    QCoro::Task<Json> wait()
-    {
-        co_await qCoro(this, &Pending::released);
-        if (m_error)
-            std::rethrow_exception(m_error);
-        co_return m_reply;
-    }
-Q_SIGNALS:
-    void released();
-
-private:
-    Json m_reply;
-    std::exception_ptr m_error;
-};
-
-QCoro::Task<Json> waitFor(std::shared_ptr<Pending> p)
-{
-    co_return co_await p->wait();
-}
-
-// Records every call; each waits for the test to answer it.
-struct FakePages
-{
-    std::vector<std::shared_ptr<Pending>> calls;
-
-    PagedListState::Loader loader()
-    {
-        return [this](int offset, int limit) {
-            auto p = std::make_shared<Pending>();
-            p->offset = offset;
-            p->limit = limit;
-            calls.push_back(p);
-            return waitFor(p);
-        };
-    }
-    std::shared_ptr<Pending> last() const { return calls.back(); }
-};
-
 Json rows(int from, int count)
 {
     Json a = Json::array();
@@ -264,11 +209,11 @@ private Q_SLOTS:
     // takes the place of the old content, retry, and stale answers.
     void recordLoader()
     {
-        std::vector<std::shared_ptr<Pending>> calls;
+        std::vector<std::shared_ptr<PendingAnswer>> calls;
         RecordLoaderState state([&calls]() -> QCoro::Task<std::any> {
-            auto p = std::make_shared<Pending>();
+            auto p = std::make_shared<PendingAnswer>();
             calls.push_back(p);
-            return [](std::shared_ptr<Pending> p) -> QCoro::Task<std::any> { co_return std::any(co_await p->wait()); }(p);
+            return [](std::shared_ptr<PendingAnswer> p) -> QCoro::Task<std::any> { co_return std::any(co_await p->wait()); }(p);
         });
         int changes = 0;
         connect(&state, &RecordLoaderState::changed, this, [&] { ++changes; });

@@ -8,63 +8,13 @@
 #include "kit/record_loader.h"
 #include "kit/skeleton_list.h"
 #include "kit/text_view.h"
+#include "support/pending_answer.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
-class Pending : public QObject
-{
-    Q_OBJECT
-public:
-    int offset = 0;
-    void answer(Json reply)
-    {
-        m_reply = std::move(reply);
-        Q_EMIT released();
-    }
-    void fail(QString message)
-    {
-        m_error = std::make_exception_ptr(ApiError(std::move(message), 503));
-        Q_EMIT released();
-    }
-    QCoro::Task<Json> wait()
-    {
-        co_await qCoro(this, &Pending::released);
-        if (m_error)
-            std::rethrow_exception(m_error);
-        co_return m_reply;
-    }
-Q_SIGNALS:
-    void released();
-
-private:
-    Json m_reply;
-    std::exception_ptr m_error;
-};
-
-QCoro::Task<Json> waitFor(std::shared_ptr<Pending> p)
-{
-    co_return co_await p->wait();
-}
-
-struct FakePages
-{
-    std::vector<std::shared_ptr<Pending>> calls;
-    PagedList::Loader loader()
-    {
-        return [this](int offset, int) {
-            auto p = std::make_shared<Pending>();
-            p->offset = offset;
-            calls.push_back(p);
-            return waitFor(p);
-        };
-    }
-    std::shared_ptr<Pending> last() const { return calls.back(); }
-};
-
 Json page(int from, int count, Json total)
 {
     Json items = Json::array();
@@ -352,13 +302,13 @@ private Q_SLOTS:
     // place, and a retry that brings new content.
     void recordLoaderStates()
     {
-        std::vector<std::shared_ptr<Pending>> calls;
+        std::vector<std::shared_ptr<PendingAnswer>> calls;
         int builds = 0;
         RecordLoader<Json> loader(
             [&calls]() -> QCoro::Task<Json> {
-                auto p = std::make_shared<Pending>();
+                auto p = std::make_shared<PendingAnswer>();
                 calls.push_back(p);
-                return waitFor(p);
+                return awaitAnswer(p);
             },
             [&builds](const Json& value, RecordLoaderView::ReloadCallback) -> QWidget* {
                 ++builds;

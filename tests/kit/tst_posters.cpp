@@ -12,6 +12,7 @@
 #include "kit/staggered_grid.h"
 #include "kit/thin_progress_bar.h"
 #include "kit/tilt_card.h"
+#include "support/navigator_window.h"
 
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -35,24 +36,9 @@ void moveMouse(QWidget* widget, QPointF at)
     QCoreApplication::sendEvent(widget, &move);
 }
 
-struct NavigatorFixture
+struct NavigatorFixture : NavigatorWindow
 {
-    NavigatorFixture()
-    {
-        AnimationDriver::instance().setManualForTest(true);
-        window.resize(900, 700);
-        nav = new Navigator(&window);
-        nav->resize(900, 700);
-        first = new QWidget;
-        nav->pushRoute(std::make_unique<Route>([this] { return first; }), false);
-        window.show();
-    }
-    ~NavigatorFixture() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 8); }
-
-    QWidget window;
-    Navigator* nav = nullptr;
-    QWidget* first = nullptr;
+    NavigatorFixture() : NavigatorWindow({.size = {900, 700}, .stepMs = 8, .wait = NavigatorWindowSetup::Wait::none}) {}
 };
 } // namespace
 

@@ -32,6 +32,8 @@ namespace Gallery {
 bool addScene(const char* name, SceneFunction fn);
 // Lets queued events and timers run for ms milliseconds (for scenes that wait).
 QCoro::Task<> settle(int ms);
+// An empty view filled with the app's background colour.
+std::unique_ptr<QWidget> darkPage();
 }
 
 #define QV_SCENE_CONCAT2(a, b) a##b

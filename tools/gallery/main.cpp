@@ -1,6 +1,7 @@
 #include "gallery/gallery.h"
 #include "core/api_client.h"
 #include "kit/fonts.h"
+#include "kit/tokens.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -64,6 +65,16 @@ QCoro::Task<> Gallery::settle(int ms)
     timer.setSingleShot(true);
     timer.start(ms);
     co_await timer;
+}
+
+std::unique_ptr<QWidget> Gallery::darkPage()
+{
+    auto view = std::make_unique<QWidget>();
+    view->setAutoFillBackground(true);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Window, Palette::background);
+    view->setPalette(p);
+    return view;
 }
 
 int main(int argc, char** argv)

@@ -12,10 +12,8 @@
 namespace {
 std::unique_ptr<QWidget> darkView()
 {
-    auto view = std::make_unique<QWidget>();
-    view->setAutoFillBackground(true);
+    auto view = Gallery::darkPage();
     QPalette p = view->palette();
-    p.setColor(QPalette::Window, Palette::background);
     p.setColor(QPalette::WindowText, Palette::textSecondary);
     view->setPalette(p);
     return view;

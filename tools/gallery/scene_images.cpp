@@ -16,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-std::unique_ptr<QWidget> darkPage()
-{
-    auto view = std::make_unique<QWidget>();
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, Palette::background);
-    view->setPalette(p);
-    return view;
-}
-
 QWidget* captioned(QWidget* picture, const QString& caption, QSize size)
 {
     auto* box = new QWidget;
@@ -69,7 +59,7 @@ QCoro::Task<> waitForPictures(QWidget* root, int ms)
 } // namespace
 
 QV_GALLERY_SCENE("images", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
-    auto view = darkPage();
+    auto view = Gallery::darkPage();
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(16);
@@ -120,7 +110,7 @@ QV_GALLERY_SCENE("images", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
 });
 
 QV_GALLERY_SCENE("brand", [](SceneArgs) -> QCoro::Task<std::unique_ptr<QWidget>> {
-    auto view = darkPage();
+    auto view = Gallery::darkPage();
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(18);

@@ -27,16 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-std::unique_ptr<QWidget> pageBackground()
-{
-    auto view = std::make_unique<QWidget>();
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, Palette::background);
-    view->setPalette(p);
-    return view;
-}
-
 // The first text of an item a row can show as its title.
 QString itemTitle(const Json& item)
 {
@@ -116,7 +106,7 @@ void pinClocks(QWidget* root, qreal t)
 // skeleton [--shimmer T]: the placeholder list of the loaders, bars of every
 // radius the screens use, spinners and live dots.
 QV_GALLERY_SCENE("skeleton", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
-    auto view = pageBackground();
+    auto view = Gallery::darkPage();
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(16, 16, 16, 16);
     column->addWidget(new SkeletonList(3, 74));
@@ -150,7 +140,7 @@ QV_GALLERY_SCENE("skeleton", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<Q
 // empty [--error]: the empty view of a list, or the error view with its retry.
 QV_GALLERY_SCENE("empty", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    auto view = pageBackground();
+    auto view = Gallery::darkPage();
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(16, 60, 16, 16);
     if (args.flag(QStringLiteral("error"))) {
@@ -170,7 +160,7 @@ QV_GALLERY_SCENE("empty", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
 // end N times (each time waiting for the page it asks for).
 QV_GALLERY_SCENE("paged-list", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    auto view = pageBackground();
+    auto view = Gallery::darkPage();
     ApiClient* client = co_await sceneClient(args, view.get());
     const QString path = scenePath(args);
     auto* list = new PagedList(
@@ -203,7 +193,7 @@ QV_GALLERY_SCENE("paged-list", [](SceneArgs args) -> QCoro::Task<std::unique_ptr
 // one record of the service shown as its keys and values, or the error view.
 QV_GALLERY_SCENE("record-loader", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    auto view = pageBackground();
+    auto view = Gallery::darkPage();
     ApiClient* client = co_await sceneClient(args, view.get());
     const QString path = scenePath(args);
     auto* loader = new RecordLoader<Json>([client, path] { return client->apiGet(path); },

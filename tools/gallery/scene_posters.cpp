@@ -34,16 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-std::unique_ptr<QWidget> darkPage()
-{
-    auto view = std::make_unique<QWidget>();
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, Palette::background);
-    view->setPalette(p);
-    return view;
-}
-
 // The service's titles, or a few stand-ins without pictures when there is no service.
 QCoro::Task<QList<Title>> catalogueTitles(const SceneArgs& args, int limit)
 {
@@ -90,7 +80,7 @@ void hoverAndTilt(TiltCard* card, QPointF at)
 
 QV_GALLERY_SCENE("posters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     const QList<Title> titles = co_await catalogueTitles(args, args.intValue("count", 24));
-    auto view = darkPage();
+    auto view = Gallery::darkPage();
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(0, 0, 0, 0);
     auto* area = new QScrollArea;
@@ -125,7 +115,7 @@ QV_GALLERY_SCENE("posters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
 
 QV_GALLERY_SCENE("poster-row", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     const QList<Title> titles = co_await catalogueTitles(args, 6);
-    auto view = darkPage();
+    auto view = Gallery::darkPage();
     auto* row = new QHBoxLayout(view.get());
     row->setContentsMargins(32, 32, 32, 32);
     row->setSpacing(12);
@@ -157,7 +147,7 @@ QV_GALLERY_SCENE("scaffold", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<Q
         if (!titles.isEmpty())
             backdrop = titles.first().backdropUrl.value_or(QString());
     }
-    auto view = darkPage();
+    auto view = Gallery::darkPage();
     auto* navigator = new Navigator(view.get());
     navigator->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
     const bool compact = args.size.width() < 640;
@@ -189,7 +179,7 @@ QV_GALLERY_SCENE("scaffold", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<Q
 });
 
 QV_GALLERY_SCENE("buttons", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
-    auto view = darkPage();
+    auto view = Gallery::darkPage();
     auto* grid = new QGridLayout(view.get());
     grid->setContentsMargins(28, 24, 28, 24);
     grid->setHorizontalSpacing(18);
@@ -268,7 +258,7 @@ QV_GALLERY_SCENE("buttons", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
 QV_GALLERY_SCENE("poster-flight", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
     const QList<Title> titles = co_await catalogueTitles(args, 5);
-    auto view = darkPage();
+    auto view = Gallery::darkPage();
     auto* navigator = new Navigator(view.get());
     auto* root = new QWidget;
     auto* row = new QHBoxLayout(root);

@@ -74,6 +74,14 @@ Json Probe::arg(const std::vector<Json>& args, size_t i)
     return i < args.size() ? args[i] : Json();
 }
 
+Json Probe::textArray(const QStringList& list)
+{
+    Json out = Json::array();
+    for (const QString& s : list)
+        out.push_back(toStd(s));
+    return out;
+}
+
 Probe::Options::Options(const QStringList& args)
 {
     for (int i = 0; i < args.size(); ++i) {

@@ -22,6 +22,9 @@ void print(const Json& value);
 QString text(const std::vector<Json>& args, size_t i);  // text form of argument i ("" when missing)
 Json arg(const std::vector<Json>& args, size_t i);       // argument i (null when missing)
 
+// The texts as a JSON array of strings.
+Json textArray(const QStringList& list);
+
 // "--name value" options of a command; the rest are positional.
 struct Options
 {

@@ -99,10 +99,7 @@ QV_PROBE_FUNCTION("fieldTextDirection", [](const std::vector<Json>& a) {
 });
 
 QV_PROBE_FUNCTION("splitListText", [](const std::vector<Json>& a) {
-    Json out = Json::array();
-    for (const QString& s : splitListText(Probe::text(a, 0)))
-        out.push_back(toStd(s));
-    return out;
+    return Probe::textArray(splitListText(Probe::text(a, 0)));
 });
 
 QV_PROBE_FUNCTION("readWholeNumber", [](const std::vector<Json>& a) {

@@ -6,14 +6,6 @@
 #include "kit/avatar_spec.h"
 
 namespace {
-Json texts(const QStringList& list)
-{
-    Json out = Json::array();
-    for (const QString& s : list)
-        out.push_back(toStd(s));
-    return out;
-}
-
 Json optionalText(const std::optional<QString>& s) { return s ? Json(toStd(*s)) : Json(); }
 
 Json episodeView(const Episode& e)
@@ -90,13 +82,13 @@ Json titleView(const Title& t)
     out["kind"] = toStd(enumText(t.kind));
     out["year"] = t.year;
     out["ageRating"] = toStd(t.ageRating);
-    out["genres"] = texts(t.genres);
-    out["genreSlugs"] = texts(t.genreSlugs);
+    out["genres"] = Probe::textArray(t.genres);
+    out["genreSlugs"] = Probe::textArray(t.genreSlugs);
     out["imdbRating"] = t.imdbRating;
     out["accentColor"] = toStd(t.accentColor.name(QColor::HexArgb));
-    out["cast"] = texts(t.cast);
+    out["cast"] = Probe::textArray(t.cast);
     out["director"] = toStd(t.director);
-    out["writers"] = texts(t.writers);
+    out["writers"] = Probe::textArray(t.writers);
     out["durationMinutes"] = t.durationMinutes;
     out["seasons"] = seasonsView(t.seasons);
     out["has4K"] = t.has4K;
@@ -227,7 +219,7 @@ QV_PROBE_FUNCTION("readObjectList", [](const std::vector<Json>& a) {
         out.push_back(o);
     return out;
 });
-QV_PROBE_FUNCTION("readStringList", [](const std::vector<Json>& a) { return texts(readStringList(Probe::arg(a, 0))); });
+QV_PROBE_FUNCTION("readStringList", [](const std::vector<Json>& a) { return Probe::textArray(readStringList(Probe::arg(a, 0))); });
 QV_PROBE_FUNCTION("parseDateOrNull", [](const std::vector<Json>& a) { return dateView(parseDateOrNull(Probe::text(a, 0))); });
 QV_PROBE_FUNCTION("idOf", [](const std::vector<Json>& a) { return Json(toStd(idOf(Probe::arg(a, 0)))); });
 
@@ -299,12 +291,7 @@ QV_PROBE_FUNCTION("avatarSpecEquals", [](const std::vector<Json>& a) {
 });
 QV_PROBE_FUNCTION("avatarSpecHash", [](const std::vector<Json>& a) { return Json(quint64(avatarSpecHash(avatarArg(Probe::arg(a, 0))))); });
 QV_PROBE_FUNCTION("avatarLabels", [](const std::vector<Json>&) {
-    const auto list = [](const QStringList& l) {
-        Json out = Json::array();
-        for (const QString& s : l)
-            out.push_back(toStd(s));
-        return out;
-    };
+    const auto list = Probe::textArray;
     return Json{{"color", list(kAvatarColorLabels)},     {"woman", list(kAvatarGenderLabels)},
                 {"glasses", list(kAvatarGlassesLabels)}, {"face", list(kAvatarFaceLabels)},
                 {"mustache", list(kAvatarMustacheLabels)}, {"hat", list(kAvatarHatLabels)}};

@@ -6,14 +6,6 @@
 #include "core/local_store.h"
 
 namespace {
-Json texts(const QStringList& list)
-{
-    Json out = Json::array();
-    for (const QString& s : list)
-        out.push_back(toStd(s));
-    return out;
-}
-
 Json titlesView(const QList<Title>& titles)
 {
     Json out = Json::array();
@@ -49,7 +41,7 @@ QV_PROBE_COMMAND("store-restore", [](QStringList) -> QCoro::Task<int> {
         progress.push_back(progressEntryView(e));
     out["progress"] = progress;
     const QStringList history = co_await store.readSearchHistory();
-    out["searchHistory"] = texts(history);
+    out["searchHistory"] = Probe::textArray(history);
     const auto playerPrefs = co_await store.readPlayerPrefs();
     out["playerPrefs"] = playerPrefs ? playerPrefsView(*playerPrefs) : Json();
     const IntroPoints points = co_await store.readIntroPoints();

@@ -60,8 +60,5 @@ QV_PROBE_FUNCTION("readTimeValue", [](const std::vector<Json>& a) {
     return dt ? Json(toStd(dt->toUTC().toString(Qt::ISODateWithMs))) : Json();
 });
 QV_PROBE_FUNCTION("localizedGenreNames", [](const std::vector<Json>& a) {
-    Json out = Json::array();
-    for (const QString& s : localizedGenreNames(textList(Probe::arg(a, 0))))
-        out.push_back(toStd(s));
-    return out;
+    return Probe::textArray(localizedGenreNames(textList(Probe::arg(a, 0))));
 });
