@@ -1,7 +1,7 @@
 #include "admin/admin_dashboard.h"
 
 AdminDashboard::AdminDashboard(QWidget* parent)
-    : PlaceholderPage(QStringLiteral("مدیریت"), parent)
+    : PlaceholderPage(QStringLiteral("مدیریت"), 1000, parent)
 {
     setObjectName(QStringLiteral("AdminDashboard"));
 }

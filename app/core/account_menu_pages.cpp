@@ -1,8 +1,11 @@
 #include "core/account_menu_pages.h"
 
 #include "admin/admin_dashboard.h"
+#include "core/account_page.h"
 #include "core/launch.h"
 #include "core/placeholder_page.h"
+#include "core/require_sign_in.h"
+#include "core/tickets_page.h"
 #include "kit/fade_scale_route.h"
 #include "library/downloads_page.h"
 #include "library/playlists_page.h"
@@ -10,7 +13,7 @@
 
 void openSignIn(QWidget* context)
 {
-    pushPlaceholder(context, QStringLiteral("ورود یا ساخت حساب"));
+    launchDetached(requireSignIn(context).then([](bool) {}), "Open the sign-in screen");
 }
 
 QWidget* accountMenuPage(AccountMenuDestination destination)
@@ -19,9 +22,9 @@ QWidget* accountMenuPage(AccountMenuDestination destination)
     case AccountMenuDestination::downloads: return new DownloadsPage;
     case AccountMenuDestination::joinParty: return new JoinPartyPage;
     case AccountMenuDestination::playlists: return new PlaylistsPage;
-    case AccountMenuDestination::support: return new PlaceholderPage(QStringLiteral("پشتیبانی"));
+    case AccountMenuDestination::support: return new SupportPage(QStringLiteral("پشتیبانی"));
     case AccountMenuDestination::admin: return new AdminDashboard;
-    case AccountMenuDestination::accountPage: return new PlaceholderPage(QStringLiteral("حساب کاربری"));
+    case AccountMenuDestination::accountPage: return new AccountPage;
     case AccountMenuDestination::signIn: break;
     }
     return nullptr;

@@ -5,7 +5,6 @@
 #include "core/navigator.h"
 #include "core/tab.h"
 #include "kit/fade_scale_route.h"
-#include "kit/icon_action_button.h"
 #include "kit/persian.h"
 #include "kit/tokens.h"
 #include "kit/text_view.h"
@@ -32,49 +31,32 @@ TextView* plainText(const QString& text, const TextStyle& style, QWidget* parent
 
 // ---- PlaceholderPage ---------------------------------------------------------
 
-PlaceholderPage::PlaceholderPage(const QString& title, QWidget* parent)
-    : QWidget(parent)
+namespace {
+PageScaffoldSpec placeholderSpec(const QString& title, qreal maxContentWidth)
+{
+    PageScaffoldSpec spec;
+    spec.title = title;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(Spacing::page, Spacing::xl, Spacing::page, Spacing::page);
+    column->addWidget(plainText(kComingSoonText, textStyle(15, 500, Palette::textSecondary), body));
+    column->addStretch(1);
+    spec.body = body;
+    spec.maxContentWidth = maxContentWidth;
+    return spec;
+}
+} // namespace
+
+PlaceholderPage::PlaceholderPage(const QString& title, qreal maxContentWidth, QWidget* parent)
+    : PageScaffold(placeholderSpec(title, maxContentWidth), parent)
     , m_title(title)
 {
     setObjectName(QStringLiteral("PlaceholderPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(Spacing::page, Spacing::xl, Spacing::page, Spacing::page);
-    column->setSpacing(Spacing::xl);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(Spacing::section);
-    QPointer<PlaceholderPage> self(this);
-    m_back = new IconActionButton(Icon("arrow_back"), QStringLiteral("بازگشت"), [self] {
-        if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
-            launchDetached(navigator->maybePop().then([](bool) {}), "Back from a page");
-    }, Palette::textPrimary, this);
-    header->addWidget(m_back, 0, Qt::AlignVCenter);
-    m_heading = plainText(title, displayFontStyle(32), this);
-    m_heading->setMaxLines(1);
-    header->addWidget(m_heading, 1, Qt::AlignVCenter);
-    column->addLayout(header);
-    auto* line = plainText(kComingSoonText, textStyle(15, 500, Palette::textSecondary), this);
-    column->addWidget(line);
-    column->addStretch(1);
-}
-
-void PlaceholderPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const bool compact = ScreenMetrics::of(this).isCompact();
-    m_heading->setStyle(displayFontStyle(compact ? 25 : 32));
-    layout()->setContentsMargins(compact ? Spacing::xl : Spacing::page, Spacing::xl, compact ? Spacing::xl : Spacing::page,
-                                 Spacing::page);
 }
 
 void pushPlaceholder(QWidget* context, const QString& title)
 {
     launchDetached(pushFadeScale(context, new PlaceholderPage(title)).then([](RouteResult) {}), "Open a page");
-}
-
-void PlaceholderPage::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Palette::background);
 }
 
 // ---- TitleListPage -------------------------------------------------------------
@@ -126,11 +108,21 @@ TitleListPage::~TitleListPage()
 
 void TitleListPage::clearRows()
 {
+    m_emptyView = nullptr;
     while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     m_rowCount = 0;
+}
+
+void TitleListPage::setEmptyView(QWidget* view)
+{
+    clearRows();
+    m_message.clear();
+    m_emptyView = view;
+    view->setParent(m_rows);
+    m_rowsLayout->addWidget(view, 0, Qt::AlignHCenter);
 }
 
 void TitleListPage::setMessage(const QString& text, const QString& actionLabel, std::function<void()> action)

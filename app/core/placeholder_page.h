@@ -4,6 +4,7 @@
 // already holds until their own screens replace them.
 #include "core/tab.h"
 #include "core/title.h"
+#include "kit/page_scaffold.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,26 +19,17 @@ class AppState;
 // The text every stand-in page shows under its title.
 extern const QString kComingSoonText;
 
-// A pushed page with a back button, a title and the line that the section is
-// coming soon.
-class PlaceholderPage : public QWidget
+// A pushed page in the page frame (back button, title) with the line that
+// the section is coming soon.
+class PlaceholderPage : public PageScaffold
 {
     Q_OBJECT
 public:
-    explicit PlaceholderPage(const QString& title, QWidget* parent = nullptr);
+    explicit PlaceholderPage(const QString& title, qreal maxContentWidth = 860, QWidget* parent = nullptr);
     QString title() const { return m_title; }
-
-    TextView* heading() const { return m_heading; }
-    QWidget* backButton() const { return m_back; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_title;
-    TextView* m_heading = nullptr;
-    QWidget* m_back = nullptr;
 };
 
 // Pushes a PlaceholderPage with the fade-scale transition.
@@ -58,6 +50,9 @@ public:
 
     // Shows the titles, or `emptyText` when there are none.
     void setTitles(const QList<Title>& titles, const QString& emptyText);
+    // Shows `view` (owned) in place of the rows.
+    void setEmptyView(QWidget* view);
+    QWidget* emptyView() const { return m_emptyView; }
     // Shows a line of text, and a button under it when `actionLabel` is set.
     void setMessage(const QString& text, const QString& actionLabel = QString(), std::function<void()> action = {});
     int rowCount() const { return m_rowCount; }
@@ -90,6 +85,7 @@ private:
     QVBoxLayout* m_rowsLayout = nullptr;
     int m_rowCount = 0;
     QString m_message;
+    QPointer<QWidget> m_emptyView;
     AppState* m_state = nullptr;
     bool m_watching = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/tab.h"
+#include "kit/empty_state.h"
 
 LibraryPage::LibraryPage(ScrollController* controller, std::function<void()> onBrowse, QWidget* parent)
     : TitleListPage(controller, tabLabel(Tab::myList), parent)
@@ -16,7 +17,10 @@ void LibraryPage::refresh()
         return;
     const QList<Title> titles = state->myList().values();
     if (titles.isEmpty()) {
-        setMessage(QStringLiteral("فهرست شما هنوز خالی است."), QStringLiteral("کشف فیلمها"), m_onBrowse);
+        if (!emptyView())
+            setEmptyView(new EmptyState(Icon("bookmark_border_rounded"), QStringLiteral("فهرست من خالی است"),
+                                        QStringLiteral("عنوان‌هایی که به فهرست من اضافه کنید این‌جا می‌مانند."),
+                                        QStringLiteral("کشف فیلمها"), m_onBrowse));
         return;
     }
     setTitles(titles, QString());

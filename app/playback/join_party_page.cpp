@@ -1,7 +1,7 @@
 #include "playback/join_party_page.h"
 
 JoinPartyPage::JoinPartyPage(QWidget* parent)
-    : PlaceholderPage(QStringLiteral("پیوستن به دورهمی"), parent)
+    : PlaceholderPage(QStringLiteral("پیوستن به دورهمی"), 560, parent)
 {
     setObjectName(QStringLiteral("JoinPartyPage"));
 }

@@ -55,7 +55,7 @@ struct Rig
         state = std::make_unique<AppState>(std::make_unique<LocalStore>(secrets, dir.filePath(QStringLiteral("app"))),
                                            std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
         QCoro::waitFor(state->restored().wait());
-        QTest::qWaitFor([&] { return !state->homeLoading(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !state->homeLoading(); }, 10000);
         root = std::make_unique<AppRoot>(state.get(), kHomeRoute);
         root->resize(size);
         root->show();

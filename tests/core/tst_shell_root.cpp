@@ -39,7 +39,7 @@ struct StateRig
             std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), dir.filePath(QStringLiteral("app"))),
             std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
     }
-    ~StateRig() { QTest::qWaitFor([&] { return !state->homeLoading(); }, 5000); }
+    ~StateRig() { (void)QTest::qWaitFor([&] { return !state->homeLoading(); }, 5000); }
 };
 } // namespace
 
@@ -149,7 +149,7 @@ private slots:
         QCoro::waitFor(exitWindowFullScreen());
         QVERIFY(!window.isFullScreen());
 
-        QTest::qWaitFor([&] { return !started->state->homeLoading(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !started->state->homeLoading(); }, 5000);
         started->window.reset();
         QVERIFY(appWindow() == nullptr);
         QCoro::waitFor(exitWindowFullScreen()); // no window: nothing happens

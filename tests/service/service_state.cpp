@@ -208,6 +208,19 @@ void ServiceState::buildFromInitial()
             for (const Json& id : ids)
                 if (id.is_string())
                     data.reactions[kind].push_back(id.get<std::string>());
+        // Devices that signed in earlier (listed, without tokens).
+        for (const Json& d : u.value("sessions", Json::array())) {
+            if (!d.is_object())
+                continue;
+            Session s;
+            s.id = "s" + std::to_string(++sessionSeq);
+            s.userId = user.id;
+            s.userAgent = d.value("user_agent", "");
+            s.ip = d.value("ip", "");
+            s.createdAt = d.value("created_at", "2024-01-01T00:00:00Z");
+            s.revoked = d.value("revoked", false);
+            sessions.push_back(s);
+        }
         users.push_back(std::move(user));
     }
 

@@ -113,17 +113,17 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath("app")),
                    std::make_shared<DownloadsFolder>(folder.filePath("downloads")));
-    QTest::qWaitFor([&] { return !state.homeLoading(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !state.homeLoading(); }, 5000);
     AppRoot root(&state, kHomeRoute);
     root.resize(width, height);
     root.show();
-    QTest::qWaitForWindowExposed(&root);
+    (void)QTest::qWaitForWindowExposed(&root);
 
     auto* shell = qobject_cast<HomeShell*>(root.navigator()->topRoute()->page());
     auto* page = qobject_cast<TitleListPage*>(shell->pageFor(Tab::home));
     page->setTitles(rows(300), QString());
     QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-    QTest::qWaitFor([&] { return bar->maximum() > 3000; }, 5000);
+    (void)QTest::qWaitFor([&] { return bar->maximum() > 3000; }, 5000);
     QCoreApplication::processEvents();
 
     TopBarFrame* topBar = shell->topBar();

@@ -1,9 +1,10 @@
 // The tab shell against a service (a chosen tab, scrolled, the browse menu
-// open), and the account
+// or a page of the account menu open), and the account
 // menu opened for a signed-in viewer or staff member.
 #include "gallery/gallery.h"
 
 #include "core/account_menu_button.h"
+#include "core/account_menu_pages.h"
 #include "core/app_main.h"
 #include "core/app_root.h"
 #include "core/app_state.h"
@@ -90,7 +91,7 @@ QV_GALLERY_SCENE("shell", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
             throw std::runtime_error("unknown tab (home, series, films, newHot, myList, search)");
         shell->selectTab(*tab);
     }
-    co_await Gallery::settle(50);
+    co_await Gallery::settle(500); // the tab highlight's slide
     const int scroll = args.intValue(QStringLiteral("scroll"), 0);
     if (scroll > 0) {
         ScrollController* controller = shell->scrollControllerFor(shell->currentTab());
@@ -98,6 +99,23 @@ QV_GALLERY_SCENE("shell", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
             return controller->scrollView() && controller->scrollView()->verticalScrollBar()->maximum() >= scroll;
         }, 2000);
         controller->jumpTo(scroll);
+    }
+    // --page NAME: a page of the account menu opened over the shell
+    // (downloads, joinParty, playlists, support, admin, accountPage, signIn).
+    if (args.named.contains(QStringLiteral("page"))) {
+        static const QMap<QString, AccountMenuDestination> pages{
+            {QStringLiteral("downloads"), AccountMenuDestination::downloads},
+            {QStringLiteral("joinParty"), AccountMenuDestination::joinParty},
+            {QStringLiteral("playlists"), AccountMenuDestination::playlists},
+            {QStringLiteral("support"), AccountMenuDestination::support},
+            {QStringLiteral("admin"), AccountMenuDestination::admin},
+            {QStringLiteral("accountPage"), AccountMenuDestination::accountPage},
+            {QStringLiteral("signIn"), AccountMenuDestination::signIn}};
+        const QString name = args.value(QStringLiteral("page"));
+        if (!pages.contains(name))
+            throw std::runtime_error("unknown page");
+        openAccountMenuDestination(shell, pages.value(name));
+        co_await Gallery::settle(800);
     }
     // --browse-menu: the drop-down of windows 640 to 939 px wide, opened.
     if (args.flag(QStringLiteral("browse-menu")) && shell->mainNavBar() && shell->mainNavBar()->browseMenuButton()) {
