@@ -648,7 +648,8 @@ private slots:
         QCOMPARE(s->identifierField().text(), QStringLiteral("journey@quorvane.test"));
         QCOMPARE(s->passwordField().text(), QString());
         QCOMPARE(noticeMessage(s), QStringLiteral("رمز عبور شما تغییر کرد؛ اکنون با رمز تازه وارد شوید."));
-        QTRY_COMPARE_WITH_TIMEOUT(captchaFetches(), fetches + 1, kWait);
+        // A new captcha was asked for (a slow run may also see an expiry refresh).
+        QTRY_VERIFY_WITH_TIMEOUT(captchaFetches() > fetches, kWait);
 
         s->passwordField().setText(QStringLiteral("fresh-pass-22"));
         answerCaptcha(s);
