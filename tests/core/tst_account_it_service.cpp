@@ -19,6 +19,7 @@
 #include "kit/status_chip.h"
 #include "kit/text_view.h"
 #include "support/service_fixture.h"
+#include "support/signed_in_window.h"
 
 #include <QCoro/QCoroTask>
 #include <QPushButton>
@@ -31,50 +32,11 @@ ServiceFixture* g_service = nullptr;
 const QString kApi = QStringLiteral("/api/v1");
 
 // A window with the state's scope and a navigator, signed in.
-struct Rig
+struct Rig : SignedInWindow
 {
-    QTemporaryDir dir;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> window;
-    Navigator* navigator = nullptr;
-
     explicit Rig(const char* identifier = "viewer", const char* password = "viewer-pass-1")
+        : SignedInWindow(identifier, password, QSize(1100, 900))
     {
-        state = std::make_unique<AppState>(
-            std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), dir.filePath(QStringLiteral("app"))),
-            std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
-        QCoro::waitFor(state->restored().wait());
-        if (identifier) {
-            Json body = Json::object();
-            body["identifier"] = identifier;
-            body["password"] = password;
-            const Json data = QCoro::waitFor(state->apiClient().apiPost(QStringLiteral("/auth/login"), body));
-            QCoro::waitFor(state->completeSignIn(data));
-        }
-        window = std::make_unique<QWidget>();
-        window->resize(1100, 900);
-        provideAppState(window.get(), state.get());
-        navigator = new Navigator(window.get());
-        auto* box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(navigator);
-        window->show();
-        // The page under the ones a test opens (a page that closes itself
-        // needs one below it).
-        navigator->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
-    }
-    ~Rig()
-    {
-        window.reset();
-        QTest::qWait(0);
-    }
-
-    template <typename Page>
-    Page* open(Page* page)
-    {
-        navigator->pushRoute(std::make_unique<Route>([page] { return page; }), false);
-        QCoreApplication::processEvents();
-        return page;
     }
     DialogCard* dialog() const
     {

@@ -178,11 +178,9 @@ class TestSignIn : public QObject
 private slots:
     void initTestCase()
     {
-        registerAppFonts();
-        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        prepareRightToLeftViews();
         g_service = new ServiceFixture;
-        QVERIFY(g_service->start());
-        ApiClient::setServiceOrigin(g_service->origin());
+        QVERIFY(g_service->startAsServiceOrigin());
     }
     void cleanupTestCase() { delete g_service; }
     void init() { g_service->reset(); }

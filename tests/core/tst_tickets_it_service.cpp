@@ -13,6 +13,7 @@
 #include "kit/fonts.h"
 #include "kit/paged_list.h"
 #include "support/service_fixture.h"
+#include "support/signed_in_window.h"
 
 #include <QCoro/QCoroTask>
 #include <QPushButton>
@@ -25,46 +26,9 @@ namespace {
 ServiceFixture* g_service = nullptr;
 const QString kApi = QStringLiteral("/api/v1");
 
-struct Rig
+struct Rig : SignedInWindow
 {
-    QTemporaryDir dir;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> window;
-    Navigator* navigator = nullptr;
-
-    Rig(const char* identifier, const char* password)
-    {
-        state = std::make_unique<AppState>(
-            std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), dir.filePath(QStringLiteral("app"))),
-            std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
-        QCoro::waitFor(state->restored().wait());
-        Json body = Json::object();
-        body["identifier"] = identifier;
-        body["password"] = password;
-        const Json data = QCoro::waitFor(state->apiClient().apiPost(QStringLiteral("/auth/login"), body));
-        QCoro::waitFor(state->completeSignIn(data));
-        window = std::make_unique<QWidget>();
-        window->resize(1000, 800);
-        provideAppState(window.get(), state.get());
-        navigator = new Navigator(window.get());
-        auto* box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(navigator);
-        window->show();
-        navigator->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
-    }
-    ~Rig()
-    {
-        window.reset();
-        QTest::qWait(0);
-    }
-    template <typename Page>
-    Page* open(Page* page)
-    {
-        navigator->pushRoute(std::make_unique<Route>([page] { return page; }), false);
-        QCoreApplication::processEvents();
-        return page;
-    }
+    Rig(const char* identifier, const char* password) : SignedInWindow(identifier, password, QSize(1000, 800)) {}
 };
 
 Rig* viewer() { return new Rig("viewer", "viewer-pass-1"); }
@@ -89,11 +53,9 @@ class TestTicketsIt : public QObject
 private slots:
     void initTestCase()
     {
-        registerAppFonts();
-        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        prepareRightToLeftViews();
         g_service = new ServiceFixture;
-        QVERIFY(g_service->start());
-        ApiClient::setServiceOrigin(g_service->origin());
+        QVERIFY(g_service->startAsServiceOrigin());
     }
     void cleanupTestCase() { delete g_service; }
     void init() { g_service->reset(); }

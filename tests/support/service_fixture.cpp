@@ -1,4 +1,8 @@
 #include "support/service_fixture.h"
+#include "core/api_client.h"
+#include "kit/fonts.h"
+
+#include <QGuiApplication>
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -7,7 +11,21 @@
 #include <QThread>
 #include <QTimer>
 
+void prepareRightToLeftViews()
+{
+    registerAppFonts();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
 ServiceFixture::ServiceFixture() = default;
+
+bool ServiceFixture::startAsServiceOrigin(const QString& dataFile)
+{
+    if (!start(dataFile))
+        return false;
+    ApiClient::setServiceOrigin(origin());
+    return true;
+}
 
 ServiceFixture::~ServiceFixture()
 {

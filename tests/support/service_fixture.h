@@ -6,6 +6,10 @@
 #include <QString>
 #include <memory>
 
+// Fonts registered and the application laid out right to left, as the
+// program runs: for tests that build views.
+void prepareRightToLeftViews();
+
 class ServiceFixture
 {
 public:
@@ -13,6 +17,8 @@ public:
     ~ServiceFixture();
 
     bool start(const QString& dataFile = QString()); // waits until the service answers
+    // start(), then points every ApiClient of the test at this service.
+    bool startAsServiceOrigin(const QString& dataFile = QString());
     QString origin() const { return m_origin; }
 
     void reset();                        // POST /__service/reset

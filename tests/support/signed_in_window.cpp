@@ -1,0 +1,37 @@
+#include "support/signed_in_window.h"
+#include "core/local_store.h"
+#include "core/secret_store.h"
+#include "library/downloads_folder.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+SignedInWindow::SignedInWindow(const char* identifier, const char* password, QSize size)
+{
+    state = std::make_unique<AppState>(
+        std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), dir.filePath(QStringLiteral("app"))),
+        std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
+    QCoro::waitFor(state->restored().wait());
+    if (identifier) {
+        Json body = Json::object();
+        body["identifier"] = identifier;
+        body["password"] = password;
+        const Json data = QCoro::waitFor(state->apiClient().apiPost(QStringLiteral("/auth/login"), body));
+        QCoro::waitFor(state->completeSignIn(data));
+    }
+    window = std::make_unique<QWidget>();
+    window->resize(size);
+    provideAppState(window.get(), state.get());
+    navigator = new Navigator(window.get());
+    auto* box = new QVBoxLayout(window.get());
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(navigator);
+    window->show();
+    navigator->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
+}
+
+SignedInWindow::~SignedInWindow()
+{
+    window.reset();
+    QTest::qWait(0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A window holding an AppState's scope and a navigator, with the state's
+// store in a temporary folder and, when an identifier is given, signed in
+// against the running local service.
+#include "core/app_state.h"
+#include "core/navigator.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+struct SignedInWindow
+{
+    QTemporaryDir dir;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QWidget> window;
+    Navigator* navigator = nullptr;
+
+    // identifier null: signed out.
+    SignedInWindow(const char* identifier, const char* password, QSize size);
+    ~SignedInWindow();
+
+    // Pushes the page without a transition on top of a plain base page (a page
+    // that closes itself needs one below it).
+    template <typename Page>
+    Page* open(Page* page)
+    {
+        navigator->pushRoute(std::make_unique<Route>([page] { return page; }), false);
+        QCoreApplication::processEvents();
+        return page;
+    }
+};
