@@ -158,6 +158,16 @@ bool waitIdle(const QPointer<SignInScreen>& s)
 {
     return QTest::qWaitFor([&] { return !s || !s->busy(); }, kWait);
 }
+// Asks for the viewer's reset code and waits for the verify step it opens.
+bool enterViewerResetStep(SignInScreen* s)
+{
+    QPointer<SignInScreen> guard(s);
+    s->switchMode(_Mode::reset);
+    s->emailField().setText(QStringLiteral("viewer@quorvane.test"));
+    answerCaptcha(s);
+    s->submitForm();
+    return waitIdle(guard) && s->verifyStep();
+}
 QString errorMessage(SignInScreen* s)
 {
     QWidget* v = s->errorView();
@@ -401,12 +411,7 @@ private slots:
         SignInScreen* s = rig.open();
         QVERIFY(s);
         QPointer<SignInScreen> guard(s);
-        s->switchMode(_Mode::reset);
-        s->emailField().setText(QStringLiteral("viewer@quorvane.test"));
-        answerCaptcha(s);
-        s->submitForm();
-        QVERIFY(waitIdle(guard));
-        QVERIFY(s->verifyStep());
+        QVERIFY(enterViewerResetStep(s));
         s->codeField().setText(QStringLiteral("123456"));
         s->passwordField().setText(QStringLiteral("1234567"));
         s->submitForm();
@@ -486,12 +491,7 @@ private slots:
         SignInScreen* s = rig.open();
         QVERIFY(s);
         QPointer<SignInScreen> guard(s);
-        s->switchMode(_Mode::reset);
-        s->emailField().setText(QStringLiteral("viewer@quorvane.test"));
-        answerCaptcha(s);
-        s->submitForm();
-        QVERIFY(waitIdle(guard));
-        QVERIFY(s->verifyStep());
+        QVERIFY(enterViewerResetStep(s));
         s->codeField().setText(QStringLiteral("12"));
         QTRY_VERIFY_WITH_TIMEOUT(!s->captcha().loading(), kWait);
         const int fetches = captchaFetches();
