@@ -1,4 +1,4 @@
-#include "core/app_main.h"
+#include "core/shell/app_main.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The administration panel's first page, for staff; still being built.
-#include "core/placeholder_page.h"
+#include "core/chrome/placeholder_page.h"
 
 class AdminDashboard : public PlaceholderPage
 {

@@ -1,7 +1,7 @@
 #include "catalogue/browse_page.h"
 
-#include "core/app_state.h"
-#include "core/tab.h"
+#include "core/state/app_state.h"
+#include "core/chrome/tab.h"
 
 namespace {
 QString headingFor(std::optional<MediaType> kind)

@@ -1,8 +1,8 @@
 #pragma once
 // The page of the main tabs home, series and films: for now a titled list of
 // the home feed's titles, filtered to one kind when the tab asks for it.
-#include "core/models_enums.h"
-#include "core/placeholder_page.h"
+#include "core/models/models_enums.h"
+#include "core/chrome/placeholder_page.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The page of the main tab "new and hot".
-#include "core/placeholder_page.h"
+#include "core/chrome/placeholder_page.h"
 
 class FeedsPage : public TitleListPage
 {

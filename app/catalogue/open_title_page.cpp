@@ -1,11 +1,11 @@
 #include "catalogue/open_title_page.h"
-#include "core/api_client.h"
-#include "core/navigator.h"
-#include "kit/blur.h"
-#include "kit/fade_scale_route.h"
-#include "kit/page_scaffold.h"
-#include "kit/paint_helpers.h"
-#include "kit/tokens.h"
+#include "core/service/api_client.h"
+#include "kit/layers/navigator.h"
+#include "kit/paint/blur.h"
+#include "kit/layers/fade_scale_route.h"
+#include "kit/media/page_scaffold.h"
+#include "kit/paint/paint_helpers.h"
+#include "kit/tokens/tokens.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

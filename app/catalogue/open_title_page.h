@@ -2,8 +2,8 @@
 // Opens the page of a title. For now the page is plain: the title's name in
 // the page frame with its back button, and the poster frame the card's poster
 // flies to.
-#include "core/title.h"
-#include "kit/poster_hero.h"
+#include "core/models/title.h"
+#include "kit/media/poster_hero.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>

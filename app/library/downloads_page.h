@@ -1,6 +1,6 @@
 #pragma once
 // The downloads screen; still being built.
-#include "core/placeholder_page.h"
+#include "core/chrome/placeholder_page.h"
 
 class DownloadsPage : public PlaceholderPage
 {

@@ -1,8 +1,8 @@
 #include "library/library_page.h"
 
-#include "core/app_state.h"
-#include "core/tab.h"
-#include "kit/empty_state.h"
+#include "core/state/app_state.h"
+#include "core/chrome/tab.h"
+#include "kit/lists/empty_state.h"
 
 LibraryPage::LibraryPage(ScrollController* controller, std::function<void()> onBrowse, QWidget* parent)
     : TitleListPage(controller, tabLabel(Tab::myList), parent)

@@ -1,6 +1,6 @@
 #pragma once
 // The page of the main tab "my list": for now a titled list of my list.
-#include "core/placeholder_page.h"
+#include "core/chrome/placeholder_page.h"
 
 #include <functional>
 

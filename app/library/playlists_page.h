@@ -1,6 +1,6 @@
 #pragma once
 // The user's and the followed playlists; still being built.
-#include "core/placeholder_page.h"
+#include "core/chrome/placeholder_page.h"
 
 class PlaylistsPage : public PlaceholderPage
 {

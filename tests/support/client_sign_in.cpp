@@ -1,5 +1,5 @@
 #include "support/client_sign_in.h"
-#include "core/api_client.h"
+#include "core/service/api_client.h"
 #include "support/outcome.h"
 
 #include <QTest>

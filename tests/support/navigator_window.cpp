@@ -1,6 +1,6 @@
 #include "support/navigator_window.h"
-#include "core/navigator.h"
-#include "kit/animation.h"
+#include "kit/layers/navigator.h"
+#include "kit/motion/animation.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Running a task to its end inside a test whether it gives a value or throws
 // an ApiError. (QCoro::waitFor never returns when the task it waits for throws.)
-#include "core/api_error.h"
+#include "core/base/api_error.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>

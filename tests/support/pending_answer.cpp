@@ -1,5 +1,5 @@
 #include "support/pending_answer.h"
-#include "core/api_error.h"
+#include "core/base/api_error.h"
 
 #include <QCoro/QCoroSignal>
 

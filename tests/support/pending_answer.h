@@ -1,8 +1,8 @@
 #pragma once
 // Fake loaders for paged lists and record loaders: every call waits for an
 // answer the test releases when it chooses, in any order.
-#include "core/json.h"
-#include "kit/paged_list_state.h"
+#include "core/base/json.h"
+#include "kit/lists/paged_list_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

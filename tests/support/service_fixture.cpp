@@ -1,6 +1,6 @@
 #include "support/service_fixture.h"
-#include "core/api_client.h"
-#include "kit/fonts.h"
+#include "core/service/api_client.h"
+#include "kit/tokens/fonts.h"
 
 #include <QGuiApplication>
 
@@ -23,7 +23,7 @@ bool ServiceFixture::startAsServiceOrigin(const QString& dataFile)
 {
     if (!start(dataFile))
         return false;
-    ApiClient::setServiceOrigin(origin());
+    setServiceOrigin(origin());
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Starts qv-service on a free loopback port for one test executable and
 // talks to its control endpoints.
-#include "core/json.h"
+#include "core/base/json.h"
 #include <QProcess>
 #include <QString>
 #include <memory>

@@ -1,7 +1,8 @@
 #include "support/signed_in_window.h"
-#include "core/local_store.h"
-#include "core/secret_store.h"
-#include "library/downloads_folder.h"
+#include "core/service/auth_api.h"
+#include "core/state/local_store.h"
+#include "core/service/secret_store.h"
+#include "library/downloads/downloads_folder.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,12 +17,13 @@ SignedInWindow::SignedInWindow(const char* identifier, const char* password, QSi
         Json body = Json::object();
         body["identifier"] = identifier;
         body["password"] = password;
-        const Json data = QCoro::waitFor(state->apiClient().apiPost(QStringLiteral("/auth/login"), body));
+        const Json data = QCoro::waitFor(AuthApi(state->apiClient()).login(QString::fromUtf8(identifier), QString::fromUtf8(password), Json::object()));
         QCoro::waitFor(state->completeSignIn(data));
     }
     window = std::make_unique<QWidget>();
     window->resize(size);
     provideAppState(window.get(), state.get());
+    installDestinations(window.get(), &destinations);
     navigator = new Navigator(window.get());
     auto* box = new QVBoxLayout(window.get());
     box->setContentsMargins(0, 0, 0, 0);

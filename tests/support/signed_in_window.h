@@ -2,8 +2,9 @@
 // A window holding an AppState's scope and a navigator, with the state's
 // store in a temporary folder and, when an identifier is given, signed in
 // against the running local service.
-#include "core/app_state.h"
-#include "core/navigator.h"
+#include "core/shell/shell_destinations.h"
+#include "core/state/app_state.h"
+#include "kit/layers/navigator.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@ struct SignedInWindow
 {
     QTemporaryDir dir;
     std::unique_ptr<AppState> state;
+    ShellDestinations destinations;
     std::unique_ptr<QWidget> window;
     Navigator* navigator = nullptr;
 

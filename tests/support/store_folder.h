@@ -1,8 +1,8 @@
 #pragma once
 // A local store over its own temporary folder, and reading what it wrote.
-#include "core/json.h"
-#include "core/local_store.h"
-#include "core/secret_store.h"
+#include "core/base/json.h"
+#include "core/state/local_store.h"
+#include "core/service/secret_store.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,14 +1,14 @@
 // Blurring a 1280 x 120 strip as the top bar does on every scroll: the blur
 // alone, and the whole frosted paint (capturing the page under the strip at
 // reduced resolution, blurring it and drawing it back) over a busy page.
-#include "kit/app_theme.h"
-#include "kit/backdrop.h"
-#include "kit/blur.h"
-#include "kit/blur_layer.h"
-#include "kit/fonts.h"
-#include "kit/paint_helpers.h"
-#include "kit/status_chip.h"
-#include "kit/text_view.h"
+#include "kit/style/app_theme.h"
+#include "kit/paint/backdrop.h"
+#include "kit/paint/blur.h"
+#include "kit/paint/blur_layer.h"
+#include "kit/tokens/fonts.h"
+#include "kit/paint/paint_helpers.h"
+#include "kit/controls/status_chip.h"
+#include "kit/text/text_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,11 +3,11 @@
 // painted five times a frame apart (so per-frame pictures such as the mascot
 // at its current glow are made afresh, as while the animation runs); the
 // median and the slowest are reported. Target: under 8 ms per paint.
-#include "core/intro_layout.h"
-#include "core/intro_painters.h"
-#include "core/intro_particles.h"
-#include "core/intro_stage.h"
-#include "kit/fonts.h"
+#include "core/intro/intro_layout.h"
+#include "core/intro/intro_painters.h"
+#include "core/intro/intro_particles.h"
+#include "core/intro/intro_stage.h"
+#include "kit/tokens/fonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

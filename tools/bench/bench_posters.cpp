@@ -4,13 +4,13 @@
 //
 //   qv-bench-posters [--cards 200] [--frames 400] [--step 24] [--size 1280x720]
 //                    [--max-images 1500] [--max-mib 200] [--out last-frame.png]
-#include "core/api_client.h"
-#include "core/title.h"
-#include "kit/app_network_image.h"
-#include "kit/fonts.h"
-#include "kit/network_image_cache.h"
-#include "kit/staggered_grid.h"
-#include "kit/tilt_card.h"
+#include "core/service/api_client.h"
+#include "core/models/title.h"
+#include "kit/media/app_network_image.h"
+#include "kit/tokens/fonts.h"
+#include "kit/images/network_image_cache.h"
+#include "kit/media/staggered_grid.h"
+#include "kit/media/tilt_card.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const int maxImages = option(args, "max-images", "1500").toInt();
     const qint64 maxBytes = option(args, "max-mib", "200").toLongLong() * 1024 * 1024;
 
-    ApiClient::setServiceOrigin(QStringLiteral("http://bench.invalid"));
+    setServiceOrigin(QStringLiteral("http://bench.invalid"));
     DecodedImageCache& cache = DecodedImageCache::shared();
     cache.setLimits(maxBytes, maxImages);
 

@@ -10,15 +10,15 @@
 //   qv-bench-scroll [--width W] [--height H] [--compact]
 // Run it under a display (xvfb-run -a) for figures of a real window system;
 // without one it uses the offscreen platform.
-#include "core/api_client.h"
-#include "core/app_main.h"
-#include "core/app_root.h"
-#include "core/app_state.h"
-#include "core/home_shell.h"
-#include "core/navigator.h"
-#include "core/placeholder_page.h"
-#include "core/secret_store.h"
-#include "core/top_bar_frame.h"
+#include "core/service/api_client.h"
+#include "core/shell/app_main.h"
+#include "core/shell/app_root.h"
+#include "core/state/app_state.h"
+#include "core/shell/home_shell.h"
+#include "kit/layers/navigator.h"
+#include "core/chrome/placeholder_page.h"
+#include "core/service/secret_store.h"
+#include "core/chrome/top_bar_frame.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         width = 420;
 
     // No service: the home load fails at once and the page is filled by hand.
-    ApiClient::setServiceOrigin(deadOrigin());
+    setServiceOrigin(deadOrigin());
     prepareApplication(app);
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath("app")),

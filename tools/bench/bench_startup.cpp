@@ -10,11 +10,11 @@
 //   qv-bench-startup [--runs N] [--origin URL]
 // Run it under a display (xvfb-run -a) for figures of a real window system;
 // without one it uses the offscreen platform.
-#include "core/api_client.h"
-#include "core/app_main.h"
-#include "core/app_root.h"
-#include "core/navigator.h"
-#include "playback/mpv_library.h"
+#include "core/service/api_client.h"
+#include "core/shell/app_main.h"
+#include "core/shell/app_root.h"
+#include "kit/layers/navigator.h"
+#include "playback/mpv/mpv_library.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -93,7 +93,7 @@ int runShellChild(int argc, char** argv, const QString& origin)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
     if (!origin.isEmpty())
-        ApiClient::setServiceOrigin(origin);
+        setServiceOrigin(origin);
     // The player library is loaded once per process: loading it here first
     // (as start-up would) tells how much of the start-up it takes.
     QElapsedTimer library;

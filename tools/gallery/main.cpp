@@ -1,8 +1,8 @@
 #include "gallery/gallery.h"
-#include "core/api_client.h"
-#include "kit/fonts.h"
-#include "kit/network_image.h"
-#include "kit/tokens.h"
+#include "core/service/api_client.h"
+#include "kit/tokens/fonts.h"
+#include "kit/images/network_image.h"
+#include "kit/tokens/tokens.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
             out = value;
         } else if (key == QLatin1String("origin")) {
             sa.origin = value;
-            ApiClient::setServiceOrigin(value);
+            setServiceOrigin(value);
         } else if (key == QLatin1String("settle-ms")) {
             settleMs = value.toInt();
         } else if (hasValue) {

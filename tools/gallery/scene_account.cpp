@@ -4,20 +4,21 @@
 // --staff signs in as the staff user).
 #include "gallery/gallery.h"
 
-#include "core/account_page.h"
-#include "core/app_state.h"
-#include "core/avatar_maker_page.h"
-#include "core/local_store.h"
-#include "core/navigator.h"
-#include "core/secret_store.h"
-#include "core/ticket_page.h"
-#include "core/tickets_page.h"
-#include "kit/app_theme.h"
-#include "kit/avatar_spec.h"
-#include "kit/fade_scale_route.h"
-#include "kit/paged_list.h"
-#include "kit/record_loader.h"
-#include "library/downloads_folder.h"
+#include "core/shell/shell_destinations.h"
+#include "core/account/account_page.h"
+#include "core/state/app_state.h"
+#include "core/account/avatar_maker_page.h"
+#include "core/state/local_store.h"
+#include "kit/layers/navigator.h"
+#include "core/service/secret_store.h"
+#include "core/support/ticket_page.h"
+#include "core/support/tickets_page.h"
+#include "kit/style/app_theme.h"
+#include "kit/media/avatar_spec.h"
+#include "kit/layers/fade_scale_route.h"
+#include "kit/lists/paged_list.h"
+#include "kit/lists/record_loader.h"
+#include "library/downloads/downloads_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +48,8 @@ SceneRoot makeRoot(const SceneArgs& args)
     root.state = new AppState(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder),
                               std::make_shared<DownloadsFolder>(folder + QStringLiteral("/downloads")), root.view.get());
     provideAppState(root.view.get(), root.state);
+    static ShellDestinations destinations;
+    installDestinations(root.view.get(), &destinations);
     root.navigator = new Navigator(root.view.get());
     auto* box = new QVBoxLayout(root.view.get());
     box->setContentsMargins(0, 0, 0, 0);

@@ -1,9 +1,9 @@
 // Mascot avatars: one spec at the view's size, and a grid that shows every
 // option of every part.
 #include "gallery/gallery.h"
-#include "kit/avatar_ring.h"
-#include "kit/fonts.h"
-#include "kit/tokens.h"
+#include "kit/media/avatar_ring.h"
+#include "kit/tokens/fonts.h"
+#include "kit/tokens/tokens.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,18 +1,18 @@
 // Scenes of feedback and dialogs: a dialog card, the confirmation, snack
 // bars, the copy fallback dialog and the form dialog, each over a page.
 #include "gallery/gallery.h"
-#include "core/navigator.h"
-#include "kit/app_theme.h"
-#include "kit/confirm_dialog.h"
-#include "kit/copy_fallback_dialog.h"
-#include "kit/dialog_card.h"
-#include "kit/dialog_route.h"
-#include "kit/form_dialog.h"
-#include "kit/form_text_input.h"
-#include "kit/primary_button.h"
-#include "kit/snack_bar.h"
-#include "kit/text_view.h"
-#include "kit/type_styles.h"
+#include "kit/layers/navigator.h"
+#include "kit/style/app_theme.h"
+#include "kit/layers/confirm_dialog.h"
+#include "kit/layers/copy_fallback_dialog.h"
+#include "kit/layers/dialog_card.h"
+#include "kit/layers/dialog_route.h"
+#include "kit/forms/form_dialog.h"
+#include "kit/forms/form_text_input.h"
+#include "kit/controls/primary_button.h"
+#include "kit/layers/snack_bar.h"
+#include "kit/text/text_view.h"
+#include "kit/tokens/type_styles.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -2,12 +2,12 @@
 // backdrops, a non-proxied picture, broken and unusable addresses; and the
 // brand images.
 #include "gallery/gallery.h"
-#include "kit/app_network_image.h"
-#include "kit/backdrop_image.h"
-#include "kit/brand_mark.h"
-#include "kit/text_view.h"
-#include "kit/tokens.h"
-#include "kit/type_styles.h"
+#include "kit/media/app_network_image.h"
+#include "kit/media/backdrop_image.h"
+#include "kit/paint/brand_mark.h"
+#include "kit/text/text_view.h"
+#include "kit/tokens/tokens.h"
+#include "kit/tokens/type_styles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

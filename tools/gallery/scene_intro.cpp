@@ -1,8 +1,8 @@
 // The intro's stage at one moment: qv-gallery intro --at-ms T --size WxH
 // (T in milliseconds of the 4-second animation).
 #include "gallery/gallery.h"
-#include "core/intro_particles.h"
-#include "core/intro_stage.h"
+#include "core/intro/intro_particles.h"
+#include "core/intro/intro_stage.h"
 
 #include <QPainter>
 

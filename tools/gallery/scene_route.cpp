@@ -1,14 +1,14 @@
 // The page transition: a page pushed with the fade-and-scale route, shown at
 // a fraction of its push (--progress P, 0..1) or of its pop (--pop).
-#include "core/navigator.h"
+#include "kit/layers/navigator.h"
 #include "gallery/gallery.h"
-#include "kit/animation.h"
-#include "kit/app_theme.h"
-#include "kit/fade_scale_route.h"
-#include "kit/page_headline.h"
-#include "kit/primary_button.h"
-#include "kit/status_chip.h"
-#include "kit/text_view.h"
+#include "kit/motion/animation.h"
+#include "kit/style/app_theme.h"
+#include "kit/layers/fade_scale_route.h"
+#include "kit/controls/page_headline.h"
+#include "kit/controls/primary_button.h"
+#include "kit/controls/status_chip.h"
+#include "kit/text/text_view.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

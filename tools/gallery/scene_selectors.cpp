@@ -1,15 +1,15 @@
 // The segmented selector, the choice chips and the search field; the
 // selector T ms after its selection moved from 0 to N.
 #include "gallery/gallery.h"
-#include "kit/animation.h"
-#include "kit/app_theme.h"
-#include "kit/choice_chip_row.h"
-#include "kit/decoration_effect.h"
-#include "kit/focus_highlight.h"
-#include "kit/paint_helpers.h"
-#include "kit/search_field.h"
-#include "kit/segmented_tabs.h"
-#include "kit/text_view.h"
+#include "kit/motion/animation.h"
+#include "kit/style/app_theme.h"
+#include "kit/controls/choice_chip_row.h"
+#include "kit/paint/decoration_effect.h"
+#include "kit/style/focus_highlight.h"
+#include "kit/paint/paint_helpers.h"
+#include "kit/controls/search_field.h"
+#include "kit/controls/segmented_tabs.h"
+#include "kit/text/text_view.h"
 
 #include <QApplication>
 #include <QLineEdit>

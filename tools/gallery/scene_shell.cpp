@@ -3,16 +3,17 @@
 // menu opened for a signed-in viewer or staff member.
 #include "gallery/gallery.h"
 
-#include "core/account_menu_button.h"
-#include "core/account_menu_pages.h"
-#include "core/app_main.h"
-#include "core/app_root.h"
-#include "core/app_state.h"
-#include "core/compact_header.h"
-#include "core/home_shell.h"
-#include "core/main_nav_bar.h"
-#include "core/navigator.h"
-#include "core/secret_store.h"
+#include "core/chrome/account_menu_button.h"
+#include "core/base/launch.h"
+#include "core/shell/shell_destinations.h"
+#include "core/shell/app_main.h"
+#include "core/shell/app_root.h"
+#include "core/state/app_state.h"
+#include "core/chrome/compact_header.h"
+#include "core/shell/home_shell.h"
+#include "core/chrome/main_nav_bar.h"
+#include "kit/layers/navigator.h"
+#include "core/service/secret_store.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -114,7 +115,8 @@ QV_GALLERY_SCENE("shell", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
         const QString name = args.value(QStringLiteral("page"));
         if (!pages.contains(name))
             throw std::runtime_error("unknown page");
-        openAccountMenuDestination(shell, pages.value(name));
+        static ShellDestinations destinations;
+        launchDetached(destinations.openAccountDestination(shell, pages.value(name)), "Open a page");
         co_await Gallery::settle(800);
     }
     // --browse-menu: the drop-down of windows 640 to 939 px wide, opened.

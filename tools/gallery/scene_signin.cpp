@@ -6,17 +6,18 @@
 // primary button (with the captcha answer given, "12345" by default) and
 // waits for the answer, so errors and notices can be looked at.
 #include "gallery/gallery.h"
-#include "core/app_state.h"
-#include "core/captcha_controller.h"
-#include "core/local_store.h"
-#include "core/navigator.h"
-#include "core/secret_store.h"
-#include "core/sign_in_screen.h"
-#include "core/sign_in_text_controller.h"
-#include "kit/animation.h"
-#include "kit/app_theme.h"
-#include "kit/fade_scale_route.h"
-#include "kit/tokens.h"
+#include "core/shell/shell_destinations.h"
+#include "core/state/app_state.h"
+#include "core/signin/captcha_controller.h"
+#include "core/state/local_store.h"
+#include "kit/layers/navigator.h"
+#include "core/service/secret_store.h"
+#include "core/signin/sign_in_screen.h"
+#include "core/signin/sign_in_text_controller.h"
+#include "kit/motion/animation.h"
+#include "kit/style/app_theme.h"
+#include "kit/layers/fade_scale_route.h"
+#include "kit/tokens/tokens.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,8 @@ QV_GALLERY_SCENE("signin", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
     auto* state = new AppState(std::move(store), std::make_shared<DownloadsFolder>(view->folder.filePath("downloads")),
                                view.get());
     provideAppState(view.get(), state);
+    static ShellDestinations destinations;
+    installDestinations(view.get(), &destinations);
     const SharedResult<StateRestored> restored = state->restored();
     co_await restored.wait();
     for (int i = 0; i < 100 && state->homeLoading(); ++i)

@@ -1,7 +1,7 @@
 // Scenes of plain text: the bundled families and Persian numbers and dates.
 #include "gallery/gallery.h"
-#include "kit/fonts.h"
-#include "kit/persian.h"
+#include "kit/tokens/fonts.h"
+#include "kit/text/persian.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

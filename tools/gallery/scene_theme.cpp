@@ -1,7 +1,7 @@
 // The dark theme of the standard controls, in their states.
 #include "gallery/gallery.h"
-#include "kit/app_theme.h"
-#include "kit/focus_highlight.h"
+#include "kit/style/app_theme.h"
+#include "kit/style/focus_highlight.h"
 
 #include <QApplication>
 #include <QCheckBox>

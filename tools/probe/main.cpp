@@ -1,6 +1,6 @@
 #include "probe/probe.h"
-#include "core/api_client.h"
-#include "kit/fonts.h"
+#include "core/service/api_client.h"
+#include "kit/tokens/fonts.h"
 
 #include <QApplication>
 #include <QMap>

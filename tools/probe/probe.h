@@ -2,7 +2,7 @@
 // qv-probe registry. A function takes its arguments as JSON values and gives
 // one JSON value; a command takes the raw arguments, runs inside the event
 // loop and prints its own lines (one JSON value each).
-#include "core/json.h"
+#include "core/base/json.h"
 #include <QCoro/QCoroTask>
 #include <QStringList>
 #include <functional>

@@ -2,12 +2,12 @@
 // tickets.
 #include "probe/probe.h"
 
-#include "core/account_session.h"
-#include "core/api_client.h"
-#include "core/avatar_maker_options.h"
-#include "core/describe_device.h"
-#include "core/ticket_record.h"
-#include "kit/avatar_spec.h"
+#include "core/account/account_session.h"
+#include "core/service/api_client.h"
+#include "core/account/avatar_maker_options.h"
+#include "core/account/describe_device.h"
+#include "core/support/ticket_record.h"
+#include "kit/media/avatar_spec.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The service client: URL functions, the event-stream parser, and live calls
 // against a service ("api" and "stream").
 #include "probe/probe.h"
-#include "core/api_client.h"
-#include "core/event_stream.h"
+#include "core/service/api_client.h"
+#include "core/service/event_stream.h"
 
 #include <QCoro/QCoroTimer>
 #include <QNetworkReply>
@@ -23,7 +23,7 @@ Json sessionJson(const OptionalSession& s)
 void applyCommonOptions(ApiClient& client, const Probe::Options& o)
 {
     if (o.has(QStringLiteral("origin")))
-        ApiClient::setServiceOrigin(o.value(QStringLiteral("origin")));
+        setServiceOrigin(o.value(QStringLiteral("origin")));
     const QString session = o.value(QStringLiteral("session"));
     if (!session.isEmpty()) {
         const QStringList pair = session.split(QLatin1Char(','));

@@ -1,14 +1,14 @@
 // The form dialog's value collector and the other pure functions of the
 // feedback, dialog and list views.
 #include "probe/probe.h"
-#include "kit/field.h"
-#include "kit/form_values.h"
-#include "kit/empty_state.h"
-#include "kit/paged_list_state.h"
-#include "kit/pulsing_dot.h"
-#include "kit/run_with_snack.h"
-#include "kit/skeleton.h"
-#include "kit/snack_bar.h"
+#include "kit/forms/field.h"
+#include "kit/forms/form_values.h"
+#include "kit/lists/empty_state.h"
+#include "kit/lists/paged_list_state.h"
+#include "kit/controls/pulsing_dot.h"
+#include "kit/layers/run_with_snack.h"
+#include "kit/controls/skeleton.h"
+#include "kit/layers/snack_bar.h"
 
 #include <QLinearGradient>
 

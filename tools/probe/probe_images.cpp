@@ -2,15 +2,15 @@
 // brand-image generator.
 #include "probe/probe.h"
 #include "../brand/brand_art.h"
-#include "core/title.h"
-#include "kit/app_network_image.h"
-#include "kit/loading_backdrop.h"
-#include "kit/poster_hero.h"
-#include "kit/rating_text.h"
-#include "kit/staggered_grid.h"
-#include "kit/thin_progress_bar.h"
-#include "kit/tilt_card.h"
-#include "kit/title_name.h"
+#include "core/models/title.h"
+#include "kit/media/app_network_image.h"
+#include "kit/media/loading_backdrop.h"
+#include "kit/media/poster_hero.h"
+#include "kit/media/rating_text.h"
+#include "kit/media/staggered_grid.h"
+#include "kit/controls/thin_progress_bar.h"
+#include "kit/media/tilt_card.h"
+#include "kit/media/title_name.h"
 
 namespace {
 std::optional<qreal> optionalReal(const Json& value)

@@ -1,9 +1,9 @@
 // The intro's geometry, easing, leaf path and particles.
 #include "probe/probe.h"
-#include "core/intro_curves.h"
-#include "core/intro_layout.h"
-#include "core/intro_particles.h"
-#include "core/intro_stage.h"
+#include "core/intro/intro_curves.h"
+#include "core/intro/intro_layout.h"
+#include "core/intro/intro_particles.h"
+#include "core/intro/intro_stage.h"
 
 #include <algorithm>
 #include <stdexcept>

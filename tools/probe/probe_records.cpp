@@ -3,7 +3,7 @@
 // avatar functions by name.
 #include "probe/probe_records.h"
 #include "probe/probe.h"
-#include "kit/avatar_spec.h"
+#include "kit/media/avatar_spec.h"
 
 namespace {
 Json optionalText(const std::optional<QString>& s) { return s ? Json(toStd(*s)) : Json(); }

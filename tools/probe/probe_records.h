@@ -1,7 +1,7 @@
 #pragma once
 // What a record holds, as JSON, for the probe's output.
-#include "core/models.h"
-#include "library/progress_entry.h"
+#include "core/models/models.h"
+#include "core/models/progress_entry.h"
 
 Json linkView(const Link& link);
 Json titleView(const Title& title);

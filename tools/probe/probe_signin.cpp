@@ -1,8 +1,9 @@
 // Pure functions of the sign-in screen, its code field and its poster wall.
 #include "probe/probe.h"
-#include "core/code_field.h"
-#include "core/poster_wall.h"
-#include "core/sign_in_form.h"
+#include "core/signin/code_field.h"
+#include "core/signin/poster_wall.h"
+#include "core/service/auth_api.h"
+#include "core/signin/sign_in_form.h"
 
 namespace {
 QString field(const Json& fields, const char* key)
@@ -102,28 +103,25 @@ QV_PROBE_FUNCTION("authPosterUrls", [](const std::vector<Json>& a) {
 QV_PROBE_FUNCTION("signInRequest", [](const std::vector<Json>& a) {
     const QString state = Probe::text(a, 0);
     const Json f = Probe::arg(a, 1);
+    auto described = [](const ServiceRequest& request) {
+        return Json{{"path", toStd(request.path)}, {"body", request.body.value_or(Json())}};
+    };
     if (state == QLatin1String("password"))
-        return Json{{"path", "/auth/login"},
-                    {"body", loginBody(field(f, "identifier"), field(f, "password"), captchaOf(f))}};
+        return described(AuthRequests::login(field(f, "identifier"), field(f, "password"), captchaOf(f)));
     if (state == QLatin1String("register")) {
         if (isShortPassword(field(f, "password")))
             return Json{{"error", toStd(SignInText::shortPassword)}};
-        return Json{{"path", "/auth/register"},
-                    {"body", registerBody(field(f, "email"), field(f, "password"), field(f, "username"),
-                                          field(f, "display_name"), captchaOf(f))}};
+        return described(AuthRequests::registerAccount(field(f, "email"), field(f, "password"), field(f, "username"),
+                                                       field(f, "display_name"), captchaOf(f)));
     }
     if (state == QLatin1String("reset"))
-        return Json{{"path", "/auth/otp/request"},
-                    {"body", otpRequestBody(field(f, "email"), kPasswordResetPurpose, captchaOf(f))}};
+        return described(AuthRequests::requestCode(field(f, "email"), kPasswordResetPurpose, captchaOf(f)));
     if (state == QLatin1String("resend"))
-        return Json{{"path", "/auth/otp/request"},
-                    {"body", otpRequestBody(field(f, "identifier"), field(f, "purpose"), captchaOf(f))}};
+        return described(AuthRequests::requestCode(field(f, "identifier"), field(f, "purpose"), captchaOf(f)));
     if (state == QLatin1String("verify"))
-        return Json{{"path", "/auth/otp/verify"},
-                    {"body", otpVerifyBody(field(f, "identifier"), kVerifyPurpose, field(f, "code"))}};
+        return described(AuthRequests::verifyCode(field(f, "identifier"), kVerifyPurpose, field(f, "code")));
     if (state == QLatin1String("password_reset"))
-        return Json{{"path", "/auth/password-reset"},
-                    {"body", passwordResetBody(field(f, "identifier"), field(f, "code"), field(f, "password"))}};
+        return described(AuthRequests::resetPassword(field(f, "identifier"), field(f, "code"), field(f, "password")));
     return Json{{"error", "unknown state"}};
 });
 

@@ -7,8 +7,8 @@
 //   state prefs-burst --origin URL --count N --gap-ms M
 // Each prints what it did and then one summary line of the state.
 #include "probe/probe.h"
-#include "core/app_state.h"
-#include "core/models.h"
+#include "core/state/app_state.h"
+#include "core/models/models.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
@@ -90,7 +90,7 @@ QCoro::Task<int> runState(QStringList args)
         co_return 2;
     }
     if (o.has(QStringLiteral("origin")))
-        ApiClient::setServiceOrigin(o.value(QStringLiteral("origin")));
+        setServiceOrigin(o.value(QStringLiteral("origin")));
 
     AppState state;
     co_await state.restored().wait();

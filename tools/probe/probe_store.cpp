@@ -3,7 +3,7 @@
 // "store-put KEY JSON" writes one key through its writer.
 #include "probe/probe.h"
 #include "probe/probe_records.h"
-#include "core/local_store.h"
+#include "core/state/local_store.h"
 
 namespace {
 Json titlesView(const QList<Title>& titles)

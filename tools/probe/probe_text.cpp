@@ -1,6 +1,6 @@
 // Persian digits, direction, isolation, calendar and time texts.
 #include "probe/probe.h"
-#include "kit/persian.h"
+#include "kit/text/persian.h"
 
 #include <QWidget>
 

@@ -1,0 +1,91 @@
+#pragma once
+// Stand-ins for screens that are still being built: a pushed page that says
+// so, and the plain titled list that the tab pages show of what the app state
+// already holds until their own screens replace them.
+#include "core/chrome/tab.h"
+#include "core/models/title.h"
+#include "kit/media/page_scaffold.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAbstractScrollArea;
+class TextView;
+class QScrollArea;
+class QVBoxLayout;
+class AppState;
+
+// The text every stand-in page shows under its title.
+extern const QString kComingSoonText;
+
+// A pushed page in the page frame (back button, title) with the line that
+// the section is coming soon.
+class PlaceholderPage : public PageScaffold
+{
+    Q_OBJECT
+public:
+    explicit PlaceholderPage(const QString& title, qreal maxContentWidth = 860, QWidget* parent = nullptr);
+    QString title() const { return m_title; }
+
+private:
+    QString m_title;
+};
+
+// Pushes a PlaceholderPage with the fade-scale transition.
+void pushPlaceholder(QWidget* context, const QString& title);
+
+// The scrolling body of a tab page: one vertical scroll view attached to the
+// tab's controller, the room for the floating top bar, a headline, and rows
+// of titles or a line of text; at the end the room for the bottom bar.
+class TitleListPage : public QWidget
+{
+    Q_OBJECT
+public:
+    TitleListPage(ScrollController* controller, const QString& heading, QWidget* parent = nullptr);
+    ~TitleListPage() override;
+
+    QScrollArea* scrollArea() const { return m_scroll; }
+    ScrollController* scrollController() const { return m_controller; }
+
+    // Shows the titles, or `emptyText` when there are none.
+    void setTitles(const QList<Title>& titles, const QString& emptyText);
+    // Shows `view` (owned) in place of the rows.
+    void setEmptyView(QWidget* view);
+    QWidget* emptyView() const { return m_emptyView; }
+    // Shows a line of text, and a button under it when `actionLabel` is set.
+    void setMessage(const QString& text, const QString& actionLabel = QString(), std::function<void()> action = {});
+    int rowCount() const { return m_rowCount; }
+    QString messageText() const { return m_message; }
+
+    // The app state this page shows, once it has been shown inside the root
+    // view (null before, or outside one).
+    AppState* appState() const { return m_state; }
+
+protected:
+    // Rebuilds the rows from the app state; run when the page is first shown
+    // and on every change of the state after that.
+    virtual void refresh() {}
+
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void clearRows();
+    void updateInsets();
+
+    QPointer<ScrollController> m_controller;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_topRoom = nullptr;
+    QWidget* m_bottomRoom = nullptr;
+    TextView* m_heading = nullptr;
+    QWidget* m_rows = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
+    int m_rowCount = 0;
+    QString m_message;
+    QPointer<QWidget> m_emptyView;
+    AppState* m_state = nullptr;
+    bool m_watching = false;
+};

@@ -1,0 +1,110 @@
+#include "core/shell/shell_destinations.h"
+
+#include "admin/admin_dashboard.h"
+#include "catalogue/open_title_page.h"
+#include "core/account/account_page.h"
+#include "core/chrome/placeholder_page.h"
+#include "core/signin/sign_in_screen.h"
+#include "core/state/app_state.h"
+#include "core/support/tickets_page.h"
+#include "kit/layers/fade_scale_route.h"
+#include "library/downloads_page.h"
+#include "library/notifications_page.h"
+#include "library/playlists_page.h"
+#include "playback/party/join_party_page.h"
+
+#include <QPointer>
+
+namespace {
+// Pushes `page` and completes once it is closed.
+QCoro::Task<> pushPage(QWidget* context, QWidget* page)
+{
+    const RouteResult ignored = co_await pushFadeScale(context, page);
+    Q_UNUSED(ignored);
+}
+
+// A section that is still being built: its stand-in page.
+QCoro::Task<> pushComingSoon(QWidget* context, QString title)
+{
+    co_await pushPage(context, new PlaceholderPage(title));
+}
+} // namespace
+
+QWidget* ShellDestinations::accountMenuPage(AccountMenuDestination destination)
+{
+    switch (destination) {
+    case AccountMenuDestination::downloads: return new DownloadsPage;
+    case AccountMenuDestination::joinParty: return new JoinPartyPage;
+    case AccountMenuDestination::playlists: return new PlaylistsPage;
+    case AccountMenuDestination::support: return new SupportPage(QStringLiteral("پشتیبانی"));
+    case AccountMenuDestination::admin: return new AdminDashboard;
+    case AccountMenuDestination::accountPage: return new AccountPage;
+    case AccountMenuDestination::signIn: break;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> ShellDestinations::openAccountDestination(QWidget* context, AccountMenuDestination destination)
+{
+    if (destination == AccountMenuDestination::signIn) {
+        const bool ignored = co_await signIn(context);
+        Q_UNUSED(ignored);
+        co_return;
+    }
+    co_await pushPage(context, accountMenuPage(destination));
+}
+
+QCoro::Task<> ShellDestinations::openDownloads(QWidget* context)
+{
+    co_await pushPage(context, new DownloadsPage);
+}
+
+QCoro::Task<> ShellDestinations::openNotifications(QWidget* context)
+{
+    co_await pushPage(context, new NotificationsPage);
+}
+
+QCoro::Task<> ShellDestinations::openTitle(QWidget* context, Title title, std::optional<PosterHeroSpec> hero)
+{
+    co_await openTitlePage(context, std::move(title), std::move(hero));
+}
+
+QCoro::Task<> ShellDestinations::openPlayer(QWidget* context, Title title, std::optional<int>, std::optional<int>)
+{
+    co_await pushComingSoon(context, title.titleEn);
+}
+
+QCoro::Task<bool> ShellDestinations::signIn(QWidget* context)
+{
+    AppState* state = appStateOf(context);
+    if (!state)
+        co_return false;
+    if (state->isSignedIn())
+        co_return true;
+    QPointer<AppState> guard(state);
+    const RouteResult ignored = co_await pushFadeScale(context, new SignInScreen(*state));
+    Q_UNUSED(ignored);
+    const bool signedIn = guard && guard->isSignedIn();
+    co_return signedIn;
+}
+
+QCoro::Task<> ShellDestinations::openAdminTitleEditor(QWidget* context, QString)
+{
+    co_await pushComingSoon(context, QStringLiteral("ویرایش عنوان"));
+}
+
+QCoro::Task<> ShellDestinations::addToPlaylist(QWidget* context, Title)
+{
+    co_await pushComingSoon(context, QStringLiteral("لیست‌های پخش"));
+}
+
+QCoro::Task<> ShellDestinations::openPlaylist(QWidget* context, QString)
+{
+    co_await pushComingSoon(context, QStringLiteral("لیست‌های پخش"));
+}
+
+QCoro::Task<> ShellDestinations::openDownloadChooser(QWidget* context, Title title, std::optional<int>,
+                                                     std::optional<int>)
+{
+    co_await pushComingSoon(context, title.titleEn);
+}

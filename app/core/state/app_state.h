@@ -1,0 +1,349 @@
+#pragma once
+#include "core/service/api_client.h"
+#include "core/models/current_user.h"
+#include "core/models/home_feed.h"
+#include "core/base/json.h"
+#include "core/state/local_store.h"
+#include "core/models/models_enums.h"
+#include "core/models/player_prefs.h"
+#include "core/base/shared_result.h"
+#include "core/models/title.h"
+#include "library/downloads/download_manager.h"
+#include "core/models/progress_entry.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// A map from title id to value that keeps an order of its own (newest first
+// for my list, recent titles and progress; oldest first for intro points).
+template <typename V>
+class OrderedMap
+{
+public:
+    using Entry = QPair<QString, V>;
+
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    int size() const { return int(m_entries.size()); }
+    bool contains(const QString& key) const { return indexOf(key) >= 0; }
+    const V* find(const QString& key) const
+    {
+        const int i = indexOf(key);
+        return i < 0 ? nullptr : &m_entries[i].second;
+    }
+    std::optional<V> value(const QString& key) const
+    {
+        const V* v = find(key);
+        return v ? std::optional<V>(*v) : std::nullopt;
+    }
+
+    // Puts the key first, dropping its old place.
+    void prepend(const QString& key, V value)
+    {
+        remove(key);
+        m_entries.prepend(Entry(key, std::move(value)));
+    }
+    // Puts the key last, dropping its old place.
+    void append(const QString& key, V value)
+    {
+        remove(key);
+        m_entries.append(Entry(key, std::move(value)));
+    }
+    // Replaces the value of a key in its place; false when the key is absent.
+    bool replace(const QString& key, V value)
+    {
+        const int i = indexOf(key);
+        if (i < 0)
+            return false;
+        m_entries[i].second = std::move(value);
+        return true;
+    }
+    bool remove(const QString& key)
+    {
+        const int i = indexOf(key);
+        if (i < 0)
+            return false;
+        m_entries.removeAt(i);
+        return true;
+    }
+    void removeFirst() { m_entries.removeFirst(); }
+    void truncate(int count)
+    {
+        if (size() > count)
+            m_entries.resize(count);
+    }
+    void clear() { m_entries.clear(); }
+
+    QStringList keys() const
+    {
+        QStringList out;
+        for (const Entry& e : m_entries)
+            out << e.first;
+        return out;
+    }
+    QList<V> values() const
+    {
+        QList<V> out;
+        for (const Entry& e : m_entries)
+            out << e.second;
+        return out;
+    }
+    const QList<Entry>& entries() const { return m_entries; }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+private:
+    int indexOf(const QString& key) const
+    {
+        for (int i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].first == key)
+                return i;
+        return -1;
+    }
+    QList<Entry> m_entries;
+};
+
+// The fields of PlayerPrefs that copyPlayerPrefs replaces; unset ones are kept.
+// copyPlayerPrefs(prefs, {.seekStep = 15})
+struct PlayerPrefsChange
+{
+    std::optional<AudioPref> audio = std::nullopt;
+    std::optional<QString> quality = std::nullopt;
+    std::optional<QString> subtitleLanguage = std::nullopt;
+    std::optional<double> subtitleScale = std::nullopt;
+    std::optional<double> subtitleFontSize = std::nullopt;
+    std::optional<QString> subtitleFont = std::nullopt;
+    std::optional<QString> subtitleStyle = std::nullopt;
+    std::optional<quint32> subtitleColor = std::nullopt;
+    std::optional<quint32> subtitleBackground = std::nullopt;
+    std::optional<quint32> subtitleBorder = std::nullopt;
+    std::optional<int> seekStep = std::nullopt;
+    std::optional<QDateTime> updatedAt = std::nullopt;
+};
+
+// A copy with exactly the given fields replaced; nothing is clamped, and
+// updatedAt can be set but not cleared.
+PlayerPrefs copyPlayerPrefs(const PlayerPrefs& prefs, const PlayerPrefsChange& change);
+// Equal when their written forms agree member by member, "updated_at" aside.
+bool playerPrefsEqual(const PlayerPrefs& a, const PlayerPrefs& b);
+
+// GET /titles/<id>, read as a detailed title. Not cached by the client.
+QCoro::Task<Title> requestTitleDetails(ApiClient& client, QString id);
+
+// The end of the start-up restore (and of its synchronisation).
+struct StateRestored
+{
+};
+
+// A detailed title and when it was fetched (milliseconds of Clock).
+struct CachedTitle
+{
+    Title title;
+    qint64 fetchedAtMs = 0;
+};
+
+// A related row: a title the user watched and titles like it.
+using BecauseYouWatchedEntry = QPair<Title, QList<Title>>;
+
+// The client's one long-lived state: the signed-in user, the home feed, the
+// user's lists, progress and reactions, player preferences, intro points,
+// search history and the title-detail cache. It owns the service client, the
+// local store and the download manager, and emits changed() after every
+// change that screens show.
+//
+// Sessions: every change of session (sign-in, sign-out, a refused refresh,
+// the stored pair put in place at start-up) starts a new session epoch; a
+// token refresh of the same session does not. Every answer that belongs to
+// the user (current user, preferences, favourites, progress, reactions,
+// recommendations) is applied only while the epoch is still the one its
+// request started in, so an answer for an ended or replaced session changes
+// nothing.
+class AppState : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kRecentLimit = 24;
+    static constexpr int kProgressLimit = 200;
+    static constexpr int kIntroPointsLimit = 200;
+    static constexpr int kPageSize = 60;
+    static constexpr int kAllPagesLimit = 600;
+    static constexpr int kDefaultPrefsPushDelayMs = 2000;
+    static constexpr qint64 kDefaultTitleCacheLifetimeMs = 600000;
+
+    // Builds every field and starts, without waiting: the downloads restore,
+    // the restore of local data (then the synchronisation when a session was
+    // stored) and the home load. `store` null: the real store (preferences
+    // file and the credential store); `downloadsFolder` null: the real folder.
+    explicit AppState(std::unique_ptr<LocalStore> store = nullptr,
+                      std::shared_ptr<DownloadsFolder> downloadsFolder = nullptr, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // ---- fields ----
+    SharedResult<StateRestored> restored() const { return m_restored; }
+    ApiClient& apiClient() const { return *m_api; }
+    LocalStore& localStore() const { return *m_store; }
+    DownloadManager& downloads() const { return *m_downloads; }
+
+    const HomeFeed& homeFeed() const { return m_homeFeed; }
+    bool homeLoading() const { return m_homeLoading; }
+    const std::optional<QString>& homeError() const { return m_homeError; }
+    int homeGeneration() const { return m_homeGeneration; }
+
+    const std::optional<CurrentUser>& currentUser() const { return m_currentUser; }
+    int unreadNotifications() const { return m_unreadNotifications; }
+    const QList<Title>& forYou() const { return m_forYou; }
+    const std::map<Reaction, QSet<QString>>& reactionSets() const { return m_reactionSets; }
+    const QSet<QString>& reactionSet(Reaction reaction) const { return m_reactionSets.at(reaction); }
+    const OrderedMap<Title>& myList() const { return m_myList; }
+    const OrderedMap<Title>& recent() const { return m_recent; }
+    const OrderedMap<ProgressEntry>& progress() const { return m_progress; }
+    const QList<BecauseYouWatchedEntry>& becauseYouWatched() const { return m_becauseYouWatched; }
+    const QString& becauseYouWatchedKey() const { return m_becauseYouWatchedKey; }
+    const QHash<QString, bool>& alertFlags() const { return m_alertFlags; }
+    const QSet<QString>& alertChecked() const { return m_alertChecked; }
+    const PlayerPrefs& playerPrefs() const { return m_playerPrefs; }
+    bool prefsPushPending() const { return m_prefsPushTimer.isActive(); }
+    // Store writes that nobody waits for are still running (the session pair
+    // may take a while to reach the credential store).
+    bool storeWritesPending() const { return *m_pendingWrites > 0; }
+    // A push started by the timer has not ended yet.
+    bool prefsPushRunning() const { return m_prefsPushesRunning > 0; }
+    const OrderedMap<qint64>& introPoints() const { return m_introPoints; }
+    const QHash<QString, QTimer*>& progressTimers() const { return m_progressTimers; }
+    const QHash<QString, qint64>& progressPushTimes() const { return m_progressPushTimes; }
+    const QStringList& searchHistory() const { return m_searchHistory; }
+    const QHash<QString, CachedTitle>& titleDetails() const { return m_titleDetails; }
+    const QHash<QString, SharedResult<Title>>& titleLoads() const { return m_titleLoads; }
+
+    // Signed in: the service client holds a session right now.
+    bool isSignedIn() const { return m_api->session().has_value(); }
+    // The number of the current session; see the class comment.
+    quint64 sessionEpoch() const { return m_sessionEpoch; }
+    // Still signed in, in the session of that epoch.
+    bool isCurrentSession(quint64 epoch) const { return epoch == m_sessionEpoch && isSignedIn(); }
+
+    // Durations, shortened by tests.
+    void setPrefsPushDelayMs(int ms) { m_prefsPushDelayMs = ms; }
+    int prefsPushDelayMs() const { return m_prefsPushDelayMs; }
+    void setTitleCacheLifetimeMs(qint64 ms) { m_titleCacheLifetimeMs = ms; }
+
+    // ---- session life cycle ----
+    QCoro::Task<> restoreAppState();
+    // Given the data object of a successful login, registration or code check.
+    QCoro::Task<> completeSignIn(Json data);
+    // Current user, favourites (uploading the given ids), progress,
+    // preferences, the three reaction lists and recommendations, all at
+    // once; each failure is dropped; one notification at the end.
+    QCoro::Task<> syncAfterSignIn(QStringList localIds = {});
+    QCoro::Task<> loadCurrentUser();
+    QCoro::Task<> syncPlayerPrefs();
+    QCoro::Task<> pushPlayerPrefs();
+    void updatePlayerPrefs(const std::function<PlayerPrefs(const PlayerPrefs&)>& change);
+    QCoro::Task<> signOut();
+    void clearUserData();
+
+    // ---- title details ----
+    QCoro::Task<Title> fetchTitleDetails(Title title, bool force = false);
+    std::optional<Title> cachedTitleDetails(const Title& title) const;
+    void clearTitleCache();
+
+    // ---- home and recommendations ----
+    QCoro::Task<> loadHome();
+    QCoro::Task<> loadForYou();
+    QList<Title> homeFeedTitles() const;
+
+    // ---- player ----
+    void rememberIntroEnd(const Title& title, double positionSeconds);
+
+    // ---- library ----
+    void rememberRecent(const Title& title);
+    QCoro::Task<QList<Json>> fetchAllPages(QString path);
+    QCoro::Task<> syncFavorites(QStringList ids);
+    QCoro::Task<> syncProgress();
+    QCoro::Task<> pushProgress(QString id);
+    QCoro::Task<> syncReactionList(Reaction reaction);
+    QCoro::Task<QList<DownloadCandidate>> downloadCandidates(DownloadItem item);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void notify() { Q_EMIT changed(); }
+    void onSessionChanged(const OptionalSession& session);
+    QCoro::Task<StateRestored> runRestore();
+    QCoro::Task<> runTimedPrefsPush();
+    QCoro::Task<Title> loadTitleDetails(QString id);
+    QCoro::Task<QList<Json>> fetchPages(QString path, quint64 epoch);
+    void storeLater(QCoro::Task<> write, const char* what);
+    void saveMyListLater();
+    void saveRecentLater();
+    void saveProgressLater();
+
+    // Fields, in the order they are built.
+    SharedResult<StateRestored> m_restored;
+    HomeFeed m_homeFeed;
+    bool m_homeLoading = true;
+    std::optional<QString> m_homeError = std::nullopt;
+    int m_homeGeneration = 0;
+    std::optional<CurrentUser> m_currentUser = std::nullopt;
+    int m_unreadNotifications = 0;
+    QList<Title> m_forYou;
+    QList<BecauseYouWatchedEntry> m_becauseYouWatched;
+    QString m_becauseYouWatchedKey;
+    PlayerPrefs m_playerPrefs = defaultPlayerPrefs();
+    std::map<Reaction, QSet<QString>> m_reactionSets;
+    OrderedMap<Title> m_myList;
+    OrderedMap<Title> m_recent;
+    OrderedMap<ProgressEntry> m_progress;
+    QHash<QString, bool> m_alertFlags;
+    QSet<QString> m_alertChecked;
+    QTimer m_prefsPushTimer;
+    OrderedMap<qint64> m_introPoints;
+    QHash<QString, QTimer*> m_progressTimers;
+    QHash<QString, qint64> m_progressPushTimes;
+    QStringList m_searchHistory;
+    QHash<QString, CachedTitle> m_titleDetails;
+    QHash<QString, SharedResult<Title>> m_titleLoads;
+
+    ApiClient* m_api = nullptr;
+    std::shared_ptr<LocalStore> m_store; // shared with writes still running
+    std::shared_ptr<int> m_pendingWrites = std::make_shared<int>(0);
+    DownloadManager* m_downloads = nullptr;
+
+    quint64 m_sessionEpoch = 0;
+    bool m_hadSession = false; // whether the last session change left a session
+    bool m_signingIn = false;  // completeSignIn is putting a new pair in place
+    int m_prefsPushDelayMs = kDefaultPrefsPushDelayMs;
+    int m_prefsPushesRunning = 0;
+    qint64 m_titleCacheLifetimeMs = kDefaultTitleCacheLifetimeMs;
+};
+
+// ---- scope lookups ----
+// The root view provides the AppState to everything inside its window by
+// calling provideAppState on itself (or on the window): the pointer is kept
+// in the dynamic property "quorvaneAppState" of that widget. A lookup walks
+// from the given widget up its parent chain to its top-level window and
+// takes the first widget that carries the property.
+void provideAppState(QWidget* scope, AppState* state);
+
+// The AppState above the widget, without subscribing (actions, start-up code,
+// callbacks); null when no scope is above it (a view outside the root view).
+AppState* appStateOf(const QWidget* widget);
+
+// The same, and the view's rebuild runs on every notification of the state
+// until the view is destroyed. Calling it again for the same view replaces
+// the earlier rebuild. Null, and nothing watched, when no scope is above it.
+AppState* watchAppState(QWidget* view, std::function<void()> rebuild);

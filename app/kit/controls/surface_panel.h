@@ -1,0 +1,35 @@
+#pragma once
+// A rounded panel with a faint sheen and a thin border; a blurred panel also
+// frosts what lies behind it (blur 24 under a black veil at 0.25).
+#include "kit/tokens/tokens.h"
+
+#include <QMargins>
+#include <QWidget>
+#include <optional>
+
+class SurfacePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SurfacePanel(QWidget* child = nullptr, const QMargins& padding = QMargins(16, 16, 16, 16),
+                          qreal radius = Radius::card, bool blurred = false, QWidget* parent = nullptr);
+
+    void setContent(QWidget* child, const QMargins& padding);
+    QWidget* content() const { return m_child; }
+    void setRadius(qreal radius);
+    void setBlurred(bool blurred);
+    bool isBlurred() const { return m_blurred; }
+    // None: white at 31/255.
+    void setBorderColor(std::optional<QColor> color);
+
+    static constexpr qreal blurSigma = 24;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* m_child = nullptr;
+    qreal m_radius;
+    bool m_blurred;
+    std::optional<QColor> m_border;
+};

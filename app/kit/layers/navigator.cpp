@@ -1,0 +1,640 @@
+#include "kit/layers/navigator.h"
+#include "kit/motion/animation.h"
+#include "kit/paint/backdrop.h"
+#include "kit/paint/decoration_effect.h"
+#include "kit/tokens/tokens.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+// Results reach their waiters from the event loop, never in the middle of
+// the navigator's own bookkeeping.
+void completeLater(const Completion<RouteResult>& completion, RouteResult value)
+{
+    QTimer::singleShot(0, qApp, [c = completion, value = std::move(value)]() mutable { c.complete(std::move(value)); });
+}
+
+bool isTabFocusable(const QWidget* w, const QWidget* scope)
+{
+    return w && scope->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(scope) && (w->focusPolicy() & Qt::TabFocus);
+}
+} // namespace
+
+// The widget that holds one route's page: it fills the navigator, paints the
+// route's barrier, closes a dismissible route on Escape or a tap outside the
+// page, and keeps the focus inside a modal route.
+class RouteHost : public QWidget
+{
+public:
+    RouteHost(Navigator* navigator, Route* route) : QWidget(navigator), m_route(route)
+    {
+        setFocusPolicy(Qt::ClickFocus);
+        if (route->opaque) {
+            QPalette p = palette();
+            p.setColor(QPalette::Window, Palette::background);
+            setPalette(p);
+            setAutoFillBackground(true);
+        }
+        if (!route->barrierLabel.isEmpty())
+            setAccessibleName(route->barrierLabel);
+    }
+
+    void layoutPage()
+    {
+        if (m_route->page())
+            m_route->layoutPage(m_route->page(), rect());
+    }
+
+protected:
+    bool isOverlay() const { return !m_route->opaque; }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!m_route->hasBarrier())
+            return;
+        QPainter p(this);
+        m_route->paintBarrier(p, this, event->rect(), m_route->animationValue());
+    }
+
+    void resizeEvent(QResizeEvent*) override { layoutPage(); }
+
+    bool event(QEvent* e) override
+    {
+        // A page whose size hint changed is placed again (overlays size to their page).
+        if (e->type() == QEvent::LayoutRequest && isOverlay())
+            layoutPage();
+        return QWidget::event(e);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (!isOverlay()) {
+            e->ignore();
+            return;
+        }
+        e->accept();
+        QWidget* page = m_route->page();
+        const bool outside = !page || !page->geometry().contains(e->position().toPoint());
+        if (outside && m_route->barrierDismissible && m_route->isCurrent())
+            m_route->close(std::nullopt);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->setAccepted(isOverlay()); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->setAccepted(isOverlay()); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->setAccepted(isOverlay()); }
+    void wheelEvent(QWheelEvent* e) override { e->setAccepted(isOverlay()); }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && m_route->barrierDismissible && m_route->isCurrent()) {
+            m_route->close(std::nullopt);
+            e->accept();
+            return;
+        }
+        if (m_route->modal) {
+            e->accept(); // nothing below hears the keys of a modal route
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!m_route->modal)
+            return QWidget::focusNextPrevChild(next);
+        // Cycle through the focusable widgets inside this route only.
+        QWidget* current = QApplication::focusWidget();
+        if (!current || !(current == this || isAncestorOf(current)))
+            current = this;
+        QWidget* w = current;
+        for (int guard = 0; guard < 10000; ++guard) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == current)
+                break;
+            if (isTabFocusable(w, this)) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    Route* m_route;
+};
+
+// ---- Route -------------------------------------------------------------------
+
+Route::Route(PageBuilder builder) : m_builder(std::move(builder)) {}
+
+Route::~Route() = default;
+
+bool Route::isCurrent() const
+{
+    return m_navigator && m_active && !m_leaving && m_navigator->topRoute() == this;
+}
+
+qreal Route::animationValue() const
+{
+    return m_clock ? curved(m_clock->value(), m_forward) : 1.0;
+}
+
+qreal Route::curved(qreal raw, bool forward) const
+{
+    if (raw <= 0)
+        return 0;
+    if (raw >= 1)
+        return 1;
+    return (forward ? forwardCurve : reverseCurve).valueForProgress(raw);
+}
+
+void Route::close(RouteResult value)
+{
+    if (m_navigator && m_active && !m_leaving)
+        m_navigator->removeRoute(this, std::move(value));
+}
+
+QWidget* Route::buildPage()
+{
+    return m_builder ? m_builder() : nullptr;
+}
+
+void Route::layoutPage(QWidget* page, const QRect& area)
+{
+    page->setGeometry(area);
+}
+
+// ---- OverlayRoute ----------------------------------------------------------------
+
+OverlayRoute::OverlayRoute(PageBuilder builder) : Route(std::move(builder))
+{
+    opaque = false;
+    modal = true;
+    barrierDismissible = true;
+    forwardDuration = Motion::dialogMs;
+    reverseDuration = Motion::dialogMs;
+    forwardCurve = Motion::emphasizedDecelerate();
+    reverseCurve = Motion::emphasizedAccelerate();
+}
+
+QRect OverlayRoute::centred(const QRect& area, QWidget* page, int margin)
+{
+    const QRect avail = area.adjusted(margin, margin, -margin, -margin);
+    const QSize hint = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
+    const int w = std::clamp(std::min(hint.width(), page->maximumWidth()), 0, std::max(0, avail.width()));
+    int h = hint.height();
+    if (page->hasHeightForWidth())
+        h = page->heightForWidth(w);
+    else if (page->layout() && page->layout()->hasHeightForWidth())
+        h = page->layout()->totalHeightForWidth(w);
+    h = std::max(h, page->minimumHeight());
+    h = std::clamp(std::min(h, page->maximumHeight()), 0, std::max(0, avail.height()));
+    return QRect(avail.x() + (avail.width() - w) / 2, avail.y() + (avail.height() - h) / 2, w, h);
+}
+
+void OverlayRoute::layoutPage(QWidget* page, const QRect& area)
+{
+    page->setGeometry(placement ? placement(area, page) : centred(area, page, Spacing::windowMargin));
+}
+
+void OverlayRoute::paintBarrier(QPainter& painter, QWidget* host, const QRect& dirty, qreal t)
+{
+    if (barrierBlurSigma) {
+        const qreal sigma = barrierBlurSigma(t);
+        if (sigma >= 0.3)
+            Backdrop::paintBlurred(painter, host, host->rect(), sigma, dirty);
+    }
+    if (barrierColor) {
+        const QColor c = barrierColor(t);
+        if (c.alpha() > 0)
+            painter.fillRect(dirty, c);
+    }
+}
+
+// ---- Navigator ---------------------------------------------------------------
+
+Navigator::Navigator(QWidget* parent) : QWidget(parent)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Palette::background);
+    setPalette(p);
+    setAutoFillBackground(true);
+    qApp->installEventFilter(this);
+}
+
+Navigator::~Navigator()
+{
+    qApp->removeEventFilter(this);
+    // Whoever still waits for a route learns that it closed without a value,
+    // once this navigator is gone.
+    for (Route* r : m_routes)
+        completeLater(r->m_completion, std::nullopt);
+    std::vector<Route*> all = m_routes;
+    all.insert(all.end(), m_leaving.begin(), m_leaving.end());
+    m_routes.clear();
+    m_leaving.clear();
+    // Hosts refer to their routes: they go first.
+    for (Route* r : all)
+        delete r->m_host.data();
+    for (Route* r : all)
+        delete r;
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* n = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return n;
+    }
+    return nullptr;
+}
+
+Navigator* Navigator::rootOf(const QWidget* widget)
+{
+    Navigator* found = nullptr;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* n = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            found = n;
+    }
+    return found;
+}
+
+Navigator* navigatorOf(const QWidget* widget)
+{
+    return Navigator::rootOf(widget);
+}
+
+bool closeRouteOf(const QWidget* widget, RouteResult value)
+{
+    Navigator* nav = Navigator::of(widget);
+    Route* route = nav ? nav->routeOf(widget) : nullptr;
+    if (!route || !route->isActive() || route->isLeaving())
+        return false;
+    route->close(std::move(value));
+    return true;
+}
+
+Route* Navigator::routeAt(int index) const
+{
+    return index >= 0 && index < depth() ? m_routes[size_t(index)] : nullptr;
+}
+
+Route* Navigator::routeOf(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+        for (Route* r : m_routes)
+            if (r->m_host == w)
+                return r;
+        for (Route* r : m_leaving)
+            if (r->m_host == w)
+                return r;
+    }
+    return nullptr;
+}
+
+bool Navigator::isTransitioning() const
+{
+    for (Route* r : m_routes)
+        if (r->m_clock && r->m_clock->isRunning())
+            return true;
+    return !m_leaving.empty();
+}
+
+void Navigator::mount(Route* route)
+{
+    route->m_navigator = this;
+    route->m_active = true;
+    auto* host = new RouteHost(this, route);
+    route->m_host = host;
+    host->setGeometry(rect());
+    route->m_clock = new AnimationClock(host, route->forwardDuration);
+    route->m_clock->setReverseDuration(route->reverseDuration);
+    route->m_clock->setPauseWith(host);
+    connect(route->m_clock, &AnimationClock::valueChanged, host, [this, route] { applyTransition(route); });
+    connect(route->m_clock, &AnimationClock::finished, host, [this, route] { transitionEnded(route); });
+    QWidget* page = route->buildPage();
+    if (page) {
+        page->setParent(host);
+        route->m_page = page;
+        host->layoutPage();
+        page->show();
+    }
+    host->show();
+    host->raise();
+    raiseFloating();
+}
+
+Route* Navigator::pushRoute(std::unique_ptr<Route> owned, bool animated)
+{
+    if (!owned)
+        return nullptr;
+    Route* route = owned.release();
+    if (Route* below = topRoute()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && below->m_host && below->m_host->isAncestorOf(focus))
+            below->m_savedFocus = focus;
+    }
+    m_routes.push_back(route);
+    mount(route);
+    startTransition(route, true, animated);
+    focusInto(route);
+    updateVisibility();
+    emit routesChanged();
+    return route;
+}
+
+QCoro::Task<RouteResult> Navigator::push(std::unique_ptr<Route> route, bool animated)
+{
+    Route* pushed = pushRoute(std::move(route), animated);
+    if (!pushed)
+        co_return std::nullopt;
+    const Completion<RouteResult> completion = pushed->completion();
+    co_return co_await completion.wait();
+}
+
+Route* Navigator::replaceRoute(std::unique_ptr<Route> owned, RouteResult resultForOld)
+{
+    if (!owned)
+        return nullptr;
+    Route* old = topRoute();
+    if (!old)
+        return pushRoute(std::move(owned), true);
+    m_routes.pop_back();
+    old->m_leaving = true;
+    m_leaving.push_back(old);
+    if (old->m_host)
+        old->m_host->setAttribute(Qt::WA_TransparentForMouseEvents);
+    completeLater(old->m_completion, std::move(resultForOld));
+    Route* route = owned.release();
+    m_routes.push_back(route);
+    mount(route);
+    route->setProperty("_replaces", QVariant::fromValue(static_cast<QObject*>(old)));
+    startTransition(route, true, true);
+    focusInto(route);
+    updateVisibility();
+    emit routesChanged();
+    return route;
+}
+
+QCoro::Task<RouteResult> Navigator::replace(std::unique_ptr<Route> route, RouteResult resultForOld)
+{
+    Route* pushed = replaceRoute(std::move(route), std::move(resultForOld));
+    if (!pushed)
+        co_return std::nullopt;
+    const Completion<RouteResult> completion = pushed->completion();
+    co_return co_await completion.wait();
+}
+
+QCoro::Task<RouteResult> Navigator::pushNamed(const QString& name, bool animated)
+{
+    std::unique_ptr<Route> route = m_generator ? m_generator(name) : nullptr;
+    if (!route)
+        co_return std::nullopt;
+    co_return co_await push(std::move(route), animated);
+}
+
+QCoro::Task<RouteResult> Navigator::replaceNamed(const QString& name, RouteResult resultForOld)
+{
+    std::unique_ptr<Route> route = m_generator ? m_generator(name) : nullptr;
+    if (!route)
+        co_return std::nullopt;
+    co_return co_await replace(std::move(route), std::move(resultForOld));
+}
+
+bool Navigator::pop(RouteResult value)
+{
+    if (m_routes.size() <= 1)
+        return false;
+    Route* route = m_routes.back();
+    m_routes.pop_back();
+    route->m_leaving = true;
+    m_leaving.push_back(route);
+    if (route->m_host)
+        route->m_host->setAttribute(Qt::WA_TransparentForMouseEvents);
+    completeLater(route->m_completion, std::move(value));
+    updateVisibility();
+    focusInto(topRoute());
+    startTransition(route, false, true);
+    emit routesChanged();
+    return true;
+}
+
+QCoro::Task<bool> Navigator::maybePop(RouteResult value)
+{
+    QPointer<Navigator> self(this);
+    Route* top = topRoute();
+    if (!top || !canPop())
+        co_return false;
+    if (top->willPop) {
+        QPointer<Route> guard(top);
+        const bool ok = co_await top->willPop();
+        if (!ok || !self || !guard || topRoute() != guard)
+            co_return false;
+    }
+    co_return pop(std::move(value));
+}
+
+void Navigator::removeRoute(Route* route, RouteResult value)
+{
+    if (!route || route->m_navigator != this || route->m_leaving)
+        return;
+    if (route == topRoute()) {
+        pop(std::move(value));
+        return;
+    }
+    auto it = std::find(m_routes.begin(), m_routes.end(), route);
+    if (it == m_routes.end())
+        return;
+    m_routes.erase(it);
+    completeLater(route->m_completion, std::move(value));
+    destroyRoute(route);
+    updateVisibility();
+    emit routesChanged();
+}
+
+void Navigator::popUntil(const std::function<bool(Route*)>& keep)
+{
+    while (canPop() && !keep(topRoute()))
+        pop();
+}
+
+void Navigator::popToFirst()
+{
+    if (m_routes.empty())
+        return;
+    Route* first = m_routes.front();
+    popUntil([first](Route* r) { return r == first; });
+}
+
+void Navigator::startTransition(Route* route, bool forward, bool animated)
+{
+    route->m_forward = forward;
+    const int ms = forward ? route->forwardDuration : route->reverseDuration;
+    if (!animated || ms <= 0) {
+        route->m_clock->setValue(forward ? 1 : 0);
+        applyTransition(route);
+        transitionEnded(route);
+        return;
+    }
+    if (forward)
+        route->m_clock->forward();
+    else
+        route->m_clock->reverse();
+    applyTransition(route);
+}
+
+void Navigator::applyTransition(Route* route)
+{
+    QWidget* target = route->opaque ? route->m_host.data() : route->m_page.data();
+    if (!target)
+        return;
+    const qreal t = route->animationValue();
+    const qreal opacity = route->opacityAt(t);
+    const qreal scale = route->scaleAt(t);
+    const QPointF shift = route->shiftAt(t);
+    if (opacity >= 1 && scale == 1 && shift.isNull()) {
+        if (auto* e = qobject_cast<DecorationEffect*>(target->graphicsEffect())) {
+            e->setOpacity(1);
+            e->setScale(1);
+            e->setShift({});
+            dropDecorationIfIdle(target);
+        }
+    } else {
+        DecorationEffect* e = decorationOf(target);
+        e->setOpacity(opacity);
+        e->setScale(scale);
+        e->setShift(shift);
+    }
+    if (route->hasBarrier() && route->m_host)
+        route->m_host->update();
+}
+
+void Navigator::transitionEnded(Route* route)
+{
+    if (route->m_leaving) {
+        // A replaced route waits for its successor; a popped one leaves now.
+        if (!route->m_forward || route->m_clock->value() <= 0)
+            destroyRoute(route);
+        return;
+    }
+    if (QObject* replaced = route->property("_replaces").value<QObject*>()) {
+        route->setProperty("_replaces", QVariant());
+        auto* old = static_cast<Route*>(replaced);
+        if (std::find(m_leaving.begin(), m_leaving.end(), old) != m_leaving.end())
+            destroyRoute(old);
+    }
+    updateVisibility();
+}
+
+void Navigator::destroyRoute(Route* route)
+{
+    m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), route), m_leaving.end());
+    m_routes.erase(std::remove(m_routes.begin(), m_routes.end(), route), m_routes.end());
+    route->m_active = false;
+    if (QObject* replaced = route->property("_replaces").value<QObject*>()) {
+        auto* old = static_cast<Route*>(replaced);
+        route->setProperty("_replaces", QVariant());
+        if (std::find(m_leaving.begin(), m_leaving.end(), old) != m_leaving.end())
+            destroyRoute(old);
+    }
+    route->m_clock = nullptr;
+    if (route->m_host) {
+        QWidget* host = route->m_host;
+        host->hide();
+        host->deleteLater();
+    }
+    route->deleteLater();
+    updateVisibility();
+}
+
+void Navigator::updateVisibility()
+{
+    bool show = true;
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        Route* r = *it;
+        if (r->m_host && r->m_host->isHidden() == show)
+            r->m_host->setVisible(show);
+        const bool settled = !(r->m_clock && r->m_clock->isRunning());
+        if (show && r->opaque && settled)
+            show = false;
+    }
+    // A route that is leaving keeps its place on screen until it is gone;
+    // what lies directly below it must stay visible as well.
+}
+
+void Navigator::raiseFloating()
+{
+    m_floating.erase(std::remove_if(m_floating.begin(), m_floating.end(),
+                                    [this](const auto& f) { return !f.first || f.first->parentWidget() != this; }),
+                     m_floating.end());
+    for (auto& f : m_floating)
+        f.first->raise();
+}
+
+void Navigator::addFloating(QWidget* widget, std::function<QRect(const QRect& area)> place)
+{
+    if (!widget)
+        return;
+    widget->setParent(this);
+    m_floating.emplace_back(widget, std::move(place));
+    if (m_floating.back().second)
+        widget->setGeometry(m_floating.back().second(rect()));
+    widget->show();
+    raiseFloating();
+}
+
+void Navigator::focusInto(Route* route)
+{
+    if (!route || !route->m_host)
+        return;
+    if (route->m_savedFocus && route->m_host->isAncestorOf(route->m_savedFocus)) {
+        QWidget* w = route->m_savedFocus;
+        route->m_savedFocus = nullptr;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A page that asked for focus keeps it; otherwise the route itself takes it.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && route->m_host->isAncestorOf(focus))
+        return;
+    route->m_host->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (Route* r : m_routes)
+        if (r->m_host)
+            r->m_host->setGeometry(rect());
+    for (Route* r : m_leaving)
+        if (r->m_host)
+            r->m_host->setGeometry(rect());
+    for (auto& f : m_floating)
+        if (f.first && f.second)
+            f.first->setGeometry(f.second(rect()));
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        // Shortcuts of pages under a modal route stay silent.
+        Route* top = topRoute();
+        if (top && top->modal && top->m_host) {
+            QWidget* owner = qobject_cast<QWidget*>(watched->parent());
+            if (qobject_cast<QShortcut*>(watched) && owner && isAncestorOf(owner) && !top->m_host->isAncestorOf(owner)) {
+                bool floating = false;
+                for (auto& f : m_floating)
+                    if (f.first && (f.first == owner || f.first->isAncestorOf(owner)))
+                        floating = true;
+                if (!floating)
+                    return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

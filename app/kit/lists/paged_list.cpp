@@ -1,0 +1,235 @@
+#include "kit/lists/paged_list.h"
+#include "kit/style/app_theme.h"
+#include "kit/lists/empty_state.h"
+#include "kit/motion/fade_slide_in.h"
+#include "kit/controls/circular_progress.h"
+#include "kit/lists/skeleton_list.h"
+#include "kit/tokens/tokens.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSpinnerSize = 22;
+constexpr qreal kSpinnerStroke = 2.4;
+constexpr int kSpinnerSpace = 20;
+constexpr qreal kButtonIconSize = 20;
+
+QIcon glyphIcon(const Icon& icon, qreal size, const QColor& color)
+{
+    const qreal dpr = 2;
+    QPixmap pm(QSize(int(size * dpr), int(size * dpr)));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paintIcon(p, QRectF(0, 0, size, size), icon, size, color, Qt::LeftToRight);
+    p.end();
+    return QIcon(pm);
+}
+} // namespace
+
+PagedList::PagedList(Loader loader, ItemBuilder itemBuilder, HeaderBuilder headerBuilder, QString emptyText,
+                     Icon emptyIcon, QWidget* parent)
+    : QScrollArea(parent), m_state(new PagedListState(std::move(loader), this)),
+      m_itemBuilder(std::move(itemBuilder)), m_emptyText(std::move(emptyText)), m_emptyIcon(std::move(emptyIcon))
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(kSidePadding, kTopPadding, kSidePadding, kBottomPadding);
+    column->setSpacing(0);
+
+    if (headerBuilder) {
+        m_header = headerBuilder(reloadCallback());
+        if (m_header)
+            column->addWidget(m_header);
+    }
+
+    m_placeholderBox = new QWidget(m_content);
+    m_placeholderLayout = new QVBoxLayout(m_placeholderBox);
+    m_placeholderLayout->setContentsMargins(0, 0, 0, 0);
+    m_placeholderLayout->setSpacing(0);
+    column->addWidget(m_placeholderBox);
+
+    auto* rows = new QWidget(m_content);
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    column->addWidget(rows);
+
+    m_spinnerBox = new QWidget(m_content);
+    auto* spinnerRow = new QHBoxLayout(m_spinnerBox);
+    spinnerRow->setContentsMargins(kSpinnerSpace, kSpinnerSpace, kSpinnerSpace, kSpinnerSpace);
+    spinnerRow->addWidget(new CircularProgress(Palette::brandRed, kSpinnerStroke, kSpinnerSize, m_spinnerBox),
+                          0, Qt::AlignCenter);
+    column->addWidget(m_spinnerBox);
+
+    m_moreBox = new QWidget(m_content);
+    auto* moreRow = new QHBoxLayout(m_moreBox);
+    moreRow->setContentsMargins(0, 0, 0, 0);
+    m_more = new QPushButton(QStringLiteral("نمایش بیشتر"), m_moreBox);
+    setButtonVariant(m_more, ButtonVariant::text);
+    m_more->setIcon(glyphIcon(Icon("expand_more_rounded"), kButtonIconSize, Palette::textPrimary));
+    m_more->setIconSize(QSize(int(kButtonIconSize), int(kButtonIconSize)));
+    moreRow->addWidget(m_more, 0, Qt::AlignCenter);
+    column->addWidget(m_moreBox);
+    column->addStretch(1);
+
+    setWidget(m_content);
+
+    QPointer<PagedListState> state(m_state);
+    connect(m_more, &QPushButton::clicked, this, [state] {
+        if (state)
+            state->loadMore();
+    });
+    connect(m_state, &PagedListState::itemsReset, this, &PagedList::resetRows);
+    connect(m_state, &PagedListState::itemsAppended, this, &PagedList::appendRows);
+    connect(m_state, &PagedListState::changed, this, &PagedList::refresh);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedList::checkNearEnd);
+
+    refresh();
+    m_state->reload();
+}
+
+PagedList::ReloadCallback PagedList::reloadCallback() const
+{
+    QPointer<PagedListState> state(m_state);
+    return [state] {
+        if (state)
+            state->reload();
+    };
+}
+
+QWidget* PagedList::rowAt(int index) const
+{
+    return index >= 0 && index < rowCount() ? m_slots[size_t(index)].row.data() : nullptr;
+}
+
+FadeSlideIn* PagedList::entranceAt(int index) const
+{
+    return index >= 0 && index < rowCount() ? m_slots[size_t(index)].entrance.data() : nullptr;
+}
+
+bool PagedList::isSpinnerShown() const
+{
+    return !m_spinnerBox->isHidden();
+}
+
+QWidget* PagedList::buildRow(size_t index) const
+{
+    QWidget* row = m_itemBuilder ? m_itemBuilder(m_state->items()[index], reloadCallback()) : nullptr;
+    return row ? row : new QWidget;
+}
+
+void PagedList::putRow(size_t index, QWidget* row)
+{
+    Slot& slot = m_slots[index];
+    if (slot.row) {
+        // Deferred: the row that asked for the reload may still be on the stack.
+        slot.holder->layout()->removeWidget(slot.row);
+        slot.row->hide();
+        slot.row->deleteLater();
+    }
+    slot.holder->layout()->addWidget(row);
+    slot.row = row;
+}
+
+void PagedList::resetRows()
+{
+    const size_t count = m_state->items().size();
+    // Rows past the new end go; the others take their new item in place.
+    while (m_slots.size() > count) {
+        Slot& slot = m_slots.back();
+        if (slot.entrance) {
+            m_rowsLayout->removeWidget(slot.entrance);
+            slot.entrance->hide();
+            slot.entrance->deleteLater();
+        }
+        m_slots.pop_back();
+    }
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        putRow(i, buildRow(i));
+    appendRows(int(m_slots.size()));
+}
+
+void PagedList::appendRows(int first)
+{
+    const size_t count = m_state->items().size();
+    for (size_t i = size_t(std::max(0, first)); i < count; ++i) {
+        auto* holder = new QWidget;
+        auto* box = new QVBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        // Every page of 30 enters with delays starting again from the first.
+        FadeSlideIn* entrance = staggeredFadeIn(int(i % PagedListState::kPageSize), holder);
+        m_rowsLayout->addWidget(entrance);
+        m_slots.push_back({entrance, holder, nullptr});
+        putRow(i, buildRow(i));
+    }
+}
+
+void PagedList::refresh()
+{
+    const bool loading = m_state->isLoading();
+    const bool empty = m_state->items().empty();
+    if (loading && empty)
+        setPlaceholder(Placeholder::skeleton);
+    else if (m_state->error() && empty)
+        setPlaceholder(Placeholder::error);
+    else if (!loading && empty)
+        setPlaceholder(Placeholder::empty);
+    else
+        setPlaceholder(Placeholder::none);
+    m_spinnerBox->setVisible(loading && !empty);
+    m_moreBox->setVisible(m_state->hasMore() && !loading);
+}
+
+void PagedList::setPlaceholder(Placeholder kind)
+{
+    const QString text = kind == Placeholder::error ? m_state->error().value_or(QString()) : QString();
+    if (kind == m_placeholderKind && text == m_placeholderText)
+        return;
+    m_placeholderKind = kind;
+    m_placeholderText = text;
+    while (QLayoutItem* item = m_placeholderLayout->takeAt(0)) {
+        // Deferred: a retry button inside it may be the caller.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_placeholderView = nullptr;
+    switch (kind) {
+    case Placeholder::none:
+        break;
+    case Placeholder::skeleton:
+        m_placeholderView = new SkeletonList(kSkeletonBars, kBarHeight, m_placeholderBox);
+        break;
+    case Placeholder::error:
+        m_placeholderLayout->addSpacing(kErrorGap);
+        m_placeholderView = new EmptyState(Icon("cloud_off_rounded"), QStringLiteral("بارگذاری نشد"), text,
+                                           QStringLiteral("تلاش دوباره"), reloadCallback(), m_placeholderBox);
+        break;
+    case Placeholder::empty:
+        m_placeholderLayout->addSpacing(kEmptyGap);
+        m_placeholderView = new EmptyState(m_emptyIcon, m_emptyText, QString(), std::nullopt, {}, m_placeholderBox);
+        break;
+    }
+    if (m_placeholderView)
+        m_placeholderLayout->addWidget(m_placeholderView);
+    m_placeholderBox->setVisible(kind != Placeholder::none);
+}
+
+void PagedList::checkNearEnd()
+{
+    const QScrollBar* bar = verticalScrollBar();
+    m_state->nearEnd(std::max(0, bar->maximum() - bar->value()));
+}

@@ -1,0 +1,203 @@
+#include "kit/media/staggered_grid.h"
+#include "kit/motion/fade_slide_in.h"
+#include "kit/media/poster_card.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+#include <cmath>
+
+StaggeredGrid::StaggeredGrid(QList<Title> titles, qreal maxCellWidth, qreal gap, bool animate, QWidget* parent)
+    : QWidget(parent), m_titles(std::move(titles)), m_maxCellWidth(qMax<qreal>(1, maxCellWidth)), m_gap(qMax<qreal>(0, gap)),
+      m_animate(animate)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void StaggeredGrid::setTitles(QList<Title> titles)
+{
+    // Cells are tied to positions; a position whose title changed is built again.
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        const int i = it.key();
+        if (i >= titles.size() || i >= m_titles.size() || titles[i].id != m_titles[i].id) {
+            delete it.value();
+            it = m_cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_titles = std::move(titles);
+    updateGeometry();
+    updateCells();
+}
+
+int StaggeredGrid::columnCountFor(qreal width, qreal maxCellWidth, qreal gap)
+{
+    if (!(width > 0))
+        return 1;
+    return qMax(1, int(std::ceil(width / (maxCellWidth + gap))));
+}
+
+qreal StaggeredGrid::cellWidthFor(qreal width) const
+{
+    const int columns = columnCountFor(width, m_maxCellWidth, m_gap);
+    return qMax<qreal>(1, (width - m_gap * (columns - 1)) / columns);
+}
+
+QRectF StaggeredGrid::cellRect(int index) const
+{
+    const qreal width = this->width();
+    const int columns = columnCountFor(width, m_maxCellWidth, m_gap);
+    const qreal cellW = cellWidthFor(width);
+    const qreal cellH = cellW * 1.5;
+    const int row = index / columns;
+    const int column = index % columns;
+    qreal x = column * (cellW + m_gap);
+    if (layoutDirection() == Qt::RightToLeft)
+        x = width - x - cellW;
+    return QRectF(x, row * (cellH + m_gap + kRowExtraGap), cellW, cellH);
+}
+
+int StaggeredGrid::entranceDelayMs(int index) { return std::clamp(index, 0, kEntranceMaxIndex) * kEntranceStepMs; }
+
+int StaggeredGrid::heightForWidth(int width) const
+{
+    if (m_titles.isEmpty())
+        return 0;
+    const int columns = columnCountFor(width, m_maxCellWidth, m_gap);
+    const int rows = (int(m_titles.size()) + columns - 1) / columns;
+    const qreal cellH = cellWidthFor(width) * 1.5;
+    return int(std::ceil(rows * cellH + (rows - 1) * (m_gap + kRowExtraGap)));
+}
+
+QSize StaggeredGrid::sizeHint() const
+{
+    const int w = qMax(width(), int(m_maxCellWidth * 4 + m_gap * 3));
+    return QSize(w, heightForWidth(w));
+}
+
+QRect StaggeredGrid::visiblePart() const
+{
+    if (m_scrollArea) {
+        QWidget* viewport = m_scrollArea->viewport();
+        const QRect seen(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        return seen.intersected(rect());
+    }
+    return visibleRegion().boundingRect();
+}
+
+void StaggeredGrid::attachToScrollArea()
+{
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) {
+            area = a;
+            break;
+        }
+    }
+    if (area == m_scrollArea)
+        return;
+    if (m_scrollArea) {
+        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
+        disconnect(m_scrollArea->horizontalScrollBar(), nullptr, this, nullptr);
+    }
+    m_scrollArea = area;
+    if (area) {
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &StaggeredGrid::updateCells);
+        connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, &StaggeredGrid::updateCells);
+    }
+}
+
+void StaggeredGrid::dropAllCells()
+{
+    qDeleteAll(m_cells);
+    m_cells.clear();
+}
+
+QWidget* StaggeredGrid::buildCell(int index)
+{
+    const Title& title = m_titles[index];
+    const QRectF rect = cellRect(index);
+    auto* card = new PosterCard(title, rect.width());
+    card->setOnOpen(m_onOpen);
+    QWidget* cell = card;
+    if (m_animate) {
+        // A title enters only the first time this grid shows it.
+        const bool first = !m_seenIds.contains(title.id);
+        cell = new FadeSlideIn(card, entranceDelayMs(index), kEntranceRise, kEntranceMs, first);
+    }
+    m_seenIds.insert(title.id);
+    cell->setParent(this);
+    cell->setGeometry(int(std::floor(rect.left())), int(std::floor(rect.top())), card->width(), card->height());
+    cell->show();
+    return cell;
+}
+
+void StaggeredGrid::updateCells()
+{
+    if (!isVisible() || width() <= 0)
+        return;
+    if (m_builtWidth != width()) {
+        dropAllCells();
+        m_builtWidth = width();
+    }
+    const QRect seen = visiblePart();
+    const int columns = columnCountFor(width(), m_maxCellWidth, m_gap);
+    const qreal rowStep = cellWidthFor(width()) * 1.5 + m_gap + kRowExtraGap;
+    int firstRow = 0;
+    int lastRow = -1;
+    if (!seen.isEmpty()) {
+        firstRow = qMax(0, int(std::floor((seen.top() - kBuildAhead) / rowStep)));
+        lastRow = int(std::floor((seen.bottom() + kBuildAhead) / rowStep));
+    }
+    const int first = firstRow * columns;
+    const int last = qMin(int(m_titles.size()) - 1, (lastRow + 1) * columns - 1);
+
+    // Cells well outside the built range are dropped; they do not enter again when they come back.
+    const int keepFrom = first - 2 * columns;
+    const int keepTo = last + 2 * columns;
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (it.key() < keepFrom || it.key() > keepTo || it.key() >= m_titles.size()) {
+            delete it.value();
+            it = m_cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = first; i <= last; ++i) {
+        if (!m_cells.contains(i))
+            m_cells.insert(i, buildCell(i));
+    }
+}
+
+void StaggeredGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateCells();
+}
+
+void StaggeredGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    attachToScrollArea();
+    updateCells();
+}
+
+void StaggeredGrid::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    updateCells();
+}
+
+void StaggeredGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        attachToScrollArea();
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        dropAllCells();
+        updateCells();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,300 @@
+#include "kit/motion/animation.h"
+
+#include <QWidget>
+#include <algorithm>
+
+// ---- driver -----------------------------------------------------------------
+
+AnimationDriver& AnimationDriver::instance()
+{
+    static AnimationDriver* driver = new AnimationDriver;
+    return *driver;
+}
+
+AnimationDriver::AnimationDriver()
+{
+    m_elapsed.start();
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(m_intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationDriver::onTimer);
+}
+
+qint64 AnimationDriver::nowMs() const
+{
+    return m_manual ? m_manualNow : m_elapsed.elapsed();
+}
+
+void AnimationDriver::setIntervalMs(int ms)
+{
+    m_intervalMs = std::max(1, ms);
+    m_timer.setInterval(m_intervalMs);
+}
+
+void AnimationDriver::setManualForTest(bool manual)
+{
+    if (m_manual == manual)
+        return;
+    m_manual = manual;
+    m_manualNow = 0;
+    m_lastTick = nowMs();
+    if (m_manual)
+        m_timer.stop();
+    else if (!m_running.empty())
+        m_timer.start();
+}
+
+void AnimationDriver::advanceForTest(int ms, int stepMs)
+{
+    stepMs = std::max(1, stepMs);
+    while (ms > 0) {
+        const int step = std::min(ms, stepMs);
+        ms -= step;
+        m_manualNow += step;
+        m_lastTick = m_manualNow;
+        tick(step);
+    }
+}
+
+void AnimationDriver::attach(AnimationClock* clock)
+{
+    if (std::find(m_running.begin(), m_running.end(), clock) != m_running.end())
+        return;
+    if (m_running.empty())
+        m_lastTick = nowMs();
+    m_running.push_back(clock);
+    if (!m_manual && !m_timer.isActive())
+        m_timer.start();
+}
+
+void AnimationDriver::detach(AnimationClock* clock)
+{
+    auto it = std::find(m_running.begin(), m_running.end(), clock);
+    if (it != m_running.end())
+        *it = nullptr; // compacted after the tick; safe while ticking
+    if (!m_ticking) {
+        m_running.erase(std::remove(m_running.begin(), m_running.end(), nullptr), m_running.end());
+        if (m_running.empty())
+            m_timer.stop();
+    }
+}
+
+void AnimationDriver::onTimer()
+{
+    const qint64 now = nowMs();
+    const qint64 dt = now - m_lastTick;
+    m_lastTick = now;
+    tick(dt);
+}
+
+void AnimationDriver::tick(qint64 dt)
+{
+    ++m_ticks;
+    m_ticking = true;
+    // Clocks started during this tick join the list at its end and move from the next tick.
+    const size_t count = m_running.size();
+    for (size_t i = 0; i < count && i < m_running.size(); ++i) {
+        AnimationClock* clock = m_running[i];
+        if (clock)
+            clock->advance(dt);
+    }
+    m_ticking = false;
+    m_running.erase(std::remove(m_running.begin(), m_running.end(), nullptr), m_running.end());
+    if (m_running.empty())
+        m_timer.stop();
+    emit ticked();
+}
+
+// ---- clock ------------------------------------------------------------------
+
+AnimationClock::AnimationClock(QObject* parent, int durationMs) : QObject(parent), m_duration(std::max(0, durationMs)) {}
+
+AnimationClock::~AnimationClock()
+{
+    if (m_running)
+        AnimationDriver::instance().detach(this);
+}
+
+void AnimationClock::setPauseWith(QWidget* widget)
+{
+    m_pauseWith = widget;
+    m_pauseWithSet = true;
+}
+
+bool AnimationClock::isPaused() const
+{
+    const QWidget* w = nullptr;
+    if (m_pauseWithSet) {
+        w = m_pauseWith.data();
+    } else {
+        for (QObject* o = parent(); o; o = o->parent()) {
+            if (o->isWidgetType()) {
+                w = static_cast<QWidget*>(o);
+                break;
+            }
+        }
+    }
+    // Hidden inside its window: a covered page or a tab page that is not shown.
+    // A window that is not shown at all (a view rendered offscreen) keeps time.
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->isHidden())
+            return true;
+    }
+    return false;
+}
+
+qreal AnimationClock::curvedValue() const
+{
+    // The ends are exact, whatever the curve's arithmetic gives there.
+    if (m_value <= 0)
+        return 0;
+    if (m_value >= 1)
+        return 1;
+    const bool useReverse = m_reverseCurve && !m_lastForward && m_status != Status::completed;
+    return (useReverse ? *m_reverseCurve : m_curve).valueForProgress(m_value);
+}
+
+void AnimationClock::setStatus(Status s)
+{
+    if (m_status == s)
+        return;
+    m_status = s;
+    emit statusChanged(s);
+}
+
+void AnimationClock::setValue(qreal v)
+{
+    stop();
+    const bool changed = v != m_value;
+    m_value = v;
+    setStatus(v <= 0 ? Status::dismissed : v >= 1 ? Status::completed : m_status);
+    if (changed)
+        emit valueChanged(m_value);
+}
+
+void AnimationClock::start(qreal from, qreal to, int ms, int delayMs)
+{
+    m_repeat = false;
+    const bool changed = from != m_value;
+    m_value = from;
+    m_from = from;
+    m_to = to;
+    m_runMs = std::max(0, ms);
+    m_elapsed = 0;
+    m_delayLeft = std::max(0, delayMs);
+    m_lastForward = to >= from;
+    if (changed)
+        emit valueChanged(m_value);
+    if (m_runMs == 0 && m_delayLeft == 0) {
+        if (m_running) {
+            m_running = false;
+            AnimationDriver::instance().detach(this);
+        }
+        m_value = to;
+        emit valueChanged(m_value);
+        setStatus(to >= 1 ? Status::completed : to <= 0 ? Status::dismissed : m_status);
+        emit finished();
+        return;
+    }
+    setStatus(m_lastForward ? Status::forward : Status::reverse);
+    if (!m_running) {
+        m_running = true;
+        AnimationDriver::instance().attach(this);
+    }
+}
+
+void AnimationClock::forward(std::optional<qreal> from)
+{
+    const qreal start0 = from.value_or(m_value);
+    start(start0, 1, int(std::lround(m_duration * std::clamp<qreal>(1 - start0, 0, 1))), 0);
+}
+
+void AnimationClock::reverse(std::optional<qreal> from)
+{
+    const qreal start0 = from.value_or(m_value);
+    start(start0, 0, int(std::lround(reverseDuration() * std::clamp<qreal>(start0, 0, 1))), 0);
+}
+
+void AnimationClock::animateTo(qreal target, int ms)
+{
+    start(m_value, target, ms < 0 ? m_duration : ms, 0);
+}
+
+void AnimationClock::forwardAfter(int delayMs)
+{
+    if (delayMs <= 0) {
+        forward(0.0);
+        return;
+    }
+    stop();
+    start(0, 1, m_duration, delayMs);
+    // Nothing moves and nothing is told until the delay has passed.
+    setStatus(Status::dismissed);
+}
+
+void AnimationClock::repeat()
+{
+    start(0, 1, std::max(1, m_duration), 0);
+    m_repeat = true;
+}
+
+void AnimationClock::stop()
+{
+    m_repeat = false;
+    m_delayLeft = 0;
+    if (!m_running)
+        return;
+    m_running = false;
+    AnimationDriver::instance().detach(this);
+}
+
+void AnimationClock::advance(qint64 dt)
+{
+    if (isPaused())
+        return;
+    if (m_delayLeft > 0) {
+        const qint64 used = std::min(m_delayLeft, dt);
+        m_delayLeft -= used;
+        dt -= used;
+        if (m_delayLeft > 0)
+            return;
+        setStatus(m_lastForward ? Status::forward : Status::reverse);
+    }
+    m_elapsed += dt;
+    if (m_repeat) {
+        const qint64 period = std::max(1, m_runMs);
+        m_elapsed %= period;
+        m_value = qreal(m_elapsed) / period;
+        emit valueChanged(m_value);
+        return;
+    }
+    const qreal p = m_runMs <= 0 ? 1 : std::min<qreal>(1, qreal(m_elapsed) / m_runMs);
+    m_value = m_from + (m_to - m_from) * p;
+    if (p >= 1) {
+        m_value = m_to;
+        m_running = false;
+        AnimationDriver::instance().detach(this);
+        emit valueChanged(m_value);
+        if (m_to >= 1)
+            setStatus(Status::completed);
+        else if (m_to <= 0)
+            setStatus(Status::dismissed);
+        emit finished();
+        return;
+    }
+    emit valueChanged(m_value);
+}
+
+// ---- interpolation ----------------------------------------------------------
+
+QColor lerpValue(const QColor& a, const QColor& b, qreal t)
+{
+    const auto mix = [t](float x, float y) { return std::clamp(x + (y - x) * float(t), 0.f, 1.f); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                            mix(a.alphaF(), b.alphaF()));
+}
+
+QRectF lerpValue(const QRectF& a, const QRectF& b, qreal t)
+{
+    return QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
+                  a.height() + (b.height() - a.height()) * t);
+}

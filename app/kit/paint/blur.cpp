@@ -1,0 +1,231 @@
+#include "kit/paint/blur.h"
+
+#include <QCache>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintDevice>
+#include <QPixmap>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <qdrawutil.h>
+#include <vector>
+
+namespace {
+
+// Box sizes whose three passes approximate a Gaussian of sigma.
+std::array<int, 3> boxesForGauss(qreal sigma)
+{
+    constexpr int n = 3;
+    const qreal wIdeal = std::sqrt(12 * sigma * sigma / n + 1);
+    int wl = int(std::floor(wIdeal));
+    if (wl % 2 == 0)
+        --wl;
+    const int wu = wl + 2;
+    const qreal mIdeal = (12 * sigma * sigma - n * wl * wl - 4 * n * wl - 3 * n) / (-4.0 * wl - 4);
+    const int m = int(std::lround(mIdeal));
+    std::array<int, 3> sizes{};
+    for (int i = 0; i < n; ++i)
+        sizes[i] = i < m ? wl : wu;
+    return sizes;
+}
+
+// One box pass along a line of `count` pixels `stride` apart, clamped at the ends.
+inline void boxLine(const quint32* src, quint32* dst, int count, int stride, int r)
+{
+    if (r <= 0 || count <= 0) {
+        for (int i = 0; i < count; ++i)
+            dst[i * stride] = src[i * stride];
+        return;
+    }
+    const int window = 2 * r + 1;
+    const quint32 first = src[0];
+    const quint32 last = src[(count - 1) * stride];
+    quint32 sa = 0, sr = 0, sg = 0, sb = 0;
+    auto add = [&](quint32 p, int k) {
+        sa += (p >> 24) * k;
+        sr += ((p >> 16) & 0xff) * k;
+        sg += ((p >> 8) & 0xff) * k;
+        sb += (p & 0xff) * k;
+    };
+    auto sub = [&](quint32 p) {
+        sa -= p >> 24;
+        sr -= (p >> 16) & 0xff;
+        sg -= (p >> 8) & 0xff;
+        sb -= p & 0xff;
+    };
+    auto at = [&](int i) { return i < 0 ? first : i >= count ? last : src[i * stride]; };
+    add(first, r + 1);
+    for (int i = 1; i <= r; ++i)
+        add(at(i), 1);
+    // Fixed-point reciprocal of the window for the division.
+    const quint32 inv = (1u << 16) / quint32(window) + 1;
+    for (int i = 0; i < count; ++i) {
+        dst[i * stride] = (std::min<quint32>(255, (sa * inv) >> 16) << 24) | (std::min<quint32>(255, (sr * inv) >> 16) << 16)
+            | (std::min<quint32>(255, (sg * inv) >> 16) << 8) | std::min<quint32>(255, (sb * inv) >> 16);
+        add(at(i + r + 1), 1);
+        sub(at(i - r));
+    }
+}
+
+void boxBlurPass(QImage& image, std::vector<quint32>& scratch, int r)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const int stride = int(image.bytesPerLine() / 4);
+    auto* bits = reinterpret_cast<quint32*>(image.bits());
+    // Horizontal.
+    scratch.resize(size_t(std::max(w, h)));
+    for (int y = 0; y < h; ++y) {
+        quint32* row = bits + y * stride;
+        boxLine(row, scratch.data(), w, 1, r);
+        std::copy(scratch.begin(), scratch.begin() + w, row);
+    }
+    // Vertical.
+    std::vector<quint32> column;
+    column.resize(size_t(h));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y)
+            column[size_t(y)] = bits[y * stride + x];
+        boxLine(column.data(), scratch.data(), h, 1, r);
+        for (int y = 0; y < h; ++y)
+            bits[y * stride + x] = scratch[size_t(y)];
+    }
+}
+
+} // namespace
+
+void gaussianBlurInPlace(QImage& image, qreal sigma)
+{
+    if (image.isNull() || sigma < 0.3)
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<quint32> scratch;
+    for (int size : boxesForGauss(sigma))
+        boxBlurPass(image, scratch, (size - 1) / 2);
+}
+
+int blurReduction(qreal sigma)
+{
+    return std::max(1, int(sigma / 3));
+}
+
+QImage blurredImage(const QImage& source, qreal sigma)
+{
+    if (source.isNull() || sigma < 0.3)
+        return source;
+    const int f = blurReduction(sigma);
+    if (f == 1) {
+        QImage out = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        gaussianBlurInPlace(out, sigma);
+        return out;
+    }
+    QImage small = source.scaled(std::max(1, source.width() / f), std::max(1, source.height() / f), Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    gaussianBlurInPlace(small, sigma / f);
+    return small.scaled(source.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// ---- shadows ----------------------------------------------------------------
+
+int shadowExtent(qreal blurRadius)
+{
+    return int(std::ceil(3 * blurRadiusToSigma(blurRadius)));
+}
+
+namespace {
+QCache<QString, QPixmap>& shadowCache()
+{
+    static QCache<QString, QPixmap> cache(24 * 1024 * 1024); // cost in bytes
+    return cache;
+}
+
+// The blurred picture of a rounded rectangle of `size` (device pixels) padded by `extent`.
+QPixmap shadowPicture(QSize size, qreal radius, const QColor& color, qreal sigma, int extent, qreal dpr)
+{
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius, 0, 'f', 2)
+                            .arg(sigma, 0, 'f', 2)
+                            .arg(extent)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(dpr, 0, 'f', 2);
+    if (QPixmap* hit = shadowCache().object(key))
+        return *hit;
+    const QSize full = size + QSize(2 * extent, 2 * extent);
+    // A shadow is smooth: large blurs are made at reduced resolution and scaled up.
+    const int f = blurReduction(sigma);
+    QImage image(QSize(std::max(1, (full.width() + f - 1) / f), std::max(1, (full.height() + f - 1) / f)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.scale(1.0 / f, 1.0 / f);
+        p.drawRoundedRect(QRectF(extent, extent, size.width(), size.height()), radius, radius);
+    }
+    gaussianBlurInPlace(image, sigma / f);
+    if (f > 1)
+        image = image.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(image)));
+    pixmap->setDevicePixelRatio(dpr);
+    const QPixmap copy = *pixmap;
+    shadowCache().insert(key, pixmap, int(std::min<qint64>(INT_MAX, qint64(pixmap->width()) * pixmap->height() * 4)));
+    return copy;
+}
+} // namespace
+
+void clearShadowCache()
+{
+    shadowCache().clear();
+}
+
+void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QColor& color, QPointF offset,
+                    qreal blurRadius)
+{
+    if (color.alpha() == 0 || box.isEmpty())
+        return;
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRectF shifted = box.translated(offset);
+    const qreal r = std::min({radius, box.width() / 2, box.height() / 2});
+    // Animated glows change their blur and alpha on every frame: whole-pixel blurs and
+    // an opaque picture drawn at the colour's alpha keep them in the cache.
+    const qreal sigma = blurRadiusToSigma(std::round(blurRadius));
+    const qreal alpha = color.alphaF();
+    const QColor opaque(color.red(), color.green(), color.blue());
+    if (sigma < 0.3) {
+        QPainterPath path;
+        path.addRoundedRect(shifted, r, r);
+        painter.fillPath(path, color);
+        return;
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * alpha);
+    const int extent = int(std::ceil(3 * sigma * dpr));
+    const qreal rDev = r * dpr;
+    const qreal sigmaDev = sigma * dpr;
+    const QSize target(int(std::lround(shifted.width() * dpr)), int(std::lround(shifted.height() * dpr)));
+    // Nine patches need a straight middle that the blur does not reach.
+    const int corner = int(std::ceil(rDev)) + extent;
+    const int smallSide = 2 * corner + 1;
+    const bool ninePatch = target.width() > smallSide && target.height() > smallSide;
+    const QSize pictureBox = ninePatch ? QSize(smallSide, smallSide) : target;
+    const QPixmap picture = shadowPicture(pictureBox, rDev, opaque, sigmaDev, extent, dpr);
+    const qreal e = extent / dpr;
+    const QRectF dest = shifted.adjusted(-e, -e, e, e);
+    if (!ninePatch) {
+        painter.drawPixmap(dest, picture, QRectF(picture.rect()));
+        painter.restore();
+        return;
+    }
+    const int m = corner + extent; // device pixels from the picture's edge to its straight middle
+    const int mLogical = int(std::ceil(m / dpr));
+    const QMargins margins(mLogical, mLogical, mLogical, mLogical);
+    qDrawBorderPixmap(&painter, dest.toAlignedRect(), margins, picture);
+    painter.restore();
+}

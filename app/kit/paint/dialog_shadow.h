@@ -1,0 +1,8 @@
+#pragma once
+// The shadows of raised surfaces: floating snack bars (elevation 8) and
+// dialogs (elevation 24), black, in three layers each.
+#include "kit/paint/decoration_effect.h"
+
+#include <vector>
+
+std::vector<BoxShadow> elevationShadows(int elevation);

@@ -1,6 +1,0 @@
-#include "kit/poster_card.h"
-
-PosterCard::PosterCard(const Title& title, qreal width, QWidget* parent)
-    : TiltCard(title, width, std::nullopt, false, true, parent)
-{
-}

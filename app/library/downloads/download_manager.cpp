@@ -1,0 +1,47 @@
+#include "library/downloads/download_manager.h"
+
+#include <algorithm>
+
+QString downloadTitleId(const DownloadItem& item)
+{
+    if (!item.title.is_object())
+        return QString();
+    const auto it = item.title.find("id");
+    if (it == item.title.end() || !it->is_string())
+        return QString();
+    return fromStd(it->get<std::string>());
+}
+
+DownloadManager::DownloadManager(DownloadCandidatesSource candidates, std::shared_ptr<DownloadsFolder> folder,
+                                 QObject* parent)
+    : QObject(parent), m_candidates(std::move(candidates)),
+      m_folder(folder ? std::move(folder) : std::make_shared<DownloadsFolder>())
+{
+}
+
+SharedResult<DownloadsRestored> DownloadManager::ensureDownloadsLoaded()
+{
+    if (!m_loaded)
+        m_loaded = SharedResult<DownloadsRestored>::start(restoreDownloads());
+    return *m_loaded;
+}
+
+QCoro::Task<DownloadsRestored> DownloadManager::restoreDownloads()
+{
+    // No download list is kept between runs yet: the restore finds nothing
+    // and the list stays as it is.
+    co_return DownloadsRestored{};
+}
+
+int DownloadManager::activeDownloadCount() const
+{
+    return int(std::count_if(m_items.begin(), m_items.end(), [](const DownloadItem& i) {
+        return i.status == DownloadStatus::queued || i.status == DownloadStatus::downloading;
+    }));
+}
+
+DownloadManager* initDownloadManager(DownloadCandidatesSource candidates, std::shared_ptr<DownloadsFolder> folder,
+                                     QObject* parent)
+{
+    return new DownloadManager(std::move(candidates), std::move(folder), parent);
+}

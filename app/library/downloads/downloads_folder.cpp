@@ -1,0 +1,29 @@
+#include "library/downloads/downloads_folder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString defaultDownloadsPath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Without an application-support folder there is no downloads folder
+    // (never a "/downloads" at the root).
+    return base.isEmpty() ? QString() : base + QStringLiteral("/downloads");
+}
+}
+
+DownloadsFolder::DownloadsFolder() : m_path(defaultDownloadsPath()) {}
+
+DownloadsFolder::DownloadsFolder(QString path) : m_path(std::move(path)) {}
+
+std::optional<QString> DownloadsFolder::resolve()
+{
+    if (!m_resolved) {
+        if (!m_path.isEmpty() && QDir().mkpath(m_path))
+            m_resolved = std::optional<QString>(m_path);
+        else
+            m_resolved = std::optional<QString>();
+    }
+    return *m_resolved;
+}

@@ -1,0 +1,350 @@
+// The service client against the local service: envelope and error mapping,
+// the shared token refresh, the GET cache, the head limit and the event stream.
+#include "core/service/api_client.h"
+#include "core/base/clock.h"
+#include "core/service/event_stream.h"
+#include "support/client_sign_in.h"
+#include "support/outcome.h"
+#include "support/service_fixture.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTest>
+
+namespace {
+Outcome<Json> run(QCoro::Task<Json> call) { return waitForOutcome(std::move(call)); }
+
+Json script(const char* method, const QString& path, int status)
+{
+    return Json{{"method", method}, {"path", toStd(QStringLiteral("/api/v1") + path)}, {"status", status}};
+}
+} // namespace
+
+class TestApiClientIt : public QObject
+{
+    Q_OBJECT
+
+    ServiceFixture service;
+    std::unique_ptr<ApiClient> client;
+    int signedOutCalls = 0;
+    QList<OptionalSession> storedSessions;
+
+    void signIn()
+    {
+        signInClient(*client, QStringLiteral("viewer@quorvane.test"), QStringLiteral("viewer-pass-1"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(service.start());
+        setServiceOrigin(service.origin());
+    }
+
+    void init()
+    {
+        service.reset();
+        Clock::resetForTest();
+        client = std::make_unique<ApiClient>();
+        signedOutCalls = 0;
+        storedSessions.clear();
+        client->onSignedOut = [this] { ++signedOutCalls; };
+        client->onSessionChanged = [this](const OptionalSession& s) { storedSessions.append(s); };
+    }
+
+    void envelopeAndErrors_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("raw");      // body text sent as is
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("data");     // expected data (JSON) on success
+        QTest::addColumn<QString>("message");  // expected message on failure
+        QTest::addColumn<int>("errorStatus");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("data object") << 200 << R"({"data":{"a":1}})" << true << R"({"a":1})" << "" << 0 << "";
+        QTest::newRow("data list") << 200 << R"({"data":[1,2]})" << true << "{}" << "" << 0 << "";
+        QTest::newRow("data missing") << 200 << R"({"ok":true})" << true << "{}" << "" << 0 << "";
+        QTest::newRow("204 without body") << 204 << "" << false << "" << "پاسخ سرور نامعتبر بود." << 0 << "";
+        QTest::newRow("200 list body") << 200 << "[1]" << false << "" << "پاسخ سرور نامعتبر بود." << 0 << "";
+        QTest::newRow("html 500") << 500 << "<html>oops</html>" << false << ""
+                                  << "درخواست ناموفق بود (کد ۵۰۰)." << 500 << "";
+        QTest::newRow("502") << 502 << "" << false << "" << "درخواست ناموفق بود (کد ۵۰۲)." << 502 << "";
+        QTest::newRow("service message") << 422 << R"({"error":{"message":"  نام تکراری است  ","code":" taken "}})"
+                                         << false << "" << "نام تکراری است" << 422 << "taken";
+        QTest::newRow("blank message") << 400 << R"({"error":{"message":"   ","code":"bad"}})" << false << ""
+                                       << "درخواست ناموفق بود (کد ۴۰۰)." << 400 << "bad";
+        QTest::newRow("numeric code") << 409 << R"({"error":{"message":"x","code":12}})" << false << "" << "x" << 409 << "";
+        QTest::newRow("error not an object") << 400 << R"({"error":"nope"})" << false << ""
+                                             << "درخواست ناموفق بود (کد ۴۰۰)." << 400 << "";
+        QTest::newRow("malformed utf-8") << 200 << "{\"data\":{\"a\":\"\xFF\"}}" << false << ""
+                                         << "پاسخ سرور نامعتبر بود." << 0 << "";
+    }
+    void envelopeAndErrors()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, raw);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, data);
+        QFETCH(QString, message);
+        QFETCH(int, errorStatus);
+        QFETCH(QString, code);
+        Json s = script("GET", QStringLiteral("/probe"), status);
+        if (QByteArray(QTest::currentDataTag()) == "malformed utf-8")
+            s["raw_base64"] = QByteArray("{\"data\":{\"a\":\"\xFF\"}}").toBase64().toStdString();
+        else
+            s["raw"] = toStd(raw);
+        service.script(s);
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/probe")));
+        QCOMPARE(bool(o.data), succeeds);
+        if (succeeds) {
+            QCOMPARE(*o.data, parseJsonBytes(data.toUtf8()));
+        } else {
+            QCOMPARE(o.error->message(), message);
+            QCOMPARE(o.error->status(), errorStatus);
+            QCOMPARE(o.error->code(), code);
+        }
+    }
+
+    void requestShape()
+    {
+        signIn();
+        service.reset();
+        service.script(script("POST", QStringLiteral("/me/favorites/t1"), 200));
+        run(client->request(QStringLiteral("POST"), QStringLiteral("/me/favorites/t1"), Json{{"x", "ی"}},
+                            QueryMap{{"b", "2 3"}, {"a", "1+1"}}));
+        const Json reqs = service.requests(QStringLiteral("/api/v1/me/favorites/t1"));
+        QCOMPARE(reqs.size(), size_t(1));
+        const Json r = reqs[0];
+        QCOMPARE(r["raw_query"].get<std::string>(), std::string("b=2%203&a=1%2B1"));
+        QCOMPARE(r["body"].get<std::string>(), std::string("{\"x\":\"ی\"}"));
+        QCOMPARE(r["headers"]["Authorization"].get<std::string>(), "Bearer " + toStd(client->session()->access));
+        QCOMPARE(r["headers"]["User-Agent"].get<std::string>(), std::string(kClientUserAgent));
+        QVERIFY(QString::fromStdString(r["headers"]["Content-Type"].get<std::string>()).startsWith("application/json"));
+        QCOMPARE(r["headers"]["Accept"].get<std::string>(), std::string("application/json"));
+    }
+
+    void noConnection()
+    {
+        setServiceOrigin(QStringLiteral("http://127.0.0.1:1"));
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/home")));
+        setServiceOrigin(service.origin());
+        QVERIFY(o.error);
+        QCOMPARE(o.error->message(), QStringLiteral("ارتباط با سرور Quorvane برقرار نشد."));
+        QCOMPARE(o.error->status(), 0);
+    }
+
+    void headLimit()
+    {
+        // Margins wide enough for a loaded machine: the head limit is 1 s.
+        client->setHeadTimeoutMs(1000);
+        Json slowHead = script("GET", QStringLiteral("/slow"), 200);
+        slowHead["body"] = Json{{"data", Json::object()}};
+        slowHead["delay_ms"] = 2500;
+        service.script(slowHead);
+        const Outcome<Json> late = run(client->apiGet(QStringLiteral("/slow")));
+        QVERIFY(late.error);
+        QCOMPARE(late.error->message(), QStringLiteral("پاسخ سرور بیش از حد طول کشید."));
+        QCOMPARE(late.error->status(), 0);
+
+        // The head arrives at once and the body trickles for longer than the limit.
+        Json trickled = script("GET", QStringLiteral("/trickle"), 200);
+        trickled["raw"] = R"({"data":{"text":"a body that takes its time to arrive"}})";
+        trickled["trickle"] = Json{{"chunk_bytes", 8}, {"interval_ms", 250}};
+        service.script(trickled);
+        const Outcome<Json> slowBody = run(client->apiGet(QStringLiteral("/trickle")));
+        QVERIFY2(slowBody.data, slowBody.error ? qPrintable(slowBody.error->message()) : "");
+        QCOMPARE((*slowBody.data)["text"].get<std::string>(), std::string("a body that takes its time to arrive"));
+    }
+
+    void unauthorizedWhileSignedOut()
+    {
+        service.script(script("GET", QStringLiteral("/auth/me"), 401));
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/auth/me")));
+        QCOMPARE(o.error->status(), 401);
+        QVERIFY(service.requests(QStringLiteral("/api/v1/auth/refresh")).empty());
+    }
+
+    void concurrent401sShareOneRefresh()
+    {
+        signIn();
+        const Session before = *client->session();
+        Json expired = script("GET", QStringLiteral("/auth/me"), 401);
+        expired["repeat"] = 2;
+        service.script(expired);
+        auto a = attempt(client->apiGet(QStringLiteral("/auth/me")));
+        auto b = attempt(client->apiGet(QStringLiteral("/auth/me")));
+        const Outcome<Json> oa = QCoro::waitFor(std::move(a));
+        const Outcome<Json> ob = QCoro::waitFor(std::move(b));
+        QVERIFY2(oa.data && ob.data, oa.error ? qPrintable(oa.error->message()) : "b failed");
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/refresh")).size(), size_t(1));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/me")).size(), size_t(4)); // two 401s, two repeats
+        QVERIFY(client->session() && client->session() != before);
+        QCOMPARE(storedSessions.size(), 2); // the sign-in and the refreshed pair
+    }
+
+    void repeatWithoutRefreshWhenPairChanged()
+    {
+        signIn();
+        const QString old = client->session()->access;
+        service.script(script("GET", QStringLiteral("/auth/me"), 401));
+        auto pending = attempt(client->apiGet(QStringLiteral("/auth/me")));
+        // Another request replaced the pair while this one was out.
+        QVERIFY(QCoro::waitFor(client->refreshTokens()));
+        QVERIFY(client->session()->access != old);
+        const Outcome<Json> o = QCoro::waitFor(std::move(pending));
+        QVERIFY(o.data);
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/refresh")).size(), size_t(1));
+    }
+
+    void refreshOutcome_data()
+    {
+        QTest::addColumn<int>("refreshStatus");
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("403 signs out") << 403 << true;
+        QTest::newRow("400 signs out") << 400 << true;
+        QTest::newRow("429 keeps") << 429 << false;
+        QTest::newRow("503 keeps") << 503 << false;
+    }
+    void refreshOutcome()
+    {
+        QFETCH(int, refreshStatus);
+        QFETCH(bool, signedOut);
+        signIn();
+        storedSessions.clear();
+        service.script(script("GET", QStringLiteral("/auth/me"), 401));
+        service.script(script("POST", QStringLiteral("/auth/refresh"), refreshStatus));
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/auth/me")));
+        QVERIFY(o.error);
+        QCOMPARE(o.error->status(), 401);
+        QCOMPARE(!client->session(), signedOut);
+        QCOMPARE(signedOutCalls, signedOut ? 1 : 0);
+        QCOMPARE(storedSessions, signedOut ? QList<OptionalSession>{std::nullopt} : QList<OptionalSession>{});
+    }
+
+    // A refresh that ends after a sign-out must not sign the user back in.
+    void lateRefreshAfterSignOutChangesNothing()
+    {
+        signIn();
+        Json slow = script("POST", QStringLiteral("/auth/refresh"), 200);
+        slow["body"] = Json{{"data", {{"access_token", "late-a"}, {"refresh_token", "late-r"}}}};
+        slow["delay_ms"] = 300;
+        service.script(slow);
+        auto refreshing = client->refreshTokens();
+        client->setSession(std::nullopt);
+        QVERIFY(!QCoro::waitFor(std::move(refreshing)));
+        QVERIFY(!client->session());
+        QCOMPARE(signedOutCalls, 0);
+    }
+
+    void cacheSharingAndExpiry()
+    {
+        const QueryMap q{{"limit", "24"}};
+        auto first = attempt(client->apiGet(QStringLiteral("/titles"), q));
+        auto second = attempt(client->apiGet(QStringLiteral("/titles"), q)); // shares the one in flight
+        QVERIFY(QCoro::waitFor(std::move(first)).data);
+        QVERIFY(QCoro::waitFor(std::move(second)).data);
+        QVERIFY(run(client->apiGet(QStringLiteral("/titles"), q)).data);
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/titles")).size(), size_t(1));
+
+        run(client->apiGet(QStringLiteral("/titles"), QueryMap{{"limit", "12"}}));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/titles")).size(), size_t(2));
+
+        Clock::advanceForTest(119000);
+        run(client->apiGet(QStringLiteral("/titles"), q));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/titles")).size(), size_t(2));
+        Clock::advanceForTest(1000); // 120 s after it was stored
+        run(client->apiGet(QStringLiteral("/titles"), q));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/titles")).size(), size_t(3));
+
+        // Never cached: details, the home feed, a path in another case.
+        run(client->apiGet(QStringLiteral("/home")));
+        run(client->apiGet(QStringLiteral("/home")));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/home")).size(), size_t(2));
+        service.script(script("GET", QStringLiteral("/Titles"), 404));
+        service.script(script("GET", QStringLiteral("/Titles"), 404));
+        run(client->apiGet(QStringLiteral("/Titles")));
+        run(client->apiGet(QStringLiteral("/Titles")));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/Titles")).size(), size_t(2));
+    }
+
+    void cacheEvictionAndFailures()
+    {
+        for (int i = 1; i <= 60; ++i)
+            run(client->apiGet(QStringLiteral("/genres"), QueryMap{{"n", QString::number(i)}}));
+        QCOMPARE(client->cachedEntryCount(), 60);
+        run(client->apiGet(QStringLiteral("/genres"), QueryMap{{"n", "61"}})); // pushes out n=1
+        QCOMPARE(client->cachedEntryCount(), 60);
+        run(client->apiGet(QStringLiteral("/genres"), QueryMap{{"n", "2"}}));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/genres")).size(), size_t(61));
+        run(client->apiGet(QStringLiteral("/genres"), QueryMap{{"n", "1"}}));
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/genres")).size(), size_t(62));
+
+        // A failed GET leaves no entry behind.
+        client->clearCache();
+        service.script(script("GET", QStringLiteral("/search"), 503));
+        QVERIFY(run(client->apiGet(QStringLiteral("/search"), QueryMap{{"q", "x"}})).error);
+        QVERIFY(run(client->apiGet(QStringLiteral("/search"), QueryMap{{"q", "x"}})).data);
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/search")).size(), size_t(2));
+    }
+
+    void writesEmptyTheCache_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("empties");
+        QTest::newRow("auth login") << "POST" << "/auth/login" << true;
+        QTest::newRow("admin patch") << "PATCH" << "/admin/titles/t1" << true;
+        QTest::newRow("favorites post") << "POST" << "/me/favorites/t1" << false;
+    }
+    void writesEmptyTheCache()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(bool, empties);
+        run(client->apiGet(QStringLiteral("/genres")));
+        QCOMPARE(client->cachedEntryCount(), 1);
+        service.script(script(method.toLatin1().constData(), path, 200));
+        run(client->apiWrite(method, path, Json::object()));
+        QCOMPARE(client->cachedEntryCount(), empties ? 0 : 1);
+    }
+
+    void eventStream()
+    {
+        Json stream = script("GET", QStringLiteral("/parties/ABC/events"), 200);
+        stream["events"] = Json::array({Json{{"delay_ms", 20}, {"text", "event: state\nda"}},
+                                        Json{{"delay_ms", 40}, {"text", "ta: {\"v\":1}\r"}},
+                                        Json{{"delay_ms", 40}, {"text", "\n\r\nevent: chat\ndata: hi\n\n"}}});
+        service.script(stream);
+        AbortTrigger trigger;
+        const EventStreamResponse response =
+            QCoro::waitFor(client->openEventStream(QStringLiteral("/parties/ABC/events"), &trigger));
+        QCOMPARE(response.status, 200);
+        auto collect = [](std::shared_ptr<QNetworkReply> reply) -> QCoro::Task<QList<QStringList>> {
+            QList<QStringList> got;
+            auto events = parseEventStream(reply);
+            QCORO_FOREACH(const StreamEvent& ev, events) { got.append({ev.event, ev.data}); }
+            co_return got;
+        };
+        const QList<QStringList> got = QCoro::waitFor(collect(response.reply));
+        QCOMPARE(got, (QList<QStringList>{{"state", "{\"v\":1}"}, {"chat", "hi"}}));
+        const Json r = service.requests(QStringLiteral("/api/v1/parties/ABC/events"))[0];
+        QCOMPARE(r["headers"]["Accept"].get<std::string>(), std::string("text/event-stream"));
+    }
+
+    void eventStreamRefreshesOnce()
+    {
+        signIn();
+        service.script(script("GET", QStringLiteral("/parties/ABC/events"), 401));
+        Json ok = script("GET", QStringLiteral("/parties/ABC/events"), 200);
+        ok["events"] = Json::array({Json{{"delay_ms", 0}, {"text", "event: a\ndata: 1\n\n"}}});
+        service.script(ok);
+        AbortTrigger trigger;
+        const EventStreamResponse response =
+            QCoro::waitFor(client->openEventStream(QStringLiteral("/parties/ABC/events"), &trigger));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/refresh")).size(), size_t(1));
+        trigger.trigger();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClientIt)
+#include "tst_api_client_it.moc"

@@ -1,0 +1,61 @@
+#include "core/service/event_stream.h"
+
+#include <QTest>
+
+using Chunks = QList<QByteArray>;
+using Events = QList<QStringList>;
+
+class TestEventStream : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<Chunks>("chunks");
+        QTest::addColumn<Events>("expected");
+        QTest::newRow("one event") << Chunks{"event: state\ndata: {\"a\":1}\n\n"}
+                                   << Events{{"state", "{\"a\":1}"}};
+        QTest::newRow("two data lines join") << Chunks{"event: chat\ndata: one\ndata:  two \n\n"}
+                                             << Events{{"chat", "one\ntwo "}};
+        QTest::newRow("no event line") << Chunks{"data: x\n\n"} << Events{};
+        QTest::newRow("final block without empty line dropped") << Chunks{"event: a\ndata: 1\n\nevent: b\ndata: 2\n"}
+                                                                << Events{{"a", "1"}};
+        QTest::newRow("crlf") << Chunks{"event: a\r\ndata: 1\r\n\r\n"} << Events{{"a", "1"}};
+        QTest::newRow("lone cr") << Chunks{"event: a\rdata: 1\r\r"} << Events{{"a", "1"}};
+        QTest::newRow("cr at chunk end waits for lf") << Chunks{"event: a\r", "\ndata: 1\r", "\n\r", "\n"}
+                                                     << Events{{"a", "1"}};
+        QTest::newRow("lf after a split cr is not a second line end")
+            << Chunks{"event: a\ndata: 1\r", "\ndata: 2\n\n"} << Events{{"a", "1\n2"}};
+        QTest::newRow("split inside a line") << Chunks{"eve", "nt:  st", "ate \nda", "ta: x\n", "\n"}
+                                            << Events{{"state", "x"}};
+        QTest::newRow("split utf-8 sequence") << Chunks{"event: m\ndata: \xD8", "\xB3\xD9\x84\xD8\xA7\xD9\x85\n\n"}
+                                              << Events{{"m", QStringLiteral("سلام")}};
+        QTest::newRow("comments and ids ignored") << Chunks{": ping\nid: 4\nretry: 10\nevent: a\ndata: z\n\n"}
+                                                  << Events{{"a", "z"}};
+        QTest::newRow("later event line wins") << Chunks{"event: a\nevent: b\ndata: z\n\n"} << Events{{"b", "z"}};
+        QTest::newRow("empty line resets") << Chunks{"event: a\n\ndata: z\n\n"} << Events{};
+    }
+    void parse()
+    {
+        QFETCH(Chunks, chunks);
+        QFETCH(Events, expected);
+        EventStreamParser parser;
+        Events got;
+        for (const QByteArray& c : chunks)
+            for (const StreamEvent& e : parser.feed(c))
+                got.append(QStringList{e.event, e.data});
+        for (const StreamEvent& e : parser.finish())
+            got.append(QStringList{e.event, e.data});
+        QCOMPARE(got, expected);
+    }
+
+    void malformedUtf8Fails()
+    {
+        EventStreamParser parser;
+        QVERIFY_THROWS_EXCEPTION(EventStreamError, parser.feed("event: a\ndata: \xFF\xFE\n\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventStream)
+#include "tst_event_stream.moc"

@@ -1,0 +1,163 @@
+// The sign-in poster wall: which posters it takes, its geometry, the pattern
+// of addresses along a row, the drift and the pulse, and the backdrop's
+// switch between the wall and the loading backdrop.
+#include "core/signin/poster_wall.h"
+#include "core/signin/sign_in_backdrop.h"
+#include "kit/motion/animation.h"
+#include "kit/media/app_network_image.h"
+#include "kit/motion/fade_slide_in.h"
+#include "kit/tokens/fonts.h"
+#include "kit/media/loading_backdrop.h"
+
+#include <QtTest>
+
+namespace {
+Title withPoster(const QString& id, const QString& poster)
+{
+    Title t = titleStub(id);
+    if (!poster.isEmpty())
+        t.posterUrl = poster;
+    return t;
+}
+} // namespace
+
+class TestPosterWall : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        registerAppFonts();
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+
+    void posterList()
+    {
+        const QList<Title> banners{withPoster("b1", "https://img.test/a.jpg"),
+                                   withPoster("b2", "/api/v1/image?src=b"), withPoster("b3", "")};
+        const QList<Title> titles{withPoster("t1", "https://img.test/a.jpg"), // the banner's poster again
+                                  withPoster("t2", "posters/relative.jpg"),   // relative, not under /api/
+                                  withPoster("t3", "ftp://img.test/c.jpg"),
+                                  withPoster("t4", "http://img.test/d.jpg")};
+        QCOMPARE(authPosterUrlsOf(banners, titles),
+                 (QStringList{"https://img.test/a.jpg", "/api/v1/image?src=b", "http://img.test/d.jpg"}));
+        QCOMPARE(authPosterUrlsOf({withPoster("x", "")}, {withPoster("y", "relative.jpg")}), QStringList());
+
+        QList<Title> many;
+        for (int i = 0; i < 55; ++i)
+            many << withPoster(QString::number(i), QStringLiteral("https://img.test/%1.jpg").arg(i));
+        const QStringList first40 = authPosterUrlsOf({}, many);
+        QCOMPARE(first40.size(), 40);
+        QCOMPARE(first40.first(), QStringLiteral("https://img.test/0.jpg"));
+        QCOMPARE(first40.last(), QStringLiteral("https://img.test/39.jpg"));
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QSizeF>("panel");
+        QTest::addColumn<qreal>("poster");
+        QTest::addColumn<qreal>("diagonal");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("perRow");
+        QTest::newRow("1280x720") << QSizeF(1280, 720) << 132.0 << 1615.47 << 8 << 21;
+        QTest::newRow("500x800") << QSizeF(500, 800) << 92.0 << 1037.74 << 7 << 19;
+        QTest::newRow("exactly 600 wide uses the wide poster") << QSizeF(600, 400) << 132.0 << 793.22 << 4 << 15;
+        QTest::newRow("599 wide uses the narrow one") << QSizeF(599, 400) << 92.0 << 792.31 << 6 << 17;
+    }
+    void geometry()
+    {
+        QFETCH(QSizeF, panel);
+        QFETCH(qreal, poster);
+        QFETCH(qreal, diagonal);
+        QFETCH(int, rows);
+        QFETCH(int, perRow);
+        const PosterWallGeometry g = posterWallGeometry(panel.width(), panel.height());
+        QCOMPARE(g.posterWidth, poster);
+        QCOMPARE(g.posterHeight, 1.5 * poster);
+        QVERIFY2(std::abs(g.diagonal - diagonal) < 0.01, qPrintable(QString::number(g.diagonal)));
+        QCOMPARE(g.rows, rows);
+        QCOMPARE(g.perRow, perRow);
+        QCOMPARE(g.box, QSizeF(g.diagonal, rows * (1.5 * poster + 12)));
+        QCOMPARE(g.period, 8 * (poster + 12));
+    }
+
+    void addressPattern()
+    {
+        QList<int> row0, row1;
+        for (int k = 0; k < 16; ++k) {
+            row0 << posterWallAddressIndex(0, k, 3);
+            row1 << posterWallAddressIndex(1, k, 3);
+        }
+        QCOMPARE(row0, (QList<int>{0, 1, 2, 0, 1, 2, 0, 1, 0, 1, 2, 0, 1, 2, 0, 1}));
+        QCOMPARE(row1.first(), 2); // 5 mod 3
+        QCOMPARE(row1.mid(0, 8), (QList<int>{2, 0, 1, 2, 0, 1, 2, 0}));
+        QCOMPARE(posterWallAddressIndex(2, 3, 40), 13);
+        QCOMPARE(posterWallAddressIndex(0, 0, 0), -1);
+    }
+
+    void driftAndPulse()
+    {
+        const qreal L = 8 * (132 + 12);
+        QCOMPARE(posterWallRowShift(0, 0, L), 0.0);
+        QCOMPARE(posterWallRowShift(1, 0, L), -L);
+        QCOMPARE(posterWallRowShift(0, 0.25, L), -L / 4);
+        QCOMPARE(posterWallRowShift(1, 0.25, L), L / 4 - L);
+        QCOMPARE(posterWallRowShift(2, 0.5, L), -L / 2);
+        // Back at the start when the period ends: the wall repeats exactly.
+        QCOMPARE(posterWallRowShift(0, 1.0, L), posterWallRowShift(0, 0, L));
+        QCOMPARE(posterWallRowShift(1, 1.0, L), posterWallRowShift(1, 0, L));
+        QCOMPARE(posterWallScale(0), 1.1);
+        QVERIFY(std::abs(posterWallScale(0.25) - 1.15) < 1e-9);
+        QVERIFY(std::abs(posterWallScale(0.75) - 1.05) < 1e-9);
+    }
+
+    void panelAsksForPostersAtTheirWidthAndRuns()
+    {
+        AnimationDriver::instance().setManualForTest(true);
+        AuthSidePanel panel({QStringLiteral("https://img.test/a.jpg"), QStringLiteral("/api/v1/image?src=b")});
+        panel.resize(1280, 720);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(panel.posters().size(), 2);
+        QVERIFY(panel.posterImage(1));
+        // The proxied poster is asked for in the width bucket of 132 pixels.
+        QVERIFY2(panel.posterImage(1)->plan().address.contains(QStringLiteral("&w=")),
+                 qPrintable(panel.posterImage(1)->plan().address));
+        QCOMPARE(*panel.posterImage(1)->spec().width, 132.0);
+        QVERIFY(panel.clock()->isRunning());
+        QCOMPARE(panel.clock()->duration(), AuthSidePanel::kDefaultPeriodMs);
+        panel.setPeriodMs(1000);
+        AnimationDriver::instance().advanceForTest(250);
+        QVERIFY(std::abs(panel.clock()->value() - 0.25) < 0.02);
+        AnimationDriver::instance().advanceForTest(800);
+        QVERIFY(panel.clock()->isRunning()); // it starts again at 0 without end
+        QVERIFY(panel.clock()->value() < 0.1);
+
+        panel.setPosters({});
+        QVERIFY(!panel.clock()->isRunning());
+        AnimationDriver::instance().setManualForTest(false);
+    }
+
+    void backdropShowsTheWallOnlyWithPosters()
+    {
+        SignInBackdrop backdrop;
+        backdrop.resize(800, 600);
+        backdrop.show();
+        QVERIFY(!backdrop.showsWall());
+        QVERIFY(backdrop.loadingBackdrop());
+
+        backdrop.setPosters({QStringLiteral("https://img.test/a.jpg")});
+        QVERIFY(backdrop.showsWall());
+        QVERIFY(!backdrop.loadingBackdrop());
+        QCOMPARE(backdrop.wallEntrance()->durationMs(), 600);
+        QCOMPARE(backdrop.wallEntrance()->rise(), 0.0);
+        QCOMPARE(backdrop.wall()->geometry(), QRect(0, 0, 800, 600));
+
+        backdrop.setPosters({});
+        QVERIFY(!backdrop.showsWall());
+        QVERIFY(backdrop.loadingBackdrop());
+    }
+};
+
+QTEST_MAIN(TestPosterWall)
+#include "tst_poster_wall.moc"

@@ -1,0 +1,510 @@
+// The app state against qv-service: restore, sign-in and its synchronisation,
+// the delayed preference push, the title-detail cache, sign-out, a refused
+// refresh, and answers that arrive for a session that has ended.
+#include "core/state/app_state.h"
+#include "core/base/clock.h"
+#include "core/state/local_store.h"
+#include "core/models/models_json.h"
+#include "support/outcome.h"
+#include "support/service_fixture.h"
+#include "support/store_folder.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+ServiceFixture* g_service = nullptr;
+
+Json titleJson(const char* id)
+{
+    return Json{{"id", id}, {"title_en", std::string("Local ") + id}};
+}
+
+// "METHOD /path" of every request logged from `mark` on, in arrival order.
+QStringList requestsSince(int mark)
+{
+    const Json log = g_service->log();
+    QStringList out;
+    for (size_t i = size_t(mark); i < log.size(); ++i)
+        out << fromStd(log[i].value("method", "") + " " + log[i].value("path", ""));
+    return out;
+}
+int logMark() { return int(g_service->log().size()); }
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+// One client over its own folder and an in-memory secret store; a second
+// state made later on the same rig sees what the first one stored.
+struct Rig : StoreFolder
+{
+    std::unique_ptr<AppState> state;
+
+    AppState& start()
+    {
+        state.reset();
+        state = std::make_unique<AppState>(store(), std::make_shared<DownloadsFolder>(dir.filePath("downloads")));
+        QCoro::waitFor(state->restored().wait());
+        if (!QTest::qWaitFor([&] { return !state->homeLoading(); }, 10000))
+            qWarning("the home load did not end");
+        return *state;
+    }
+    ~Rig() { state.reset(); }
+};
+
+QCoro::Task<> signIn(AppState& state, QString identifier, QString password)
+{
+    Json body = Json::object();
+    body["identifier"] = toStd(identifier);
+    body["password"] = toStd(password);
+    const Json data = co_await state.apiClient().apiPost(QStringLiteral("/auth/login"), body);
+    co_await state.completeSignIn(data);
+}
+
+void signInViewer(AppState& state)
+{
+    QCoro::waitFor(signIn(state, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1")));
+}
+
+ProgressEntry progressEntry(const char* id, const QString& updatedAt)
+{
+    ProgressEntry e;
+    e.media = readTitle(titleJson(id));
+    e.season = 1;
+    e.episode = 2;
+    e.fraction = 0.3;
+    e.updatedAt = parseDateOrNull(updatedAt).value();
+    e.episodes.set(QStringLiteral("1:2"), 0.3);
+    return e;
+}
+} // namespace
+
+class TestAppStateIt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+        g_service = new ServiceFixture;
+        QVERIFY(g_service->start());
+        setServiceOrigin(g_service->origin());
+    }
+    void cleanupTestCase() { delete g_service; }
+    void init() { g_service->reset(); }
+    void cleanup() { Clock::resetForTest(); }
+
+    // ---- restore and sign-in ----
+
+    void signInSynchronisesEverythingOnce()
+    {
+        Rig rig;
+        {
+            auto store = rig.store();
+            // My list as the user left it signed out: newest first.
+            QCoro::waitFor(store->saveMyList({readTitle(titleJson("t05")), readTitle(titleJson("t06")),
+                                              readTitle(titleJson("t03"))}));
+        }
+        const int start = logMark();
+        AppState& s = rig.start();
+        QCOMPARE(requestsSince(start), QStringList({"GET /api/v1/home"})); // no session, no sync
+        QVERIFY(!s.isSignedIn());
+
+        const int mark = logMark();
+        signInViewer(s);
+        const QStringList sent = requestsSince(mark);
+        QCOMPARE(sorted(sent), sorted({"POST /api/v1/auth/login", "GET /api/v1/auth/me", "GET /api/v1/me/favorites",
+                                       "POST /api/v1/me/favorites/t06", "POST /api/v1/me/favorites/t05",
+                                       "GET /api/v1/me/favorites", "GET /api/v1/me/progress",
+                                       "GET /api/v1/me/preferences", "GET /api/v1/me/reactions/like",
+                                       "GET /api/v1/me/reactions/dislike", "GET /api/v1/me/reactions/bookmark",
+                                       "GET /api/v1/me/for-you"}));
+        // The titles the service lacks go up oldest first.
+        QVERIFY(sent.indexOf("POST /api/v1/me/favorites/t06") < sent.indexOf("POST /api/v1/me/favorites/t05"));
+
+        QVERIFY(s.isSignedIn());
+        QCOMPARE(s.currentUser()->userId(), QStringLiteral("u1"));
+        QCOMPARE(s.myList().keys(), QStringList({"t05", "t06", "t09", "t03"})); // the service's order
+        QCOMPARE(s.myList().find("t03")->titleEn, QStringLiteral("Local t03"));  // known titles stay as they were
+        QCOMPARE(s.progress().keys(), QStringList({"t09"}));
+        QCOMPARE(s.reactionSet(Reaction::like), QSet<QString>({"t03"}));
+        QCOMPARE(s.reactionSet(Reaction::bookmark), QSet<QString>({"t12"}));
+        QVERIFY(s.reactionSet(Reaction::dislike).isEmpty());
+        QVERIFY(!s.forYou().isEmpty());
+        QVERIFY(QCoro::waitFor(rig.store()->readSession()).has_value());
+        QCOMPARE(storedValue(rig.folder(), "library.myList.v2").size(), size_t(4));
+    }
+
+    void restoreWithAStoredSessionSynchronises()
+    {
+        Rig rig;
+        signInViewer(rig.start());
+        const int mark = logMark();
+        AppState& s = rig.start(); // a new run over the same store
+        QVERIFY(s.isSignedIn());
+        QCOMPARE(sorted(requestsSince(mark)),
+                 sorted({"GET /api/v1/home", "GET /api/v1/auth/me", "GET /api/v1/me/favorites",
+                         "GET /api/v1/me/progress", "GET /api/v1/me/preferences", "GET /api/v1/me/reactions/like",
+                         "GET /api/v1/me/reactions/dislike", "GET /api/v1/me/reactions/bookmark",
+                         "GET /api/v1/me/for-you"}));
+        QCOMPARE(s.currentUser()->userId(), QStringLiteral("u1"));
+        QCOMPARE(s.myList().keys(), QStringList({"t09", "t03"}));
+    }
+
+    void progressMerge_data()
+    {
+        QTest::addColumn<QString>("localTime");
+        QTest::addColumn<bool>("localWins");
+        // The service holds t09 updated at 2024-06-13T20:00:00Z.
+        QTest::newRow("local newer") << "2024-06-13T21:00:00Z" << true;
+        QTest::newRow("same time: the service wins") << "2024-06-13T20:00:00Z" << false;
+        QTest::newRow("local older") << "2024-06-13T19:00:00Z" << false;
+    }
+    void progressMerge()
+    {
+        QFETCH(QString, localTime);
+        QFETCH(bool, localWins);
+        Rig rig;
+        QCoro::waitFor(rig.store()->saveProgress(
+            {progressEntry("t05", "2024-06-01T10:00:00Z"), progressEntry("t09", localTime)}));
+        AppState& s = rig.start();
+        const int mark = logMark();
+        signInViewer(s);
+
+        QStringList puts;
+        for (const QString& r : requestsSince(mark))
+            if (r.startsWith("PUT "))
+                puts << r;
+        QStringList expected{"PUT /api/v1/me/progress/t05"}; // the service does not have it
+        if (localWins)
+            expected.prepend("PUT /api/v1/me/progress/t09");
+        QCOMPARE(sorted(puts), sorted(expected));
+        const Json pushed = g_service->requests("/api/v1/me/progress/t05", "PUT");
+        QCOMPARE(pushed.size(), size_t(1));
+        const Json body = Json::parse(pushed[0]["body"].get<std::string>());
+        QCOMPARE(body["updated_at"], Json("2024-06-01T10:00:00.000Z"));
+        QCOMPARE(body["episodes"], js("{'1:2':0.3}"));
+
+        // Newest first: t09 (June 13) before t05 (June 1).
+        QCOMPARE(s.progress().keys(), QStringList({"t09", "t05"}));
+        const ProgressEntry& t09 = *s.progress().find("t09");
+        QCOMPARE(t09.fraction, localWins ? 0.3 : 0.4);
+        QCOMPARE(t09.episode, localWins ? 2 : 3);
+        QCOMPARE(storedValue(rig.folder(), "library.progress.v1").size(), size_t(2));
+    }
+
+    void reactionListsArePaged_data()
+    {
+        QTest::addColumn<int>("pages");    // scripted pages of 60
+        QTest::addColumn<int>("lastPage"); // items of the page after them
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("ids");
+        QTest::newRow("exactly 60 needs a second, empty page") << 1 << 0 << 2 << 60;
+        QTest::newRow("a short second page ends it") << 1 << 7 << 2 << 67;
+        QTest::newRow("cut at 600") << 10 << 60 << 10 << 600;
+    }
+    void reactionListsArePaged()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, lastPage);
+        QFETCH(int, requests);
+        QFETCH(int, ids);
+        Rig rig;
+        AppState& s = rig.start();
+        signInViewer(s);
+        int next = 0;
+        auto page = [&](int count) {
+            Json items = Json::array();
+            for (int i = 0; i < count; ++i)
+                items.push_back(Json{{"id", "x" + std::to_string(next++)}});
+            g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/me/reactions/dislike"},
+                                   {"body", {{"data", {{"items", items}, {"total", 9999}}}}}});
+        };
+        for (int i = 0; i < pages; ++i)
+            page(60);
+        page(lastPage);
+        const int mark = logMark();
+        QCoro::waitFor(s.syncReactionList(Reaction::dislike));
+        const Json log = g_service->requests("/api/v1/me/reactions/dislike");
+        QCOMPARE(requestsSince(mark).size(), requests);
+        QCOMPARE(log[log.size() - 1]["query"]["offset"], Json(std::to_string((requests - 1) * 60)));
+        QCOMPARE(log[log.size() - 1]["query"]["limit"], Json("60"));
+        QCOMPARE(s.reactionSet(Reaction::dislike).size(), ids);
+    }
+
+    // ---- player preferences ----
+
+    void preferenceBurstIsPushedOnce()
+    {
+        Rig rig;
+        AppState& s = rig.start();
+        signInViewer(s);
+        s.setPrefsPushDelayMs(300);
+        const int mark = logMark();
+        s.updatePlayerPrefs([](const PlayerPrefs& p) { return p; }); // no change: nothing at all
+        QVERIFY(!s.prefsPushPending());
+        for (int step : {5, 15, 30, 5, 15}) {
+            s.updatePlayerPrefs([&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = step}); });
+            QTest::qWait(60);
+            QVERIFY(s.prefsPushPending());
+        }
+        QVERIFY(requestsSince(mark).isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !s.prefsPushPending() && !s.prefsPushRunning(); }, 5000));
+        const Json puts = g_service->requests("/api/v1/me/preferences", "PUT");
+        QCOMPARE(puts.size(), size_t(1));
+        const Json player = Json::parse(puts[0]["body"].get<std::string>())["player"];
+        QCOMPARE(player["seek_step"], Json(15));
+        QVERIFY(player.contains("updated_at"));
+        QCOMPARE(storedValue(rig.folder(), "player.prefs.v1")["seek_step"], Json(15));
+    }
+
+    void preferencesAtSignIn_data()
+    {
+        QTest::addColumn<int>("serviceOffsetS"); // the service's stamp relative to the local one
+        QTest::addColumn<bool>("localPushed");
+        QTest::newRow("service older: local pushed") << -3600 << true;
+        QTest::newRow("same time: local pushed") << 0 << true;
+        QTest::newRow("service newer: taken") << 3600 << false;
+    }
+    void preferencesAtSignIn()
+    {
+        QFETCH(int, serviceOffsetS);
+        QFETCH(bool, localPushed);
+        const qint64 localMs = QDateTime::fromString(QStringLiteral("2024-07-01T12:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+        Clock::setForTest([localMs] { return localMs; });
+
+        Rig rig;
+        AppState& s = rig.start();
+        // The service's copy, written by an earlier session.
+        signInViewer(s);
+        Json remote = playerPrefsToJson(copyPlayerPrefs(
+            defaultPlayerPrefs(),
+            {.seekStep = 30, .updatedAt = QDateTime::fromMSecsSinceEpoch(localMs + serviceOffsetS * 1000LL, Qt::UTC)}));
+        QCoro::waitFor(s.apiClient().apiPut(QStringLiteral("/me/preferences"), Json{{"player", remote}}));
+        QCoro::waitFor(s.signOut());
+
+        // Changed while signed out: saved locally only.
+        const int mark = logMark();
+        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 5}); });
+        QVERIFY(!s.prefsPushPending());
+        QVERIFY(requestsSince(mark).isEmpty());
+
+        signInViewer(s);
+        const Json puts = g_service->requests("/api/v1/me/preferences", "PUT");
+        QCOMPARE(puts.size(), size_t(localPushed ? 2 : 1));
+        QCOMPARE(s.playerPrefs().seekStep, localPushed ? 5 : 30);
+        if (localPushed)
+            QCOMPARE(Json::parse(puts[1]["body"].get<std::string>())["player"]["seek_step"], Json(5));
+        else
+            QCOMPARE(storedValue(rig.folder(), "player.prefs.v1")["seek_step"], Json(30));
+    }
+
+    // ---- title details ----
+
+    void titleDetailsAreSharedAndExpire()
+    {
+        const qint64 fixed = QDateTime::currentMSecsSinceEpoch();
+        Clock::setForTest([fixed] { return fixed; }); // time moves only when the test says so
+        Rig rig;
+        AppState& s = rig.start();
+        s.rememberRecent(titleStub(QStringLiteral("t02")));
+        s.rememberRecent(titleStub(QStringLiteral("t01")));
+        const auto gets = [] { return g_service->requests("/api/v1/titles/t02", "GET").size(); };
+
+        auto a = s.fetchTitleDetails(titleStub(QStringLiteral("t02")));
+        auto b = s.fetchTitleDetails(titleStub(QStringLiteral("t02")));
+        QCOMPARE(s.titleLoads().size(), 1);
+        const Title first = QCoro::waitFor(std::move(a));
+        const Title second = QCoro::waitFor(std::move(b));
+        QCOMPARE(gets(), size_t(1));
+        QVERIFY(first.isDetailed);
+        QCOMPARE(second.id, first.id);
+        QVERIFY(s.titleLoads().isEmpty());
+        // The recent copy is replaced in place, in memory and in the store.
+        QCOMPARE(s.recent().keys(), QStringList({"t01", "t02"}));
+        QCOMPARE(s.recent().find("t02")->titleEn, first.titleEn);
+        QCOMPARE(fromStd(storedValue(rig.folder(), "library.recent.v2")[1].value("title_en", "")), first.titleEn);
+
+        Clock::advanceForTest(600000); // exactly 600 s: still fresh
+        QVERIFY(QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t02")))).isDetailed);
+        QCOMPARE(gets(), size_t(1));
+        Clock::advanceForTest(1000);
+        QVERIFY(!s.cachedTitleDetails(titleStub(QStringLiteral("t02"))));
+        QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t02"))));
+        QCOMPARE(gets(), size_t(2));
+        QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t02")), true));
+        QCOMPARE(gets(), size_t(3));
+        // A detailed title is its own answer; a title without id too.
+        QCOMPARE(QCoro::waitFor(s.fetchTitleDetails(first)).id, first.id);
+        QCOMPARE(QCoro::waitFor(s.fetchTitleDetails(titleStub(QString()))).id, QString());
+        QCOMPARE(gets(), size_t(3));
+        s.clearTitleCache();
+        QVERIFY(!s.cachedTitleDetails(first));
+    }
+
+    void failedDetailLoadIsTriedAgain()
+    {
+        Rig rig;
+        AppState& s = rig.start();
+        g_service->script(js("{'method':'GET','path':'/api/v1/titles/t03','status':503,'body':{'error':{'message':'بعدا'}}}"));
+        auto a = failureOf(s.fetchTitleDetails(titleStub(QStringLiteral("t03"))));
+        auto b = failureOf(s.fetchTitleDetails(titleStub(QStringLiteral("t03"))));
+        for (auto* task : {&a, &b}) {
+            const std::optional<ApiError> failure = QCoro::waitFor(std::move(*task));
+            QVERIFY(failure);
+            QCOMPARE(failure->status(), 503);
+            QCOMPARE(failure->message(), QStringLiteral("بعدا"));
+        }
+        QCOMPARE(g_service->requests("/api/v1/titles/t03", "GET").size(), size_t(1));
+        QVERIFY(s.titleLoads().isEmpty());
+        QVERIFY(QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t03")))).isDetailed);
+        QCOMPARE(g_service->requests("/api/v1/titles/t03", "GET").size(), size_t(2));
+    }
+
+    // ---- home ----
+
+    void homeLoadsKeepOnlyTheLatest()
+    {
+        Rig rig;
+        AppState& s = rig.start();
+        QVERIFY(!s.homeError());
+        QVERIFY(!s.homeFeed().sections.isEmpty());
+        const int sections = int(s.homeFeed().sections.size());
+        // Distinct titles of the sections, banners excluded.
+        const QList<Title> titles = s.homeFeedTitles();
+        QSet<QString> seen;
+        for (const Title& t : titles) {
+            QVERIFY(!seen.contains(t.id));
+            seen.insert(t.id);
+        }
+        QVERIFY(!titles.isEmpty());
+
+        // The first of two loads answers last: it changes nothing.
+        g_service->script(js("{'method':'GET','path':'/api/v1/home','delay_ms':600,"
+                             "'body':{'data':{'sections':[{'key':'late','items':[{'id':'zz'}]}]}}}"));
+        const size_t homeGets = g_service->requests("/api/v1/home").size();
+        auto slow = s.loadHome();
+        QVERIFY(QTest::qWaitFor([&] { return g_service->requests("/api/v1/home").size() > homeGets; }, 3000));
+        auto fast = s.loadHome();
+        QCoro::waitFor(std::move(fast));
+        QVERIFY(!s.homeLoading());
+        QCoro::waitFor(std::move(slow));
+        QCOMPARE(int(s.homeFeed().sections.size()), sections);
+        QCOMPARE(s.homeGeneration(), 3);
+
+        g_service->script(js("{'method':'GET','path':'/api/v1/home','status':500,'raw':'<html>'}"));
+        QCoro::waitFor(s.loadHome());
+        QVERIFY(s.homeFeed().isEmpty());
+        QCOMPARE(s.homeError().value_or(QString()), QStringLiteral("درخواست ناموفق بود (کد ۵۰۰)."));
+        QVERIFY(!s.homeLoading());
+    }
+
+    // ---- sign-out and ended sessions ----
+
+    void signOutClearsTheUserAndKeepsTheDevice()
+    {
+        Rig rig;
+        AppState& s = rig.start();
+        signInViewer(s);
+        s.rememberRecent(titleStub(QStringLiteral("t04")));
+        s.rememberIntroEnd(titleStub(QStringLiteral("t04")), 80);
+        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 30}); });
+        QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t04"))));
+        const QString refresh = s.apiClient().session()->refresh;
+
+        QCoro::waitFor(s.signOut());
+        const Json logout = g_service->requests("/api/v1/auth/logout", "POST");
+        QCOMPARE(logout.size(), size_t(1));
+        Json expectedBody = Json::object();
+        expectedBody["refresh_token"] = toStd(refresh);
+        QCOMPARE(Json::parse(logout[0]["body"].get<std::string>()), expectedBody);
+        QVERIFY(!s.isSignedIn());
+        QVERIFY(!s.currentUser());
+        QVERIFY(s.myList().isEmpty());
+        QVERIFY(s.progress().isEmpty());
+        QVERIFY(s.forYou().isEmpty());
+        QVERIFY(s.titleDetails().isEmpty());
+        for (const auto& [reaction, ids] : s.reactionSets())
+            QVERIFY(ids.isEmpty());
+        QCOMPARE(s.reactionSets().size(), size_t(3));
+        QCOMPARE(s.recent().keys(), QStringList({"t04"}));
+        QCOMPARE(s.playerPrefs().seekStep, 30);
+        QCOMPARE(s.introPoints().size(), 1);
+        QVERIFY(!QCoro::waitFor(rig.store()->readSession()));
+        QCOMPARE(storedValue(rig.folder(), "library.myList.v2"), Json::array());
+        QCOMPARE(storedValue(rig.folder(), "library.progress.v1"), Json::array());
+        // The service ended the session: its refresh token is refused.
+        const auto r = g_service->call("POST", "/api/v1/auth/refresh", jsonBytes(expectedBody));
+        QCOMPARE(r.status, 401);
+    }
+
+    void refusedRefreshDuringSynchronisationSignsOut()
+    {
+        Rig rig;
+        AppState& s = rig.start();
+        signInViewer(s);
+        QVERIFY(!s.myList().isEmpty());
+        const quint64 epoch = s.sessionEpoch();
+        g_service->call("POST", "/__service/set", jsonBytes(Json{{"revoke_all_sessions", true}}));
+        const int mark = logMark();
+        QCoro::waitFor(s.syncAfterSignIn());
+        QCOMPARE(requestsSince(mark).count("POST /api/v1/auth/refresh"), 1);
+        QVERIFY(!s.isSignedIn());
+        QVERIFY(s.sessionEpoch() != epoch);
+        QVERIFY(s.myList().isEmpty());
+        QVERIFY(s.progress().isEmpty());
+        QVERIFY(!s.currentUser());
+        QVERIFY(!QCoro::waitFor(rig.store()->readSession()));
+    }
+
+    void lateAnswersForAnEndedSessionChangeNothing()
+    {
+        Rig rig;
+        AppState& s = rig.start();
+        // The viewer's synchronisation gets answers that arrive late, after
+        // the viewer signed out and someone else signed in.
+        const char* late[][2] = {
+            {"/api/v1/auth/me", "{'data':{'id':'u1','display_name':'late'}}"},
+            {"/api/v1/me/favorites", "{'data':{'items':[{'title_id':'t01','title_en':'Late'}],'total':1}}"},
+            {"/api/v1/me/progress",
+             "{'data':{'items':[{'title_id':'t01','season':0,'episode':0,'fraction':0.5,'updated_at':'2030-01-01T00:00:00Z'}]}}"},
+            {"/api/v1/me/preferences", "{'data':{'player':{'seek_step':30,'updated_at':'2030-01-01T00:00:00Z'}}}"},
+            {"/api/v1/me/reactions/like", "{'data':{'items':[{'id':'t01'}],'total':1}}"},
+        };
+        for (const auto& [path, body] : late)
+            g_service->script(Json{{"method", "GET"}, {"path", path}, {"delay_ms", 1000}, {"body", js(body)}});
+
+        Json body = Json{{"identifier", "viewer"}, {"password", "viewer-pass-1"}};
+        const Json data = QCoro::waitFor(s.apiClient().apiPost(QStringLiteral("/auth/login"), body));
+        auto viewerSync = s.completeSignIn(data);
+        QVERIFY(QTest::qWaitFor([] {
+            return !g_service->requests("/api/v1/me/favorites").empty()
+                && !g_service->requests("/api/v1/me/reactions/like").empty();
+        }, 5000));
+        QCoro::waitFor(s.signOut());
+        QCoro::waitFor(signIn(s, QStringLiteral("staff"), QStringLiteral("staff-pass-1")));
+        QCoro::waitFor(std::move(viewerSync));
+
+        QCOMPARE(s.currentUser()->userId(), QStringLiteral("u2"));
+        QVERIFY(!s.myList().contains(QStringLiteral("t01")));
+        QVERIFY(!s.progress().contains(QStringLiteral("t01")));
+        QVERIFY(!s.reactionSet(Reaction::like).contains(QStringLiteral("t01")));
+        QCOMPARE(s.playerPrefs().seekStep, 10);
+        QVERIFY(!fromStd(storedValue(rig.folder(), "library.myList.v2").dump()).contains("t01"));
+        QVERIFY(!fromStd(storedValue(rig.folder(), "library.progress.v1").dump()).contains("t01"));
+        // Nothing of the viewer went up into the staff account.
+        QVERIFY(g_service->requests("/api/v1/me/favorites/t01", "POST").empty());
+        QVERIFY(g_service->requests("/api/v1/me/preferences", "PUT").empty());
+    }
+};
+
+QTEST_MAIN(TestAppStateIt)
+#include "tst_app_state_it.moc"

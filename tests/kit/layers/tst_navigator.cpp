@@ -1,0 +1,221 @@
+// The navigator and the page transition: timing and curves of a push and a
+// pop, the awaited result, covered pages, and overlay routes (barrier taps,
+// Escape, focus trap).
+#include "kit/layers/navigator.h"
+#include "kit/motion/animation.h"
+#include "kit/paint/decoration_effect.h"
+#include "kit/layers/fade_scale_route.h"
+#include "kit/tokens/motion_tokens.h"
+#include "support/navigator_window.h"
+
+#include <QCoro/QCoroTask>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+DecorationEffect* effectOf(QWidget* w)
+{
+    return w ? qobject_cast<DecorationEffect*>(w->graphicsEffect()) : nullptr;
+}
+
+struct Fixture : NavigatorWindow
+{
+    Fixture() : NavigatorWindow({.stepMs = 4, .wait = NavigatorWindowSetup::Wait::active}) {}
+};
+} // namespace
+
+class TestNavigator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pushFadesAndShrinksOver520ms()
+    {
+        Fixture f;
+        auto* page = new QWidget;
+        auto task = pushFadeScale(f.first, page);
+        Route* route = f.nav->topRoute();
+        QVERIFY(route && route->page() == page);
+        DecorationEffect* e = effectOf(route->host());
+        QVERIFY(e);
+        QCOMPARE(e->opacity(), 0.0);
+        QCOMPARE(e->scale(), 1.04);
+        // The covered page stays still and visible while the new one comes in.
+        QVERIFY(!effectOf(f.nav->routeAt(0)->host()));
+        QVERIFY(f.nav->routeAt(0)->host()->isVisible());
+
+        f.advance(104); // 20 %: the entrance curve is already far along
+        const qreal expected = Motion::emphasizedDecelerate().valueForProgress(0.2);
+        QVERIFY(std::abs(e->opacity() - expected) < 0.02);
+        QVERIFY(std::abs(e->scale() - (1.04 - 0.04 * expected)) < 0.002);
+        f.advance(412);
+        QVERIFY(f.nav->isTransitioning());
+        f.advance(8);
+        QVERIFY(!f.nav->isTransitioning());
+        QVERIFY(!effectOf(route->host()));
+        // Covered once the push has ended: hidden (and so paused), not destroyed.
+        QVERIFY(f.nav->routeAt(0)->host()->isHidden());
+        QVERIFY(f.first);
+
+        // The pop takes 280 ms and reverses with the accelerating curve.
+        QVERIFY(f.nav->pop(QVariant(42)));
+        QVERIFY(f.nav->routeAt(0)->host()->isVisible());
+        QPointer<QWidget> host = route->host();
+        f.advance(140);
+        e = effectOf(host);
+        QVERIFY(e);
+        const qreal back = Motion::emphasizedAccelerate().valueForProgress(0.5);
+        QVERIFY(std::abs(e->opacity() - back) < 0.02);
+        f.advance(136);
+        QVERIFY(host);
+        f.advance(8);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!host);
+        const RouteResult result = QCoro::waitFor(std::move(task));
+        QVERIFY(result.has_value());
+        QCOMPARE(result->toInt(), 42);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("hasValue");
+        QTest::newRow("with value") << QVariant(QStringLiteral("ok")) << true;
+        QTest::newRow("without") << QVariant() << false;
+    }
+    void results()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, hasValue);
+        Fixture f;
+        auto task = pushFadeScaleFor<QString>(f.first, new QWidget);
+        f.advance(600);
+        auto second = f.nav->topRoute()->result(); // any number of waiters get the same value
+        f.nav->pop(hasValue ? RouteResult(value) : std::nullopt);
+        const std::optional<QString> r = QCoro::waitFor(std::move(task));
+        const RouteResult r2 = QCoro::waitFor(std::move(second));
+        QCOMPARE(r2.has_value(), hasValue);
+        if (hasValue)
+            QCOMPARE(r2->toString(), value.toString());
+        QCOMPARE(r.has_value(), hasValue);
+        if (hasValue)
+            QCOMPARE(*r, value.toString());
+    }
+
+    void singleRouteDoesNotPop()
+    {
+        Fixture f;
+        QVERIFY(!f.nav->canPop());
+        QVERIFY(!f.nav->pop());
+        QCOMPARE(f.nav->depth(), 1);
+    }
+
+    void replaceCompletesOldAndRemovesItAfterTheNewCameIn()
+    {
+        Fixture f;
+        auto first = f.nav->push(std::make_unique<FadeScaleRoute>([] { return new QWidget; }));
+        f.advance(600);
+        QPointer<QWidget> oldHost = f.nav->topRoute()->host();
+        f.nav->replaceRoute(std::make_unique<FadeScaleRoute>([] { return new QWidget; }, 1.06), QVariant(7));
+        QCOMPARE(f.nav->depth(), 2);
+        QVERIFY(oldHost && oldHost->isVisible());
+        f.advance(600);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!oldHost);
+        QCOMPARE(QCoro::waitFor(std::move(first))->toInt(), 7);
+    }
+
+    void popToFirstAndClosingByWidget()
+    {
+        Fixture f;
+        auto* inner = new QPushButton(QStringLiteral("x"));
+        f.nav->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
+        Route* top = f.nav->pushRoute(std::make_unique<Route>([inner] { return inner; }), false);
+        auto result = top->result();
+        QCOMPARE(f.nav->depth(), 3);
+        QVERIFY(closeRouteOf(inner, QVariant(true)));
+        QCOMPARE(f.nav->depth(), 2);
+        QVERIFY(QCoro::waitFor(std::move(result))->toBool());
+        f.nav->popToFirst();
+        QCOMPARE(f.nav->depth(), 1);
+        QCOMPARE(navigatorOf(f.first), f.nav);
+    }
+
+    void overlayBarrierEscapeAndFocusTrap()
+    {
+        Fixture f;
+        auto* below = new QPushButton(QStringLiteral("below"), f.first);
+        below->setFocusPolicy(Qt::StrongFocus);
+        QWidget* card = nullptr;
+        QLineEdit* a = nullptr;
+        QLineEdit* b = nullptr;
+        auto route = std::make_unique<OverlayRoute>([&] {
+            card = new QWidget;
+            card->setFixedSize(300, 200);
+            auto* layout = new QVBoxLayout(card);
+            a = new QLineEdit;
+            b = new QLineEdit;
+            layout->addWidget(a);
+            layout->addWidget(b);
+            return card;
+        });
+        route->barrierColor = [](qreal t) { return QColor(0, 0, 0, int(150 * t)); };
+        auto task = f.nav->push(std::move(route));
+        f.advance(300);
+        QCOMPARE(f.nav->size(), QSize(800, 600));
+        QCOMPARE(card->geometry(), QRect(250, 200, 300, 200));
+        // The covered page stays visible under an overlay.
+        QVERIFY(f.first->isVisible());
+
+        // A tap on the page does not close it; the focus cycles inside it.
+        QTest::mouseClick(f.nav->topRoute()->host(), Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(f.nav->depth(), 2);
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), b);
+        QTest::keyClick(b, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), a);
+        QTest::keyClick(a, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), b);
+
+        // Escape closes it with no value.
+        QTest::keyClick(b, Qt::Key_Escape);
+        QCOMPARE(f.nav->depth(), 1);
+        QVERIFY(!QCoro::waitFor(std::move(task)).has_value());
+    }
+
+    void overlayTapOutsideCloses()
+    {
+        Fixture f;
+        auto task = f.nav->push(std::make_unique<OverlayRoute>([] {
+            auto* w = new QWidget;
+            w->setFixedSize(100, 100);
+            return w;
+        }));
+        f.advance(300);
+        QTest::mouseClick(f.nav->topRoute()->host(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(f.nav->depth(), 1);
+        QVERIFY(!QCoro::waitFor(std::move(task)).has_value());
+    }
+
+    void clocksOfHiddenPagesPause()
+    {
+        Fixture f;
+        auto* clock = new AnimationClock(f.first, 100);
+        clock->forward();
+        f.advance(40);
+        const qreal before = clock->value();
+        QVERIFY(before > 0.3 && before < 0.5);
+        f.nav->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
+        QVERIFY(clock->isPaused());
+        f.advance(200);
+        QCOMPARE(clock->value(), before);
+        f.nav->pop();
+        f.advance(100);
+        QCOMPARE(clock->value(), 1.0);
+    }
+};
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"

@@ -1,0 +1,179 @@
+#include "core/base/clock.h"
+#include "kit/text/persian.h"
+
+#include <QCalendar>
+#include <QTest>
+#include <QWidget>
+
+class TestPersian : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { Clock::resetForTest(); }
+
+    void formatDigits_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("real") << "3.5" << QStringLiteral("۳٫۵");
+        QTest::newRow("whole real") << "7.0" << QStringLiteral("۷٫۰");
+        QTest::newRow("integer") << "1403" << QStringLiteral("۱۴۰۳");
+        QTest::newRow("negative") << "-12" << QStringLiteral("-۱۲");
+        QTest::newRow("version text") << "\"v1.2\"" << QStringLiteral("v۱٫۲");
+        QTest::newRow("trailing point") << "\"1.\"" << QStringLiteral("۱.");
+        QTest::newRow("leading point") << "\".5\"" << QStringLiteral(".۵");
+        QTest::newRow("two points") << "\"1.2.3\"" << QStringLiteral("۱٫۲٫۳");
+        QTest::newRow("persian digits untouched") << "\"۱.۲\"" << QStringLiteral("۱.۲");
+        QTest::newRow("large real exponent") << "1e21" << QStringLiteral("۱e+۲۱");
+        QTest::newRow("small real exponent") << "1e-7" << QStringLiteral("۱e-۷");
+        QTest::newRow("small real fixed") << "0.000001" << QStringLiteral("۰٫۰۰۰۰۰۱");
+        QTest::newRow("empty") << "\"\"" << QString();
+    }
+    void formatDigits()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        QCOMPARE(formatPersianDigits(parseJsonBytes(json.toUtf8())), expected);
+    }
+
+    void normalize()
+    {
+        QCOMPARE(normalizeDigits(QStringLiteral("۰۹۱۲٣٤")), QStringLiteral("091234"));
+        QCOMPARE(normalizeDigits(QStringLiteral("abc 123")), QStringLiteral("abc 123"));
+    }
+
+    void direction_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("latin with digits") << QStringLiteral("Dune 2") << false;
+        QTest::newRow("one persian letter") << QStringLiteral("Dune ب") << true;
+        QTest::newRow("persian digits only") << QStringLiteral("۱۲۳") << true;
+        QTest::newRow("byte order mark") << QStringLiteral("abc\uFEFF") << true;
+        QTest::newRow("hebrew") << QStringLiteral("שלום") << true;
+    }
+    void direction()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, rtl);
+        QCOMPARE(containsRtl(text), rtl);
+        QCOMPARE(textDirectionOf(text), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+
+    void startAlignFollowsAmbientDirection()
+    {
+        QWidget root;
+        root.setLayoutDirection(Qt::RightToLeft);
+        QWidget child(&root);
+        QCOMPARE(startAlignOf(&child), Qt::AlignRight);
+        child.setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(startAlignOf(&child), Qt::AlignLeft);
+    }
+
+    void isolation()
+    {
+        QCOMPARE(isolateText(QStringLiteral("Ali")), QStringLiteral("\u2068Ali\u2069"));
+        QCOMPARE(isolateText(Json(12)), QStringLiteral("\u206812\u2069"));
+        QCOMPARE(isolateText(isolateText(QStringLiteral("x"))), QStringLiteral("\u2068\u2068x\u2069\u2069"));
+        QCOMPARE(isolateLtr(QStringLiteral("id-1")), QStringLiteral("\u2066id-1\u2069"));
+        QVERIFY(containsArabicScript(QStringLiteral("abc ی")));
+        QVERIFY(!containsArabicScript(QStringLiteral("abc")));
+    }
+
+    void jalali_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("m");
+        QTest::addColumn<int>("d");
+        QTest::newRow("nowruz 1403") << QDate(2024, 3, 20) << 1403 << 1 << 1;
+        QTest::newRow("last day 1402") << QDate(2024, 3, 19) << 1402 << 12 << 29;
+        QTest::newRow("leap day 1403") << QDate(2025, 3, 20) << 1403 << 12 << 30;
+        QTest::newRow("nowruz 1404") << QDate(2025, 3, 21) << 1404 << 1 << 1;
+        QTest::newRow("31 shahrivar") << QDate(2025, 9, 22) << 1404 << 6 << 31;
+        QTest::newRow("1 mehr") << QDate(2025, 9, 23) << 1404 << 7 << 1;
+        QTest::newRow("new year 2024") << QDate(2024, 1, 1) << 1402 << 10 << 11;
+        QTest::newRow("1979") << QDate(1979, 2, 11) << 1357 << 11 << 22;
+    }
+    void jalali()
+    {
+        QFETCH(QDate, date);
+        QFETCH(int, y);
+        QFETCH(int, m);
+        QFETCH(int, d);
+        QCOMPARE(toJalali(date), (JalaliDate{y, m, d}));
+    }
+
+    // Qt's own Jalali calendar and the arithmetic above agree for the years in use.
+    void jalaliAgreesWithQtCalendar()
+    {
+        const QCalendar jalali(QCalendar::System::Jalali);
+        for (QDate d(1990, 1, 1); d < QDate(2040, 1, 1); d = d.addDays(1)) {
+            const auto parts = jalali.partsFromDate(d);
+            const JalaliDate ours = toJalali(d);
+            if (ours != JalaliDate{parts.year, parts.month, parts.day})
+                QFAIL(qPrintable(d.toString(Qt::ISODate)));
+        }
+    }
+
+    void dateTexts()
+    {
+        QCOMPARE(jalaliDateText(QDateTime(QDate(2024, 1, 1), QTime(12, 0))), QStringLiteral("۱۱ دی ۱۴۰۲"));
+        QCOMPARE(dateTimeText(Json("2024-03-20T09:05:00")), QStringLiteral("۱ فروردین ۱۴۰۳، ۰۹:۰۵"));
+        // Seconds since the epoch and the ISO text of the same moment agree.
+        const qint64 secs = QDateTime(QDate(2024, 3, 20), QTime(8, 30), Qt::UTC).toSecsSinceEpoch();
+        QCOMPARE(dateTimeText(Json(secs)), dateTimeText(Json("2024-03-20T08:30:00Z")));
+        QCOMPARE(dateTimeText(Json(double(secs) + 0.9)), dateTimeText(Json("2024-03-20T08:30:00.000Z")));
+        QCOMPARE(dateTimeText(Json("2024-03-20T12:00:00+03:30")), QStringLiteral("۱ فروردین ۱۴۰۳، ۰۸:۳۰"));
+        for (const Json& bad : {Json(""), Json("not a date"), Json(), Json("2024-13-01")}) {
+            QCOMPARE(dateTimeText(bad), QString());
+            QCOMPARE(relativeTimeText(bad), QString());
+            QCOMPARE(timeAgoText(bad), QString());
+        }
+    }
+
+    void relativeTimes_data()
+    {
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const qint64 m = 60, h = 3600, d = 86400;
+        QTest::newRow("future") << qint64(-1) << QStringLiteral("همین الان") << QStringLiteral("همین حالا");
+        QTest::newRow("59 s") << qint64(59) << QStringLiteral("همین الان") << QStringLiteral("همین حالا");
+        QTest::newRow("60 s") << qint64(60) << QStringLiteral("۱ دقیقه پیش") << QStringLiteral("۱ دقیقه پیش");
+        QTest::newRow("59 min") << 59 * m << QStringLiteral("۵۹ دقیقه پیش") << QStringLiteral("۵۹ دقیقه پیش");
+        QTest::newRow("60 min") << 60 * m << QStringLiteral("۱ ساعت پیش") << QStringLiteral("۱ ساعت پیش");
+        QTest::newRow("23h59") << 23 * h + 59 * m << QStringLiteral("۲۳ ساعت پیش") << QStringLiteral("۲۳ ساعت پیش");
+        QTest::newRow("24 h") << 24 * h << QStringLiteral("دیروز") << QStringLiteral("۱ روز پیش");
+        QTest::newRow("47 h") << 47 * h << QStringLiteral("دیروز") << QStringLiteral("۱ روز پیش");
+        QTest::newRow("48 h") << 48 * h << QStringLiteral("۲ روز پیش") << QStringLiteral("۲ روز پیش");
+        QTest::newRow("6d23h") << 6 * d + 23 * h << QStringLiteral("۶ روز پیش") << QStringLiteral("۶ روز پیش");
+        QTest::newRow("7 d") << 7 * d << QStringLiteral("DATE") << QStringLiteral("DATE");
+    }
+    void relativeTimes()
+    {
+        QFETCH(qint64, ageSeconds);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QDateTime now(QDate(2024, 6, 15), QTime(12, 0), Qt::UTC);
+        Clock::setForTest([now] { return now.toMSecsSinceEpoch(); });
+        const QDateTime moment = now.addSecs(-ageSeconds);
+        const Json value(moment.toString(Qt::ISODate).toStdString());
+        const QString date = jalaliDateText(moment);
+        QCOMPARE(relativeTimeText(value), first == QLatin1String("DATE") ? date : first);
+        QCOMPARE(timeAgoText(value), second == QLatin1String("DATE") ? date : second);
+    }
+
+    void genres()
+    {
+        const QStringList labels = localizedGenreNames({QStringLiteral(" Drama"), QStringLiteral("darma"),
+                                                        QStringLiteral("Thriller"), QStringLiteral("Anime")});
+        QCOMPARE(labels, (QStringList{QStringLiteral("درام"), QStringLiteral("هیجان\u200Cانگیز"), QStringLiteral("Anime")}));
+        QVERIFY(localizedGenreNames({}).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPersian)
+#include "tst_persian.moc"
