@@ -62,6 +62,11 @@ std::optional<StartedApp> startQuorvane(QApplication& app, const QString& initia
     return started;
 }
 
+void showQuorvane(StartedApp& started)
+{
+    started.window->show();
+}
+
 int runQuorvane(int argc, char** argv)
 {
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
@@ -70,7 +75,7 @@ int runQuorvane(int argc, char** argv)
     std::optional<StartedApp> started = startQuorvane(app);
     if (!started)
         return 1;
-    started->window->show();
+    showQuorvane(*started);
     const int code = app.exec();
     started->window.reset();
     return code;

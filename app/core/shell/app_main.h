@@ -39,3 +39,6 @@ void prepareApplication(QApplication& app);
 // 720 at (10, 10)) with the root view starting at `initialRoute`. The window
 // is not shown yet.
 std::optional<StartedApp> startQuorvane(QApplication& app, const QString& initialRoute = QStringLiteral("/"));
+
+// Shows the started window.
+void showQuorvane(StartedApp& started);
