@@ -1,7 +1,15 @@
 #pragma once
 // libmpv, loaded at run time so that a missing library gives the program's own
 // diagnostic instead of a loader failure. Loaded once per process.
+//
+// Loading it pulls in some 180 libraries through the dynamic loader, which
+// takes longer than everything else the first frame needs. So start-up only
+// checks that the library's file is there (isInstalled), and the load itself
+// runs on a worker thread once the first frame is on screen (loadInBackground);
+// a player that comes before the load has ended waits for it (whenLoaded).
+#include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <mpv/client.h>
 
 struct MpvApi
@@ -27,10 +35,34 @@ struct MpvApi
 class MpvLibrary
 {
 public:
-    // Loads the library and resolves its functions; the first call does the
-    // work, later calls give the same outcome. False with errorText() set when
-    // the native files cannot be loaded.
+    // The file names tried, in order ("libmpv.so.2", "libmpv.so.1", "libmpv.so").
+    static QStringList libraryNames();
+    // Points the check and the load at other names (a path when a name holds
+    // a "/"); an empty list restores the real ones. For tests, before a load.
+    static void setLibraryNamesForTest(const QStringList& names);
+    // Forgets a finished load, so that a test can load again. Never while one runs.
+    static void resetForTest();
+
+    // Whether one of the library's files lies where the dynamic loader looks
+    // for it (LD_LIBRARY_PATH, the loader's cache, the system's library
+    // folders). Opens nothing and costs a few file look-ups. When none is
+    // found the diagnostic is written and errorText() set.
+    static bool isInstalled();
+
+    // Starts the load on its worker thread; later calls do nothing. When the
+    // load ends, back on the UI thread, the numeric locale is set to "C" and
+    // the outcome is kept (a failure writes the diagnostic).
+    static void loadInBackground();
+    // The outcome of the load (true: the library and every function this
+    // program needs), starting it when nothing has started it yet.
+    static QCoro::Task<bool> whenLoaded();
+    // The outcome now: loads on the calling thread when nothing has started
+    // the load yet, or waits for the worker when it runs.
     static bool ensureLoaded();
+    // The load has ended (whatever its outcome).
+    static bool isSettled();
+    static bool isLoaded();
+
     static const QString& errorText();
     static const MpvApi& api();
 
