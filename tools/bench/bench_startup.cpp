@@ -451,20 +451,25 @@ RestFigures measureRest(qint64 pid, int seconds)
     const ProcessSample after = sampleProcess(pid);
     const double elapsed = timer.nsecsElapsed() / 1e9;
     RestFigures f;
-    f.wakeupsPerSecond = (after.voluntary - before.voluntary) / elapsed;
-    f.cpuMs = (after.cpuNs - before.cpuNs) / 1e6;
-    f.corePercent = f.cpuMs / (elapsed * 1000) * 100;
+    // Thread by thread: a thread that ends meanwhile takes its counts with
+    // it, so only threads seen at the end count (from zero when they are new).
+    qint64 wakeups = 0;
+    qint64 cpuNs = 0;
     std::vector<std::pair<qint64, QByteArray>> busy;
     for (const auto& [id, t] : after.threads) {
         const auto it = before.threads.find(id);
         const ThreadSample b = it == before.threads.end() ? ThreadSample{} : it->second;
-        const qint64 wakeups = t.voluntary - b.voluntary;
-        const double cpu = (t.cpuNs - b.cpuNs) / 1e6;
-        if (wakeups > 0 || cpu >= 0.1)
-            busy.push_back({t.cpuNs - b.cpuNs, t.name + QByteArray(" ") + QByteArray::number(wakeups / elapsed, 'f', 1)
-                                                   + QByteArray("/s ") + QByteArray::number(cpu, 'f', 1)
-                                                   + QByteArray(" ms")});
+        const qint64 w = t.voluntary - b.voluntary;
+        const qint64 ns = t.cpuNs - b.cpuNs;
+        wakeups += w;
+        cpuNs += ns;
+        if (w > 0 || ns >= 100000)
+            busy.push_back({ns, t.name + QByteArray(" ") + QByteArray::number(w / elapsed, 'f', 1) + QByteArray("/s ")
+                                    + QByteArray::number(ns / 1e6, 'f', 1) + QByteArray(" ms")});
     }
+    f.wakeupsPerSecond = wakeups / elapsed;
+    f.cpuMs = cpuNs / 1e6;
+    f.corePercent = f.cpuMs / (elapsed * 1000) * 100;
     std::sort(busy.begin(), busy.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [cpu, text] : busy)
         f.busiest += (f.busiest.isEmpty() ? "" : "; ") + text;

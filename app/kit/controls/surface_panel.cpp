@@ -28,6 +28,7 @@ void SurfacePanel::setContent(QWidget* child, const QMargins& padding)
 void SurfacePanel::setRadius(qreal radius)
 {
     m_radius = radius;
+    m_face = QPixmap();
     update();
 }
 
@@ -40,6 +41,7 @@ void SurfacePanel::setBlurred(bool blurred)
 void SurfacePanel::setBorderColor(std::optional<QColor> color)
 {
     m_border = color;
+    m_face = QPixmap();
     update();
 }
 
@@ -55,6 +57,21 @@ void SurfacePanel::paintEvent(QPaintEvent* event)
         p.restore();
         fillRounded(p, box, m_radius, blackAt(0.25));
     }
-    fillRounded(p, box, m_radius, sheenGradient(1));
-    strokeRounded(p, box, m_radius, m_border.value_or(withAlpha(Palette::white, 31.0 / 255)), 1);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_face.size() != pixels || m_face.devicePixelRatio() != ratio) {
+        m_face = QPixmap(pixels);
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        QPainter face(&m_face);
+        face.setRenderHint(QPainter::Antialiasing);
+        fillRounded(face, box, m_radius, sheenGradient(1));
+        strokeRounded(face, box, m_radius, m_border.value_or(withAlpha(Palette::white, 31.0 / 255)), 1);
+    }
+    // Rectangle by rectangle: under a clip of several (children that cover
+    // parts of the panel) Qt would blend the picture span by span.
+    for (const QRect& part : event->region()) {
+        p.setClipRect(part);
+        p.drawPixmap(0, 0, m_face);
+    }
 }

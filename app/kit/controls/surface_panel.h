@@ -4,6 +4,7 @@
 #include "kit/tokens/tokens.h"
 
 #include <QMargins>
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 
@@ -32,4 +33,7 @@ private:
     qreal m_radius;
     bool m_blurred;
     std::optional<QColor> m_border;
+    // The sheen and the border for the current size, drawn once: a panel
+    // over moving content is repainted with it on every frame.
+    QPixmap m_face;
 };

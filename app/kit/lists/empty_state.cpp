@@ -49,6 +49,7 @@ EmptyStateBadge::EmptyStateBadge(const Icon& icon, QWidget* parent)
 {
     setFixedSize(kBox, kBox);
     connect(m_clock, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
+    m_clock->setFrameIntervalMs(Motion::ambientLoopFrameMs);
     m_clock->repeat();
 }
 

@@ -88,6 +88,7 @@ private:
     Qt::LayoutDirection m_fallbackDirection = Qt::RightToLeft;
     std::vector<TextShadow> m_shadows;
     mutable std::unique_ptr<Layout> m_layout;
+    mutable std::optional<qreal> m_naturalWidth; // measured once per text and style
     mutable QImage m_shadowPicture;
     mutable QString m_shadowKey;
 };
