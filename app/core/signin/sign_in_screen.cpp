@@ -16,6 +16,7 @@
 #include "core/signin/sign_in_text_controller.h"
 #include "core/signin/sign_in_text_field.h"
 #include "kit/paint/brand_mark.h"
+#include "kit/paint/layer_effect.h"
 #include "kit/controls/notice_box.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/controls/icon_action_button.h"
@@ -168,6 +169,9 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     m_column->addWidget(m_footer);
 
     m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet);
+    // The wall behind moves all the time; the form is drawn from a picture of
+    // it that is made again only when something in it changes.
+    m_panel->setGraphicsEffect(new LayerEffect(m_panel));
     m_entrance = new FadeSlideIn(m_panel, 0, kEntranceRise, kEntranceMs, true, m_page);
     m_scroll->setWidget(m_page);
 

@@ -87,10 +87,10 @@ void DecorationEffect::draw(QPainter* painter)
             paintBoxShadow(*p, m_shape, m_radius, s.color, s.offset, s.blurRadius);
     };
     if (isIdentity()) {
-        // Only shadows: the widget paints itself straight into the window,
-        // not first into a picture of its own on every frame.
         paintShadows(painter);
-        drawSource(painter);
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->drawPixmap(offset, picture);
         return;
     }
     QPoint offset;
