@@ -1,7 +1,10 @@
 // Start-up and rest as a user sees them, under an X server:
 //
-//   xvfb-run -a build/bin/qv-bench-startup [--runs N] [--rest SECONDS] [--settle SECONDS]
-//                                          [--skip-first-frame] [--skip-rest]
+//   dbus-run-session -- xvfb-run -a build/bin/qv-bench-startup [--runs N] [--rest SECONDS]
+//                                  [--settle SECONDS] [--skip-first-frame] [--skip-rest]
+//
+// (A desktop has a session bus; without one, the credential store's first
+// call starts a bus of its own, which the program then waits for.)
 //
 // 1. First frame: the time from starting a process to the first picture one of
 //    its windows puts on the X server (the first Damage event on it), for
@@ -14,8 +17,10 @@
 //    shell, on the sign-in screen and on the account page (a page with the
 //    animated backdrop): wake-ups (voluntary context switches of all its
 //    threads: each one is a sleep ended by a wake-up) and CPU time (all its
-//    threads); and its resident memory on the home shell before and after a
-//    visit to the sign-in, account and support screens.
+//    threads); its resident memory on the home shell before and after a visit
+//    to the sign-in, account and support screens; and the home shell at rest
+//    again after those visits. The program runs signed out, so the account
+//    page shows its empty state (an animated badge) over the backdrop.
 //
 // Targets: first frame at most 1.5 x the bare window's; on the home shell at
 // most one wake-up a second and under 5 ms of CPU per 30 s; the sign-in screen
@@ -544,6 +549,9 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
         child.command("back");
         settle();
         const qint64 rssAfter = sampleProcess(pid).rssKiB;
+        // Nothing the visited screens started may keep running once they are gone.
+        const RestFigures homeAgain = measureRest(pid, seconds);
+        printRest("home shell again", homeAgain, seconds);
 
         const double scale = 30.0 / seconds;
         const double homeCpu30 = home.cpuMs * scale;
@@ -556,8 +564,8 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
             failures += ok ? 0 : 1;
         };
         std::printf("targets:\n");
-        check("home shell: at most 1 wake-up a second", home.wakeupsPerSecond <= 1.0);
-        check("home shell: under 5 ms of CPU per 30 s", homeCpu30 < 5.0);
+        check("home shell: at most 1 wake-up a second", std::max(home.wakeupsPerSecond, homeAgain.wakeupsPerSecond) <= 1.0);
+        check("home shell: under 5 ms of CPU per 30 s", std::max(homeCpu30, homeAgain.cpuMs * scale) < 5.0);
         check("sign-in screen: under 4 % of one core", signIn.corePercent < 4.0);
         check("backdrop page: under 4 % of one core", backdrop.corePercent < 4.0);
         check("memory after the visits within 5 MiB of before", std::abs(grown) <= 5.0);
