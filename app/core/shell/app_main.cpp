@@ -28,7 +28,12 @@ class FirstFrameWatch : public QObject
 public:
     FirstFrameWatch(QWidget* window, std::function<void()> done) : QObject(window), m_done(std::move(done))
     {
-        window->windowHandle()->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle()) {
+            handle->installEventFilter(this);
+            return;
+        }
+        // No window of the window system to watch: nothing waits any longer.
+        QTimer::singleShot(0, this, [this] { finish(); });
     }
 
 protected:
@@ -36,16 +41,20 @@ protected:
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && m_done) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                std::function<void()> done = std::move(m_done);
-                deleteLater();
-                done();
-            });
+            QTimer::singleShot(0, this, [this] { finish(); });
         }
         return false;
     }
 
 private:
+    void finish()
+    {
+        std::function<void()> done = std::move(m_done);
+        deleteLater();
+        if (done)
+            done();
+    }
+
     std::function<void()> m_done;
 };
 

@@ -97,16 +97,16 @@ AuthSidePanel::AuthSidePanel(const QStringList& posters, QWidget* parent) : QWid
 
 AuthSidePanel::~AuthSidePanel()
 {
-    releasePictures();
+    releasePictures(true);
 }
 
-void AuthSidePanel::releasePictures()
+void AuthSidePanel::releasePictures(bool fromCache)
 {
-    // The wall's posters were decoded at its own width for it alone: they
-    // leave the shared cache with it instead of waiting to be pushed out.
     for (AppNetworkImage* image : m_images) {
+        // The wall's posters were decoded at its own width for it alone: they
+        // leave the shared cache with it instead of waiting to be pushed out.
         const NetworkImagePlan& plan = image->plan();
-        if (plan.usable)
+        if (fromCache && plan.usable)
             DecodedImageCache::shared().remove(DecodedImageCache::keyFor(plan.address, plan.decodeWidth));
         delete image;
     }
@@ -168,7 +168,8 @@ QImage AuthSidePanel::spriteImage(int index) const
 
 void AuthSidePanel::rebuildImages()
 {
-    releasePictures();
+    // New addresses keep the decoded pictures: most of them come back.
+    releasePictures(false);
     m_sprites.resize(size_t(m_posters.size()));
     const PosterWallGeometry g = posterWallGeometry(width(), height());
     m_posterWidth = g.posterWidth;

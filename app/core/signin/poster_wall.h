@@ -104,7 +104,8 @@ private:
         bool stale = true;
     };
     void rebuildImages();
-    void releasePictures();
+    // Drops the poster pictures and sprites; `fromCache`: their decoded pictures too.
+    void releasePictures(bool fromCache);
     void updatePacing();
     // The sprite of address `index`, made (again) when outdated and `budget` allows.
     const QImage& sprite(int index, const PosterWallGeometry& g, int& budget);

@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QDirIterator>
 #include <QFontDatabase>
-#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
