@@ -22,37 +22,19 @@ QCoro::Task<> submitPassword(AuthApi auth, Json values)
 {
     co_await auth.changePassword(values);
 }
-} // namespace
 
-QCoro::Task<> editProfile(QWidget* context, CurrentUser user)
+std::vector<Field> profileFields(const CurrentUser& user)
 {
-    const QPointer<QWidget> page(context);
-    if (!page)
-        co_return;
-    AppState* state = appStateOf(page);
-    if (!state)
-        co_return;
     Field name;
     name.key = QStringLiteral("display_name");
     name.label = QStringLiteral("نام نمایشی");
     name.type = FieldType::text;
     name.initial = toStd(user.storedDisplayName());
-    const std::vector<Field> fields{name};
-    const QString title = QStringLiteral("ویرایش پروفایل");
-    const QString submit = QStringLiteral("ذخیره");
-    co_await showFormDialog(
-        page, fields, [state](Json values) { return submitProfile(state, std::move(values)); }, title, submit, true);
+    return {name};
 }
 
-QCoro::Task<> changePassword(QWidget* context)
+std::vector<Field> passwordFields()
 {
-    const QPointer<QWidget> page(context);
-    if (!page)
-        co_return;
-    AppState* state = appStateOf(page);
-    if (!state)
-        co_return;
-    AuthApi auth(state->apiClient());
     Field current;
     current.key = QStringLiteral("current_password");
     current.label = QStringLiteral("رمز عبور فعلی");
@@ -64,11 +46,35 @@ QCoro::Task<> changePassword(QWidget* context)
     next.type = FieldType::password;
     next.required = true;
     next.hint = QStringLiteral("حداقل ۸ نویسه. همهی نشستها خارج میشوند.");
-    const std::vector<Field> fields{current, next};
-    const QString title = QStringLiteral("تغییر رمز عبور");
-    const QString submit = QStringLiteral("ذخیره");
+    return {current, next};
+}
+} // namespace
+
+QCoro::Task<> editProfile(QWidget* context, CurrentUser user)
+{
+    const QPointer<QWidget> page(context);
+    if (!page)
+        co_return;
+    AppState* state = appStateOf(page);
+    if (!state)
+        co_return;
+    co_await showFormDialog(
+        page, profileFields(user), [state](Json values) { return submitProfile(state, std::move(values)); },
+        QStringLiteral("ویرایش پروفایل"), QStringLiteral("ذخیره"), true);
+}
+
+QCoro::Task<> changePassword(QWidget* context)
+{
+    const QPointer<QWidget> page(context);
+    if (!page)
+        co_return;
+    AppState* state = appStateOf(page);
+    if (!state)
+        co_return;
+    AuthApi auth(state->apiClient());
     const bool done = co_await showFormDialog(
-        page, fields, [auth](Json values) { return submitPassword(auth, std::move(values)); }, title, submit, false);
+        page, passwordFields(), [auth](Json values) { return submitPassword(auth, std::move(values)); },
+        QStringLiteral("تغییر رمز عبور"), QStringLiteral("ذخیره"), false);
     if (!done || !isScreenOpen(page))
         co_return;
     // Every session ended with the change: sign out here too and leave.

@@ -252,7 +252,7 @@ void SignInScreen::reloadCaptcha()
     launchDetached(m_captcha->loadCaptcha(), "Captcha load");
 }
 
-void SignInScreen::switchMode(_Mode target)
+void SignInScreen::switchMode(SignIn::Mode target)
 {
     m_mode = target;
     m_verifyStep.reset();
@@ -348,7 +348,7 @@ QCoro::Task<> SignInScreen::submitAction()
             co_return;
         m_password->clear();
         m_identifier->setText(step.identifier);
-        switchMode(_Mode::password);
+        switchMode(SignIn::Mode::password);
         m_noticeText = answerText(answer, "message");
         refresh();
         co_return;
@@ -362,7 +362,7 @@ QCoro::Task<> SignInScreen::submitAction()
         co_await finishSignIn(answer);
         co_return;
     }
-    if (m_mode == _Mode::register_ && isShortPassword(m_password->text())) {
+    if (m_mode == SignIn::Mode::register_ && isShortPassword(m_password->text())) {
         m_errorText = SignInText::shortPassword;
         refresh();
         co_return;
@@ -405,12 +405,12 @@ QCoro::Task<> SignInScreen::submitCredentials(Json captcha)
     if (!state)
         co_return;
     switch (m_mode) {
-    case _Mode::reset: {
+    case SignIn::Mode::reset: {
         const QString email = m_email->text().trimmed();
         co_await requestCode(email, kPasswordResetPurpose, captcha);
         co_return;
     }
-    case _Mode::register_: {
+    case SignIn::Mode::register_: {
         const QString sentEmail = m_email->text().trimmed();
         const AuthApi auth(state->apiClient());
         const Json answer = co_await auth.registerAccount(m_email->text(), m_password->text(), m_username->text(),
@@ -420,7 +420,7 @@ QCoro::Task<> SignInScreen::submitCredentials(Json captcha)
         enterVerifyStep(answer, kVerifyPurpose, sentEmail);
         co_return;
     }
-    case _Mode::password: {
+    case SignIn::Mode::password: {
         const QString identifier = m_identifier->text().trimmed();
         const QString password = m_password->text();
         const AuthApi auth(state->apiClient());
@@ -566,10 +566,10 @@ void SignInScreen::rebuildBody()
         body->addWidget(code, 0, SignInColumn::Row::fullWidth);
         if (m_verifyStep->purpose == kPasswordResetPurpose)
             passwordField(SignInText::newPasswordLabel, "lock_reset");
-    } else if (m_mode == _Mode::password) {
+    } else if (m_mode == SignIn::Mode::password) {
         field(SignInText::identifierLabel, "person", m_identifier, true);
         passwordField(SignInText::passwordLabel, "lock");
-    } else if (m_mode == _Mode::register_) {
+    } else if (m_mode == SignIn::Mode::register_) {
         field(SignInText::emailLabel, "mail", m_email, true);
         field(SignInText::usernameLabel, "badge", m_username, true);
         field(SignInText::displayNameLabel, "face", m_displayName, false);
@@ -606,22 +606,22 @@ void SignInScreen::rebuildFooter()
     } else {
         footer->addSpacing(kDividerGap);
         footer->addWidget(new OrDivider, kDividerGap);
-        const bool toRegister = m_mode == _Mode::password;
+        const bool toRegister = m_mode == SignIn::Mode::password;
         auto* modeButton = new SignInButton(
             SignInButtonStyle::outlined, toRegister ? SignInText::createAccount : SignInText::passwordSignIn,
             Icon(toRegister ? "person_add" : "key"), kFooterIconSize,
-            [this, toRegister] { switchMode(toRegister ? _Mode::register_ : _Mode::password); });
+            [this, toRegister] { switchMode(toRegister ? SignIn::Mode::register_ : SignIn::Mode::password); });
         footer->addWidget(modeButton);
-        if (m_mode == _Mode::password) {
+        if (m_mode == SignIn::Mode::password) {
             footer->addSpacing(kLinkGapAbove);
             auto* forgot = new SignInButton(SignInButtonStyle::text, SignInText::forgotPassword, Icon(), 0,
-                                            [this] { switchMode(_Mode::reset); });
+                                            [this] { switchMode(SignIn::Mode::reset); });
             footer->addWidget(row({forgot}, 0, true));
-        } else if (m_mode == _Mode::reset) {
+        } else if (m_mode == SignIn::Mode::reset) {
             footer->addSpacing(kLinkGapAbove);
             auto* question = new TextView(SignInText::noAccount, textStyle(13, 400, Palette::textMuted));
             auto* create = new SignInButton(SignInButtonStyle::text, SignInText::createAccount, Icon(), 0,
-                                            [this] { switchMode(_Mode::register_); });
+                                            [this] { switchMode(SignIn::Mode::register_); });
             create->setColor(lerpColor(Palette::brandRed, Palette::white, kLinkTowardWhite));
             footer->addWidget(row({question, create}, 0, true));
         }

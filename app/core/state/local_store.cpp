@@ -197,10 +197,7 @@ QCoro::Task<> LocalStore::moveLegacySession()
     if (!access.isEmpty() && !refresh.isEmpty()) {
         const auto existing = co_await m_secrets->readSecret(kSessionSecretKey);
         if (!existing || !sessionFromSecret(*existing)) {
-            // (Built outside the co_await: GCC 12 destroys braced temporaries
-            // of a co_await expression twice.)
-            const Session legacy{access, refresh};
-            const QString secret = QString::fromUtf8(jsonBytes(sessionSecret(legacy)));
+            const QString secret = QString::fromUtf8(jsonBytes(sessionSecret(Session{access, refresh})));
             kept = co_await m_secrets->writeSecret(kSessionSecretKey, secret);
         }
     }

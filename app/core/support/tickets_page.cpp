@@ -30,6 +30,21 @@ QCoro::Task<> sendNewTicket(TicketsApi tickets, Json values)
 {
     co_await tickets.create(values);
 }
+
+std::vector<Field> newTicketFields()
+{
+    Field subject;
+    subject.key = QStringLiteral("subject");
+    subject.label = QStringLiteral("موضوع");
+    subject.type = FieldType::text;
+    subject.required = true;
+    Field body;
+    body.key = QStringLiteral("body");
+    body.label = QStringLiteral("پیام");
+    body.type = FieldType::multiline;
+    body.required = true;
+    return {subject, body};
+}
 } // namespace
 
 QCoro::Task<> createTicket(QWidget* context, std::function<void()> reload)
@@ -41,23 +56,9 @@ QCoro::Task<> createTicket(QWidget* context, std::function<void()> reload)
     if (!state)
         co_return;
     const TicketsApi tickets(state->apiClient());
-    std::vector<Field> fields;
-    Field subject;
-    subject.key = QStringLiteral("subject");
-    subject.label = QStringLiteral("موضوع");
-    subject.type = FieldType::text;
-    subject.required = true;
-    fields.push_back(subject);
-    Field body;
-    body.key = QStringLiteral("body");
-    body.label = QStringLiteral("پیام");
-    body.type = FieldType::multiline;
-    body.required = true;
-    fields.push_back(body);
-    const QString title = QStringLiteral("تیکت جدید");
-    const QString submit = QStringLiteral("ارسال");
     const bool created = co_await showFormDialog(
-        screen, fields, [tickets](Json values) { return sendNewTicket(tickets, std::move(values)); }, title, submit);
+        screen, newTicketFields(), [tickets](Json values) { return sendNewTicket(tickets, std::move(values)); },
+        QStringLiteral("تیکت جدید"), QStringLiteral("ارسال"));
     if (created && reload)
         reload();
 }

@@ -183,7 +183,7 @@ void Pressable::setHovered(bool hovered)
     }
     retarget();
     pressableStateChanged();
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void Pressable::setPressed(bool pressed)
@@ -195,7 +195,7 @@ void Pressable::setPressed(bool pressed)
     m_pressed = pressed;
     retarget();
     pressableStateChanged();
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void Pressable::updateFocusHighlight()
@@ -216,7 +216,7 @@ void Pressable::updateFocusHighlight()
     }
     retarget();
     pressableStateChanged();
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void Pressable::forceStatesForPreview(bool hovered, bool pressed, bool focusHighlighted)
@@ -236,7 +236,7 @@ void Pressable::forceStatesForPreview(bool hovered, bool pressed, bool focusHigh
     m_scale.jumpTo(targetScale());
     applyScale();
     pressableStateChanged();
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void Pressable::activate()

@@ -63,7 +63,7 @@ public:
     // Runs the tap action as a tap or an activation key would.
     void activate();
 
-signals:
+Q_SIGNALS:
     void stateChanged();
 
 protected:

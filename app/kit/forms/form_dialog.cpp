@@ -250,23 +250,12 @@ QCoro::Task<> FormDialog::send(Json values)
         popTrue(self);
 }
 
-namespace {
-// Made outside the coroutine below: its captures live in the route's builder.
-Route::PageBuilder formBuilder(std::vector<Field> fields, FormSubmit onSubmit, QString title, QString submitText,
-                               bool keepEmpty)
-{
-    return [fields = std::move(fields), onSubmit = std::move(onSubmit), title = std::move(title),
-            submitText = std::move(submitText), keepEmpty]() -> QWidget* {
-        return new FormDialog(fields, onSubmit, title, submitText, keepEmpty);
-    };
-}
-} // namespace
-
 QCoro::Task<bool> showFormDialog(QWidget* context, std::vector<Field> fields, FormSubmit onSubmit, QString title,
                                  QString submitText, bool keepEmpty)
 {
-    Route::PageBuilder builder =
-        formBuilder(std::move(fields), std::move(onSubmit), std::move(title), std::move(submitText), keepEmpty);
-    const RouteResult result = co_await showAppDialog(context, std::move(builder));
+    const RouteResult result =
+        co_await showAppDialog(context, [fields, onSubmit, title, submitText, keepEmpty]() -> QWidget* {
+            return new FormDialog(fields, onSubmit, title, submitText, keepEmpty);
+        });
     co_return isTrueResult(result);
 }

@@ -15,7 +15,7 @@
 namespace {
 // Results reach their waiters from the event loop, never in the middle of
 // the navigator's own bookkeeping.
-void completeLater(const Completion<RouteResult>& completion, RouteResult value)
+void completeLater(const SharedResult<RouteResult>& completion, RouteResult value)
 {
     QTimer::singleShot(0, qApp, [c = completion, value = std::move(value)]() mutable { c.complete(std::move(value)); });
 }
@@ -344,7 +344,7 @@ Route* Navigator::pushRoute(std::unique_ptr<Route> owned, bool animated)
     startTransition(route, true, animated);
     focusInto(route);
     updateVisibility();
-    emit routesChanged();
+    Q_EMIT routesChanged();
     return route;
 }
 
@@ -353,7 +353,7 @@ QCoro::Task<RouteResult> Navigator::push(std::unique_ptr<Route> route, bool anim
     Route* pushed = pushRoute(std::move(route), animated);
     if (!pushed)
         co_return std::nullopt;
-    const Completion<RouteResult> completion = pushed->completion();
+    const SharedResult<RouteResult> completion = pushed->completion();
     co_return co_await completion.wait();
 }
 
@@ -377,7 +377,7 @@ Route* Navigator::replaceRoute(std::unique_ptr<Route> owned, RouteResult resultF
     startTransition(route, true, true);
     focusInto(route);
     updateVisibility();
-    emit routesChanged();
+    Q_EMIT routesChanged();
     return route;
 }
 
@@ -386,7 +386,7 @@ QCoro::Task<RouteResult> Navigator::replace(std::unique_ptr<Route> route, RouteR
     Route* pushed = replaceRoute(std::move(route), std::move(resultForOld));
     if (!pushed)
         co_return std::nullopt;
-    const Completion<RouteResult> completion = pushed->completion();
+    const SharedResult<RouteResult> completion = pushed->completion();
     co_return co_await completion.wait();
 }
 
@@ -420,7 +420,7 @@ bool Navigator::pop(RouteResult value)
     updateVisibility();
     focusInto(topRoute());
     startTransition(route, false, true);
-    emit routesChanged();
+    Q_EMIT routesChanged();
     return true;
 }
 
@@ -454,7 +454,7 @@ void Navigator::removeRoute(Route* route, RouteResult value)
     completeLater(route->m_completion, std::move(value));
     destroyRoute(route);
     updateVisibility();
-    emit routesChanged();
+    Q_EMIT routesChanged();
 }
 
 void Navigator::popUntil(const std::function<bool(Route*)>& keep)

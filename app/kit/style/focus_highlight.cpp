@@ -20,7 +20,7 @@ void FocusHighlight::setKeyboardMode(bool keyboard)
     if (keyboard == m_keyboard)
         return;
     m_keyboard = keyboard;
-    emit modeChanged(keyboard);
+    Q_EMIT modeChanged(keyboard);
 }
 
 bool FocusHighlight::eventFilter(QObject*, QEvent* event)

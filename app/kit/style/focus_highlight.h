@@ -13,7 +13,7 @@ public:
     // Tests and focus moves made by code may set the mode.
     void setKeyboardMode(bool keyboard);
 
-signals:
+Q_SIGNALS:
     void modeChanged(bool keyboard);
 
 protected:

@@ -67,7 +67,7 @@ int countOf(const QString& path, const QString& method)
 class TestAccountIt : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();

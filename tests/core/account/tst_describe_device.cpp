@@ -6,7 +6,7 @@
 class TestDescribeDevice : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void describe_data()
     {
         QTest::addColumn<QString>("agent");

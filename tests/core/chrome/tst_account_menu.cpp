@@ -25,7 +25,7 @@ QStringList titlesOf(const QList<AccountMenuEntry>& entries)
 class TestAccountMenu : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void entries_data()
     {
         QTest::addColumn<QString>("role"); // "" = no user record

@@ -99,7 +99,7 @@ class TestAccountMenuService : public QObject
     Q_OBJECT
     ServiceFixture m_service;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();

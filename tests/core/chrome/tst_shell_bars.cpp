@@ -33,7 +33,7 @@ CurrentUser user(const char* role, const char* name = "Sara", const char* email 
 class TestShellBars : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();

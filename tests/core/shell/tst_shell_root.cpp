@@ -46,7 +46,7 @@ struct StateRig
 class TestShellRoot : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         setServiceOrigin(deadOrigin());

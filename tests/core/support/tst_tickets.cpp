@@ -14,7 +14,7 @@ Json js(const char* text)
 class TestTickets : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void statusLook_data()
     {
         QTest::addColumn<QString>("status");

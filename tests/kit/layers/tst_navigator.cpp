@@ -29,7 +29,7 @@ struct Fixture : NavigatorWindow
 class TestNavigator : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void pushFadesAndShrinksOver520ms()
     {
         Fixture f;

@@ -22,7 +22,7 @@ protected:
 class TestBlur : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void blurKeepsFlatAreasAndSpreadsEdges()
     {
         QImage image(64, 16, QImage::Format_ARGB32_Premultiplied);

@@ -8,7 +8,7 @@
 class TestTokens : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void widthClasses_data()
     {
         QTest::addColumn<qreal>("width");
