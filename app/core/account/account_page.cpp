@@ -82,7 +82,7 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
     tileColumn->setContentsMargins(0, 0, 0, 0);
     tileColumn->setSpacing(0);
     m_passwordTile = new AccountMenuTile(
-        Icon("password"), QStringLiteral("تغییر رمز عبور"), QStringLiteral("پس از تغییر، از همهی دستگاهها خارج میشوید."),
+        Icon("password"), QStringLiteral("تغییر رمز عبور"), QStringLiteral("پس از تغییر، از همه‌ی دستگاه‌ها خارج می‌شوید."),
         [owner] {
             if (owner)
                 launchDetached(changePassword(owner), "Change the password");
@@ -103,7 +103,7 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
     column->addWidget(staggeredFadeIn(2, panel));
 
     m_sessionsSubtitle = sessionsHeadingSubtitle(int(sessions.size()));
-    m_sessionsHeading = new SectionHeading(QStringLiteral("نشستها"), m_sessionsSubtitle, Icon("devices"), nullptr,
+    m_sessionsHeading = new SectionHeading(QStringLiteral("نشست‌ها"), m_sessionsSubtitle, Icon("devices"), nullptr,
                                            QMargins(0, kHeadingAbove, 0, kHeadingBelow));
     column->addWidget(staggeredFadeIn(3, m_sessionsHeading));
 
@@ -133,12 +133,12 @@ void AccountContent::setUser(const CurrentUser& user)
 AccountPage::AccountPage(QWidget* parent) : QWidget(parent)
 {
     m_body = new QStackedWidget;
-    m_signedOut = new EmptyState(Icon("person_off"), QStringLiteral("از حساب خارج شدهاید."), QString());
+    m_signedOut = new EmptyState(Icon("person_off"), QStringLiteral("از حساب خارج شده‌اید."), QString());
     m_body->addWidget(m_signedOut);
 
     PageScaffoldSpec spec;
     spec.title = QStringLiteral("حساب کاربری");
-    spec.subtitle = QStringLiteral("پروفایل، امنیت و دستگاهها");
+    spec.subtitle = QStringLiteral("پروفایل، امنیت و دستگاه‌ها");
     spec.icon = Icon("manage_accounts");
     spec.body = m_body;
     spec.maxContentWidth = kMaxContentWidth;

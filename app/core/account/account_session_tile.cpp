@@ -88,7 +88,7 @@ SessionTile::SessionTile(const AccountSession& session, std::function<void()> on
     m_name->setToolTip(plainToolTip(session.userAgent.trimmed().isEmpty() ? m_device.name : session.userAgent));
     nameRow->addWidget(m_name, 0, Qt::AlignVCenter);
     if (session.revoked) {
-        m_revokedChip = new StatusChip(QStringLiteral("باطلشده"), Tone::warning);
+        m_revokedChip = new StatusChip(QStringLiteral("باطل‌شده"), Tone::warning);
         nameRow->addWidget(m_revokedChip, 0, Qt::AlignVCenter);
     }
     nameRow->addStretch(1);

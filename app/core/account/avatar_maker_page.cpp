@@ -194,7 +194,7 @@ void AvatarMakerPage::build()
                                       self->setPendingSpec(randomAvatarSpec());
                               },
                               kButtonIcon);
-    m_default = makeIconButton(Icon("restart_alt"), QStringLiteral("کوروان پیشفرض"), ButtonVariant::text,
+    m_default = makeIconButton(Icon("restart_alt"), QStringLiteral("کوروان پیش‌فرض"), ButtonVariant::text,
                                [self] {
                                    if (!self || !self->m_state || !self->m_state->currentUser())
                                        return;
@@ -252,7 +252,7 @@ void AvatarMakerPage::build()
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 
-    m_save = new PrimaryButton(QStringLiteral("ذخیرهی شکلک"));
+    m_save = new PrimaryButton(QStringLiteral("ذخیره‌ی شکلک"));
     m_save->setIcon(Icon("check"));
     m_save->setExpand(true);
     column->addWidget(m_save);

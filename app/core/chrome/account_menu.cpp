@@ -195,7 +195,7 @@ AccountHeaderCard::AccountHeaderCard(const CurrentUser& user, std::function<void
 
 const QString SignInPromptCard::kTitle = QStringLiteral("وارد حساب خود شوید");
 const QString SignInPromptCard::kBody =
-    QStringLiteral("فهرست من، پسندها و ادامهی تماشا روی همهی دستگاههایتان همراهتان باشد.");
+    QStringLiteral("فهرست من، پسندها و ادامه‌ی تماشا روی همه‌ی دستگاه‌هایتان همراهتان باشد.");
 const QString SignInPromptCard::kButtonLabel = QStringLiteral("ورود یا ساخت حساب");
 
 SignInPromptCard::SignInPromptCard(std::function<void()> onTap, QWidget* parent)

@@ -20,7 +20,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-const QString ClosedTicketNote::kText = QStringLiteral("این تیکت بسته شده است و پاسخ تازهای نمیپذیرد.");
+const QString ClosedTicketNote::kText = QStringLiteral("این تیکت بسته شده است و پاسخ تازه‌ای نمی‌پذیرد.");
 
 // ---- TicketReplyField ---------------------------------------------------------------
 

@@ -21,7 +21,7 @@ CopyFallbackDialog::CopyFallbackDialog(const QString& text, QWidget* parent) : Q
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
 
-    auto* message = new TextView(QStringLiteral("مرورگر اجازهی کپی نداد؛ متن را انتخاب و کپی کنید."),
+    auto* message = new TextView(QStringLiteral("مرورگر اجازه‌ی کپی نداد؛ متن را انتخاب و کپی کنید."),
                                  TypeScale::bodyMedium(), this);
     m_message = message;
     column->addWidget(message);

@@ -1,6 +1,7 @@
 #include "kit/text/persian.h"
 #include "core/base/clock.h"
 #include "core/base/iso_time.h"
+#include "core/base/text_match.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -187,7 +188,7 @@ QStringList localizedGenreNames(const QStringList& names)
         {QStringLiteral("action & adventure"), QStringLiteral("اکشن و ماجراجویی")},
         {QStringLiteral("adventure"), QStringLiteral("ماجراجویی")},
         {QStringLiteral("animation"), QStringLiteral("انیمیشن")},
-        {QStringLiteral("biography"), QStringLiteral("زندگینامه")},
+        {QStringLiteral("biography"), QStringLiteral("زندگی‌نامه")},
         {QStringLiteral("comedy"), QStringLiteral("کمدی")},
         {QStringLiteral("crime"), QStringLiteral("جنایی")},
         {QStringLiteral("darma"), QStringLiteral("درام")},
@@ -216,7 +217,7 @@ QStringList localizedGenreNames(const QStringList& names)
     QStringList out;
     for (const QString& name : names) {
         const QString label = labels.value(name.trimmed().toLower(), name);
-        if (!out.contains(label))
+        if (!containsIgnoringZwnj(out, label))
             out.append(label);
     }
     return out;

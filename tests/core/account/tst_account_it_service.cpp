@@ -94,7 +94,7 @@ private Q_SLOTS:
             names << tile->device().name;
         }
         QCOMPARE(revoked, 1);
-        QVERIFY(names.contains(QStringLiteral("برنامهی Quorvane")));   // this very sign-in
+        QVERIFY(names.contains(QStringLiteral("برنامه‌ی Quorvane")));   // this very sign-in
         QVERIFY(names.contains(QStringLiteral("Chrome روی Windows")));
         QVERIFY(names.contains(QStringLiteral("Safari روی iOS")));
         // The raw agent is the tooltip, as plain text.
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QVERIFY(!rig.navigator->topRoute()->isLeaving());
     }
 
-    // "کوروان پیشفرض" for a user with a "gen:" seed takes the shown name, not the seed.
+    // "کوروان پیش‌فرض" for a user with a "gen:" seed takes the shown name, not the seed.
     void defaultAvatarIgnoresTheSeed()
     {
         Rig rig;

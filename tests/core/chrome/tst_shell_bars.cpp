@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(bell.badgeBox()->isVisible(), scale > 0);
         bell.activate();
         QCOMPARE(taps, 1);
-        QCOMPARE(bell.accessibleName(), QStringLiteral("اعلانها"));
+        QCOMPARE(bell.accessibleName(), QStringLiteral("اعلان‌ها"));
     }
 
     void bellBadgeShrinksAway()

@@ -447,7 +447,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(!s->captcha().loading(), kWait);
         const int fetches = captchaFetches();
-        SignInButton* resend = s->footerButton(QStringLiteral("ارسال دوبارهی کد"));
+        SignInButton* resend = s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"));
         QVERIFY(resend);
         resend->activate();
         QVERIFY(s->captchaForResend());
@@ -479,13 +479,13 @@ private Q_SLOTS:
         g_service->script(Json{{"method", "POST"}, {"path", toStd(kOtpRequest)}, {"delay_ms", 300},
                                {"body", {{"data", {{"identifier", "newcomer@quorvane.test"},
                                                    {"message", "کد تازه فرستاده شد."}}}}}});
-        s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->activate();
+        s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->activate();
         QVERIFY(s->busy());
-        QVERIFY(!s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->isActionEnabled());
+        QVERIFY(!s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->isActionEnabled());
         QVERIFY(waitIdle(guard));
         QCOMPARE(posts(kOtpRequest), 2);
         QCOMPARE(s->noticeText(), std::optional<QString>(QStringLiteral("کد تازه فرستاده شد.")));
-        QVERIFY(s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->isActionEnabled());
+        QVERIFY(s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->isActionEnabled());
     }
 
     void backLeavesTheStep()
@@ -623,7 +623,7 @@ private Q_SLOTS:
         s = rig.open();
         QVERIFY(s);
         guard = s;
-        s->footerButton(QStringLiteral("رمز عبور را فراموش کردهاید؟"))->activate();
+        s->footerButton(QStringLiteral("رمز عبور را فراموش کرده‌اید؟"))->activate();
         QCOMPARE(s->mode(), SignIn::Mode::reset);
         s->emailField().setText(QStringLiteral("journey@quorvane.test"));
         answerCaptcha(s);
@@ -706,7 +706,7 @@ private Q_SLOTS:
             QStringList labels;
         };
         const QList<Expect> all{
-            {SignIn::Mode::password, "ورود", "ورود", {"ایمیل، نام کاربری یا شمارهی تلفن", "رمز عبور"}},
+            {SignIn::Mode::password, "ورود", "ورود", {"ایمیل، نام کاربری یا شماره‌ی تلفن", "رمز عبور"}},
             {SignIn::Mode::register_,
              "ساخت حساب",
              "ساخت حساب",

@@ -23,7 +23,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("icon");
         QTest::newRow("open") << "open" << QStringLiteral("باز") << int(Tone::info) << "#38bdf8" << "mark_chat_unread_rounded";
-        QTest::newRow("answered") << "answered" << QStringLiteral("پاسخ دادهشده") << int(Tone::success) << "#46d369"
+        QTest::newRow("answered") << "answered" << QStringLiteral("پاسخ داده‌شده") << int(Tone::success) << "#46d369"
                                   << "mark_chat_read_rounded";
         QTest::newRow("closed") << "closed" << QStringLiteral("بسته") << int(Tone::neutral) << "#b3b3bd" << "lock_rounded";
         QTest::newRow("other") << "pending" << "pending" << int(Tone::warning) << "#f59e0b" << "hourglass_top_rounded";

@@ -356,7 +356,7 @@ private Q_SLOTS:
                                   [](const Json&, RecordLoaderView::ReloadCallback) { return new QWidget; });
         settle();
         QCOMPARE(loader.showing(), RecordLoaderView::Showing::error);
-        QCOMPARE(loader.errorView()->findChild<EmptyState*>()->body(), QStringLiteral("خطای غیرمنتظرهای رخ داد."));
+        QCOMPARE(loader.errorView()->findChild<EmptyState*>()->body(), QStringLiteral("خطای غیرمنتظره‌ای رخ داد."));
         QVERIFY(!loader.content());
     }
 };

@@ -1,5 +1,6 @@
 #include "core/base/clock.h"
 #include "kit/text/persian.h"
+#include "core/base/text_match.h"
 
 #include <QCalendar>
 #include <QTest>
@@ -172,6 +173,37 @@ private Q_SLOTS:
                                                         QStringLiteral("Thriller"), QStringLiteral("Anime")});
         QCOMPARE(labels, (QStringList{QStringLiteral("درام"), QStringLiteral("هیجان\u200Cانگیز"), QStringLiteral("Anime")}));
         QVERIFY(localizedGenreNames({}).isEmpty());
+        // The service's own spelling of a label the client also gives is the same genre.
+        QCOMPARE(localizedGenreNames({QStringLiteral("thriller"), QStringLiteral("هیجانانگیز")}),
+                 QStringList{QStringLiteral("هیجان\u200Cانگیز")});
+    }
+
+    // Texts matched with the service's or stored ones ignore U+200C on both sides.
+    void zwnjInsensitiveMatch_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        const QString z(QChar(0x200C));
+        QTest::newRow("both with") << "فیلم" + z + "ها" << "فیلم" + z + "ها" << true;
+        QTest::newRow("only one with") << "فیلم" + z + "ها" << QStringLiteral("فیلمها") << true;
+        QTest::newRow("only the other") << QStringLiteral("ادامهی تماشا") << "ادامه" + z + "ی تماشا" << true;
+        QTest::newRow("at different places") << "می" + z + "شود" + z << z + "میشود" << true;
+        QTest::newRow("a space is not a non-joiner") << "علمی" + z + "تخیلی" << QStringLiteral("علمی تخیلی") << false;
+        QTest::newRow("other letters differ") << "فیلم" + z + "ها" << QStringLiteral("فیلم‌های") << false;
+        QTest::newRow("only non-joiners") << z + z << QString() << true;
+        QTest::newRow("plain texts") << QStringLiteral("drama") << QStringLiteral("Drama") << false;
+    }
+
+    void zwnjInsensitiveMatch()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameIgnoringZwnj(a, b), same);
+        QCOMPARE(sameIgnoringZwnj(b, a), same);
+        QCOMPARE(containsIgnoringZwnj({QStringLiteral("x"), b}, a), same);
+        QVERIFY(!withoutZwnj(a).contains(QChar(0x200C)));
     }
 };
 
