@@ -280,9 +280,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<bool>("badge");
-        QTest::newRow("none") << 0 << 0 << false << QStringLiteral("download_for_offline") << false;
-        QTest::newRow("finished only") << 3 << 0 << true << QStringLiteral("download_for_offline") << false;
-        QTest::newRow("two active") << 3 << 2 << true << QStringLiteral("downloading") << true;
+        QTest::newRow("none") << 0 << 0 << false << QStringLiteral("download_for_offline_outlined") << false;
+        QTest::newRow("finished only") << 3 << 0 << true << QStringLiteral("download_for_offline_outlined") << false;
+        QTest::newRow("two active") << 3 << 2 << true << QStringLiteral("downloading_rounded") << true;
     }
     void downloadsButton()
     {
