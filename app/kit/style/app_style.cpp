@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -176,6 +177,36 @@ int pushButtonPadding(ButtonVariant variant)
     return variant == ButtonVariant::text ? 12 : kButtonPadding;
 }
 
+// Enter activates a focused button as Space does (Qt's own buttons take
+// Enter only as the default button of a dialog, and the client has none).
+class ActivationKeys : public QObject
+{
+public:
+    static ActivationKeys& instance()
+    {
+        static ActivationKeys keys;
+        return keys;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
 void paintChevron(QPainter* p, const QRectF& box, const char* name, const QColor& colour)
 {
     paintIcon(*p, box, Icon(name), std::min<qreal>(20, std::min(box.width(), box.height())), colour, Qt::LeftToRight);
@@ -192,6 +223,8 @@ void AppStyle::polish(QPalette& palette)
 void AppStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    if (qobject_cast<QAbstractButton*>(widget))
+        widget->installEventFilter(&ActivationKeys::instance());
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget)
         || qobject_cast<QScrollBar*>(widget) || qobject_cast<QTabBar*>(widget) || qobject_cast<QSlider*>(widget)
         || qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QTextEdit*>(widget)
@@ -212,6 +245,7 @@ void AppStyle::polish(QWidget* widget)
 void AppStyle::unpolish(QWidget* widget)
 {
     QProxyStyle::unpolish(widget);
+    widget->removeEventFilter(&ActivationKeys::instance());
 }
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p, const QWidget* widget) const

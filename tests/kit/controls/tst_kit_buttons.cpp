@@ -1,6 +1,6 @@
 // Buttons of the kit and of the theme: the icon and the label centred
-// together inside the padding in both reading directions, and the activation
-// keys on every kind of control.
+// together inside the padding in both reading directions, and Enter and Space
+// on every kind of control.
 #include "kit/controls/glyph_buttons.h"
 #include "kit/controls/pill_button.h"
 #include "kit/controls/primary_button.h"
@@ -168,6 +168,65 @@ private Q_SLOTS:
             else
                 QVERIFY2(std::abs(content.width() - naturalContentWidth) <= 1, qPrintable(where));
         }
+    }
+
+    // Enter (either key) and Space activate every kind of control once.
+    void activationKeys_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("key");
+        const QStringList kinds{QStringLiteral("filled push"), QStringLiteral("outlined push"),
+                                QStringLiteral("text push"),   QStringLiteral("tool"),
+                                QStringLiteral("check box"),   QStringLiteral("pressable"),
+                                QStringLiteral("pill")};
+        for (const QString& kind : kinds) {
+            QTest::addRow("%s, Return", qPrintable(kind)) << kind << int(Qt::Key_Return);
+            QTest::addRow("%s, Enter", qPrintable(kind)) << kind << int(Qt::Key_Enter);
+            QTest::addRow("%s, Space", qPrintable(kind)) << kind << int(Qt::Key_Space);
+        }
+    }
+
+    void activationKeys()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, key);
+        QWidget window;
+        int activations = 0;
+        QWidget* control = nullptr;
+        const auto count = [&activations] { ++activations; };
+        if (kind.endsWith(QLatin1String("push")) || kind == QLatin1String("tool") || kind == QLatin1String("check box")) {
+            QAbstractButton* button = nullptr;
+            if (kind == QLatin1String("tool"))
+                button = new QToolButton(&window);
+            else if (kind == QLatin1String("check box"))
+                button = new QCheckBox(QStringLiteral("به خاطر بسپار"), &window);
+            else
+                button = makeIconButton(Icon("edit"), QStringLiteral("انصراف"),
+                                        kind.startsWith(QLatin1String("filled"))     ? ButtonVariant::filled
+                                            : kind.startsWith(QLatin1String("outlined")) ? ButtonVariant::outlined
+                                                                                         : ButtonVariant::text,
+                                        {});
+            button->setParent(&window);
+            connect(button, &QAbstractButton::clicked, &window, count);
+            control = button;
+        } else if (kind == QLatin1String("pill")) {
+            auto* pill = new PillButton(Icon("search"), QStringLiteral("جستجو"), &window);
+            pill->setOnTap(count);
+            control = pill;
+        } else {
+            auto* primary = new PrimaryButton(QStringLiteral("ورود"), &window);
+            primary->setOnTap(count);
+            control = primary;
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(activations, 1);
+        // A held key does not repeat the action.
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(control, &repeat);
+        QCOMPARE(activations, 1);
     }
 };
 
