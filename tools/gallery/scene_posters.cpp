@@ -2,6 +2,7 @@
 // hovered and tilted, a row of captioned cards, and the page frame with its
 // action buttons.
 #include "gallery/gallery.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/api_client.h"
 #include "kit/layers/navigator.h"
 #include "core/models/title.h"
@@ -77,11 +78,8 @@ QV_GALLERY_SCENE("posters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
     auto view = Gallery::darkPage();
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
+    QScrollArea* area = transparentScrollArea();
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    area->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* inner = new QVBoxLayout(content);
     const int gutter = args.intValue("gutter", 32);
@@ -89,7 +87,7 @@ QV_GALLERY_SCENE("posters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
     auto* grid = new StaggeredGrid(titles, args.realValue("max-cell", 180), args.realValue("gap", 14), true);
     inner->addWidget(grid);
     inner->addStretch(1);
-    area->setWidget(content);
+    setTransparentScrollContent(area, content);
     column->addWidget(area);
 
     view->resize(args.size);

@@ -1,4 +1,5 @@
 #include "core/account/account_page.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/auth_api.h"
 
 #include "core/account/account_actions.h"
@@ -49,14 +50,12 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
                                std::function<void()> reload, QWidget* parent)
     : QScrollArea(parent)
 {
-    setFrameShape(QFrame::NoFrame);
+    makeScrollViewTransparent(this);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
 
     const QPointer<QWidget> owner(page);
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(kSidePadding, kTopPadding, kSidePadding, kBottomPadding);
     column->setSpacing(0);
@@ -119,7 +118,7 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
     }
     column->addWidget(m_grid);
     column->addStretch(1);
-    setWidget(list);
+    setTransparentScrollContent(this, list);
     list->setAutoFillBackground(false);   // the page's backdrop shows through
 }
 

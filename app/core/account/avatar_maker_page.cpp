@@ -1,4 +1,5 @@
 #include "core/account/avatar_maker_page.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/auth_api.h"
 
 #include "core/account/account_actions.h"
@@ -230,15 +231,9 @@ void AvatarMakerPage::build()
         }
         row->addStretch(1);
         m_tiles << tiles;
-        auto* scroller = new QScrollArea;
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setWidgetResizable(true);
+        QScrollArea* scroller = transparentScrollArea();
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->viewport()->setAutoFillBackground(false);
-        strip->setAutoFillBackground(false);
-        scroller->setWidget(strip);
-        strip->setAutoFillBackground(false);
+        setTransparentScrollContent(scroller, strip);
         scroller->setFixedHeight(AvatarOptionTile::kHeight);
         column->addWidget(scroller);
     }
@@ -258,14 +253,8 @@ void AvatarMakerPage::build()
     column->addWidget(m_save);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
+    QScrollArea* scroll = transparentScrollArea();
+    setTransparentScrollContent(scroll, list);
 
     PageScaffoldSpec spec;
     spec.title = QStringLiteral("شکلک من");

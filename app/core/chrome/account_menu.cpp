@@ -1,4 +1,5 @@
 #include "core/chrome/account_menu.h"
+#include "kit/style/transparent_scroll.h"
 
 #include "kit/media/avatar_ring.h"
 #include "kit/paint/backdrop.h"
@@ -299,12 +300,7 @@ AccountMenuPanel::AccountMenuPanel(AccountMenu* menu, bool sheetStyle, QWidget* 
     setObjectName(QStringLiteral("AccountMenuPanel"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = transparentScrollArea(this);
     outer->addWidget(m_scroll);
 
     m_column = new QWidget;
@@ -318,7 +314,7 @@ AccountMenuPanel::AccountMenuPanel(AccountMenu* menu, bool sheetStyle, QWidget* 
         column->addSpacing(Spacing::xl);
     }
     column->addWidget(menu);
-    m_scroll->setWidget(m_column);
+    setTransparentScrollContent(m_scroll, m_column);
     m_column->setAutoFillBackground(false); // setWidget turned it on
 }
 

@@ -1,4 +1,5 @@
 #include "core/support/ticket_page.h"
+#include "kit/style/transparent_scroll.h"
 
 #include "kit/controls/glyph_buttons.h"
 #include "kit/lists/wrap_layout.h"
@@ -56,11 +57,7 @@ TicketContent::TicketContent(TicketPage* page, const TicketRecord& ticket, std::
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_thread = new QScrollArea;
-    m_thread->setFrameShape(QFrame::NoFrame);
-    m_thread->setWidgetResizable(true);
-    m_thread->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_thread->viewport()->setAutoFillBackground(false);
+    m_thread = transparentScrollArea();
     column->addWidget(m_thread, 1);
     // The thread starts at its newest message and stays there while it grows,
     // unless the reader has scrolled up.
@@ -160,7 +157,7 @@ void TicketContent::rebuildThread()
         column->addWidget(staggeredFadeIn(bubbleEntranceIndex(count, i), bubble));
     }
     m_stickToBottom = true;
-    m_thread->setWidget(list);   // deletes the previous one
+    setTransparentScrollContent(m_thread, list);   // deletes the previous one
     list->setAutoFillBackground(false);
     m_list = list;
 }

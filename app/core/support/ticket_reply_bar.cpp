@@ -1,4 +1,5 @@
 #include "core/support/ticket_reply_bar.h"
+#include "kit/style/transparent_scroll.h"
 
 #include "kit/controls/notice_box.h"
 #include "kit/paint/blur.h"
@@ -29,13 +30,11 @@ TicketReplyField::TicketReplyField(QTextDocument* document, QWidget* parent) : Q
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_edit = new QPlainTextEdit(this);
     m_edit->setDocument(document);
-    m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setPlaceholderText(QStringLiteral("پاسخ خود را بنویسید…"));
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_edit->setAutoFillBackground(false);
-    m_edit->viewport()->setAutoFillBackground(false);
+    makeScrollViewTransparent(m_edit);
     m_edit->setFont(appFont(14));
     m_edit->document()->setDocumentMargin(0);
     m_edit->installEventFilter(this);
