@@ -1,4 +1,5 @@
 #include "core/support/ticket_reply_bar.h"
+#include "kit/paint/decoration_effect.h"
 #include "kit/style/transparent_scroll.h"
 
 #include "kit/controls/notice_box.h"
@@ -110,7 +111,7 @@ void TicketReplyField::paintEvent(QPaintEvent*)
 // ---- TicketSendButton ---------------------------------------------------------------
 
 TicketSendButton::TicketSendButton(QWidget* parent)
-    : Pressable(parent), m_active(this, 0.0, [this] { update(); })
+    : Pressable(parent), m_active(this, 0.0, [this] { updateGlow(); update(); })
 {
     setHoverScale(1.06);
     setPressScale(0.96);
@@ -135,17 +136,43 @@ void TicketSendButton::setState(bool canSend, bool busy, std::function<void()> o
     update();
 }
 
+QRectF TicketSendButton::circle() const
+{
+    return QRectF(QPointF((width() - kDiameter) / 2.0, (height() - kDiameter) / 2.0), QSizeF(kDiameter, kDiameter));
+}
+
+void TicketSendButton::updateGlow()
+{
+    // The glow lies outside the button's box: the kit's effect draws it there
+    // (the reply bar leaves room around the button).
+    const qreal a = m_active.value();
+    if (a <= 0.001) {
+        if (auto* e = qobject_cast<DecorationEffect*>(graphicsEffect())) {
+            e->clearShadows();
+            releaseDecorationIfIdle();
+        }
+        return;
+    }
+    decoration()->setShadows(circle(), kDiameter / 2.0,
+                             {BoxShadow{withAlpha(Palette::brandRed, 0.40 * a), QPointF(0, 4), 16}});
+}
+
+void TicketSendButton::resizeEvent(QResizeEvent* event)
+{
+    Pressable::resizeEvent(event);
+    updateGlow();
+}
+
 void TicketSendButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(QPointF((width() - kDiameter) / 2.0, (height() - kDiameter) / 2.0), QSizeF(kDiameter, kDiameter));
+    const QRectF circle = this->circle();
     const qreal a = m_active.value();
     if (a < 1)
         fillRounded(p, circle, Radius::pill, whiteAt(0.08 * (1 - a)));
     if (a > 0) {
         p.setOpacity(a);
-        paintBoxShadow(p, circle, kDiameter / 2.0, withAlpha(Palette::brandRed, 0.40), QPointF(0, 4), 16);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         QLinearGradient g(rtl ? circle.topRight() : circle.topLeft(), rtl ? circle.bottomLeft() : circle.bottomRight());
         g.setColorAt(0, Palette::brandRedLight);

@@ -1,6 +1,7 @@
 // Our blur and the backdrop capture behind frosted layers.
 #include "kit/paint/backdrop.h"
 #include "kit/paint/blur.h"
+#include "kit/paint/decoration_effect.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -62,6 +63,27 @@ private Q_SLOTS:
         const QImage reduced = Backdrop::capture(layer, layer->rect(), 0.25);
         QCOMPARE(reduced.size(), QSize(50, 38));
         QCOMPARE(reduced.pixelColor(45, 20), QColor(Qt::red));
+    }
+
+    // A shadow drawn by the kit's effect reaches past the widget's own box on
+    // every side, wherever the widget sits in its parent.
+    void shadowsReachPastTheBox()
+    {
+        QWidget parent;
+        parent.setAutoFillBackground(true);
+        QPalette black = parent.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        parent.setPalette(black);
+        parent.resize(300, 200);
+        auto* badge = new QWidget(&parent);
+        badge->setGeometry(130, 60, 40, 40);
+        decorationOf(badge)->setShadows(QRectF(0, 0, 40, 40), 12, {BoxShadow{Qt::white, QPointF(0, 4), 14}});
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const QImage picture = parent.grab().toImage();
+        for (const QPoint& beyond : {QPoint(150, 108), QPoint(150, 56), QPoint(126, 84), QPoint(174, 84)})
+            QVERIFY2(picture.pixelColor(beyond).red() > 20, qPrintable(QStringLiteral("%1,%2").arg(beyond.x()).arg(beyond.y())));
+        QCOMPARE(picture.pixelColor(150, 190), QColor(Qt::black)); // far away: none
     }
 
     // A frosted bar along the window's edges blurs only what the window holds:
