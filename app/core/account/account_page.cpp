@@ -48,7 +48,7 @@ QWidget* indentedDivider()
 
 AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QList<AccountSession>& sessions,
                                std::function<void()> reload, QWidget* parent)
-    : QScrollArea(parent)
+    : QScrollArea(parent), m_page(page), m_reload(std::move(reload))
 {
     makeScrollViewTransparent(this);
     setWidgetResizable(true);
@@ -108,13 +108,13 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
 
     m_grid = new SessionsGrid;
     for (int n = 0; n < sessions.size(); ++n) {
-        const AccountSession session = sessions[n];
-        auto* tile = new SessionTile(session, [owner, session, reload] {
-            if (owner)
-                launchDetached(revokeSession(owner, session, reload), "End a session");
-        });
+        const AccountSession& session = sessions[n];
+        SessionTile* tile = makeTile(session);
         m_tiles << tile;
-        m_grid->addTile(staggeredFadeIn(n + 4, tile));
+        FadeSlideIn* entrance = staggeredFadeIn(n + 4, tile);
+        m_entrances.insert(session.id, entrance);
+        m_shownSessions.insert(session.id, session);
+        m_grid->addTile(entrance);
     }
     column->addWidget(m_grid);
     column->addStretch(1);
@@ -125,6 +125,52 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
 void AccountContent::setUser(const CurrentUser& user)
 {
     m_profile->setUser(user);
+}
+
+SessionTile* AccountContent::makeTile(const AccountSession& session)
+{
+    const QPointer<QWidget> owner(m_page);
+    const std::function<void()> reload = m_reload;
+    return new SessionTile(session, [owner, session, reload] {
+        if (owner)
+            launchDetached(revokeSession(owner, session, reload), "End a session");
+    });
+}
+
+void AccountContent::setSessions(const QList<AccountSession>& sessions)
+{
+    m_sessionsSubtitle = sessionsHeadingSubtitle(int(sessions.size()));
+    m_sessionsHeading->setSubtitle(m_sessionsSubtitle);
+    QHash<QString, FadeSlideIn*> entrances;
+    QHash<QString, AccountSession> shown;
+    QList<QWidget*> order;
+    m_tiles.clear();
+    int entering = 0;
+    for (const AccountSession& session : sessions) {
+        if (entrances.contains(session.id))
+            continue;   // a repeated id shows once
+        FadeSlideIn* entrance = m_entrances.value(session.id);
+        SessionTile* tile = nullptr;
+        if (!entrance) {
+            tile = makeTile(session);
+            entrance = staggeredFadeIn(entering++, tile);
+        } else {
+            const AccountSession& before = m_shownSessions.value(session.id);
+            const bool same = before.userAgent == session.userAgent && before.ip == session.ip
+                && before.createdAt == session.createdAt && before.revoked == session.revoked;
+            tile = same ? qobject_cast<SessionTile*>(entrance->child()) : makeTile(session);
+            if (!same)
+                entrance->setChild(tile);
+        }
+        entrances.insert(session.id, entrance);
+        shown.insert(session.id, session);
+        order << entrance;
+        if (tile)
+            m_tiles << tile;
+    }
+    m_entrances = entrances;
+    m_shownSessions = shown;
+    m_grid->setTiles(order);
 }
 
 // ---- AccountPage ------------------------------------------------------------------
@@ -202,6 +248,14 @@ void AccountPage::rebuild()
             const CurrentUser current = self->m_state->currentUser().value_or(CurrentUser());
             return new AccountContent(self, current, readAccountSessions(data), std::move(reload));
         });
+    // A reload (after a session ended) updates the page in place.
+    m_loader->setUpdater([](QWidget* shown, const Json& data) {
+        auto* content = qobject_cast<AccountContent*>(shown);
+        if (!content)
+            return false;
+        content->setSessions(readAccountSessions(data));
+        return true;
+    });
     m_body->addWidget(m_loader);
     m_body->setCurrentWidget(m_loader);
 }

@@ -132,6 +132,24 @@ void SessionsGrid::addTile(QWidget* tile)
     place(width(), true);
 }
 
+void SessionsGrid::setTiles(const QList<QWidget*>& tiles)
+{
+    for (QWidget* old : std::as_const(m_tiles)) {
+        if (!tiles.contains(old)) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_tiles = tiles;
+    for (QWidget* tile : tiles) {
+        if (tile->parentWidget() != this)
+            tile->setParent(this);
+        tile->show();
+    }
+    updateGeometry();
+    place(width(), true);
+}
+
 int SessionsGrid::heightForWidth(int width) const
 {
     return place(width, false);

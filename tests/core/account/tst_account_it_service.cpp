@@ -24,6 +24,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -121,6 +122,13 @@ private Q_SLOTS:
         const QString windows = QStringLiteral("Chrome روی Windows");
         const QString id = tileNamed(windows)->session().id;
         QVERIFY(!tileNamed(windows)->revokedChip());
+        // The reader has scrolled down to the sessions.
+        rig.window->resize(1100, 520);
+        QTRY_VERIFY(page->content()->verticalScrollBar()->maximum() > 80);
+        page->content()->verticalScrollBar()->setValue(80);
+        const QPointer<AccountContent> shown = page->content();
+        const QPointer<SessionTile> own = tileNamed(QStringLiteral("برنامه‌ی Quorvane"));
+        QVERIFY(own);
 
         tileNamed(windows)->revokeButton()->activate();
         QVERIFY(QTest::qWaitFor([&] { return rig.dialog() != nullptr; }, 3000));
@@ -139,6 +147,11 @@ private Q_SLOTS:
 
         QCOMPARE(countOf(QStringLiteral("/auth/sessions/") + id, QStringLiteral("DELETE")), 1);
         QVERIFY(QTest::qWaitFor([&] { return tileNamed(windows) && tileNamed(windows)->revokedChip(); }, 5000));
+        // Rebuilt in place: the same page content at the same scroll position,
+        // the unchanged tile kept.
+        QCOMPARE(page->content(), shown.data());
+        QCOMPARE(page->content()->verticalScrollBar()->value(), 80);
+        QCOMPARE(tileNamed(QStringLiteral("برنامه‌ی Quorvane")), own.data());
     }
 
     // A failed DELETE still loads the list again.
