@@ -178,7 +178,13 @@ void AccountContent::setSessions(const QList<AccountSession>& sessions)
 AccountPage::AccountPage(QWidget* parent) : QWidget(parent)
 {
     m_body = new QStackedWidget;
-    m_signedOut = new EmptyState(Icon("person_off"), QStringLiteral("از حساب خارج شده‌اید."), QString());
+    // Signed out: the empty state alone, centred in the body.
+    m_signedOut = new QWidget;
+    auto* centred = new QVBoxLayout(m_signedOut);
+    centred->addStretch(1);
+    m_signedOutState = new EmptyState(Icon("person_off"), QStringLiteral("از حساب خارج شده‌اید."), QString());
+    centred->addWidget(m_signedOutState);
+    centred->addStretch(1);
     m_body->addWidget(m_signedOut);
 
     PageScaffoldSpec spec;

@@ -81,6 +81,7 @@ public:
 
     PageScaffold* frame() const { return m_frame; }
     bool showsSignedOut() const;
+    EmptyState* signedOutState() const { return m_signedOutState; }
     RecordLoader<Json>* sessionsLoader() const { return m_loader; }
     // The content built from the latest sessions answer (null before it).
     AccountContent* content() const;
@@ -95,6 +96,7 @@ private:
     bool m_attached = false;
     PageScaffold* m_frame;
     QStackedWidget* m_body;
-    EmptyState* m_signedOut;
+    QWidget* m_signedOut;
+    EmptyState* m_signedOutState;
     QPointer<RecordLoader<Json>> m_loader;
 };

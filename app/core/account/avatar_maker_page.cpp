@@ -14,7 +14,7 @@
 #include "kit/tokens/motion_tokens.h"
 #include "kit/media/page_scaffold.h"
 #include "kit/paint/paint_helpers.h"
-#include "kit/controls/primary_button.h"
+#include "kit/controls/busy_push_button.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
@@ -36,6 +36,7 @@ constexpr int kGroupTitleGap = 10;
 constexpr int kTileGap = 10;
 constexpr int kBeforeSave = 24;
 constexpr int kErrorGap = 10;
+constexpr int kSaveHeight = 50;
 constexpr qreal kButtonIcon = 18;
 
 QColor fillFor(bool selected)
@@ -93,7 +94,7 @@ void AvatarOptionTile::applySelection(bool animate)
     m_fill.animateTo(fillFor(m_selected), ms, Motion::standardCurve());
     m_border.animateTo(borderFor(m_selected), ms, Motion::standardCurve());
     m_text->setStyle(labelStyle(m_selected));
-    setAccessibleDescription(m_selected ? QStringLiteral("selected") : QString());
+    setAccessibleSelected(m_selected);
     update();
 }
 
@@ -247,9 +248,14 @@ void AvatarMakerPage::build()
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 
-    m_save = new PrimaryButton(QStringLiteral("ذخیره‌ی شکلک"));
-    m_save->setIcon(Icon("check"));
-    m_save->setExpand(true);
+    // The theme's filled button over the full width, at least 50 high.
+    m_save = new BusyPushButton(Icon("check"), QStringLiteral("ذخیره‌ی شکلک"));
+    m_save->setMinimumHeight(kSaveHeight);
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_save, &QPushButton::clicked, this, [self] {
+        if (self && self->canSave())
+            launchDetached(self->saveAvatar(avatarSpecKey(self->displayedSpec())), "Save the avatar");
+    });
     column->addWidget(m_save);
     column->addStretch(1);
 
@@ -291,15 +297,7 @@ void AvatarMakerPage::refresh()
     m_errorBanner->setMessage(m_error.value_or(QString()));
     m_errorBox->setVisible(m_error.has_value());
     m_save->setBusy(m_saving);
-    if (canSave()) {
-        const QPointer<AvatarMakerPage> self(this);
-        m_save->setOnTap([self] {
-            if (self && self->canSave())
-                launchDetached(self->saveAvatar(avatarSpecKey(self->displayedSpec())), "Save the avatar");
-        });
-    } else {
-        m_save->setOnTap(nullptr);
-    }
+    m_save->setActionEnabled(canSave());
 }
 
 QCoro::Task<> AvatarMakerPage::saveAvatar(QString key)

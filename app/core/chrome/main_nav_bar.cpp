@@ -37,6 +37,7 @@ NavTabItem::NavTabItem(const QString& label, bool selected, std::function<void()
     setPressScale(0.96);
     setRingRadius(Radius::control);
     setAccessibleName(label);
+    setAccessibleSelected(selected);
     m_text = new TextView(label, labelStyle());
     m_text->setMaxLines(1);
     m_text->setAlign(TextAlign::center);
@@ -68,6 +69,7 @@ void NavTabItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 
@@ -285,6 +287,7 @@ NavSearchButton::NavSearchButton(bool selected, std::function<void()> onTap, QWi
     setRingRadius(Radius::control);
     setToolTip(tabLabel(Tab::search));
     setAccessibleName(tabLabel(Tab::search));
+    setAccessibleSelected(selected);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOnTap(std::move(onTap));
 }
@@ -294,6 +297,7 @@ void NavSearchButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 

@@ -47,7 +47,12 @@ QWidget* ShellDestinations::accountMenuPage(AccountMenuDestination destination)
 QCoro::Task<> ShellDestinations::openAccountDestination(QWidget* context, AccountMenuDestination destination)
 {
     if (destination == AccountMenuDestination::signIn) {
-        const bool ignored = co_await signIn(context);
+        // The menu's sign-in card opens the screen whenever it is shown, also
+        // while a session exists whose user record has not arrived yet.
+        AppState* state = appStateOf(context);
+        if (!state)
+            co_return;
+        const RouteResult ignored = co_await pushFadeScale(context, new SignInScreen(*state));
         Q_UNUSED(ignored);
         co_return;
     }

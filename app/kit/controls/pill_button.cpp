@@ -61,6 +61,7 @@ void PillButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 

@@ -3,6 +3,8 @@
 #include "kit/style/focus_highlight.h"
 #include "kit/tokens/tokens.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QPainter>
@@ -35,10 +37,59 @@ protected:
 private:
     Pressable* m_owner;
 };
+
+// What assistive technology sees of a pressable control: a button with its
+// name, focusable and pressable while it has a tap action, and selected when
+// the control shows a selection.
+class PressableAccessible : public QAccessibleWidget
+{
+public:
+    explicit PressableAccessible(Pressable* owner) : QAccessibleWidget(owner, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const auto* owner = static_cast<const Pressable*>(widget());
+        s.focusable = owner->hasTap();
+        if (owner->isAccessibleSelectable()) {
+            s.selectable = true;
+            s.selected = owner->isAccessibleSelected();
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (static_cast<const Pressable*>(widget())->hasTap())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<Pressable*>(widget())->activate();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* pressableAccessible(const QString&, QObject* object)
+{
+    if (auto* pressable = qobject_cast<Pressable*>(object))
+        return new PressableAccessible(pressable);
+    return nullptr;
+}
 } // namespace
 
 Pressable::Pressable(QWidget* parent) : QWidget(parent), m_scale(this, 1.0, [this] { applyScale(); })
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&pressableAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     m_longPressTimer.setSingleShot(true);
@@ -237,6 +288,19 @@ void Pressable::forceStatesForPreview(bool hovered, bool pressed, bool focusHigh
     applyScale();
     pressableStateChanged();
     Q_EMIT stateChanged();
+}
+
+void Pressable::setAccessibleSelected(bool selected)
+{
+    const bool changed = !m_accessibleSelectable || selected != m_accessibleSelected;
+    m_accessibleSelectable = true;
+    m_accessibleSelected = selected;
+    if (changed && QAccessible::isActive()) {
+        QAccessible::State what;
+        what.selected = true;
+        QAccessibleStateChangeEvent event(this, what);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Pressable::activate()

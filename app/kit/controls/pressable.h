@@ -63,6 +63,13 @@ public:
     // Runs the tap action as a tap or an activation key would.
     void activate();
 
+    // Accessibility: the control is a button named by accessibleName() (a
+    // Persian text), pressable while it has a tap action. A control that
+    // shows a selection (a tab, an option) reports it as its selected state.
+    void setAccessibleSelected(bool selected);
+    bool isAccessibleSelectable() const { return m_accessibleSelectable; }
+    bool isAccessibleSelected() const { return m_accessibleSelected; }
+
 Q_SIGNALS:
     void stateChanged();
 
@@ -110,6 +117,8 @@ private:
     bool m_longPressFired = false;
     bool m_pointerDown = false;
     bool m_previewLocked = false;
+    bool m_accessibleSelectable = false;
+    bool m_accessibleSelected = false;
     QWidget* m_child = nullptr;
     QWidget* m_ring = nullptr;
     QTimer m_longPressTimer;

@@ -16,6 +16,8 @@
 #include "kit/layers/dialog_card.h"
 #include "kit/controls/notice_box.h"
 #include "kit/tokens/fonts.h"
+#include "kit/controls/busy_push_button.h"
+#include "kit/lists/empty_state.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/text/text_view.h"
@@ -218,12 +220,17 @@ private Q_SLOTS:
         QCOMPARE(page->canSave(), !crownWasStart);
         page->tilesOf(5)[start.hat]->activate();
         QVERIFY(!page->canSave());
+        QVERIFY(!page->saveButton()->isEnabled());
         // Sunglasses differ from the start whatever it was (or round glasses).
         page->tilesOf(2)[start.glasses == 2 ? 1 : 2]->activate();
         QVERIFY(page->canSave());
+        // The theme's filled button, enabled only while there is something to save.
+        QCOMPARE(buttonVariantOf(page->saveButton()), ButtonVariant::filled);
+        QVERIFY(page->saveButton()->isEnabled());
+        QVERIFY(page->saveButton()->height() >= 50);
         const QString key = avatarSpecKey(page->displayedSpec());
 
-        page->saveButton()->activate();
+        page->saveButton()->click();
         QVERIFY(QTest::qWaitFor([&] { return countOf(QStringLiteral("/auth/me"), QStringLiteral("GET")) >= 2; }, 5000));
         const Json patches = g_service->requests(kApi + QStringLiteral("/auth/profile"), QStringLiteral("PATCH"));
         QCOMPARE(int(patches.size()), 1);
@@ -271,6 +278,12 @@ private Q_SLOTS:
         Rig rig(nullptr);
         auto* account = rig.open(new AccountPage);
         QVERIFY(account->showsSignedOut());
+        // Centred in the body, across and down.
+        QTRY_VERIFY(account->signedOutState()->isVisible());
+        QWidget* body = account->signedOutState()->parentWidget();
+        const QRect state = account->signedOutState()->geometry();
+        QVERIFY(body->height() > state.height() + 100);
+        QVERIFY(std::abs((state.top() - 0) - (body->height() - 1 - state.bottom())) <= 24);
         auto* maker = rig.open(new AvatarMakerPage);
         QVERIFY(maker->isBlank());
     }

@@ -14,6 +14,8 @@
 #include "kit/layers/navigator.h"
 #include "core/chrome/notification_bell.h"
 #include "core/service/secret_store.h"
+#include "core/signin/sign_in_screen.h"
+#include "kit/controls/primary_button.h"
 #include "kit/motion/animation.h"
 #include "kit/tokens/fonts.h"
 #include "kit/layers/snack_bar.h"
@@ -227,6 +229,13 @@ private Q_SLOTS:
         AccountMenu* menu = rig.openMenu();
         QVERIFY(!menu->hasUser());
         QCOMPARE(menu->tiles().size(), 3);
+        // Its sign-in card still opens the sign-in screen.
+        auto* card = qobject_cast<SignInPromptCard*>(menu->header());
+        QVERIFY(card);
+        card->button()->activate();
+        advance(800);
+        QVERIFY(!rig.controls()->isMenuOpen());
+        QVERIFY(qobject_cast<SignInScreen*>(rig.topPage()));
     }
 
     void signOutWithTheServiceDown()

@@ -16,6 +16,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 
 namespace {
@@ -222,6 +223,18 @@ private Q_SLOTS:
         QCOMPARE(bar.items()[3]->indicatorWidth(), 24.0);
         QCOMPARE(bar.items()[0]->indicatorWidth(), 0.0);
         QCOMPARE(bar.items()[3]->iconScale(), 1.06);
+        // Assistive technology hears a Persian name and the selected state,
+        // with no English description.
+        for (int i : {0, 3}) {
+            QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(bar.items()[i]);
+            QVERIFY(entry);
+            QCOMPARE(entry->role(), QAccessible::Button);
+            QCOMPARE(entry->text(QAccessible::Name), tabLabel(bar.items()[i]->tab()));
+            QVERIFY(entry->text(QAccessible::Description).isEmpty());
+            QVERIFY(entry->state().selectable);
+            QCOMPARE(bool(entry->state().selected), i == 3);
+            QVERIFY(entry->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
     }
 
     void bellBadge_data()
