@@ -157,7 +157,9 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     m_footer = new SignInSwitcher;
     m_column->addWidget(m_footer);
 
-    m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet);
+    // The kit's frosted panel: the moving poster wall stays a backdrop and
+    // never reads through the fields, the captcha or the code boxes.
+    m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet, true);
     m_entrance = new FadeSlideIn(m_panel, 0, kEntranceRise, kEntranceMs, true, m_page);
     setTransparentScrollContent(m_scroll, m_page);
 

@@ -765,6 +765,8 @@ private Q_SLOTS:
         QVERIFY(s->backdrop()->showsWall());
         QVERIFY(!s->backdrop()->wall()->posters().isEmpty());
         QVERIFY(s->backdrop()->wall()->posters().size() <= 40);
+        // The form stands on the frosted panel: the wall never reads through it.
+        QVERIFY(s->panel()->isBlurred());
     }
 };
 
