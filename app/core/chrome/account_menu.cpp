@@ -1,4 +1,5 @@
 #include "core/chrome/account_menu.h"
+#include "kit/style/reading_order.h"
 #include "kit/style/transparent_scroll.h"
 
 #include "kit/media/avatar_ring.h"
@@ -280,6 +281,7 @@ AccountMenu::AccountMenu(const std::optional<CurrentUser>& user, std::function<v
         m_tiles << tile;
         column->addWidget(staggeredFadeIn(index++, tile));
     }
+    keepTabOrderByReading(this);
 }
 
 MenuEntryTile* AccountMenu::tileTitled(const QString& title) const

@@ -1,4 +1,5 @@
 #include "core/chrome/main_nav_bar.h"
+#include "kit/style/reading_order.h"
 
 #include "core/chrome/account_menu_button.h"
 #include "core/base/launch.h"
@@ -346,6 +347,9 @@ MainNavBar::MainNavBar(std::optional<Tab> current, QWidget* leading, ScrollContr
     m_account = new AccountMenuButton(this);
     m_row->addWidget(m_account, 0, Qt::AlignVCenter);
     buildSelector();
+    // The selector is built after the controls at the end; Tab still goes
+    // through the bar from its start edge.
+    keepTabOrderByReading(this);
 }
 
 QSize MainNavBar::sizeHint() const

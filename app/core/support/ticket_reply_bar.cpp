@@ -132,6 +132,7 @@ void TicketSendButton::setState(bool canSend, bool busy, std::function<void()> o
     m_busy = busy;
     m_spinner->setVisible(busy && !canSend);
     m_active.animateTo(canSend ? 1.0 : 0.0, Motion::quickFadeMs, Motion::standardCurve());
+    setRingOnAccent(canSend);
     setOnTap(canSend ? std::move(onSend) : std::function<void()>());
     update();
 }

@@ -25,13 +25,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Palette::brandRed, Stroke::focusRing));
-        p.setBrush(Qt::NoBrush);
-        const qreal half = Stroke::focusRing / 2;
-        const QRectF r = QRectF(rect()).adjusted(half, half, -half, -half);
-        const qreal radius = std::min({m_owner->ringRadius(), r.width() / 2, r.height() / 2});
-        p.drawRoundedRect(r, radius, radius);
+        paintFocusRing(p, QRectF(rect()), m_owner->ringRadius(), m_owner->ringOnAccent());
     }
 
 private:
@@ -147,6 +141,13 @@ void Pressable::setPressScale(qreal scale)
 void Pressable::setRingRadius(qreal radius)
 {
     m_ringRadius = radius;
+    if (m_ring)
+        m_ring->update();
+}
+
+void Pressable::setRingOnAccent(bool onAccent)
+{
+    m_ringOnAccent = onAccent;
     if (m_ring)
         m_ring->update();
 }

@@ -33,6 +33,10 @@ public:
     void setHoverScale(qreal scale);
     void setPressScale(qreal scale);
     void setRingRadius(qreal radius);
+    // The control is filled with the brand colour: its ring gets a white
+    // inner line so that it stays visible.
+    void setRingOnAccent(bool onAccent);
+    bool ringOnAccent() const { return m_ringOnAccent; }
     void setAutofocus(bool autofocus);
     qreal hoverScale() const { return m_hoverScale; }
     qreal pressScale() const { return m_pressScale; }
@@ -109,6 +113,7 @@ private:
     qreal m_hoverScale = 1;
     qreal m_pressScale = 1;
     qreal m_ringRadius = 12;
+    bool m_ringOnAccent = false;
     bool m_autofocus = false;
     bool m_autofocusDone = false;
     bool m_hovered = false;

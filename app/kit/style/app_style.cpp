@@ -73,9 +73,9 @@ bool showsFocusRing(const QStyleOption* option)
     return (option->state & QStyle::State_HasFocus) && FocusHighlight::instance().isKeyboardMode();
 }
 
-void paintFocusRing(QPainter* p, const QRectF& r, qreal radius)
+void paintFocusRing(QPainter* p, const QRectF& r, qreal radius, bool onAccent = false)
 {
-    strokeRounded(p, r, radius, Palette::brandRed, Stroke::focusRing);
+    ::paintFocusRing(*p, r, radius, onAccent);
 }
 
 void paintField(QPainter* p, const QRectF& r, const QStyleOption* option, const QWidget* widget)
@@ -353,7 +353,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     case CE_PushButtonBevel: {
         proxy()->drawPrimitive(PE_PanelButtonCommand, option, p, widget);
         if (showsFocusRing(option))
-            paintFocusRing(p, r, Radius::control);
+            paintFocusRing(p, r, Radius::control, buttonVariantOf(widget) == ButtonVariant::filled);
         return;
     }
     case CE_PushButtonLabel: {
@@ -411,7 +411,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
             fillRounded(p, pill, Radius::pill, g);
         }
         if (showsFocusRing(option))
-            paintFocusRing(p, r.adjusted(0, 4, 0, -8), Radius::pill);
+            paintFocusRing(p, r.adjusted(0, 4, 0, -8), Radius::pill, tab->state & State_Selected);
         return;
     }
     case CE_TabBarTabLabel: {

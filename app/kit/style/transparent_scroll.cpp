@@ -8,7 +8,11 @@ void makeScrollViewTransparent(QAbstractScrollArea* area)
     area->setFrameShape(QFrame::NoFrame);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
-    if (!qobject_cast<QScrollArea*>(area)) {
+    if (qobject_cast<QScrollArea*>(area)) {
+        // Not a Tab stop of its own (it shows no focus); a click still gives
+        // it the keys that scroll it.
+        area->setFocusPolicy(Qt::ClickFocus);
+    } else {
         // Text edits paint their page in the base colour themselves.
         QPalette clear = area->palette();
         clear.setColor(QPalette::Base, Qt::transparent);

@@ -1,7 +1,8 @@
 #pragma once
 // Scroll views that let what lies behind them show through (the page
 // backdrop, a card's surface): no frame, and neither the area, its viewport
-// nor its content fills a background. Every scroll view of the client is
+// nor its content fills a background. A scroll area is no Tab stop (a click
+// still gives it the scrolling keys). Every scroll view of the client is
 // built through here.
 class QAbstractScrollArea;
 class QScrollArea;

@@ -659,15 +659,33 @@ private Q_SLOTS:
         QCOMPARE(**rig.gate, true);
     }
 
+    // Closed by its back control, by Escape (from a field) or by the mouse's
+    // back button, as a desktop user expects.
+    void gateClosedWithoutSigningInYieldsFalse_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("back control") << QStringLiteral("control");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("mouse back button") << QStringLiteral("mouse");
+    }
     void gateClosedWithoutSigningInYieldsFalse()
     {
+        QFETCH(QString, how);
         Rig rig;
         SignInScreen* s = rig.open();
         QVERIFY(s);
         QCOMPARE(rig.nav->depth(), 2);
         QTRY_VERIFY(s->backButton()->isVisible());
         QCOMPARE(s->backButton()->accessibleName(), QStringLiteral("بازگشت"));
-        s->closePage();
+        QWidget* field = s->textFields().at(0)->lineEdit();
+        if (how == QLatin1String("control")) {
+            s->closePage();
+        } else if (how == QLatin1String("escape")) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(field, Qt::BackButton);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(rig.gate->has_value(), kWait);
         QCOMPARE(**rig.gate, false);
     }

@@ -7,6 +7,7 @@
 #include "kit/controls/secondary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/style/app_theme.h"
+#include "kit/style/focus_highlight.h"
 #include "kit/tokens/fonts.h"
 
 #include <QApplication>
@@ -227,6 +228,51 @@ private Q_SLOTS:
         QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(control, &repeat);
         QCOMPARE(activations, 1);
+    }
+
+    // Under keyboard navigation the brand-red ring stays visible on the red
+    // buttons: a white line runs just inside it.
+    void focusRingOnRed_data()
+    {
+        QTest::addColumn<bool>("pressable");
+        QTest::newRow("primary button") << true;
+        QTest::newRow("filled push button") << false;
+    }
+
+    void focusRingOnRed()
+    {
+        QFETCH(bool, pressable);
+        Hosted h;
+        h.host->setLayoutDirection(Qt::RightToLeft);
+        if (pressable) {
+            auto* b = new PrimaryButton(QStringLiteral("ورود"), h.host.get());
+            b->setOnTap([] {});
+            h.control = b;
+        } else {
+            h.control = makeIconButton(Icon("edit"), QStringLiteral("ذخیره"), ButtonVariant::filled, {});
+            h.control->setParent(h.host.get());
+        }
+        const QSize size(200, h.control->sizeHint().height());
+        renderAt(h.get(), size);   // shows the window
+        FocusHighlight::instance().setKeyboardMode(true);
+        h.control->setFocus(Qt::TabFocusReason);
+        QTest::qWait(400);   // the focused scale settles
+        if (auto* p = qobject_cast<Pressable*>(h.control))
+            p->forceStatesForPreview(false, false, true);
+        const QImage picture = renderAt(h.get(), size);
+        // Down the middle of the top edge: the red ring, then a white line.
+        const int x = size.width() / 2;
+        int ringAt = -1;
+        int whiteAt = -1;
+        for (int y = 0; y < 10; ++y) {
+            const QColor c = picture.pixelColor(x, y);
+            if (ringAt < 0 && c.red() > 180 && c.green() < 90)
+                ringAt = y;
+            if (ringAt >= 0 && whiteAt < 0 && c.red() > 220 && c.green() > 190 && c.blue() > 190)
+                whiteAt = y;
+        }
+        QVERIFY2(ringAt >= 0 && whiteAt > ringAt, qPrintable(QStringLiteral("%1 %2").arg(ringAt).arg(whiteAt)));
+        FocusHighlight::instance().setKeyboardMode(false);
     }
 };
 
