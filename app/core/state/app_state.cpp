@@ -172,6 +172,9 @@ void AppState::onSessionChanged(const OptionalSession& session)
         ++m_sessionEpoch;
     m_hadSession = session.has_value();
     storeLater(m_store->persistSession(session), "Session could not be saved");
+    // Whether one is signed in shows in the account controls.
+    if (!sameSession)
+        notify(Area::account);
 }
 
 void AppState::storeLater(QCoro::Task<> write, const char* what)
