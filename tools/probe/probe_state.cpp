@@ -6,6 +6,8 @@
 //   state details ID --origin URL [--concurrent N] [--force]
 //   state prefs-burst --origin URL --count N --gap-ms M
 //   state home --origin URL [--loads N --gap-ms M]
+//     (N overlapping loads M ms apart, after the load the state starts when it
+//     is created has ended: that one takes the first scripted answer of /home)
 //   state because --origin URL --progress JSON
 // Every action takes [--session ACCESS,REFRESH]: that pair is put in place
 // after the restore. "home" and "because" keep their data in a temporary
