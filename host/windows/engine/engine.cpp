@@ -175,8 +175,9 @@ void Engine::drawFrame(std::vector<std::uint32_t>& pixels, int width, int height
     const int side = std::min(width, height) / 4;
     if (side <= 0)
         return;
-    const Picture mark = scaledPicture(*m_mark, side, side);
-    blend(pixels, width, height, mark, (width - side) / 2, (height - side) / 2);
+    if (!m_scaledMark || m_scaledMark->width != side)
+        m_scaledMark = std::make_unique<Picture>(scaledPicture(*m_mark, side, side));
+    blend(pixels, width, height, *m_scaledMark, (width - side) / 2, (height - side) / 2);
 }
 
 void Engine::frameDrawn()

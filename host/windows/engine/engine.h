@@ -98,6 +98,8 @@ private:
 
     Project m_project;
     std::unique_ptr<Picture> m_mark;
+    // The mark at the size the last frame drew it.
+    std::unique_ptr<Picture> m_scaledMark;
     std::vector<std::unique_ptr<PluginRegistrar>> m_registrars;
     std::function<void()> m_nextFrame;
     View* m_view = nullptr;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built program seen from outside, one case per CTest test:
 #   program_tests.sh window_96|window_120|no_assets|version|image|probe
-# Reads WINE, WINEPREFIX, WINE_DIR, OBJDUMP, QUORVANE_EXE and WINEPROBE from
-# the environment.
+# Reads WINE, WINEPREFIX, WINE_DIR, OBJDUMP, WINDRES, QUORVANE_EXE and WINEPROBE
+# from the environment.
 set -euo pipefail
 case_name=$1
 failures=0
@@ -82,6 +82,11 @@ image)
   expect_match "PE32+" "$headers" $'\nMagic[[:space:]]+020b'
   expect_match "GUI subsystem" "$headers" $'\nSubsystem[[:space:]]+00000002[[:space:]]+\\(Windows GUI\\)'
   expect_match "imports dwmapi" "$headers" 'DLL Name: dwmapi\.dll'
+  resources=$("$WINDRES" -i "$QUORVANE_EXE" -O rc)
+  expect_match "manifest resource" "$resources" '1 24 /\* RT_MANIFEST \*/'
+  expect_match "as invoker, no UI access" "$resources" 'level=""asInvoker"" uiAccess=""false""'
+  expect_match "per-monitor DPI awareness v2" "$resources" '>PerMonitorV2</dpiAwareness>'
+  expect_match "Windows 10 supported" "$resources" 'supportedOS Id=""\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}""'
   ;;
 probe)
   expect "split" "$(probe split '"quorvane.exe \"a b\" \"\" \ud800 \u0641"')" '["a b","","","ف"]'

@@ -1,5 +1,6 @@
 // The window: its scaled rectangle, its title-bar theme, its window class, and
-// the host window with the engine's view in it.
+// the host window with the engine's view in it. This test carries the
+// program's resources (manifest, version block).
 #include "check.h"
 #include "engine/engine.h"
 #include "host_window.h"
@@ -261,6 +262,13 @@ void hostWindowWithoutAssets()
     CHECK(window.viewController() && !window.viewController()->engine());
 }
 
+void perMonitorAware()
+{
+    // This test carries the program's manifest ("PerMonitorV2", which wine
+    // gives as per-monitor awareness of the first version).
+    CHECK_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
 void supportFolderFromVersionBlock()
 {
     // This test carries the program's version block.
@@ -282,6 +290,7 @@ int main()
         {"hostWindowShowsAfterFirstFrame", hostWindowShowsAfterFirstFrame},
         {"closingEndsTheLoop", closingEndsTheLoop},
         {"hostWindowWithoutAssets", hostWindowWithoutAssets},
+        {"perMonitorAware", perMonitorAware},
         {"supportFolderFromVersionBlock", supportFolderFromVersionBlock},
     });
     CoUninitialize();
