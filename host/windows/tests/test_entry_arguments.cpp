@@ -61,6 +61,17 @@ void projectRecord()
     CHECK_EQ(project.entryArguments, (std::vector<std::string>{"--route", "a b", ""}));
 }
 
+void pathsResolveAgainstTheProgramFolder()
+{
+    // Whatever the working directory: CTest starts this test in another one.
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring folder = program;
+    folder.resize(folder.find_last_of(L'\\'));
+    CHECK_EQ(engine::resolveProjectPath(L"data\\assets"), folder + L"\\data\\assets");
+    CHECK_EQ(engine::resolveProjectPath(L"C:\\elsewhere\\assets"), std::wstring(L"C:\\elsewhere\\assets"));
+}
+
 void ownCommandLine()
 {
     // This test is started without arguments.
@@ -75,6 +86,7 @@ int main()
         {"argumentTable", argumentTable},
         {"conversionOfOneElement", conversionOfOneElement},
         {"projectRecord", projectRecord},
+        {"pathsResolveAgainstTheProgramFolder", pathsResolveAgainstTheProgramFolder},
         {"ownCommandLine", ownCommandLine},
     });
 }
