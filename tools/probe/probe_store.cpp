@@ -1,9 +1,11 @@
 // The local store against the current user's real preferences file and
 // credential store: "store-restore" prints what every reader gives,
-// "store-put KEY JSON" writes one key through its writer.
+// "store-put KEY JSON" writes one key through its writer, "appSupportFolder"
+// prints the folder the store lives in.
 #include "probe/probe.h"
 #include "probe/probe_records.h"
 #include "core/state/local_store.h"
+#include "core/base/app_support_folder.h"
 
 namespace {
 Json titlesView(const QList<Title>& titles)
@@ -114,3 +116,6 @@ QV_PROBE_COMMAND("store-put", [](QStringList args) -> QCoro::Task<int> {
     Probe::print(Json{{"stored", toStd(key)}});
     co_return 0;
 });
+
+// appSupportFolder: the folder of the preferences store and the downloads.
+QV_PROBE_FUNCTION("appSupportFolder", [](const std::vector<Json>&) { return Json(toStd(appSupportFolder())); });

@@ -218,7 +218,7 @@ void AccountPage::showEvent(QShowEvent* event)
     // Pages are built before they are pushed, so they find the state when
     // they are first shown.
     const QPointer<AccountPage> self(this);
-    m_state = watchAppState(this, [self] {
+    m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)
             self->rebuild();
     });

@@ -168,7 +168,7 @@ void AvatarMakerPage::showEvent(QShowEvent* event)
         return;
     m_attached = true;
     const QPointer<AvatarMakerPage> self(this);
-    m_state = watchAppState(this, [self] {
+    m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)
             self->refresh();
     });

@@ -185,7 +185,7 @@ void AccountMenuButton::bindState()
     // state is looked up when the button is first shown.
     m_bound = true;
     QPointer<AccountMenuButton> self(this);
-    m_state = watchAppState(this, [self] {
+    m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)
             self->rebuild();
     });

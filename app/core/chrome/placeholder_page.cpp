@@ -189,7 +189,7 @@ void TitleListPage::showEvent(QShowEvent* event)
     // find the state when they are first shown.
     m_watching = true;
     QPointer<TitleListPage> self(this);
-    m_state = watchAppState(this, [self] {
+    m_state = watchAppState(this, watchedAreas(), [self] {
         if (self)
             self->refresh();
     });

@@ -8,7 +8,10 @@
 #include "kit/images/network_image_cache.h"
 #include "playback/mpv/mpv_library.h"
 
+#include "quorvane_identity.h"
+
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
@@ -62,11 +65,23 @@ std::optional<StartedApp> startQuorvane(QApplication& app, const QString& initia
     return started;
 }
 
+void applyAppIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral(QUORVANE_COMPANY_NAME));
+    QCoreApplication::setApplicationName(QStringLiteral(QUORVANE_PRODUCT_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION_TEXT));
+}
+
+QIcon appIcon()
+{
+    return QIcon(QStringLiteral(":/icon/quorvane.ico"));
+}
+
 int runQuorvane(int argc, char** argv)
 {
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    applyAppIdentity();
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(appIcon());
     std::optional<StartedApp> started = startQuorvane(app);
     if (!started)
         return 1;

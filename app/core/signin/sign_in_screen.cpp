@@ -167,7 +167,7 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
                                   Palette::textPrimary, this);
     m_back->hide();
 
-    connect(&state, &AppState::changed, this, &SignInScreen::updatePosters);
+    connect(&state, &AppState::homeChanged, this, &SignInScreen::updatePosters);
     updatePosters();
     refresh();
     reloadCaptcha();

@@ -1,12 +1,12 @@
 #include "core/state/local_store.h"
 #include "core/models/models_json.h"
+#include "core/base/app_support_folder.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <cmath>
 
 namespace {
@@ -17,7 +17,7 @@ const char* const kFileName = "preferences.json";
 
 QString defaultPreferencesFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return appSupportFolder();
 }
 
 // ---------------------------------------------------------------- PreferencesStore

@@ -277,7 +277,7 @@ void TicketPage::attach()
 {
     m_attached = true;
     const QPointer<TicketPage> self(this);
-    m_state = watchAppState(this, [self] {
+    m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)
             if (TicketContent* c = self->content())
                 c->rebuildThread();

@@ -243,7 +243,7 @@ void SupportPage::attach()
     m_attached = true;
     const QPointer<SupportPage> self(this);
     // Nothing here depends on the state's data; the list keeps what it loaded.
-    AppState* state = watchAppState(this, [] {});
+    AppState* state = appStateOf(this);
     if (!state)
         return;
     const TicketsApi tickets(state->apiClient());

@@ -181,14 +181,14 @@ QString timeAgoText(const Json& value)
     return formatPersianDigits(a.days()) + QStringLiteral(" روز پیش");
 }
 
-QStringList localizedGenreNames(const QStringList& names)
+QString genreLabel(const QString& name)
 {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("action"), QStringLiteral("اکشن")},
         {QStringLiteral("action & adventure"), QStringLiteral("اکشن و ماجراجویی")},
         {QStringLiteral("adventure"), QStringLiteral("ماجراجویی")},
         {QStringLiteral("animation"), QStringLiteral("انیمیشن")},
-        {QStringLiteral("biography"), QStringLiteral("زندگی‌نامه")},
+        {QStringLiteral("biography"), QStringLiteral("زندگی\u200Cنامه")},
         {QStringLiteral("comedy"), QStringLiteral("کمدی")},
         {QStringLiteral("crime"), QStringLiteral("جنایی")},
         {QStringLiteral("darma"), QStringLiteral("درام")},
@@ -214,9 +214,15 @@ QStringList localizedGenreNames(const QStringList& names)
         {QStringLiteral("war"), QStringLiteral("جنگی")},
         {QStringLiteral("western"), QStringLiteral("وسترن")},
     };
+    const auto it = labels.constFind(name.trimmed().toLower());
+    return it == labels.constEnd() ? name : *it;
+}
+
+QStringList localizedGenreNames(const QStringList& names)
+{
     QStringList out;
     for (const QString& name : names) {
-        const QString label = labels.value(name.trimmed().toLower(), name);
+        const QString label = genreLabel(name);
         if (!containsIgnoringZwnj(out, label))
             out.append(label);
     }

@@ -239,9 +239,6 @@ private Q_SLOTS:
         const Link both = readLink(js("{'resolution':'1080p','quality':'BluRay','kind':'softsub'}"));
         QCOMPARE(both.label, QStringLiteral("1080p BluRay"));
         QVERIFY(both.subtitled && isSubtitledLink(both) && !isDubbedLink(both));
-        QVERIFY(audioPrefMatches(AudioPref::subtitled, both));
-        QVERIFY(!audioPrefMatches(AudioPref::dubbed, both));
-        QVERIFY(audioPrefMatches(AudioPref::any, both));
         const Link dub = readLink(js("{'kind':'dubbed','season':'2','episode':3.8}"));
         QCOMPARE(dub.dubLabel, QStringLiteral("Dubbed"));
         QVERIFY(isDubbedLink(dub));

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(s.reactionSet(Reaction::like), QSet<QString>({"t03"}));
         QCOMPARE(s.reactionSet(Reaction::bookmark), QSet<QString>({"t12"}));
         QVERIFY(s.reactionSet(Reaction::dislike).isEmpty());
-        QVERIFY(!s.forYou().isEmpty());
+        QVERIFY(!s.forYouTitles().isEmpty());
         QVERIFY(QCoro::waitFor(rig.store()->readSession()).has_value());
         QCOMPARE(storedValue(rig.folder(), "library.myList.v2").size(), size_t(4));
     }
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(!s.currentUser());
         QVERIFY(s.myList().isEmpty());
         QVERIFY(s.progress().isEmpty());
-        QVERIFY(s.forYou().isEmpty());
+        QVERIFY(s.forYouTitles().isEmpty());
         QVERIFY(s.titleDetails().isEmpty());
         for (const auto& [reaction, ids] : s.reactionSets())
             QVERIFY(ids.isEmpty());
