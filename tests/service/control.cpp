@@ -241,18 +241,6 @@ bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceSta
             contentType = "application/json; charset=utf-8";
     }
 
-    if (spec.value("framing", "") == "chunked" && hasBody) {
-        // The body goes out as given, announced as chunked: the script
-        // writes the chunk framing itself (and may break it).
-        res.set_header("Transfer-Encoding", "chunked");
-        auto shared = std::make_shared<std::string>(std::move(body));
-        res.set_content_provider(shared->size(), contentType,
-                                 [shared](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     return sink.write(shared->data() + offset, length);
-                                 });
-        return true;
-    }
-
     const Json trickle = spec.value("trickle", Json::object());
     const std::int64_t cutAfter = intOf(spec, "cut_after_bytes", -1);
     if (hasBody && !body.empty() && ((trickle.is_object() && !trickle.empty()) || cutAfter >= 0)) {

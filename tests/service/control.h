@@ -12,8 +12,6 @@
 //        {"method": "GET", "path": "/api/v1/titles", "status": 200,
 //         "body": <JSON> | "raw": "<text>" | "raw_base64": "..."
 //                | "body_parts": [{"text": "[", "times": 600}, ...]  (each text repeated),
-//         "framing": "chunked"  (the body sent as given under Transfer-Encoding: chunked;
-//                                 the script writes the chunk framing, possibly broken),
 //         "content_type": "...", "headers": {...}, "delay_ms": 0,
 //         "trickle": {"chunk_bytes": 8, "interval_ms": 100},
 //         "cut_after_bytes": n   (close the connection after n body bytes),

@@ -4,6 +4,7 @@
 #include "core/base/digits.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -40,9 +41,8 @@ QNetworkRequest baseRequest(const QUrl& url)
 {
     QNetworkRequest req(url);
     req.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kClientUserAgent));
-    // The bearer token must never reach another host: same-origin redirects only.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    req.setMaximumRedirectsAllowed(5);
+    // Redirects are followed by sendFollowingRedirects below, not by Qt.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return req;
 }
 
@@ -71,17 +71,14 @@ bool isStatusError(QNetworkReply::NetworkError e)
 }
 
 // The failure of a reply that has ended, when it is one of the network
-// layer's own rather than an answer to judge: a redirect it refused (another
-// origin, or too many) is a failed request; a connection that could not be
-// made or broke off, a body whose framing is broken, any other failure of
-// its own is "no connection".
+// layer's own rather than an answer to judge: a connection that could not be
+// made or broke off, a body it could not decode, any other failure of its own
+// is "no connection".
 std::optional<ApiError> transportFailure(const QNetworkReply* reply)
 {
     const QNetworkReply::NetworkError e = reply->error();
     if (e == QNetworkReply::NoError)
         return std::nullopt;
-    if (e == QNetworkReply::InsecureRedirectError || e == QNetworkReply::TooManyRedirectsError)
-        return ApiError(kFailed);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() >= 400 && isStatusError(e))
         return std::nullopt;
@@ -112,6 +109,67 @@ QCoro::Task<bool> finalHeadWithin(QNetworkReply* reply, int limitMs)
         timer->deleteLater();
     }
     co_return !*timedOut;
+}
+
+constexpr int kMaxRedirects = 5;
+
+bool isFollowedRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    auto port = [](const QUrl& u) { return u.port(u.scheme() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+// Sends the request and follows its redirects, same-origin only and at most
+// kMaxRedirects, so the bearer token never leaves the service's origin and a
+// refused redirect sends nothing to the other host. They are followed here,
+// not by Qt: following one on a kept-alive connection, Qt 6.4 at times sends
+// the original request a second time on it and may hand over that answer.
+// The head limit covers the whole wait for the final head, every hop
+// included. Gives the reply that holds the final head, or one that ended
+// before a head (the caller judges it); the caller deletes it. Throws
+// ApiError when the limit passed or a redirect was refused.
+QCoro::Task<QNetworkReply*> sendFollowingRedirects(QNetworkAccessManager* network, QNetworkRequest req, QByteArray method,
+                                                   QByteArray payload, int limitMs, QPointer<AbortTrigger> trigger)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int redirects = 0;; ++redirects) {
+        QNetworkReply* reply = network->sendCustomRequest(req, method, payload);
+        if (trigger) {
+            if (trigger->isTriggered())
+                reply->abort();
+            else
+                QObject::connect(trigger, &AbortTrigger::triggered, reply, &QNetworkReply::abort);
+        }
+        const int left = int(std::max<qint64>(0, limitMs - waited.elapsed()));
+        if (!co_await finalHeadWithin(reply, left)) {
+            reply->deleteLater();
+            throw ApiError(kTooSlow);
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QByteArray location = reply->rawHeader("Location");
+        if (!status.isValid() || !isFollowedRedirect(status.toInt()) || location.isEmpty())
+            co_return reply;
+
+        const QUrl target = reply->url().resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
+        reply->abort(); // its body is not wanted
+        reply->deleteLater();
+        if (!target.isValid() || !sameOrigin(req.url(), target) || redirects >= kMaxRedirects)
+            throw ApiError(kFailed);
+        const int code = status.toInt();
+        if (code == 303 || ((code == 301 || code == 302) && method == "POST")) {
+            method = "GET";
+            payload.clear();
+            req.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+            req.setRawHeader("Content-Type", QByteArray());
+        }
+        req.setUrl(target);
+    }
 }
 
 // The whole body as it arrives; none when it grows past `limit` bytes (the
@@ -220,13 +278,10 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, SessionBody body
         payload = jsonBytes(body(m_session));
     }
 
-    QNetworkReply* reply = m_network->sendCustomRequest(req, method.toLatin1(), payload);
+    // Only the wait for the final head is timed; a slow body is not cut off.
+    QNetworkReply* reply = co_await sendFollowingRedirects(m_network, req, method.toLatin1(), payload, m_headTimeoutMs, {});
     auto replyGuard = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
-
-    // Only the wait for the final head is timed; a slow body is not cut off.
-    if (!co_await finalHeadWithin(reply, m_headTimeoutMs))
-        throw ApiError(kTooSlow);
     const std::optional<QByteArray> bytes = co_await bodyWithin(reply, kBodyLimitBytes);
     if (!bytes)
         throw ApiError(kInvalidAnswer);
@@ -432,24 +487,10 @@ QCoro::Task<EventStreamResponse> ApiClient::openEventStream(QString path, AbortT
         req.setRawHeader("Accept", "text/event-stream");
         if (!sentToken.isEmpty())
             req.setRawHeader("Authorization", "Bearer " + sentToken.toUtf8());
-        QNetworkReply* raw = m_network->get(req);
-        std::shared_ptr<QNetworkReply> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
-        if (trigger) {
-            if (trigger->isTriggered())
-                raw->abort();
-            else
-                QObject::connect(trigger, &AbortTrigger::triggered, raw, &QNetworkReply::abort);
-        }
-
         // The body has no limit; the wait for the final head has the same
         // limit as every other request's, so a caller can try again.
-        if (!co_await finalHeadWithin(raw, m_headTimeoutMs))
-            throw ApiError(kTooSlow);
-        if (raw->isFinished()) {
-            const QNetworkReply::NetworkError e = raw->error();
-            if (e == QNetworkReply::InsecureRedirectError || e == QNetworkReply::TooManyRedirectsError)
-                throw ApiError(kFailed);
-        }
+        QNetworkReply* raw = co_await sendFollowingRedirects(m_network, req, "GET", QByteArray(), m_headTimeoutMs, trigger);
+        std::shared_ptr<QNetworkReply> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
         const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttr.isValid())
             throw ApiError(kNoConnection);

@@ -113,8 +113,9 @@ private Q_SLOTS:
         QTest::newRow("over 32 MiB") << 200 << ""
                                      << parts({{"{\"data\":{\"a\":\"", 1}, {"xxxxxxxxxxxxxxxx", 2097152}, {"\"}}", 1}})
                                      << false << "" << invalid << 0 << "";
-        QTest::newRow("broken chunk framing")
-            << 200 << "" << QString::fromUtf8(jsonBytes(Json{{"framing", "chunked"}, {"raw", "5\r\n{\"dat\r\nZZ\r\n"}}))
+        // A body the network layer itself fails on: its own failure, not the answer's.
+        QTest::newRow("broken gzip")
+            << 200 << "" << QString::fromUtf8(jsonBytes(Json{{"headers", {{"Content-Encoding", "gzip"}}}, {"raw", "{\"data\":{}} is not gzip"}}))
             << false << "" << noConnection << 0 << "";
     }
     void envelopeAndErrors()
@@ -388,21 +389,28 @@ private Q_SLOTS:
 
     // ---- redirects ----
 
+    // Followed once per call: the original request is never sent twice (as
+    // Qt's own following does at times on a kept-alive connection).
     void sameOriginRedirectIsFollowed()
     {
         signIn();
         service.reset();
         Json moved = script("GET", QStringLiteral("/moved"), 302);
         moved["headers"] = Json{{"Location", "/api/v1/target"}};
+        moved["repeat"] = 5;
         service.script(moved);
         Json target = script("GET", QStringLiteral("/target"), 200);
         target["body"] = Json{{"data", {{"here", true}}}};
+        target["repeat"] = 5;
         service.script(target);
-        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/moved")));
-        QVERIFY2(o.data, o.error ? qPrintable(o.error->message()) : "");
-        QCOMPARE((*o.data)["here"], Json(true));
+        for (int i = 0; i < 5; ++i) {
+            const Outcome<Json> o = run(client->apiGet(QStringLiteral("/moved")));
+            QVERIFY2(o.data, o.error ? qPrintable(o.error->message()) : "");
+            QCOMPARE((*o.data)["here"], Json(true));
+        }
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/moved")).size(), size_t(5));
         const Json followed = service.requests(QStringLiteral("/api/v1/target"));
-        QCOMPARE(followed.size(), size_t(1));
+        QCOMPARE(followed.size(), size_t(5));
         QCOMPARE(followed[0]["headers"]["Authorization"].get<std::string>(), "Bearer " + toStd(client->session()->access));
     }
 
