@@ -303,6 +303,8 @@ private Q_SLOTS:
             {PrefKey::introPoints, R"({"t1":80})"},
             {PrefKey::recent, R"([{"id":"r1"}])"},
             {PrefKey::introSeen, "true"},
+            // A text where a list is expected (once a heap corruption in the probe).
+            {PrefKey::downloadItems, "\"[1,2]\""},
         };
         std::vector<std::unique_ptr<QProcess>> probes;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -329,6 +331,7 @@ private Q_SLOTS:
         QCOMPARE(file["search.history.v1"], js("['19','a']"));
         QCOMPARE(file["downloads.limit.v1"], Json(3));
         QCOMPARE(file["intro_seen"], Json(true));
+        QCOMPARE(file["downloads.items.v1"], Json("[1,2]"));
         QCOMPARE(storedValue(folder, "player.intro.v1"), js("{'t1':80}"));
         QCOMPARE(storedValue(folder, "library.recent.v2")[0]["id"], Json("r1"));
         QCOMPARE(storedValue(folder, "library.myList.v2")[0]["id"], Json("m1"));
