@@ -85,9 +85,8 @@ std::optional<ApiError> transportFailure(const QNetworkReply* reply)
     return ApiError(kNoConnection);
 }
 
-// Waits for the final response head (past the redirects that are followed)
-// for at most `limitMs`: the limit covers the whole wait, redirects included.
-// False when the limit passed; the reply is aborted then.
+// Waits for the reply's response head for at most `limitMs`. False when the
+// limit passed; the reply is aborted then.
 QCoro::Task<bool> finalHeadWithin(QNetworkReply* reply, int limitMs)
 {
     auto timedOut = std::make_shared<bool>(false);

@@ -83,6 +83,9 @@ public:
     std::function<void(const OptionalSession&)> onSessionChanged;
     std::function<void()> onSignedOut;
 
+    // A streamed GET. Its body has no time limit; the wait for its head has
+    // the same limit as every other request's (an ApiError then), so a watch
+    // party that meets a service that never answers tries again.
     QCoro::Task<EventStreamResponse> openEventStream(QString path, AbortTrigger* abortTrigger);
 
     // Limits, shortened by tests.
