@@ -108,7 +108,10 @@ QV_PROBE_COMMAND("store-put", [](QStringList args) -> QCoro::Task<int> {
     } else if (key == PrefKey::downloadLimit) {
         co_await store.writeInt(key, int64OrZero(value));
     } else if (key == PrefKey::downloadItems) {
-        co_await store.writeString(key, value.is_string() ? fromStd(value.get<std::string>()) : QString::fromUtf8(jsonBytes(value)));
+        // A named value, not a ?: temporary inside the co_await: GCC 12
+        // destroys such a temporary twice (a heap corruption).
+        const QString text = value.is_string() ? fromStd(value.get<std::string>()) : QString::fromUtf8(jsonBytes(value));
+        co_await store.writeString(key, text);
     } else {
         Probe::print(Json{{"failure", "unknown key"}, {"key", toStd(key)}});
         co_return 2;

@@ -1,6 +1,7 @@
 #include "core/shell/app_main.h"
 
 #include "core/shell/app_root.h"
+#include "core/shell/single_instance.h"
 #include "core/state/app_state.h"
 #include "core/chrome/window_full_screen.h"
 #include "kit/style/app_theme.h"
@@ -82,9 +83,15 @@ int runQuorvane(int argc, char** argv)
     applyAppIdentity();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(appIcon());
+    // A second start hands over to the copy already running over the same data.
+    SingleInstance instance(defaultPreferencesFolder());
+    if (instance.handOverToRunningCopy())
+        return 0;
     std::optional<StartedApp> started = startQuorvane(app);
     if (!started)
         return 1;
+    QMainWindow* window = started->window.get();
+    QObject::connect(&instance, &SingleInstance::activated, window, [window] { bringWindowToFront(window); });
     started->window->show();
     const int code = app.exec();
     started->window.reset();

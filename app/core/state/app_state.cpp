@@ -382,10 +382,17 @@ QCoro::Task<> AppState::signOut()
 {
     const quint64 epoch = m_sessionEpoch;
     if (const OptionalSession session = m_api->session()) {
-        Json body = Json::object();
-        body["refresh_token"] = toStd(session->refresh);
+        // The body names the refresh token of the pair current when it is
+        // sent: a 401 here refreshes the pair, and a service that rotates
+        // refresh tokens has consumed the old one by the repeat.
+        const QString fallback = session->refresh;
+        auto body = [fallback](const OptionalSession& current) {
+            Json b = Json::object();
+            b["refresh_token"] = toStd(current ? current->refresh : fallback);
+            return b;
+        };
         try {
-            co_await m_api->apiPost(QStringLiteral("/auth/logout"), body);
+            co_await m_api->apiPostWithSession(QStringLiteral("/auth/logout"), body);
         } catch (...) {
             // Signing out always succeeds here, whatever the service says.
         }

@@ -24,7 +24,7 @@ NetworkImagePlan planNetworkImage(const QString& url, std::optional<qreal> width
 {
     NetworkImagePlan plan;
     const QString absolute = absoluteUrl(url.trimmed());
-    const QUrl parsed(absolute, QUrl::StrictMode);
+    const QUrl parsed(absolute, QUrl::TolerantMode); // as lenient as isUsableImageUrl
     if (absolute.isEmpty() || !parsed.isValid()
         || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))
         || parsed.host().isEmpty())

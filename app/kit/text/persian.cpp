@@ -105,18 +105,15 @@ std::optional<QDateTime> readTimeValue(const Json& value)
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const auto parts = readIsoTimeParts(text, IsoSyntax::extended);
+    auto parts = readIsoTimeParts(text, IsoSyntax::extended);
+    if (!parts)
+        parts = readIsoTimeParts(text, IsoSyntax::extendedOrBasic); // 20240320T083000Z
     if (!parts)
         return std::nullopt;
-    switch (parts->zone) {
-    case IsoTimeParts::Zone::none:
-        return QDateTime(parts->date, parts->time, Qt::LocalTime);
-    case IsoTimeParts::Zone::utc:
-        return QDateTime(parts->date, parts->time, Qt::UTC).toLocalTime();
-    case IsoTimeParts::Zone::offset:
-        break;
-    }
-    return QDateTime(parts->date, parts->time, Qt::OffsetFromUTC, parts->offsetSeconds()).toLocalTime();
+    const auto instant = dateTimeOfParts(*parts);
+    if (!instant)
+        return std::nullopt;
+    return instant->toLocalTime();
 }
 
 QString dateTimeText(const Json& value)
