@@ -151,6 +151,7 @@ bool MpvMediaPlayer::makeCore()
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"osc", "no"},
+        {"osd-level", "0"}, // the player draws its own controls
     };
     if (!video)
         options.append(std::pair<const char*, const char*>("ao", "null"));

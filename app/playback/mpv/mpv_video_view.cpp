@@ -39,10 +39,11 @@ void MpvVideoView::initializeGL()
 {
     // A widget moved to another window gets a new OpenGL context: the render
     // context goes with the old one and is made again on the new.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    disconnect(m_contextGone);
+    m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         releaseRenderContext();
         m_glReady = false;
-    }, Qt::UniqueConnection);
+    });
     m_glReady = true;
     if (m_player)
         m_player->viewGlReady();

@@ -42,6 +42,7 @@ private:
 
     QPointer<MpvMediaPlayer> m_player;
     mpv_render_context* m_render = nullptr;
+    QMetaObject::Connection m_contextGone;
     bool m_glReady = false;
     bool m_frameDue = false;
     bool m_shownDue = false;
