@@ -18,6 +18,9 @@ void* glProcAddress(void*, const char* name)
 MpvVideoView::MpvVideoView(MpvMediaPlayer* player, QWidget* parent) : QOpenGLWidget(parent), m_player(player)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The framebuffer keeps the last frame: a repaint for any other reason
+    // (the page's transition grabs it on every step) does not draw it again.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     if (m_player)
         m_player->attachView(this);
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
@@ -107,13 +110,17 @@ void MpvVideoView::renderUpdate()
 void MpvVideoView::paintGL()
 {
     QOpenGLFunctions* gl = context()->functions();
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(int(width() * ratio), int(height() * ratio));
     if (!m_render) {
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
+        m_drawnSize = QSize();
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio), 0};
+    if (!m_frameDue && size == m_drawnSize)
+        return; // the framebuffer still holds this frame
+    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), size.width(), size.height(), 0};
     int flipY = 1;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
@@ -121,6 +128,7 @@ void MpvVideoView::paintGL()
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     MpvLibrary::api().render_context_render(m_render, params);
+    m_drawnSize = size;
     if (m_frameDue) {
         m_frameDue = false;
         ++m_frames;

@@ -47,4 +47,5 @@ private:
     bool m_frameDue = false;
     bool m_shownDue = false;
     int m_frames = 0;
+    QSize m_drawnSize; // of the frame the framebuffer holds
 };
