@@ -199,7 +199,9 @@ std::optional<QString> playableAddress(const QString& url, const QString& downlo
 
 QString withoutUrlQueries(const QString& text)
 {
-    static const QRegularExpression url(QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*://[^\s?#"'<>]*)\?[^\s#"'<>]*)"));
+    // Punctuation at the end of the query belongs to the sentence around the URL.
+    static const QRegularExpression url(QStringLiteral(
+        R"(([A-Za-z][A-Za-z0-9+.\-]*://[^\s?#"'<>]*)\?[^\s#"'<>]*?(?=[.,;:!)\]]*(?:[\s#"'<>]|$)))"));
     QString out = text;
     out.replace(url, QStringLiteral("\\1"));
     return out;

@@ -266,6 +266,8 @@ private Q_SLOTS:
                  QStringLiteral("cannot open https://cdn.example/a.mp4: 403"));
         QCOMPARE(withoutUrlQueries(QStringLiteral("http://a/x?1 and http://b/y#z?")),
                  QStringLiteral("http://a/x and http://b/y#z?"));
+        QCOMPARE(withoutUrlQueries(QStringLiteral("(see https://cdn.example/a.mp4?sig=a:b).")),
+                 QStringLiteral("(see https://cdn.example/a.mp4)."));
         QCOMPARE(withoutUrlQueries(QStringLiteral("loading failed")), QStringLiteral("loading failed"));
     }
 };
