@@ -95,8 +95,9 @@ private Q_SLOTS:
         const QImage frame = page->videoView()->grabFramebuffer();
         QVERIFY(litShare(frame, 0, frame.height()) > 0.5);
 
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(page, &escape);
+        // Escape, as typed: the page holds its window's keyboard focus.
+        QTRY_COMPARE(rig.window->focusWidget(), page.data());
+        QTest::keyClick(rig.window->focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
     }
 };
