@@ -78,9 +78,10 @@ void PlayerEnginePage::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    setFocus(Qt::OtherFocusReason);
-    // Started once the page is inside the window and shown.
+    // Started once the page is inside the window and shown; the keyboard
+    // focus is taken once the navigator has placed it on the new route.
     QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
         if (!m_engine || m_engine->isOpen())
             return;
         m_engine->setAppState(appStateOf(this));
