@@ -1,8 +1,11 @@
 #include "support/fake_media_player.h"
 
+#include <QDateTime>
+
 QCoro::Task<> FakeMediaPlayer::open(QString url, MediaHeaders headers)
 {
     opened << url;
+    openedAtMs << QDateTime::currentMSecsSinceEpoch();
     openHeaders << headers;
     reportPlaying(false);
     resetLoadMirrors();

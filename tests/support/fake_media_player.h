@@ -32,6 +32,7 @@ public:
 
     // What the engine asked.
     QStringList opened;
+    QList<qint64> openedAtMs; // QDateTime ms of each open
     QList<MediaHeaders> openHeaders;
     QList<qint64> seeks;
     int plays = 0;

@@ -167,10 +167,16 @@ private Q_SLOTS:
     void oneLinkThatKeepsFailing()
     {
         Rig rig;
+        rig.timings = PlayerTimings{0.05}; // grace 150 ms, waits 50 and 100 ms
         rig.script = errors();
         rig.open(film({link(0, 0, "720p")}));
         QVERIFY(rig.waitPhase(PlayerPhase::error));
         QCOMPARE(rig.media->opened.size(), 3);
+        // Each attempt fails after the grace; the next follows after 1 s, then 2 s.
+        const QList<qint64>& at = rig.media->openedAtMs;
+        QVERIFY2(at[1] - at[0] >= 180, // coarse timers may fire a little early
+                 qPrintable(QString::number(at[1] - at[0])));
+        QVERIFY2(at[2] - at[1] >= 225, qPrintable(QString::number(at[2] - at[1])));
         QCOMPARE(rig.statuses, (QStringList{QString(), kSameAgain}));
         QCOMPARE(rig.c().errorText, kNonePlayed); // nobody answered the probe
         QVERIFY(!rig.c().started);
