@@ -226,8 +226,15 @@ QCoro::Task<StartResult> PlayerScreenState::waitForStart()
     connect(scope, &QObject::destroyed, [finish]() mutable { finish(StartResult::failed); });
     limit->start(int(m_timings.startLimitMs()));
     const StartResult result = co_await done.wait();
-    if (scope)
-        delete scope.data(); // the losing events and timers are dropped
+    if (scope) {
+        // The losing events and timers are dropped; the scope goes once the
+        // event that decided has been delivered.
+        limit->stop();
+        grace->stop();
+        if (m_media)
+            QObject::disconnect(m_media, nullptr, scope, nullptr);
+        scope->deleteLater();
+    }
     co_return result;
 }
 
