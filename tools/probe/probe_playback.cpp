@@ -429,14 +429,14 @@ QCoro::Task<int> runPlay(QStringList args)
     std::optional<QString> source;
     if (o.has(QStringLiteral("source")))
         source = o.value(QStringLiteral("source"));
-    bool playerClosed = false;
+    const auto playerClosed = std::make_shared<bool>(false);
     launchDetached(
         [](QWidget* context, QString id, std::optional<int> s, std::optional<int> e, double start,
-           std::optional<QString> src, bool* closed) -> QCoro::Task<> {
+           std::optional<QString> src, std::shared_ptr<bool> closed) -> QCoro::Task<> {
             co_await openPlayer(context, titleStub(id), s, e, start, src);
             *closed = true;
         }(base, titleId, season, episode, o.value(QStringLiteral("start"), QStringLiteral("0")).toDouble(), source,
-          &playerClosed),
+          playerClosed),
         "Headless player");
 
     // Times count from the start of the run, as the lines' "t" does.
@@ -453,7 +453,7 @@ QCoro::Task<int> runPlay(QStringList args)
     QElapsedTimer waited;
     waited.start();
     const qint64 limit = qint64((forSeconds + 120) * 1000);
-    while (!playerClosed && waited.elapsed() < limit)
+    while (!*playerClosed && waited.elapsed() < limit)
         co_await pauseFor(20);
     while ((!state.progressTimers().isEmpty() || state.progressPushesRunning() > 0) && waited.elapsed() < limit)
         co_await pauseFor(20);
