@@ -3,7 +3,7 @@
 // against a bare program that plays the same file through libmpv's render
 // API in a QOpenGLWidget. Both run in one window, alternately, several
 // times; each is timed from the open to the swap of the first frame libmpv
-// drew. Reported: the medians and the ratio. Target: the player at most
+// drew. Reported: the medians and their ratio, and the fastest runs. Target: the player at most
 // 1.1 x the bare program. For comparison, also the player's page pushed
 // without its fade-and-scale transition ("page_ms"): under Xvfb the
 // transition composes the window in software on every step, which the
@@ -221,38 +221,57 @@ int main(int argc, char** argv)
         waitFor([&] { return navigator->depth() == 1; });
         return ms;
     };
-    for (int run = 0; run < runs; ++run) {
-        {
-            QElapsedTimer clock;
-            bool shown = false;
-            clock.start();
-            auto* view = new BareVideo(origin + QString::fromLatin1(kClipPath), [&] { shown = true; }, first);
-            view->setGeometry(first->rect());
-            view->show();
-            waitFor([&] { return shown; });
-            bare.push_back(shown ? double(clock.nsecsElapsed()) / 1e6 : -1);
-            delete view;
-        }
-        player.push_back(timePlayer([&] {
+    // Times the bare program from the open to its first frame shown.
+    auto timeBare = [&] {
+        QElapsedTimer clock;
+        bool shown = false;
+        clock.start();
+        auto* view = new BareVideo(origin + QString::fromLatin1(kClipPath), [&] { shown = true; }, first);
+        view->setGeometry(first->rect());
+        view->show();
+        waitFor([&] { return shown; });
+        const double ms = shown ? double(clock.nsecsElapsed()) / 1e6 : -1;
+        delete view;
+        return ms;
+    };
+    auto timeOpenPlayer = [&] {
+        return timePlayer([&] {
             launchDetached(openPlayer(first, titleStub(QStringLiteral("bench1080"))), "Bench player");
-        }));
-        pageOnly.push_back(timePlayer([&] {
+        });
+    };
+    auto timePage = [&] {
+        return timePlayer([&] {
             const Title title = *state.cachedTitleDetails(titleStub(QStringLiteral("bench1080")));
             const OpenPlayerPlan plan = planOpenPlayer(title, {}, {std::nullopt, {}, state.playerPrefs(), false});
             const PlayerScreen screen{title, plan.season, plan.episode, plan.startFraction, plan.sourceId,
                                       std::nullopt, QStringLiteral("bench")};
             navigator->pushRoute(std::make_unique<Route>([screen] { return new PlayerEnginePage(screen); }), false);
-        }));
+        });
+    };
+    // One unmeasured round first; then the three in turn, each run starting
+    // with another of them, so that none always follows the same one.
+    timeBare();
+    timeOpenPlayer();
+    for (int run = 0; run < runs; ++run) {
+        for (int k = 0; k < 3; ++k) {
+            switch ((run + k) % 3) {
+            case 0: bare.push_back(timeBare()); break;
+            case 1: player.push_back(timeOpenPlayer()); break;
+            case 2: pageOnly.push_back(timePage()); break;
+            }
+        }
         QCoreApplication::processEvents();
     }
     const double b = median(bare);
     const double p = median(player);
     const double q = median(pageOnly);
+    auto least = [](const std::vector<double>& v) { return std::round(*std::min_element(v.begin(), v.end()) * 10) / 10; };
     Json out{{"bare_ms", std::round(b * 10) / 10},
              {"player_ms", std::round(p * 10) / 10},
              {"ratio", std::round(p / b * 1000) / 1000},
              {"page_ms", std::round(q * 10) / 10},
              {"page_ratio", std::round(q / b * 1000) / 1000},
+             {"fastest", {{"bare_ms", least(bare)}, {"player_ms", least(player)}, {"page_ms", least(pageOnly)}}},
              {"runs", runs},
              {"bare", bare},
              {"player", player},
