@@ -12,6 +12,7 @@
 #include "library/notifications_page.h"
 #include "library/playlists_page.h"
 #include "playback/party/join_party_page.h"
+#include "playback/player/open_player.h"
 
 #include <QPointer>
 
@@ -74,9 +75,12 @@ QCoro::Task<> ShellDestinations::openTitle(QWidget* context, Title title, std::o
     co_await openTitlePage(context, std::move(title), std::move(hero));
 }
 
-QCoro::Task<> ShellDestinations::openPlayer(QWidget* context, Title title, std::optional<int>, std::optional<int>)
+QCoro::Task<> ShellDestinations::openPlayer(QWidget* context, Title title, std::optional<int> season,
+                                            std::optional<int> episode, double startFraction,
+                                            std::optional<QString> sourceId, std::optional<PartySnapshot> party)
 {
-    co_await pushComingSoon(context, title.titleEn);
+    co_await ::openPlayer(context, std::move(title), season, episode, startFraction, std::move(sourceId),
+                          std::move(party));
 }
 
 QCoro::Task<bool> ShellDestinations::signIn(QWidget* context)
