@@ -165,6 +165,7 @@ void ServiceState::buildFromInitial()
     genres = d.value("genres", Json::array());
     home = d.value("home", Json::object());
     feeds = d.value("feeds", Json::object());
+    adminStats = d.value("admin_stats", Json::object());
     m_baseTitles.clear();
     for (const Json& t : d.value("titles", Json::array()))
         if (t.is_object() && t.contains("id") && t["id"].is_string())

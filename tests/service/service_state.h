@@ -137,6 +137,9 @@ public:
     std::vector<Ticket> tickets;
     int ticketSeq = 0;
 
+    // Administration: the figures of /admin/stats, as the data file gives them.
+    Json adminStats = Json::object();
+
     // Control
     Json log = Json::array();
     std::deque<Script> scripts;

@@ -14,7 +14,8 @@
 class QWidget;
 
 // The pages the account menu opens.
-enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn };
+// staffTickets: the support page as the panel opens it, titled "تیکت‌ها".
+enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn, staffTickets };
 
 class Destinations
 {

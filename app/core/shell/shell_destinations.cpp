@@ -1,6 +1,6 @@
 #include "core/shell/shell_destinations.h"
 
-#include "admin/admin_dashboard.h"
+#include "admin/dashboard/admin_dashboard.h"
 #include "catalogue/open_title_page.h"
 #include "core/account/account_page.h"
 #include "core/chrome/placeholder_page.h"
@@ -38,6 +38,7 @@ QWidget* ShellDestinations::accountMenuPage(AccountMenuDestination destination)
     case AccountMenuDestination::joinParty: return new JoinPartyPage;
     case AccountMenuDestination::playlists: return new PlaylistsPage;
     case AccountMenuDestination::support: return new SupportPage(QStringLiteral("پشتیبانی"));
+    case AccountMenuDestination::staffTickets: return new SupportPage(QStringLiteral("تیکت‌ها"));
     case AccountMenuDestination::admin: return new AdminDashboard;
     case AccountMenuDestination::accountPage: return new AccountPage;
     case AccountMenuDestination::signIn: break;
