@@ -16,6 +16,7 @@ public:
 
 protected:
     void refresh() override;
+    StateAreas watchedAreas() const override { return StateArea::home | StateArea::library | StateArea::progress; }
 
 private:
     std::optional<MediaType> m_kind;

@@ -13,6 +13,7 @@ public:
 
 protected:
     void refresh() override;
+    StateAreas watchedAreas() const override { return StateArea::library; }
 
 private:
     std::function<void()> m_onBrowse;

@@ -79,16 +79,10 @@ QCoro::Task<bool> signIn(AppState* state, SceneArgs args)
     co_return true;
 }
 
-// Outside the coroutine below (GCC 12 and captures of lambdas made in coroutines).
-void pushFirstPage(Navigator* navigator, QWidget* page)
-{
-    navigator->pushRoute(std::make_unique<Route>([page] { return page; }), false);
-}
-
 // Shows `page` as the navigator's first page and lets it settle.
 QCoro::Task<> showPage(SceneRoot& root, QWidget* page, int settleMs)
 {
-    pushFirstPage(root.navigator, page);
+    root.navigator->pushRoute(std::make_unique<Route>([page] { return page; }), false);
     root.view->show();
     co_await Gallery::settle(settleMs);
 }

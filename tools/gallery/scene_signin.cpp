@@ -68,9 +68,9 @@ QV_GALLERY_SCENE("signin", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
 
     const QString mode = args.value(QStringLiteral("mode"), QStringLiteral("password"));
     if (mode == QLatin1String("register"))
-        screen->switchMode(_Mode::register_);
+        screen->switchMode(SignIn::Mode::register_);
     else if (mode == QLatin1String("reset"))
-        screen->switchMode(_Mode::reset);
+        screen->switchMode(SignIn::Mode::reset);
     if (args.flag(QStringLiteral("show-password")))
         screen->setShowPassword(true);
     if (args.flag(QStringLiteral("fill"))) {

@@ -182,10 +182,6 @@ QV_PROBE_FUNCTION("audioPrefByName", [](const std::vector<Json>& a) {
     const AudioPref p = audioPrefByName(Probe::arg(a, 0));
     return Json{{"value", toStd(enumText(p))}, {"name", toStd(audioPrefName(p))}, {"label", toStd(audioPrefLabel(p))}};
 });
-// audioPrefMatches PREF LINK
-QV_PROBE_FUNCTION("audioPrefMatches", [](const std::vector<Json>& a) {
-    return Json(audioPrefMatches(audioPrefByName(Probe::arg(a, 0)), readLink(Probe::arg(a, 1))));
-});
 QV_PROBE_FUNCTION("enumerations", [](const std::vector<Json>&) {
     Json out = Json::object();
     for (MediaType v : kAllMediaTypes)

@@ -127,7 +127,7 @@ QV_PROBE_FUNCTION("signInRequest", [](const std::vector<Json>& a) {
 
 // signInHeader MODE [PURPOSE IDENTIFIER]: the title and subtitle of a mode or of a verify step.
 QV_PROBE_FUNCTION("signInHeader", [](const std::vector<Json>& a) {
-    const _Mode mode = modeFromName(Probe::text(a, 0)).value_or(_Mode::password);
+    const SignIn::Mode mode = modeFromName(Probe::text(a, 0)).value_or(SignIn::Mode::password);
     std::optional<VerifyStep> step;
     if (!Probe::text(a, 1).isEmpty())
         step = VerifyStep{Probe::text(a, 2), Probe::text(a, 1)};

@@ -5,10 +5,21 @@
 //   state signout --origin URL
 //   state details ID --origin URL [--concurrent N] [--force]
 //   state prefs-burst --origin URL --count N --gap-ms M
+//   state home --origin URL [--loads N --gap-ms M]
+//     (N overlapping loads M ms apart, after the load the state starts when it
+//     is created has ended: that one takes the first scripted answer of /home)
+//   state because --origin URL --progress JSON
+// Every action takes [--session ACCESS,REFRESH]: that pair is put in place
+// after the restore. "home" and "because" keep their data in a temporary
+// folder and an in-memory secret store, not in the real ones.
 // Each prints what it did and then one summary line of the state.
 #include "probe/probe.h"
 #include "core/state/app_state.h"
 #include "core/models/models.h"
+#include "core/base/launch.h"
+#include "core/service/secret_store.h"
+
+#include <QTemporaryDir>
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
@@ -50,7 +61,7 @@ Json summary(const AppState& s)
     out["recent"] = s.recent().size();
     out["progress"] = s.progress().size();
     out["reactions"] = reactions;
-    out["forYou"] = s.forYou().size();
+    out["forYou"] = s.forYouTitles().size();
     out["playerPrefs"] = playerPrefsToJson(s.playerPrefs());
     out["homeSections"] = s.homeFeed().sections.size();
     out["homeBanners"] = s.homeFeed().banners.size();
@@ -79,22 +90,82 @@ QCoro::Task<Json> oneDetails(AppState* state, QString id, bool force)
     }
 }
 
+// ---- home loads and because-you-watched ----
+
+Json homeJson(const AppState& s)
+{
+    Json keys = Json::array();
+    for (const HomeSection& section : s.homeFeed().sections)
+        keys.push_back(toStd(section.key));
+    return Json{{"homeLoading", s.homeLoading()},
+                {"homeError", s.homeError() ? Json(toStd(*s.homeError())) : Json()},
+                {"sections", keys}};
+}
+
+// One load; prints the home fields when it ends.
+QCoro::Task<> oneHomeLoad(AppState* state, int number)
+{
+    co_await state->loadHome();
+    Json line = homeJson(*state);
+    line["loadEnded"] = number;
+    Probe::print(line);
+}
+
+Json becauseJson(const AppState& s)
+{
+    Json entries = Json::array();
+    for (const BecauseYouWatchedEntry& e : s.becauseYouWatched()) {
+        Json related = Json::array();
+        for (const Title& t : e.related)
+            related.push_back(toStd(t.id));
+        entries.push_back(Json{{"seed", {{"id", toStd(e.seed.id)}, {"name", toStd(e.seed.titleEn)}, {"detailed", e.seed.isDetailed}}},
+                               {"related", related}});
+    }
+    return Json{{"becauseSeedKey", toStd(s.becauseSeedKey())}, {"becauseYouWatched", entries}};
+}
+
 QCoro::Task<int> runState(QStringList args)
 {
     const Probe::Options o(args);
     const QString action = o.positional.value(0);
-    static const QStringList actions{QStringLiteral("restore"), QStringLiteral("signin"), QStringLiteral("signout"),
-                                     QStringLiteral("details"), QStringLiteral("prefs-burst")};
+    static const QStringList actions{QStringLiteral("restore"),     QStringLiteral("signin"),
+                                     QStringLiteral("signout"),     QStringLiteral("details"),
+                                     QStringLiteral("prefs-burst"), QStringLiteral("home"),
+                                     QStringLiteral("because")};
     if (!actions.contains(action)) {
-        Probe::print(Json{{"failure", "usage: state restore|signin|signout|details|prefs-burst --origin URL ..."}});
+        Probe::print(Json{{"failure", "usage: state restore|signin|signout|details|prefs-burst|home|because --origin URL ..."}});
         co_return 2;
     }
     if (o.has(QStringLiteral("origin")))
         setServiceOrigin(o.value(QStringLiteral("origin")));
 
-    AppState state;
+    // "home" and "because" run over a store of their own.
+    const bool ownStore = action == QLatin1String("home") || action == QLatin1String("because");
+    QTemporaryDir folder;
+    std::unique_ptr<LocalStore> store;
+    if (ownStore) {
+        store = std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path());
+        if (action == QLatin1String("because")) {
+            const Json progress = parseJsonBytes(o.value(QStringLiteral("progress")).toUtf8());
+            QList<ProgressEntry> entries;
+            if (progress.is_array())
+                for (const Json& item : progress)
+                    if (std::optional<ProgressEntry> e = progressEntryFromJson(item))
+                        entries.append(*e);
+            co_await store->saveProgress(entries);
+            // The state opens the file afresh and reads what was saved.
+            store = std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path());
+        }
+    }
+
+    AppState state(std::move(store), ownStore ? std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads")))
+                                              : nullptr);
     co_await state.restored().wait();
     co_await waitUntil([&] { return !state.homeLoading(); }, 70000);
+    if (o.has(QStringLiteral("session"))) {
+        const QStringList pair = o.value(QStringLiteral("session")).split(QLatin1Char(','));
+        state.apiClient().restoreSession(Session{pair.value(0), pair.value(1)});
+    }
 
     int exitCode = 0;
     if (action == QLatin1String("signin")) {
@@ -122,6 +193,21 @@ QCoro::Task<int> runState(QStringList args)
         for (auto& call : calls)
             Probe::print(co_await std::move(call));
         Probe::print(Json{{"cached", bool(state.cachedTitleDetails(titleStub(id)))}});
+    } else if (action == QLatin1String("home")) {
+        const int loads = qMax(1, o.value(QStringLiteral("loads"), QStringLiteral("1")).toInt());
+        const int gapMs = qMax(0, o.value(QStringLiteral("gap-ms"), QStringLiteral("0")).toInt());
+        std::vector<QCoro::Task<>> running;
+        for (int i = 1; i <= loads; ++i) {
+            if (i > 1 && gapMs > 0)
+                co_await pause(gapMs);
+            running.push_back(oneHomeLoad(&state, i));
+        }
+        for (auto& load : running)
+            co_await std::move(load);
+        Probe::print(homeJson(state));
+    } else if (action == QLatin1String("because")) {
+        co_await state.buildBecauseYouWatched();
+        Probe::print(becauseJson(state));
     } else if (action == QLatin1String("prefs-burst")) {
         const int count = qMax(1, o.value(QStringLiteral("count"), QStringLiteral("5")).toInt());
         const int gapMs = qMax(0, o.value(QStringLiteral("gap-ms"), QStringLiteral("500")).toInt());

@@ -22,6 +22,32 @@ QCoro::Task<> submitPassword(AuthApi auth, Json values)
 {
     co_await auth.changePassword(values);
 }
+
+std::vector<Field> profileFields(const CurrentUser& user)
+{
+    Field name;
+    name.key = QStringLiteral("display_name");
+    name.label = QStringLiteral("نام نمایشی");
+    name.type = FieldType::text;
+    name.initial = toStd(user.storedDisplayName());
+    return {name};
+}
+
+std::vector<Field> passwordFields()
+{
+    Field current;
+    current.key = QStringLiteral("current_password");
+    current.label = QStringLiteral("رمز عبور فعلی");
+    current.type = FieldType::password;
+    current.hint = QStringLiteral("اگر همیشه با کد وارد شده‌اید، خالی بگذارید.");
+    Field next;
+    next.key = QStringLiteral("new_password");
+    next.label = QStringLiteral("رمز عبور جدید");
+    next.type = FieldType::password;
+    next.required = true;
+    next.hint = QStringLiteral("حداقل ۸ نویسه. همه‌ی نشست‌ها خارج می‌شوند.");
+    return {current, next};
+}
 } // namespace
 
 QCoro::Task<> editProfile(QWidget* context, CurrentUser user)
@@ -32,16 +58,9 @@ QCoro::Task<> editProfile(QWidget* context, CurrentUser user)
     AppState* state = appStateOf(page);
     if (!state)
         co_return;
-    Field name;
-    name.key = QStringLiteral("display_name");
-    name.label = QStringLiteral("نام نمایشی");
-    name.type = FieldType::text;
-    name.initial = toStd(user.storedDisplayName());
-    const std::vector<Field> fields{name};
-    const QString title = QStringLiteral("ویرایش پروفایل");
-    const QString submit = QStringLiteral("ذخیره");
     co_await showFormDialog(
-        page, fields, [state](Json values) { return submitProfile(state, std::move(values)); }, title, submit, true);
+        page, profileFields(user), [state](Json values) { return submitProfile(state, std::move(values)); },
+        QStringLiteral("ویرایش پروفایل"), QStringLiteral("ذخیره"), true);
 }
 
 QCoro::Task<> changePassword(QWidget* context)
@@ -53,22 +72,9 @@ QCoro::Task<> changePassword(QWidget* context)
     if (!state)
         co_return;
     AuthApi auth(state->apiClient());
-    Field current;
-    current.key = QStringLiteral("current_password");
-    current.label = QStringLiteral("رمز عبور فعلی");
-    current.type = FieldType::password;
-    current.hint = QStringLiteral("اگر همیشه با کد وارد شدهاید، خالی بگذارید.");
-    Field next;
-    next.key = QStringLiteral("new_password");
-    next.label = QStringLiteral("رمز عبور جدید");
-    next.type = FieldType::password;
-    next.required = true;
-    next.hint = QStringLiteral("حداقل ۸ نویسه. همهی نشستها خارج میشوند.");
-    const std::vector<Field> fields{current, next};
-    const QString title = QStringLiteral("تغییر رمز عبور");
-    const QString submit = QStringLiteral("ذخیره");
     const bool done = co_await showFormDialog(
-        page, fields, [auth](Json values) { return submitPassword(auth, std::move(values)); }, title, submit, false);
+        page, passwordFields(), [auth](Json values) { return submitPassword(auth, std::move(values)); },
+        QStringLiteral("تغییر رمز عبور"), QStringLiteral("ذخیره"), false);
     if (!done || !isScreenOpen(page))
         co_return;
     // Every session ended with the change: sign out here too and leave.

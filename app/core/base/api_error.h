@@ -19,7 +19,7 @@ public:
     const QString& code() const { return m_code; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
-    // "message (status, code)" where another view writes the error into a text.
+    // The message alone, where another view writes the error into a text.
     QString toText() const { return m_message; }
 
 private:

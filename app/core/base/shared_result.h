@@ -1,4 +1,14 @@
 #pragma once
+// One pending result that any number of coroutines can await: a cached GET,
+// the token refresh, a title's details, the downloads restore, a page's
+// route closing. Copies share the same result. It is either started from a
+// task (its value or failure becomes the result) or made pending and
+// completed once by its producer; every waiter, earlier or later, gets the
+// same outcome.
+//
+// QCoro's promise moves the operand of `co_return` out of a non-const
+// lvalue, so a value that others still read is returned as a named copy
+// (as `wait` does), never by naming the shared member itself.
 #include <QCoro/QCoroTask>
 #include <coroutine>
 #include <exception>
@@ -6,9 +16,6 @@
 #include <optional>
 #include <vector>
 
-// One pending result that any number of coroutines can await: a cached GET,
-// the token refresh, a title's details, the downloads restore. Copies share
-// the same result.
 template <typename T>
 class SharedResult
 {
@@ -21,13 +28,13 @@ class SharedResult
     };
 
 public:
+    // An empty handle: not valid until assigned.
     SharedResult() = default;
 
     // Starts the work at once and shares its outcome.
     static SharedResult start(QCoro::Task<T> work)
     {
-        SharedResult r;
-        r.m_state = std::make_shared<State>();
+        SharedResult r = pending();
         run(r.m_state, std::move(work));
         return r;
     }
@@ -35,10 +42,16 @@ public:
     // A result that is already there.
     static SharedResult ready(T value)
     {
+        SharedResult r = pending();
+        r.complete(std::move(value));
+        return r;
+    }
+
+    // A result its producer completes later with `complete`.
+    static SharedResult pending()
+    {
         SharedResult r;
         r.m_state = std::make_shared<State>();
-        r.m_state->finished = true;
-        r.m_state->value = std::move(value);
         return r;
     }
 
@@ -46,16 +59,24 @@ public:
     bool isFinished() const { return m_state && m_state->finished; }
     bool hasFailed() const { return m_state && m_state->finished && m_state->error; }
     bool sameAs(const SharedResult& other) const { return m_state == other.m_state; }
+    // The value once finished without failure.
+    const std::optional<T>& value() const { return m_state->value; }
+
+    // Stores the value and resumes every waiter; false when already finished.
+    bool complete(T value)
+    {
+        if (m_state->finished)
+            return false;
+        m_state->value = std::move(value);
+        finish(m_state);
+        return true;
+    }
 
     // Awaits the shared outcome: its value, or its failure thrown again.
     QCoro::Task<T> wait() const
     {
-        // Kept as named locals: a braced temporary inside co_await, or a
-        // co_return of a member, miscompiles with GCC 12 (double destruction,
-        // or the shared value moved out for the first waiter).
-        auto state = m_state;
-        Awaiter awaiter{state};
-        co_await awaiter;
+        std::shared_ptr<State> state = m_state;
+        co_await Awaiter{state};
         if (state->error)
             std::rethrow_exception(state->error);
         T copy = *state->value;
@@ -71,6 +92,16 @@ private:
         void await_resume() const noexcept {}
     };
 
+    static void finish(std::shared_ptr<State> state)
+    {
+        // `state` is held here: a resumed waiter may drop the last other copy.
+        state->finished = true;
+        auto waiters = std::move(state->waiters);
+        state->waiters.clear();
+        for (auto h : waiters)
+            h.resume();
+    }
+
     static QCoro::Task<> run(std::shared_ptr<State> state, QCoro::Task<T> work)
     {
         try {
@@ -78,11 +109,7 @@ private:
         } catch (...) {
             state->error = std::current_exception();
         }
-        state->finished = true;
-        auto waiters = std::move(state->waiters);
-        state->waiters.clear();
-        for (auto h : waiters)
-            h.resume();
+        finish(state);
     }
 
     std::shared_ptr<State> m_state;

@@ -3,6 +3,7 @@
 // builds another feature's page: it asks the window's Destinations, which the
 // shell implements once and installs on the root view at start (tests install
 // their own). Each entry completes once the page it opened is closed.
+#include "core/models/party_snapshot.h"
 #include "core/models/title.h"
 #include "kit/media/poster_hero.h"
 
@@ -13,7 +14,8 @@
 class QWidget;
 
 // The pages the account menu opens.
-enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn };
+// staffTickets: the support page as the panel opens it, titled "تیکت‌ها".
+enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn, staffTickets };
 
 class Destinations
 {
@@ -28,9 +30,11 @@ public:
     virtual QCoro::Task<> openNotifications(QWidget* context) = 0;
     // A title's page; with a hero spec the tapped card's poster flies to it.
     virtual QCoro::Task<> openTitle(QWidget* context, Title title, std::optional<PosterHeroSpec> hero) = 0;
-    // The player on a title, optionally at one episode.
+    // The player on a title: optionally at one episode, from a fraction of
+    // it, on one version (a link id), following a watch party.
     virtual QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season,
-                                     std::optional<int> episode) = 0;
+                                     std::optional<int> episode, double startFraction,
+                                     std::optional<QString> sourceId, std::optional<PartySnapshot> party) = 0;
     // The sign-in screen; yields whether a session exists once it is closed.
     virtual QCoro::Task<bool> signIn(QWidget* context) = 0;
 

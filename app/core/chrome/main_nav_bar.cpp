@@ -1,4 +1,5 @@
 #include "core/chrome/main_nav_bar.h"
+#include "kit/style/reading_order.h"
 
 #include "core/chrome/account_menu_button.h"
 #include "core/base/launch.h"
@@ -37,6 +38,7 @@ NavTabItem::NavTabItem(const QString& label, bool selected, std::function<void()
     setPressScale(0.96);
     setRingRadius(Radius::control);
     setAccessibleName(label);
+    setAccessibleSelected(selected);
     m_text = new TextView(label, labelStyle());
     m_text->setMaxLines(1);
     m_text->setAlign(TextAlign::center);
@@ -68,6 +70,7 @@ void NavTabItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 
@@ -285,6 +288,7 @@ NavSearchButton::NavSearchButton(bool selected, std::function<void()> onTap, QWi
     setRingRadius(Radius::control);
     setToolTip(tabLabel(Tab::search));
     setAccessibleName(tabLabel(Tab::search));
+    setAccessibleSelected(selected);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOnTap(std::move(onTap));
 }
@@ -294,6 +298,7 @@ void NavSearchButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 
@@ -342,6 +347,9 @@ MainNavBar::MainNavBar(std::optional<Tab> current, QWidget* leading, ScrollContr
     m_account = new AccountMenuButton(this);
     m_row->addWidget(m_account, 0, Qt::AlignVCenter);
     buildSelector();
+    // The selector is built after the controls at the end; Tab still goes
+    // through the bar from its start edge.
+    keepTabOrderByReading(this);
 }
 
 QSize MainNavBar::sizeHint() const

@@ -4,6 +4,7 @@
 // already holds until their own screens replace them.
 #include "core/chrome/tab.h"
 #include "core/models/title.h"
+#include "core/state/state_areas.h"
 #include "kit/media/page_scaffold.h"
 
 #include <QPointer>
@@ -64,8 +65,10 @@ public:
 
 protected:
     // Rebuilds the rows from the app state; run when the page is first shown
-    // and on every change of the state after that.
+    // and on every change of the state's watched areas after that.
     virtual void refresh() {}
+    // The areas of the app state this page shows (all of them unless a page says otherwise).
+    virtual StateAreas watchedAreas() const { return allStateAreas(); }
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

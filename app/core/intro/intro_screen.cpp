@@ -74,7 +74,7 @@ QCoro::Task<> IntroScreen::startIntro(bool reduceMotion)
 
 void IntroScreen::leaveIntro()
 {
-    emit finished();
+    Q_EMIT finished();
     Navigator* navigator = Navigator::of(this);
     Route* route = navigator ? navigator->routeOf(this) : nullptr;
     // Something pushed above the intro keeps its place.

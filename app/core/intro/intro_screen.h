@@ -45,7 +45,7 @@ public:
     // The route the screen hands over to.
     static inline const QString kNextRoute = QStringLiteral("/home");
 
-signals:
+Q_SIGNALS:
     // The animation ran to its end (whether or not the screen then navigated).
     void finished();
 

@@ -49,6 +49,24 @@ QList<Genre> readGenres(const Json& value)
     return genres;
 }
 
+QList<Title> homeFeedTitles(const HomeFeed& feed)
+{
+    QList<Title> titles;
+    QHash<QString, int> places;
+    for (const HomeSection& section : feed.sections) {
+        for (const Title& title : section.items) {
+            const auto it = places.constFind(title.id);
+            if (it != places.constEnd()) {
+                titles[*it] = title; // the first place, the last record
+            } else {
+                places.insert(title.id, int(titles.size()));
+                titles.append(title);
+            }
+        }
+    }
+    return titles;
+}
+
 HomeFeed readHomeFeed(const Json& data)
 {
     QHash<QString, QString> genreNames; // slug → name; a later slug replaces an earlier one

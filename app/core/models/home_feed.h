@@ -32,12 +32,25 @@ struct Genre
     int titles = 0; // number of titles in the genre
 };
 
+// A recently watched title (its detailed record) and the related titles
+// chosen for it: the input of the because-you-watched row.
+struct BecauseYouWatchedEntry
+{
+    Title seed;
+    QList<Title> related;
+};
+
+// Every title of the feed's sections, each id once: in the order of first
+// appearance, each place holding the record of the id's last appearance.
+QList<Title> homeFeedTitles(const HomeFeed& feed);
+
 // One object of the home answer's "banners" as a Title: the banner's title
 // when it carries one (its picture becoming the backdrop unless it is the
 // poster), else a placeholder made from the banner's own texts.
 Title readBanner(const Json& banner);
 
-// The genre objects of a list; anything that is not a list gives none.
+// The genre objects of a list; anything that is not a list gives none, and
+// an element that is not an object is skipped.
 QList<Genre> readGenres(const Json& value);
 
 // The "data" object of GET /home.

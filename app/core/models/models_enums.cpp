@@ -1,5 +1,4 @@
 #include "core/models/models_enums.h"
-#include "core/models/title.h"
 
 QString mediaTypeName(MediaType value)
 {
@@ -57,14 +56,4 @@ std::optional<Reaction> reactionByName(const QString& name)
         if (reactionName(r) == name)
             return r;
     return std::nullopt;
-}
-
-bool audioPrefMatches(AudioPref pref, const Link& link)
-{
-    switch (pref) {
-    case AudioPref::any: return true;
-    case AudioPref::dubbed: return isDubbedLink(link);
-    case AudioPref::subtitled: return isSubtitledLink(link);
-    }
-    return true;
 }

@@ -33,8 +33,3 @@ QString audioPrefLabel(AudioPref value);
 AudioPref audioPrefByName(const Json& value);
 // The reaction whose name equals the text, or none.
 std::optional<Reaction> reactionByName(const QString& name);
-
-struct Link;
-// Whether a link serves the preference: `any` every link, `dubbed` dubbed
-// links, `subtitled` subtitled links.
-bool audioPrefMatches(AudioPref pref, const Link& link);

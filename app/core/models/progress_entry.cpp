@@ -79,3 +79,106 @@ std::optional<ProgressEntry> progressEntryFromJson(const Json& value)
                 entry.episodes.set(fromStd(it.key()), it->get<double>());
     return entry;
 }
+
+// ---- the library's progress rules ----
+
+double episodeFraction(const ProgressEntry& entry, int season, int episode)
+{
+    return entry.episodes.value(episodeFractionKey(season, episode)).value_or(0.0);
+}
+
+QList<EpisodePair> episodeOrder(const Title& title)
+{
+    QList<EpisodePair> order;
+    for (const EpisodeLinks& group : episodeLinks(title))
+        order.append(EpisodePair{group.season, group.episode});
+    return order;
+}
+
+ResumePoint resumePoint(const EpisodeFractions& fractions, const QList<EpisodePair>& order)
+{
+    if (order.isEmpty())
+        return {};
+    auto fractionOf = [&](const EpisodePair& p) {
+        return fractions.value(episodeFractionKey(p.season, p.episode)).value_or(0.0);
+    };
+    qsizetype lastWatched = -1;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (fractionOf(order[i]) >= kWatchedFraction)
+            lastWatched = i;
+    if (lastWatched < 0) {
+        for (const EpisodePair& p : order)
+            if (fractionOf(p) > 0)
+                return {p.season, p.episode, fractionOf(p)};
+        return {order.first().season, order.first().episode, fractionOf(order.first())};
+    }
+    if (lastWatched == order.size() - 1)
+        return {order.last().season, order.last().episode, 1.0};
+    const EpisodePair& next = order[lastWatched + 1];
+    return {next.season, next.episode, fractionOf(next)};
+}
+
+std::optional<ProgressEntry> recordedProgress(const ProgressEntry* existing, const Title& title, int season,
+                                              int episode, qint64 positionMs, qint64 runtimeMs,
+                                              std::optional<EpisodePair> next, const QDateTime& now)
+{
+    if (title.id.isEmpty() || runtimeMs / 1000 < kShortestRecordedRuntimeMs / 1000)
+        return std::nullopt;
+    const double fraction = std::clamp(double(positionMs) / double(runtimeMs), 0.0, 1.0);
+    if (fraction < kStartedFraction && !existing)
+        return std::nullopt;
+
+    ProgressEntry entry;
+    entry.media = title;
+    if (existing)
+        entry.episodes = existing->episodes;
+    entry.episodes.set(episodeFractionKey(season, episode), fraction);
+    if (fraction >= kWatchedFraction && next) {
+        entry.season = next->season;
+        entry.episode = next->episode;
+        entry.fraction = episodeFraction(entry, next->season, next->episode);
+    } else {
+        entry.season = season;
+        entry.episode = episode;
+        entry.fraction = fraction;
+    }
+    entry.updatedAt = now;
+    return entry;
+}
+
+WatchedChange watchedChange(const ProgressEntry* existing, const Title& title, const QList<EpisodePair>& pairs,
+                            const QList<EpisodePair>& order, bool watched, const QDateTime& now)
+{
+    if (title.id.isEmpty() || pairs.isEmpty())
+        return {};
+    EpisodeFractions fractions = existing ? existing->episodes : EpisodeFractions();
+    for (const EpisodePair& p : pairs) {
+        if (watched)
+            fractions.set(episodeFractionKey(p.season, p.episode), 1.0);
+        else
+            fractions.remove(episodeFractionKey(p.season, p.episode));
+    }
+    if (fractions.isEmpty())
+        return {true, std::nullopt};
+
+    ProgressEntry entry;
+    entry.media = title;
+    if (title.isSeries()) {
+        const ResumePoint point = resumePoint(fractions, order.isEmpty() ? pairs : order);
+        entry.season = point.season;
+        entry.episode = point.episode;
+        entry.fraction = point.fraction;
+    } else {
+        entry.fraction = fractions.value(episodeFractionKey(0, 0)).value_or(0.0);
+    }
+    entry.updatedAt = now;
+    entry.episodes = std::move(fractions);
+    return {false, std::move(entry)};
+}
+
+void putProgressFirst(ProgressList& list, ProgressEntry entry)
+{
+    const QString id = entry.media.id;
+    list.prepend(id, std::move(entry));
+    list.truncate(kProgressEntryLimit);
+}

@@ -20,24 +20,18 @@ constexpr int kIconGap = 8;
 
 SignInIconButton::SignInIconButton(const Icon& icon, qreal iconSize, const QString& tooltip,
                                    std::function<void()> onTap, QWidget* parent)
-    : Pressable(parent), m_icon(icon), m_iconSize(iconSize), m_color(Palette::textPrimary),
-      m_action(std::move(onTap)), m_switch(new AnimationClock(this, Motion::quickFadeMs))
+    : Pressable(parent), m_icon(this, icon, Motion::quickFadeMs), m_iconSize(iconSize), m_color(Palette::textPrimary),
+      m_action(std::move(onTap))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setRingRadius(Radius::pill);
-    m_switch->setValue(1);
-    connect(m_switch, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
     setTooltipText(tooltip);
     setOnTap(m_action);
 }
 
 void SignInIconButton::setIcon(const Icon& icon)
 {
-    if (icon == m_icon)
-        return;
-    m_previousIcon = m_icon;
-    m_icon = icon;
-    m_switch->forward(0);
+    m_icon.set(icon);
     update();
 }
 
@@ -70,13 +64,7 @@ void SignInIconButton::paintEvent(QPaintEvent*)
     if (m_enabled && (isHighlighted() || isPressed()))
         fillRounded(p, box, Radius::pill, whiteAt(isPressed() ? kPressFill : kHoverFill));
     const QColor colour = m_enabled ? m_color : withAlpha(m_color, kDisabledAlpha * m_color.alphaF());
-    const qreal t = m_switch->value();
-    if (t < 1 && !m_previousIcon.isNull()) {
-        p.setOpacity(1 - t);
-        paintIcon(p, box, m_previousIcon, m_iconSize, colour, layoutDirection());
-        p.setOpacity(t);
-    }
-    paintIcon(p, box, m_icon, m_iconSize, colour, layoutDirection());
+    m_icon.paint(p, [&](const Icon& icon, qreal) { paintIcon(p, box, icon, m_iconSize, colour, layoutDirection()); });
 }
 
 // ---- SignInButton -------------------------------------------------------------

@@ -4,6 +4,7 @@
 // a labelled button in the outlined or the text look with an optional
 // leading icon. A disabled button keeps its action but ignores taps and is dimmed.
 #include "kit/paint/icon.h"
+#include "kit/controls/icon_swap.h"
 #include "kit/controls/pressable.h"
 #include "kit/text/text_block.h"
 
@@ -16,7 +17,7 @@ public:
 
     // Changes the icon with a short cross-fade.
     void setIcon(const Icon& icon);
-    const Icon& icon() const { return m_icon; }
+    const Icon& icon() const { return m_icon.icon(); }
     void setTooltipText(const QString& tooltip);
     void setColor(const QColor& color);
     void setActionEnabled(bool enabled);
@@ -30,13 +31,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Icon m_icon;
-    Icon m_previousIcon;
+    IconSwap m_icon;
     qreal m_iconSize;
     QColor m_color;
     std::function<void()> m_action;
     bool m_enabled = true;
-    AnimationClock* m_switch;
 };
 
 enum class SignInButtonStyle { outlined, text };

@@ -1,27 +1,27 @@
 #include "core/signin/sign_in_form.h"
 #include "kit/text/persian.h"
 
-QString modeName(_Mode mode)
+QString modeName(SignIn::Mode mode)
 {
     switch (mode) {
-    case _Mode::password: return QStringLiteral("password");
-    case _Mode::register_: return QStringLiteral("register");
-    case _Mode::reset: return QStringLiteral("reset");
+    case SignIn::Mode::password: return QStringLiteral("password");
+    case SignIn::Mode::register_: return QStringLiteral("register");
+    case SignIn::Mode::reset: return QStringLiteral("reset");
     }
     return QString();
 }
 
-QString modeText(_Mode mode)
+QString modeText(SignIn::Mode mode)
 {
     return QStringLiteral("_Mode.") + modeName(mode);
 }
 
-std::optional<_Mode> modeFromName(const QString& name)
+std::optional<SignIn::Mode> modeFromName(const QString& name)
 {
     QString n = name;
     if (n.startsWith(QStringLiteral("_Mode.")))
         n = n.mid(6);
-    for (_Mode m : {_Mode::password, _Mode::register_, _Mode::reset})
+    for (SignIn::Mode m : {SignIn::Mode::password, SignIn::Mode::register_, SignIn::Mode::reset})
         if (modeName(m) == n)
             return m;
     return std::nullopt;
@@ -48,7 +48,7 @@ QString verifySubtitle(const QString& identifier)
         + QStringLiteral(" را وارد کنید.");
 }
 
-SignInHeader signInHeader(_Mode mode, const std::optional<VerifyStep>& step)
+SignInHeader signInHeader(SignIn::Mode mode, const std::optional<VerifyStep>& step)
 {
     if (step) {
         const QString title = step->purpose == kPasswordResetPurpose ? QStringLiteral("رمز عبور جدید")
@@ -56,18 +56,18 @@ SignInHeader signInHeader(_Mode mode, const std::optional<VerifyStep>& step)
         return {title, verifySubtitle(step->identifier)};
     }
     switch (mode) {
-    case _Mode::password:
+    case SignIn::Mode::password:
         return {QStringLiteral("ورود"), QStringLiteral("خوش برگشتید! برای ادامه وارد حساب خود شوید.")};
-    case _Mode::register_:
-        return {QStringLiteral("ساخت حساب"), QStringLiteral("فهرست من و سابقهی تماشا، همهجا همراه شما.")};
-    case _Mode::reset:
+    case SignIn::Mode::register_:
+        return {QStringLiteral("ساخت حساب"), QStringLiteral("فهرست من و سابقه‌ی تماشا، همه‌جا همراه شما.")};
+    case SignIn::Mode::reset:
         return {QStringLiteral("بازنشانی رمز عبور"),
                 QStringLiteral("ایمیل حساب را بنویسید تا کد بازنشانی برایتان ارسال شود.")};
     }
     return {};
 }
 
-SignInButtonLook signInButtonLook(_Mode mode, const std::optional<VerifyStep>& step)
+SignInButtonLook signInButtonLook(SignIn::Mode mode, const std::optional<VerifyStep>& step)
 {
     if (step) {
         if (step->purpose == kPasswordResetPurpose)
@@ -75,9 +75,9 @@ SignInButtonLook signInButtonLook(_Mode mode, const std::optional<VerifyStep>& s
         return {QStringLiteral("تأیید"), QStringLiteral("verified")};
     }
     switch (mode) {
-    case _Mode::password: return {QStringLiteral("ورود"), QStringLiteral("login")};
-    case _Mode::register_: return {QStringLiteral("ساخت حساب"), QStringLiteral("person_add")};
-    case _Mode::reset: return {QStringLiteral("ارسال کد"), QStringLiteral("send")};
+    case SignIn::Mode::password: return {QStringLiteral("ورود"), QStringLiteral("login")};
+    case SignIn::Mode::register_: return {QStringLiteral("ساخت حساب"), QStringLiteral("person_add")};
+    case SignIn::Mode::reset: return {QStringLiteral("ارسال کد"), QStringLiteral("send")};
     }
     return {};
 }

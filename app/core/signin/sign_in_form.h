@@ -7,16 +7,18 @@
 #include <QString>
 #include <optional>
 
+namespace SignIn {
 // The form shown when no code check is pending. (`register` is a C++ keyword,
 // hence the trailing underscore; its name is still "register".)
-enum class _Mode { password, register_, reset };
+enum class Mode { password, register_, reset };
+} // namespace SignIn
 
 // "password", "register", "reset".
-QString modeName(_Mode mode);
+QString modeName(SignIn::Mode mode);
 // "_Mode.password" ...
-QString modeText(_Mode mode);
+QString modeText(SignIn::Mode mode);
 // The mode of a name ("register" or "_Mode.register"); none for anything else.
-std::optional<_Mode> modeFromName(const QString& name);
+std::optional<SignIn::Mode> modeFromName(const QString& name);
 
 // The purposes of a code.
 inline const QString kVerifyPurpose = QStringLiteral("verify");
@@ -43,16 +45,16 @@ inline const QString shortPassword = QStringLiteral("رمز عبور باید ح
 inline const QString missingCaptcha = QStringLiteral("کد امنیتی داخل تصویر را وارد کنید.");
 inline const QString busyLabel = QStringLiteral("لطفاً صبر کنید…");
 inline const QString back = QStringLiteral("بازگشت");
-inline const QString resend = QStringLiteral("ارسال دوبارهی کد");
+inline const QString resend = QStringLiteral("ارسال دوباره‌ی کد");
 inline const QString orWord = QStringLiteral("یا");
 inline const QString createAccount = QStringLiteral("ساخت حساب");
 inline const QString passwordSignIn = QStringLiteral("ورود با رمز عبور");
-inline const QString forgotPassword = QStringLiteral("رمز عبور را فراموش کردهاید؟");
+inline const QString forgotPassword = QStringLiteral("رمز عبور را فراموش کرده‌اید؟");
 inline const QString noAccount = QStringLiteral("حساب ندارید؟");
 inline const QString showPassword = QStringLiteral("نمایش رمز عبور");
 inline const QString hidePassword = QStringLiteral("پنهان کردن رمز عبور");
 
-inline const QString identifierLabel = QStringLiteral("ایمیل، نام کاربری یا شمارهی تلفن");
+inline const QString identifierLabel = QStringLiteral("ایمیل، نام کاربری یا شماره‌ی تلفن");
 inline const QString passwordLabel = QStringLiteral("رمز عبور");
 inline const QString emailLabel = QStringLiteral("ایمیل");
 inline const QString usernameLabel = QStringLiteral("نام کاربری (اختیاری)");
@@ -67,7 +69,7 @@ struct SignInHeader
     QString title;
     QString subtitle;
 };
-SignInHeader signInHeader(_Mode mode, const std::optional<VerifyStep>& step);
+SignInHeader signInHeader(SignIn::Mode mode, const std::optional<VerifyStep>& step);
 
 // "کد ارسال‌شده به " + LRI + identifier + PDI + " را وارد کنید."
 QString verifySubtitle(const QString& identifier);
@@ -80,4 +82,4 @@ struct SignInButtonLook
     QString label;
     QString iconName;
 };
-SignInButtonLook signInButtonLook(_Mode mode, const std::optional<VerifyStep>& step);
+SignInButtonLook signInButtonLook(SignIn::Mode mode, const std::optional<VerifyStep>& step);

@@ -1,4 +1,5 @@
 #include "core/signin/sign_in_screen.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/auth_api.h"
 #include "core/service/api_client.h"
 #include "core/state/app_state.h"
@@ -133,19 +134,8 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     setAutoFillBackground(false);
     m_backdrop = new SignInBackdrop(this);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = transparentScrollArea(this);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QString());
-    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
-    m_scroll->viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette transparent = m_scroll->palette();
-    transparent.setColor(QPalette::Window, Qt::transparent);
-    transparent.setColor(QPalette::Base, Qt::transparent);
-    m_scroll->setPalette(transparent);
-    m_scroll->viewport()->setPalette(transparent);
     m_scroll->viewport()->installEventFilter(this);
 
     m_page = new QWidget;
@@ -168,18 +158,21 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     m_footer = new SignInSwitcher;
     m_column->addWidget(m_footer);
 
-    m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet);
-    // The wall behind moves all the time; the form is drawn from a picture of
-    // it that is made again only when something in it changes.
-    m_panel->setGraphicsEffect(new LayerEffect(m_panel));
+    // The kit's frosted panel: the moving poster wall stays a backdrop and
+    // never reads through the fields, the captcha or the code boxes.
+    m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet, true);
+    // The wall behind moves all the time: the panel frosts it afresh on each
+    // of its frames, while the form on the panel is drawn from a picture of it
+    // that is made again only when something in the form changes.
+    m_column->setGraphicsEffect(new LayerEffect(m_column));
     m_entrance = new FadeSlideIn(m_panel, 0, kEntranceRise, kEntranceMs, true, m_page);
-    m_scroll->setWidget(m_page);
+    setTransparentScrollContent(m_scroll, m_page);
 
     m_back = new IconActionButton(Icon("arrow_back"), SignInText::back, [this] { closePage(); },
                                   Palette::textPrimary, this);
     m_back->hide();
 
-    connect(&state, &AppState::changed, this, &SignInScreen::updatePosters);
+    connect(&state, &AppState::homeChanged, this, &SignInScreen::updatePosters);
     updatePosters();
     refresh();
     reloadCaptcha();
@@ -256,7 +249,7 @@ void SignInScreen::reloadCaptcha()
     launchDetached(m_captcha->loadCaptcha(), "Captcha load");
 }
 
-void SignInScreen::switchMode(_Mode target)
+void SignInScreen::switchMode(SignIn::Mode target)
 {
     m_mode = target;
     m_verifyStep.reset();
@@ -352,7 +345,7 @@ QCoro::Task<> SignInScreen::submitAction()
             co_return;
         m_password->clear();
         m_identifier->setText(step.identifier);
-        switchMode(_Mode::password);
+        switchMode(SignIn::Mode::password);
         m_noticeText = answerText(answer, "message");
         refresh();
         co_return;
@@ -366,7 +359,7 @@ QCoro::Task<> SignInScreen::submitAction()
         co_await finishSignIn(answer);
         co_return;
     }
-    if (m_mode == _Mode::register_ && isShortPassword(m_password->text())) {
+    if (m_mode == SignIn::Mode::register_ && isShortPassword(m_password->text())) {
         m_errorText = SignInText::shortPassword;
         refresh();
         co_return;
@@ -409,12 +402,12 @@ QCoro::Task<> SignInScreen::submitCredentials(Json captcha)
     if (!state)
         co_return;
     switch (m_mode) {
-    case _Mode::reset: {
+    case SignIn::Mode::reset: {
         const QString email = m_email->text().trimmed();
         co_await requestCode(email, kPasswordResetPurpose, captcha);
         co_return;
     }
-    case _Mode::register_: {
+    case SignIn::Mode::register_: {
         const QString sentEmail = m_email->text().trimmed();
         const AuthApi auth(state->apiClient());
         const Json answer = co_await auth.registerAccount(m_email->text(), m_password->text(), m_username->text(),
@@ -424,7 +417,7 @@ QCoro::Task<> SignInScreen::submitCredentials(Json captcha)
         enterVerifyStep(answer, kVerifyPurpose, sentEmail);
         co_return;
     }
-    case _Mode::password: {
+    case SignIn::Mode::password: {
         const QString identifier = m_identifier->text().trimmed();
         const QString password = m_password->text();
         const AuthApi auth(state->apiClient());
@@ -570,10 +563,10 @@ void SignInScreen::rebuildBody()
         body->addWidget(code, 0, SignInColumn::Row::fullWidth);
         if (m_verifyStep->purpose == kPasswordResetPurpose)
             passwordField(SignInText::newPasswordLabel, "lock_reset");
-    } else if (m_mode == _Mode::password) {
+    } else if (m_mode == SignIn::Mode::password) {
         field(SignInText::identifierLabel, "person", m_identifier, true);
         passwordField(SignInText::passwordLabel, "lock");
-    } else if (m_mode == _Mode::register_) {
+    } else if (m_mode == SignIn::Mode::register_) {
         field(SignInText::emailLabel, "mail", m_email, true);
         field(SignInText::usernameLabel, "badge", m_username, true);
         field(SignInText::displayNameLabel, "face", m_displayName, false);
@@ -610,22 +603,22 @@ void SignInScreen::rebuildFooter()
     } else {
         footer->addSpacing(kDividerGap);
         footer->addWidget(new OrDivider, kDividerGap);
-        const bool toRegister = m_mode == _Mode::password;
+        const bool toRegister = m_mode == SignIn::Mode::password;
         auto* modeButton = new SignInButton(
             SignInButtonStyle::outlined, toRegister ? SignInText::createAccount : SignInText::passwordSignIn,
             Icon(toRegister ? "person_add" : "key"), kFooterIconSize,
-            [this, toRegister] { switchMode(toRegister ? _Mode::register_ : _Mode::password); });
+            [this, toRegister] { switchMode(toRegister ? SignIn::Mode::register_ : SignIn::Mode::password); });
         footer->addWidget(modeButton);
-        if (m_mode == _Mode::password) {
+        if (m_mode == SignIn::Mode::password) {
             footer->addSpacing(kLinkGapAbove);
             auto* forgot = new SignInButton(SignInButtonStyle::text, SignInText::forgotPassword, Icon(), 0,
-                                            [this] { switchMode(_Mode::reset); });
+                                            [this] { switchMode(SignIn::Mode::reset); });
             footer->addWidget(row({forgot}, 0, true));
-        } else if (m_mode == _Mode::reset) {
+        } else if (m_mode == SignIn::Mode::reset) {
             footer->addSpacing(kLinkGapAbove);
             auto* question = new TextView(SignInText::noAccount, textStyle(13, 400, Palette::textMuted));
             auto* create = new SignInButton(SignInButtonStyle::text, SignInText::createAccount, Icon(), 0,
-                                            [this] { switchMode(_Mode::register_); });
+                                            [this] { switchMode(SignIn::Mode::register_); });
             create->setColor(lerpColor(Palette::brandRed, Palette::white, kLinkTowardWhite));
             footer->addWidget(row({question, create}, 0, true));
         }

@@ -39,7 +39,7 @@ public:
     ~SignInScreen() override;
 
     // ---- state ----------------------------------------------------------------
-    _Mode mode() const { return m_mode; }
+    SignIn::Mode mode() const { return m_mode; }
     const std::optional<VerifyStep>& verifyStep() const { return m_verifyStep; }
     bool captchaForResend() const { return m_captchaForResend; }
     bool busy() const { return m_busy; }
@@ -59,7 +59,7 @@ public:
 
     // ---- actions ----------------------------------------------------------------
     // Mode buttons and links, and "back" from the verify step (with the current mode).
-    void switchMode(_Mode target);
+    void switchMode(SignIn::Mode target);
     // The primary button and the Enter key: one submission at a time.
     void submitForm();
     // "Send the code again": the first tap shows the captcha, the next sends.
@@ -116,7 +116,7 @@ private:
     bool isCompact() const;
 
     QPointer<AppState> m_state;
-    _Mode m_mode = _Mode::password;
+    SignIn::Mode m_mode = SignIn::Mode::password;
     std::optional<VerifyStep> m_verifyStep;
     bool m_captchaForResend = false;
     bool m_busy = false;

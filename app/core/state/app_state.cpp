@@ -1,4 +1,5 @@
 #include "core/state/app_state.h"
+#include "core/models/intro_points.h"
 #include "core/base/clock.h"
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
@@ -101,12 +102,6 @@ bool playerPrefsEqual(const PlayerPrefs& a, const PlayerPrefs& b)
     return true;
 }
 
-QCoro::Task<Title> requestTitleDetails(ApiClient& client, QString id)
-{
-    const Json data = co_await client.apiGet(joinPath(QStringList() << QStringLiteral("titles") << id));
-    co_return readTitle(data, true);
-}
-
 // ---- construction ----
 
 AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsFolder> downloadsFolder,
@@ -151,6 +146,24 @@ AppState::~AppState()
     m_api->onSignedOut = nullptr;
 }
 
+void AppState::notify(Areas areas)
+{
+    if (areas & Area::home)
+        Q_EMIT homeChanged();
+    if (areas & Area::library)
+        Q_EMIT libraryChanged();
+    if (areas & Area::progress)
+        Q_EMIT progressChanged();
+    if (areas & Area::prefs)
+        Q_EMIT prefsChanged();
+    if (areas & Area::titleDetails)
+        Q_EMIT titleDetailsChanged();
+    if (areas & Area::account)
+        Q_EMIT accountChanged();
+    Q_EMIT areasChanged(areas);
+    Q_EMIT changed();
+}
+
 void AppState::onSessionChanged(const OptionalSession& session)
 {
     // A refresh hands over a new pair of the same session; anything else
@@ -160,6 +173,9 @@ void AppState::onSessionChanged(const OptionalSession& session)
         ++m_sessionEpoch;
     m_hadSession = session.has_value();
     storeLater(m_store->persistSession(session), "Session could not be saved");
+    // Whether one is signed in shows in the account controls.
+    if (!sameSession)
+        notify(Area::account);
 }
 
 void AppState::storeLater(QCoro::Task<> write, const char* what)
@@ -270,7 +286,7 @@ QCoro::Task<> AppState::completeSignIn(Json data)
     if (user.is_object())
         m_currentUser = CurrentUser(user);
     const QStringList localIds = m_myList.keys();
-    notify();
+    notify(Area::account);
     co_await syncAfterSignIn(localIds);
 }
 
@@ -302,7 +318,7 @@ QCoro::Task<> AppState::loadCurrentUser()
         co_return;
     m_currentUser = CurrentUser(data);
     m_unreadNotifications = intOrZero(memberOf(data, "unread_notifications"));
-    notify();
+    notify(Area::account);
 }
 
 QCoro::Task<> AppState::syncPlayerPrefs()
@@ -355,7 +371,7 @@ void AppState::updatePlayerPrefs(const std::function<PlayerPrefs(const PlayerPre
     if (playerPrefsEqual(next, m_playerPrefs))
         return;
     m_playerPrefs = copyPlayerPrefs(next, {.updatedAt = Clock::now()});
-    notify();
+    notify(Area::prefs);
     storeLater(m_store->savePlayerPrefs(m_playerPrefs), "Player preferences could not be saved");
     if (isSignedIn())
         m_prefsPushTimer.start(m_prefsPushDelayMs); // restarts a pending one
@@ -367,10 +383,17 @@ QCoro::Task<> AppState::signOut()
 {
     const quint64 epoch = m_sessionEpoch;
     if (const OptionalSession session = m_api->session()) {
-        Json body = Json::object();
-        body["refresh_token"] = toStd(session->refresh);
+        // The body names the refresh token of the pair current when it is
+        // sent: a 401 here refreshes the pair, and a service that rotates
+        // refresh tokens has consumed the old one by the repeat.
+        const QString fallback = session->refresh;
+        auto body = [fallback](const OptionalSession& current) {
+            Json b = Json::object();
+            b["refresh_token"] = toStd(current ? current->refresh : fallback);
+            return b;
+        };
         try {
-            co_await m_api->apiPost(QStringLiteral("/auth/logout"), body);
+            co_await m_api->apiPostWithSession(QStringLiteral("/auth/logout"), body);
         } catch (...) {
             // Signing out always succeeds here, whatever the service says.
         }
@@ -459,7 +482,7 @@ QCoro::Task<Title> AppState::loadTitleDetails(QString id)
         saveMyListLater();
     if (m_recent.replace(id, title))
         saveRecentLater();
-    notify();
+    notify(Area::titleDetails | Area::library);
     co_return title;
 }
 
@@ -467,76 +490,14 @@ void AppState::clearTitleCache() { m_titleDetails.clear(); }
 
 // ---- home and recommendations ----
 
-QCoro::Task<> AppState::loadHome()
-{
-    const int generation = ++m_homeGeneration;
-    m_homeLoading = true;
-    m_homeError.reset();
-    notify();
-
-    std::optional<HomeFeed> feed;
-    QString failure;
-    try {
-        const Json data = co_await m_api->apiGet(QStringLiteral("/home"));
-        feed = readHomeFeed(data);
-    } catch (const ApiError& e) {
-        failure = e.message();
-    } catch (...) {
-        failure = kHomeFailed;
-    }
-    if (generation != m_homeGeneration)
-        co_return; // a newer load owns the feed and the flags
-    if (feed) {
-        m_homeFeed = std::move(*feed);
-    } else {
-        m_homeFeed = HomeFeed();
-        m_homeError = failure;
-    }
-    m_homeLoading = false;
-    notify();
-}
-
-QCoro::Task<> AppState::loadForYou()
-{
-    const quint64 epoch = m_sessionEpoch;
-    const Json data = co_await m_api->apiGet(QStringLiteral("/me/for-you"));
-    const TitlePage page = readTitlePage(data);
-    if (isCurrentSession(epoch))
-        m_forYou = page.items;
-}
-
-QList<Title> AppState::homeFeedTitles() const
-{
-    if (m_homeLoading)
-        return {};
-    QList<Title> titles;
-    QHash<QString, int> places;
-    for (const HomeSection& section : m_homeFeed.sections) {
-        for (const Title& title : section.items) {
-            const auto it = places.constFind(title.id);
-            if (it != places.constEnd()) {
-                titles[*it] = title; // the first place, the last record
-            } else {
-                places.insert(title.id, int(titles.size()));
-                titles.append(title);
-            }
-        }
-    }
-    return titles;
-}
+// loadHome, loadForYou, homeFeedTitles and buildBecauseYouWatched: app_state_home.cpp.
 
 // ---- player ----
 
 void AppState::rememberIntroEnd(const Title& title, double positionSeconds)
 {
-    if (title.id.isEmpty() || !std::isfinite(positionSeconds))
+    if (!putIntroPoint(m_introPoints, title.id, positionSeconds, kIntroPointsLimit))
         return;
-    const qint64 seconds = qint64(std::trunc(positionSeconds));
-    if (const qint64* known = m_introPoints.find(title.id); known && *known == seconds)
-        return;
-    m_introPoints.append(title.id, seconds);
-    while (m_introPoints.size() > kIntroPointsLimit)
-        m_introPoints.removeFirst();
     storeLater(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
 }
 
@@ -548,7 +509,7 @@ void AppState::rememberRecent(const Title& title)
         return;
     m_recent.prepend(title.id, title);
     m_recent.truncate(kRecentLimit);
-    notify();
+    notify(Area::library);
     saveRecentLater();
 }
 
@@ -688,6 +649,17 @@ QCoro::Task<> AppState::pushProgress(QString id)
     if (!entry || !isSignedIn())
         co_return;
     m_progressPushTimes.insert(id, Clock::nowMs());
+    // Counted until the answer has come, whatever it is.
+    struct Running
+    {
+        QPointer<AppState> state;
+        explicit Running(AppState* s) : state(s) { ++state->m_progressPushesRunning; }
+        ~Running()
+        {
+            if (state)
+                --state->m_progressPushesRunning;
+        }
+    } running(this);
     Json episodes = Json::object();
     for (const auto& [key, fraction] : entry->episodes.items())
         episodes[toStd(key)] = fraction;
@@ -785,6 +757,11 @@ AppState* appStateOf(const QWidget* widget)
 
 AppState* watchAppState(QWidget* view, std::function<void()> rebuild)
 {
+    return watchAppState(view, AppState::allAreas(), std::move(rebuild));
+}
+
+AppState* watchAppState(QWidget* view, StateAreas areas, std::function<void()> rebuild)
+{
     AppState* found = findAppState(view);
     if (!found)
         return nullptr;
@@ -795,14 +772,17 @@ AppState* watchAppState(QWidget* view, std::function<void()> rebuild)
         QObject::disconnect(watch->connection);
     else
         watch = new AppStateWatch(view);
-    watch->connection = QObject::connect(&state, &AppState::changed, view, [rebuild = std::move(rebuild)] {
-        try {
-            rebuild();
-        } catch (const std::exception& e) {
-            qDebug().noquote() << "View rebuild failed:" << e.what();
-        } catch (...) {
-            qDebug().noquote() << "View rebuild failed";
-        }
-    });
+    watch->connection = QObject::connect(
+        &state, &AppState::areasChanged, view, [areas, rebuild = std::move(rebuild)](StateAreas changed) {
+            if (!(changed & areas))
+                return;
+            try {
+                rebuild();
+            } catch (const std::exception& e) {
+                qDebug().noquote() << "View rebuild failed:" << e.what();
+            } catch (...) {
+                qDebug().noquote() << "View rebuild failed";
+            }
+        });
     return found;
 }

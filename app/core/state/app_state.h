@@ -1,9 +1,12 @@
 #pragma once
 #include "core/service/api_client.h"
+#include "core/service/catalogue_api.h"
 #include "core/models/current_user.h"
 #include "core/models/home_feed.h"
 #include "core/base/json.h"
+#include "core/base/ordered_map.h"
 #include "core/state/local_store.h"
+#include "core/state/state_areas.h"
 #include "core/models/models_enums.h"
 #include "core/models/player_prefs.h"
 #include "core/base/shared_result.h"
@@ -27,94 +30,6 @@
 #include <optional>
 
 class QWidget;
-
-// A map from title id to value that keeps an order of its own (newest first
-// for my list, recent titles and progress; oldest first for intro points).
-template <typename V>
-class OrderedMap
-{
-public:
-    using Entry = QPair<QString, V>;
-
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    int size() const { return int(m_entries.size()); }
-    bool contains(const QString& key) const { return indexOf(key) >= 0; }
-    const V* find(const QString& key) const
-    {
-        const int i = indexOf(key);
-        return i < 0 ? nullptr : &m_entries[i].second;
-    }
-    std::optional<V> value(const QString& key) const
-    {
-        const V* v = find(key);
-        return v ? std::optional<V>(*v) : std::nullopt;
-    }
-
-    // Puts the key first, dropping its old place.
-    void prepend(const QString& key, V value)
-    {
-        remove(key);
-        m_entries.prepend(Entry(key, std::move(value)));
-    }
-    // Puts the key last, dropping its old place.
-    void append(const QString& key, V value)
-    {
-        remove(key);
-        m_entries.append(Entry(key, std::move(value)));
-    }
-    // Replaces the value of a key in its place; false when the key is absent.
-    bool replace(const QString& key, V value)
-    {
-        const int i = indexOf(key);
-        if (i < 0)
-            return false;
-        m_entries[i].second = std::move(value);
-        return true;
-    }
-    bool remove(const QString& key)
-    {
-        const int i = indexOf(key);
-        if (i < 0)
-            return false;
-        m_entries.removeAt(i);
-        return true;
-    }
-    void removeFirst() { m_entries.removeFirst(); }
-    void truncate(int count)
-    {
-        if (size() > count)
-            m_entries.resize(count);
-    }
-    void clear() { m_entries.clear(); }
-
-    QStringList keys() const
-    {
-        QStringList out;
-        for (const Entry& e : m_entries)
-            out << e.first;
-        return out;
-    }
-    QList<V> values() const
-    {
-        QList<V> out;
-        for (const Entry& e : m_entries)
-            out << e.second;
-        return out;
-    }
-    const QList<Entry>& entries() const { return m_entries; }
-    auto begin() const { return m_entries.begin(); }
-    auto end() const { return m_entries.end(); }
-
-private:
-    int indexOf(const QString& key) const
-    {
-        for (int i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].first == key)
-                return i;
-        return -1;
-    }
-    QList<Entry> m_entries;
-};
 
 // The fields of PlayerPrefs that copyPlayerPrefs replaces; unset ones are kept.
 // copyPlayerPrefs(prefs, {.seekStep = 15})
@@ -140,9 +55,6 @@ PlayerPrefs copyPlayerPrefs(const PlayerPrefs& prefs, const PlayerPrefsChange& c
 // Equal when their written forms agree member by member, "updated_at" aside.
 bool playerPrefsEqual(const PlayerPrefs& a, const PlayerPrefs& b);
 
-// GET /titles/<id>, read as a detailed title. Not cached by the client.
-QCoro::Task<Title> requestTitleDetails(ApiClient& client, QString id);
-
 // The end of the start-up restore (and of its synchronisation).
 struct StateRestored
 {
@@ -154,9 +66,6 @@ struct CachedTitle
     Title title;
     qint64 fetchedAtMs = 0;
 };
-
-// A related row: a title the user watched and titles like it.
-using BecauseYouWatchedEntry = QPair<Title, QList<Title>>;
 
 // The client's one long-lived state: the signed-in user, the home feed, the
 // user's lists, progress and reactions, player preferences, intro points,
@@ -175,6 +84,13 @@ class AppState : public QObject
 {
     Q_OBJECT
 public:
+    // ---- change areas ----
+    // Every notification names its areas (state_areas.h): each area's signal
+    // fires, then areasChanged once with all of them, then changed.
+    using Area = StateArea;
+    using Areas = StateAreas;
+    static Areas allAreas() { return allStateAreas(); }
+
     static constexpr int kRecentLimit = 24;
     static constexpr int kProgressLimit = 200;
     static constexpr int kIntroPointsLimit = 200;
@@ -204,14 +120,14 @@ public:
 
     const std::optional<CurrentUser>& currentUser() const { return m_currentUser; }
     int unreadNotifications() const { return m_unreadNotifications; }
-    const QList<Title>& forYou() const { return m_forYou; }
+    const QList<Title>& forYouTitles() const { return m_forYou; }
     const std::map<Reaction, QSet<QString>>& reactionSets() const { return m_reactionSets; }
     const QSet<QString>& reactionSet(Reaction reaction) const { return m_reactionSets.at(reaction); }
     const OrderedMap<Title>& myList() const { return m_myList; }
     const OrderedMap<Title>& recent() const { return m_recent; }
     const OrderedMap<ProgressEntry>& progress() const { return m_progress; }
     const QList<BecauseYouWatchedEntry>& becauseYouWatched() const { return m_becauseYouWatched; }
-    const QString& becauseYouWatchedKey() const { return m_becauseYouWatchedKey; }
+    const QString& becauseSeedKey() const { return m_becauseSeedKey; }
     const QHash<QString, bool>& alertFlags() const { return m_alertFlags; }
     const QSet<QString>& alertChecked() const { return m_alertChecked; }
     const PlayerPrefs& playerPrefs() const { return m_playerPrefs; }
@@ -224,6 +140,8 @@ public:
     const OrderedMap<qint64>& introPoints() const { return m_introPoints; }
     const QHash<QString, QTimer*>& progressTimers() const { return m_progressTimers; }
     const QHash<QString, qint64>& progressPushTimes() const { return m_progressPushTimes; }
+    // Progress pushes sent and not answered yet.
+    int progressPushesRunning() const { return m_progressPushesRunning; }
     const QStringList& searchHistory() const { return m_searchHistory; }
     const QHash<QString, CachedTitle>& titleDetails() const { return m_titleDetails; }
     const QHash<QString, SharedResult<Title>>& titleLoads() const { return m_titleLoads; }
@@ -261,9 +179,18 @@ public:
     void clearTitleCache();
 
     // ---- home and recommendations ----
+    // Reloads the feed; never fails. Only the latest of overlapping loads
+    // changes the feed, the error and the loading flag.
     QCoro::Task<> loadHome();
+    // Replaces forYouTitles while signed in; does not notify.
     QCoro::Task<> loadForYou();
     QList<Title> homeFeedTitles() const;
+    // Rebuilds becauseYouWatched when the ids of the two most recent progress
+    // entries changed; a build whose seeds were replaced meanwhile is dropped.
+    QCoro::Task<> buildBecauseYouWatched();
+    // Where loadHome takes the feed from; fetchHomeFeed unless a test says otherwise.
+    using HomeFeedSource = std::function<QCoro::Task<HomeFeed>(ApiClient&)>;
+    void setHomeFeedSourceForTest(HomeFeedSource source);
 
     // ---- player ----
     void rememberIntroEnd(const Title& title, double positionSeconds);
@@ -277,11 +204,47 @@ public:
     QCoro::Task<> syncReactionList(Reaction reaction);
     QCoro::Task<QList<DownloadCandidate>> downloadCandidates(DownloadItem item);
 
+    // ---- library: progress, watched marks, my list ----
+    static constexpr int kDefaultProgressPushIntervalMs = 30000;
+    // At most one progress push per title in this time (shortened by tests).
+    void setProgressPushIntervalMs(int ms) { m_progressPushIntervalMs = ms; }
+    std::optional<ProgressEntry> progressFor(const Title& title) const;
+    // Whether the title's fraction for that episode (0 and 0: the film) is at least 0.92.
+    bool isEpisodeWatched(const Title& title, int season = 0, int episode = 0) const;
+    // A report of the player: `positionMs` into an episode (or film) of
+    // `runtimeMs`; `next` is the episode that follows, when there is one.
+    void recordProgress(const Title& title, int season, int episode, qint64 positionMs, qint64 runtimeMs,
+                        std::optional<EpisodePair> next = std::nullopt);
+    // Pushes the title's entry at once, or at the end of the 30 s since its
+    // last push; nothing when signed out or when a push is already pending.
+    void scheduleProgressPush(const QString& id);
+    void removeProgress(const Title& title);
+    // Marks the episodes watched or clears their marks; `order` is the
+    // title's episodeOrder (the resume point follows it).
+    void setWatched(const Title& title, const QList<EpisodePair>& pairs, const QList<EpisodePair>& order,
+                    bool watched);
+    bool isInMyList(const Title& title) const;
+    // The new local state, at once; the service's answer is applied when it
+    // comes, and a failure undoes the change.
+    bool toggleMyList(const Title& title);
+    void applyMyList(const Title& title, bool inList);
+    // The title's release-alert flag, or none when it was never set.
+    std::optional<bool> alertFlagFor(const Title& title) const;
+
 Q_SIGNALS:
+    // Every notification, whatever its areas.
     void changed();
+    // ---- change areas ----
+    void areasChanged(StateAreas areas);
+    void homeChanged();
+    void libraryChanged();
+    void progressChanged();
+    void prefsChanged();
+    void titleDetailsChanged();
+    void accountChanged();
 
 private:
-    void notify() { Q_EMIT changed(); }
+    void notify(Areas areas = allAreas());
     void onSessionChanged(const OptionalSession& session);
     QCoro::Task<StateRestored> runRestore();
     QCoro::Task<> runTimedPrefsPush();
@@ -291,6 +254,8 @@ private:
     void saveMyListLater();
     void saveRecentLater();
     void saveProgressLater();
+    void cancelProgressPush(const QString& id);
+    QCoro::Task<> sendFavorite(Title title, bool inList, quint64 epoch);
 
     // Fields, in the order they are built.
     SharedResult<StateRestored> m_restored;
@@ -302,7 +267,7 @@ private:
     int m_unreadNotifications = 0;
     QList<Title> m_forYou;
     QList<BecauseYouWatchedEntry> m_becauseYouWatched;
-    QString m_becauseYouWatchedKey;
+    QString m_becauseSeedKey;
     PlayerPrefs m_playerPrefs = defaultPlayerPrefs();
     std::map<Reaction, QSet<QString>> m_reactionSets;
     OrderedMap<Title> m_myList;
@@ -329,6 +294,9 @@ private:
     int m_prefsPushDelayMs = kDefaultPrefsPushDelayMs;
     int m_prefsPushesRunning = 0;
     qint64 m_titleCacheLifetimeMs = kDefaultTitleCacheLifetimeMs;
+    int m_progressPushIntervalMs = kDefaultProgressPushIntervalMs;
+    int m_progressPushesRunning = 0;
+    HomeFeedSource m_homeFeedSource;
 };
 
 // ---- scope lookups ----
@@ -347,3 +315,6 @@ AppState* appStateOf(const QWidget* widget);
 // until the view is destroyed. Calling it again for the same view replaces
 // the earlier rebuild. Null, and nothing watched, when no scope is above it.
 AppState* watchAppState(QWidget* view, std::function<void()> rebuild);
+
+// The same for the notifications that touch one of `areas` only.
+AppState* watchAppState(QWidget* view, StateAreas areas, std::function<void()> rebuild);

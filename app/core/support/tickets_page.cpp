@@ -30,6 +30,21 @@ QCoro::Task<> sendNewTicket(TicketsApi tickets, Json values)
 {
     co_await tickets.create(values);
 }
+
+std::vector<Field> newTicketFields()
+{
+    Field subject;
+    subject.key = QStringLiteral("subject");
+    subject.label = QStringLiteral("موضوع");
+    subject.type = FieldType::text;
+    subject.required = true;
+    Field body;
+    body.key = QStringLiteral("body");
+    body.label = QStringLiteral("پیام");
+    body.type = FieldType::multiline;
+    body.required = true;
+    return {subject, body};
+}
 } // namespace
 
 QCoro::Task<> createTicket(QWidget* context, std::function<void()> reload)
@@ -41,23 +56,9 @@ QCoro::Task<> createTicket(QWidget* context, std::function<void()> reload)
     if (!state)
         co_return;
     const TicketsApi tickets(state->apiClient());
-    std::vector<Field> fields;
-    Field subject;
-    subject.key = QStringLiteral("subject");
-    subject.label = QStringLiteral("موضوع");
-    subject.type = FieldType::text;
-    subject.required = true;
-    fields.push_back(subject);
-    Field body;
-    body.key = QStringLiteral("body");
-    body.label = QStringLiteral("پیام");
-    body.type = FieldType::multiline;
-    body.required = true;
-    fields.push_back(body);
-    const QString title = QStringLiteral("تیکت جدید");
-    const QString submit = QStringLiteral("ارسال");
     const bool created = co_await showFormDialog(
-        screen, fields, [tickets](Json values) { return sendNewTicket(tickets, std::move(values)); }, title, submit);
+        screen, newTicketFields(), [tickets](Json values) { return sendNewTicket(tickets, std::move(values)); },
+        QStringLiteral("تیکت جدید"), QStringLiteral("ارسال"));
     if (created && reload)
         reload();
 }
@@ -87,9 +88,9 @@ NewTicketPanelBody::NewTicketPanelBody(std::function<void()> onNewTicket, QWidge
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_badge = new IconBadge(Icon("support_agent_rounded"), Palette::teal, 52, this);
-    m_heading = new TextView(QStringLiteral("چطور میتوانیم کمک کنیم؟"), textStyle(17, 800), this);
+    m_heading = new TextView(QStringLiteral("چطور می‌توانیم کمک کنیم؟"), textStyle(17, 800), this);
     m_line = new TextView(
-        QStringLiteral("مشکل یا پرسش خود را بنویسید؛ پاسخ تیم پشتیبانی همینجا و در اعلانها به شما میرسد."),
+        QStringLiteral("مشکل یا پرسش خود را بنویسید؛ پاسخ تیم پشتیبانی همین‌جا و در اعلان‌ها به شما می‌رسد."),
         textStyle(13, 400, Palette::textSecondary).withHeight(1.6), this);
     for (TextView* t : {m_heading, m_line})
         t->setAlign(startAlignFor(layoutDirection()));
@@ -220,7 +221,7 @@ SupportPage::SupportPage(QString title, QWidget* parent) : QWidget(parent)
 
     PageScaffoldSpec spec;
     spec.title = title;
-    spec.subtitle = QStringLiteral("پرسشها و درخواستهای شما");
+    spec.subtitle = QStringLiteral("پرسش‌ها و درخواست‌های شما");
     spec.icon = Icon("support_agent_rounded");
     spec.body = m_body;
     spec.maxContentWidth = kMaxContentWidth;
@@ -242,7 +243,7 @@ void SupportPage::attach()
     m_attached = true;
     const QPointer<SupportPage> self(this);
     // Nothing here depends on the state's data; the list keeps what it loaded.
-    AppState* state = watchAppState(this, [] {});
+    AppState* state = appStateOf(this);
     if (!state)
         return;
     const TicketsApi tickets(state->apiClient());

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QWidget>
 
-IconSwap::IconSwap(QWidget* owner, const Icon& icon)
-    : m_icon(icon), m_clock(new AnimationClock(owner, Motion::hoverMs))
+IconSwap::IconSwap(QWidget* owner, const Icon& icon) : IconSwap(owner, icon, Motion::hoverMs) {}
+
+IconSwap::IconSwap(QWidget* owner, const Icon& icon, int durationMs)
+    : m_icon(icon), m_clock(new AnimationClock(owner, durationMs))
 {
     m_clock->setValue(1);
     QObject::connect(m_clock, &AnimationClock::valueChanged, owner, qOverload<>(&QWidget::update));

@@ -12,8 +12,9 @@ class QWidget;
 class IconSwap
 {
 public:
-    // Repaints `owner` while a swap runs.
-    IconSwap(QWidget* owner, const Icon& icon);
+    // Repaints `owner` while a swap runs, which lasts `durationMs`.
+    IconSwap(QWidget* owner, const Icon& icon, int durationMs);
+    explicit IconSwap(QWidget* owner, const Icon& icon);
 
     const Icon& icon() const { return m_icon; }
     // Starts a swap to `icon`; nothing when it is the one shown.

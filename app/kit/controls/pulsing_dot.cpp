@@ -10,10 +10,10 @@
 namespace {
 // Paints the dot with its halo and glow, which reach past the widget's own
 // size x size box (up to 18 x 18 around its centre).
-class _DotPainter : public QGraphicsEffect
+class DotPainter : public QGraphicsEffect
 {
 public:
-    explicit _DotPainter(PulsingDot* dot) : QGraphicsEffect(dot), m_dot(dot) {}
+    explicit DotPainter(PulsingDot* dot) : QGraphicsEffect(dot), m_dot(dot) {}
 
     QRectF boundingRectFor(const QRectF& rect) const override
     {
@@ -64,7 +64,7 @@ PulsingDot::PulsingDot(const QColor& color, qreal size, QWidget* parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
-    auto* painter = new _DotPainter(this);
+    auto* painter = new DotPainter(this);
     setGraphicsEffect(painter);
     connect(m_clock, &AnimationClock::valueChanged, painter, &QGraphicsEffect::update);
     m_clock->repeat();

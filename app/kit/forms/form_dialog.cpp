@@ -1,4 +1,5 @@
 #include "kit/forms/form_dialog.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "kit/style/app_theme.h"
@@ -79,18 +80,11 @@ void FormErrorArea::resizeEvent(QResizeEvent*)
 
 FormBody::FormBody(QWidget* content, QWidget* parent) : QScrollArea(parent)
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // See-through: the card's surface and glow show behind the inputs.
-    QPalette clear = palette();
-    clear.setColor(QPalette::Window, Qt::transparent);
-    clear.setColor(QPalette::Base, Qt::transparent);
-    setPalette(clear);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    setWidget(content);
+    makeScrollViewTransparent(this);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTransparentScrollContent(this, content);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -250,23 +244,12 @@ QCoro::Task<> FormDialog::send(Json values)
         popTrue(self);
 }
 
-namespace {
-// Made outside the coroutine below: its captures live in the route's builder.
-Route::PageBuilder formBuilder(std::vector<Field> fields, FormSubmit onSubmit, QString title, QString submitText,
-                               bool keepEmpty)
-{
-    return [fields = std::move(fields), onSubmit = std::move(onSubmit), title = std::move(title),
-            submitText = std::move(submitText), keepEmpty]() -> QWidget* {
-        return new FormDialog(fields, onSubmit, title, submitText, keepEmpty);
-    };
-}
-} // namespace
-
 QCoro::Task<bool> showFormDialog(QWidget* context, std::vector<Field> fields, FormSubmit onSubmit, QString title,
                                  QString submitText, bool keepEmpty)
 {
-    Route::PageBuilder builder =
-        formBuilder(std::move(fields), std::move(onSubmit), std::move(title), std::move(submitText), keepEmpty);
-    const RouteResult result = co_await showAppDialog(context, std::move(builder));
+    const RouteResult result =
+        co_await showAppDialog(context, [fields, onSubmit, title, submitText, keepEmpty]() -> QWidget* {
+            return new FormDialog(fields, onSubmit, title, submitText, keepEmpty);
+        });
     co_return isTrueResult(result);
 }

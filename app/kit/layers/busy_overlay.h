@@ -4,6 +4,8 @@
 // wait (nothing during the first 147 ms), then a scrim with a spinner box.
 #include "kit/motion/animation.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -54,3 +56,20 @@ public:
 private:
     QPointer<BusyOverlay> m_overlay;
 };
+
+// Awaits `operation` behind a busy layer over the window of `context` (just
+// awaits it when `context` is gone); the layer goes whether the operation
+// succeeds or fails, and a failure reaches the caller unchanged.
+template <typename T>
+QCoro::Task<T> awaitWithProgressOverlay(QWidget* context, QCoro::Task<T> operation)
+{
+    BusyOverlayScope busy(context);
+    T result = co_await std::move(operation);
+    co_return result;
+}
+
+inline QCoro::Task<> awaitWithProgressOverlay(QWidget* context, QCoro::Task<> operation)
+{
+    BusyOverlayScope busy(context);
+    co_await std::move(operation);
+}

@@ -32,20 +32,11 @@ DialogCard* confirmCard(const QString& question, const std::optional<QString>& b
     return card;
 }
 
-namespace {
-// Made outside the coroutine below: its captures live in the route's builder.
-Route::PageBuilder confirmBuilder(QString question, std::optional<QString> body, QString confirmText)
-{
-    return [question = std::move(question), body = std::move(body), confirmText = std::move(confirmText)]() -> QWidget* {
-        return confirmCard(question, body, confirmText);
-    };
-}
-} // namespace
-
 QCoro::Task<bool> confirmDialog(QWidget* screen, QString question, std::optional<QString> body, QString confirmText)
 {
     const QPointer<QWidget> caller(screen);
-    Route::PageBuilder builder = confirmBuilder(std::move(question), std::move(body), std::move(confirmText));
-    const RouteResult result = co_await showAppDialog(caller, std::move(builder));
+    const RouteResult result = co_await showAppDialog(caller, [question, body, confirmText]() -> QWidget* {
+        return confirmCard(question, body, confirmText);
+    });
     co_return isTrueResult(result);
 }

@@ -14,12 +14,6 @@ std::function<bool(const QString&)>& writerForTest()
 }
 } // namespace
 
-// Made outside the coroutines: its capture lives in the route's builder.
-static Route::PageBuilder fallbackBuilder(const QString& text)
-{
-    return [text]() -> QWidget* { return new CopyFallbackDialog(text); };
-}
-
 void setClipboardWriterForTest(std::function<bool(const QString&)> writer)
 {
     writerForTest() = std::move(writer);
@@ -48,9 +42,9 @@ QCoro::Task<bool> copyOrShow(QWidget* screen, QString text)
         co_return true;
     if (!isScreenOpen(caller))
         co_return false;
-    AppDialogRoute* route = openAppDialog(caller, fallbackBuilder(text));
+    AppDialogRoute* route = openAppDialog(caller, [text]() -> QWidget* { return new CopyFallbackDialog(text); });
     if (route) {
-        const Completion<RouteResult> done = route->completion();
+        const SharedResult<RouteResult> done = route->completion(); // the route goes away when closed
         co_await done.wait();
     }
     co_return false;

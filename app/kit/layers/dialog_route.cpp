@@ -34,7 +34,7 @@ QCoro::Task<RouteResult> showAppDialog(QWidget* context, Route::PageBuilder buil
     if (!route)
         co_return std::nullopt;
     // The completion outlives the route: keep a copy before the route can go.
-    const Completion<RouteResult> done = route->completion();
+    const SharedResult<RouteResult> done = route->completion();
     co_return co_await done.wait();
 }
 

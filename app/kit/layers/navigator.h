@@ -6,9 +6,10 @@
 // animations pause. Overlay routes (dialogs, sheets, menus) sit on the same
 // stack above the pages with a barrier that may blur what is below; a modal
 // one traps the focus and blocks input below, and a dismissible one closes
-// with no value on Escape or a tap outside its page. Floating entries (snack
-// bars, the busy layer) stay above every route.
-#include "core/base/ui_completion.h"
+// with no value on Escape or a tap outside its page. Escape and the mouse's
+// back button on a page above the first are a back request (maybePop).
+// Floating entries (snack bars, the busy layer) stay above every route.
+#include "core/base/shared_result.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -62,7 +63,7 @@ public:
 
     // Completes with the value the route is popped with.
     QCoro::Task<RouteResult> result() const { return m_completion.wait(); }
-    const Completion<RouteResult>& completion() const { return m_completion; }
+    const SharedResult<RouteResult>& completion() const { return m_completion; }
 
     // Closes this route (with its transition when it is on top).
     void close(RouteResult value = std::nullopt);
@@ -92,7 +93,7 @@ private:
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_savedFocus;
     AnimationClock* m_clock = nullptr;
-    Completion<RouteResult> m_completion;
+    SharedResult<RouteResult> m_completion = SharedResult<RouteResult>::pending();
     bool m_active = false;
     bool m_leaving = false;
     bool m_forward = true;
@@ -178,7 +179,7 @@ public:
     static Navigator* of(const QWidget* widget);
     static Navigator* rootOf(const QWidget* widget);
 
-signals:
+Q_SIGNALS:
     void routesChanged();
 
 protected:

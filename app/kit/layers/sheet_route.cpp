@@ -18,6 +18,6 @@ QCoro::Task<RouteResult> pushSheet(QWidget* context, Route::PageBuilder builder)
     if (!nav)
         co_return std::nullopt;
     Route* route = nav->pushRoute(std::make_unique<SheetRoute>(std::move(builder)));
-    const Completion<RouteResult> done = route->completion();
+    const SharedResult<RouteResult> done = route->completion();
     co_return co_await done.wait();
 }

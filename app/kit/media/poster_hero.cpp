@@ -202,7 +202,7 @@ void startHeroFlights(Route* route, const PosterHeroSpec& spec)
     flyIfBothEnds(route, spec, true);
     QPointer<Route> guard(route);
     auto back = [](QPointer<Route> route, PosterHeroSpec spec) -> QCoro::Task<> {
-        const Completion<RouteResult> popped = route->completion();
+        const SharedResult<RouteResult> popped = route->completion();
         co_await popped.wait();
         if (route && route->navigator())
             flyIfBothEnds(route, spec, false);

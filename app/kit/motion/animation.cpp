@@ -123,7 +123,7 @@ void AnimationDriver::tick(qint64 dt)
     m_running.erase(std::remove(m_running.begin(), m_running.end(), nullptr), m_running.end());
     if (!m_manual)
         schedule();
-    emit ticked();
+    Q_EMIT ticked();
 }
 
 void AnimationDriver::schedule()
@@ -275,7 +275,7 @@ void AnimationClock::setStatus(Status s)
     if (m_status == s)
         return;
     m_status = s;
-    emit statusChanged(s);
+    Q_EMIT statusChanged(s);
 }
 
 void AnimationClock::setValue(qreal v)
@@ -285,7 +285,7 @@ void AnimationClock::setValue(qreal v)
     m_value = v;
     setStatus(v <= 0 ? Status::dismissed : v >= 1 ? Status::completed : m_status);
     if (changed)
-        emit valueChanged(m_value);
+        Q_EMIT valueChanged(m_value);
 }
 
 void AnimationClock::start(qreal from, qreal to, int ms, int delayMs)
@@ -301,16 +301,16 @@ void AnimationClock::start(qreal from, qreal to, int ms, int delayMs)
     m_delayLeft = std::max(0, delayMs);
     m_lastForward = to >= from;
     if (changed)
-        emit valueChanged(m_value);
+        Q_EMIT valueChanged(m_value);
     if (m_runMs == 0 && m_delayLeft == 0) {
         if (m_running) {
             m_running = false;
             AnimationDriver::instance().detach(this);
         }
         m_value = to;
-        emit valueChanged(m_value);
+        Q_EMIT valueChanged(m_value);
         setStatus(to >= 1 ? Status::completed : to <= 0 ? Status::dismissed : m_status);
-        emit finished();
+        Q_EMIT finished();
         return;
     }
     setStatus(m_lastForward ? Status::forward : Status::reverse);
@@ -388,7 +388,7 @@ void AnimationClock::advance(qint64 dt)
         m_elapsed %= period;
         m_value = qreal(m_elapsed) / period;
         if (frameDue)
-            emit valueChanged(m_value);
+            Q_EMIT valueChanged(m_value);
         return;
     }
     const qreal p = m_runMs <= 0 ? 1 : std::min<qreal>(1, qreal(m_elapsed) / m_runMs);
@@ -397,16 +397,16 @@ void AnimationClock::advance(qint64 dt)
         m_value = m_to;
         m_running = false;
         AnimationDriver::instance().detach(this);
-        emit valueChanged(m_value);
+        Q_EMIT valueChanged(m_value);
         if (m_to >= 1)
             setStatus(Status::completed);
         else if (m_to <= 0)
             setStatus(Status::dismissed);
-        emit finished();
+        Q_EMIT finished();
         return;
     }
     if (frameDue)
-        emit valueChanged(m_value);
+        Q_EMIT valueChanged(m_value);
 }
 
 // ---- interpolation ----------------------------------------------------------

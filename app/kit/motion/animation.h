@@ -50,7 +50,7 @@ public:
     // Number of ticks since the start (for benchmarks).
     qint64 tickCount() const { return m_ticks; }
 
-signals:
+Q_SIGNALS:
     // After every tick, once all clocks have moved.
     void ticked();
 
@@ -138,7 +138,7 @@ public:
     void repeat();
     void stop();
 
-signals:
+Q_SIGNALS:
     void valueChanged(qreal value);
     void statusChanged(AnimationClock::Status status);
     // The clock reached its target (not sent by stop()).
@@ -205,7 +205,7 @@ public:
         m_curve = curve;
         if (ms <= 0) {
             m_clock->setValue(1);
-            emit m_clock->valueChanged(1);
+            Q_EMIT m_clock->valueChanged(1);
             return;
         }
         m_clock->setValue(0);

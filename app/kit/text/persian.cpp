@@ -1,6 +1,7 @@
 #include "kit/text/persian.h"
 #include "core/base/clock.h"
 #include "core/base/iso_time.h"
+#include "core/base/text_match.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -104,18 +105,15 @@ std::optional<QDateTime> readTimeValue(const Json& value)
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const auto parts = readIsoTimeParts(text, IsoSyntax::extended);
+    auto parts = readIsoTimeParts(text, IsoSyntax::extended);
+    if (!parts)
+        parts = readIsoTimeParts(text, IsoSyntax::extendedOrBasic); // 20240320T083000Z
     if (!parts)
         return std::nullopt;
-    switch (parts->zone) {
-    case IsoTimeParts::Zone::none:
-        return QDateTime(parts->date, parts->time, Qt::LocalTime);
-    case IsoTimeParts::Zone::utc:
-        return QDateTime(parts->date, parts->time, Qt::UTC).toLocalTime();
-    case IsoTimeParts::Zone::offset:
-        break;
-    }
-    return QDateTime(parts->date, parts->time, Qt::OffsetFromUTC, parts->offsetSeconds()).toLocalTime();
+    const auto instant = dateTimeOfParts(*parts);
+    if (!instant)
+        return std::nullopt;
+    return instant->toLocalTime();
 }
 
 QString dateTimeText(const Json& value)
@@ -180,14 +178,14 @@ QString timeAgoText(const Json& value)
     return formatPersianDigits(a.days()) + QStringLiteral(" روز پیش");
 }
 
-QStringList localizedGenreNames(const QStringList& names)
+QString genreLabel(const QString& name)
 {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("action"), QStringLiteral("اکشن")},
         {QStringLiteral("action & adventure"), QStringLiteral("اکشن و ماجراجویی")},
         {QStringLiteral("adventure"), QStringLiteral("ماجراجویی")},
         {QStringLiteral("animation"), QStringLiteral("انیمیشن")},
-        {QStringLiteral("biography"), QStringLiteral("زندگینامه")},
+        {QStringLiteral("biography"), QStringLiteral("زندگی\u200Cنامه")},
         {QStringLiteral("comedy"), QStringLiteral("کمدی")},
         {QStringLiteral("crime"), QStringLiteral("جنایی")},
         {QStringLiteral("darma"), QStringLiteral("درام")},
@@ -213,10 +211,16 @@ QStringList localizedGenreNames(const QStringList& names)
         {QStringLiteral("war"), QStringLiteral("جنگی")},
         {QStringLiteral("western"), QStringLiteral("وسترن")},
     };
+    const auto it = labels.constFind(name.trimmed().toLower());
+    return it == labels.constEnd() ? name : *it;
+}
+
+QStringList localizedGenreNames(const QStringList& names)
+{
     QStringList out;
     for (const QString& name : names) {
-        const QString label = labels.value(name.trimmed().toLower(), name);
-        if (!out.contains(label))
+        const QString label = genreLabel(name);
+        if (!containsIgnoringZwnj(out, label))
             out.append(label);
     }
     return out;

@@ -37,4 +37,8 @@ QString dateTimeText(const Json& value);
 QString relativeTimeText(const Json& value);
 QString timeAgoText(const Json& value);
 
+// The Persian label of a genre name or slug (looked up trimmed and in lower
+// case); a name the table lacks comes back unchanged.
+QString genreLabel(const QString& name);
+// The distinct labels of the names, in first-seen order.
 QStringList localizedGenreNames(const QStringList& names);

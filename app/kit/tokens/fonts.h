@@ -3,8 +3,8 @@
 #include <QStringList>
 
 // Registers the bundled font families (Vazirmatn, Lalezar, Sahel, Shabnam and
-// Material Icons Round) with the application: every face not registered yet.
-// Safe to call more than once; later calls cost nothing.
+// Material Icons Round and Outlined) with the application: every face not
+// registered yet. Safe to call more than once; later calls cost nothing.
 void registerAppFonts();
 
 // Registers the faces not registered yet one at a time, one per turn of the
@@ -27,4 +27,5 @@ inline const QString lalezar = QStringLiteral("Lalezar");
 inline const QString sahel = QStringLiteral("Sahel");
 inline const QString shabnam = QStringLiteral("Shabnam");
 inline const QString materialIconsRound = QStringLiteral("Material Icons Round");
+inline const QString materialIconsOutlined = QStringLiteral("Material Icons Outlined");
 }

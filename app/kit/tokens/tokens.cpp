@@ -142,8 +142,8 @@ QLinearGradient panelGradient(const QColor& color, Qt::LayoutDirection direction
 
 QColor colorForText(const QString& text)
 {
-    static const QColor colours[6] = {QColor(0xE5, 0x1D, 0x27), QColor(0xFF, 0x6A, 0x2B), QColor(0xD9, 0x8A, 0x4E),
-                                      QColor(0xB4, 0x23, 0x3F), QColor(0xF5, 0x9E, 0x0B), QColor(0xF4, 0x3F, 0x5E)};
+    static const QColor colours[6] = {Accent::red,     Accent::orange, Accent::copper,
+                                      Accent::crimson, Accent::amber,  Accent::rose};
     quint32 h = 0;
     for (const QChar ch : text)
         h = (h * 31u + ch.unicode()) & 0x7fffffffu;
@@ -175,9 +175,9 @@ QFont appFont(qreal px, int weight, const QString& family)
     return f;
 }
 
-QFont iconFont(qreal px)
+QFont iconFont(qreal px, IconSet set)
 {
-    QFont f(FontFamily::materialIconsRound);
+    QFont f(set == IconSet::outlined ? FontFamily::materialIconsOutlined : FontFamily::materialIconsRound);
     setFontPixelSize(f, px);
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;

@@ -35,6 +35,18 @@ inline const QColor white{0xFF, 0xFF, 0xFF};
 inline const QColor black{0x00, 0x00, 0x00};
 } // namespace Palette
 
+// Accent hues of row headings, section icons and colours picked for names.
+namespace Accent {
+inline const QColor red{0xE5, 0x1D, 0x27};
+inline const QColor rose{0xF4, 0x3F, 0x5E};
+inline const QColor orange{0xFF, 0x6A, 0x2B};
+inline const QColor gold{0xF5, 0xC5, 0x18};
+inline const QColor amber{0xF5, 0x9E, 0x0B};
+inline const QColor copper{0xD9, 0x8A, 0x4E};
+inline const QColor crimson{0xB4, 0x23, 0x3F};
+inline const QColor steel{0xAE, 0xB4, 0xBE};
+} // namespace Accent
+
 // `c` with its alpha set to `alpha` (0..1): "white at 0.12" is withAlpha(Palette::white, 0.12).
 QColor withAlpha(const QColor& c, qreal alpha);
 // White at `alpha`.

@@ -1,5 +1,5 @@
 #include "playback/mpv/mpv_library.h"
-#include "core/base/ui_completion.h"
+#include "core/base/shared_result.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -30,6 +30,21 @@ bool resolve(void* lib, const char* name, F& slot)
     return slot != nullptr;
 }
 
+// The node commands and the render API, which the player and its video output use.
+bool resolveNodeAndRenderApi(void* lib, MpvApi& api)
+{
+    return resolve(lib, "mpv_command_node_async", api.command_node_async)
+        && resolve(lib, "mpv_set_property_async", api.set_property_async)
+        && resolve(lib, "mpv_get_property_async", api.get_property_async)
+        && resolve(lib, "mpv_free_node_contents", api.free_node_contents)
+        && resolve(lib, "mpv_render_context_create", api.render_context_create)
+        && resolve(lib, "mpv_render_context_set_update_callback", api.render_context_set_update_callback)
+        && resolve(lib, "mpv_render_context_update", api.render_context_update)
+        && resolve(lib, "mpv_render_context_render", api.render_context_render)
+        && resolve(lib, "mpv_render_context_report_swap", api.render_context_report_swap)
+        && resolve(lib, "mpv_render_context_free", api.render_context_free);
+}
+
 // The load itself: touches nothing but its own result, so any thread may run it.
 LoadOutcome loadLibrary(const QStringList& names)
 {
@@ -58,7 +73,7 @@ LoadOutcome loadLibrary(const QStringList& names)
         && resolve(lib, "mpv_command_async", a.command_async) && resolve(lib, "mpv_wait_event", a.wait_event)
         && resolve(lib, "mpv_set_wakeup_callback", a.set_wakeup_callback) && resolve(lib, "mpv_free", a.free)
         && resolve(lib, "mpv_error_string", a.error_string)
-        && resolve(lib, "mpv_request_log_messages", a.request_log_messages);
+        && resolve(lib, "mpv_request_log_messages", a.request_log_messages) && resolveNodeAndRenderApi(lib, a);
     if (!out.ok) {
         out.api = MpvApi{};
         out.error = QStringLiteral("The media player library (libmpv) is missing functions this program needs.");
@@ -118,7 +133,7 @@ struct LoaderState
     bool loaded = false;
     QString error;
     MpvApi api;
-    Completion<bool> settledResult;
+    SharedResult<bool> settledResult = SharedResult<bool>::pending();
 
     ~LoaderState()
     {
@@ -176,7 +191,7 @@ void MpvLibrary::resetForTest()
     s.loaded = false;
     s.error.clear();
     s.api = MpvApi{};
-    s.settledResult = Completion<bool>();
+    s.settledResult = SharedResult<bool>::pending();
 }
 
 bool MpvLibrary::isInstalled()
@@ -211,7 +226,7 @@ void MpvLibrary::loadInBackground()
 QCoro::Task<bool> MpvLibrary::whenLoaded()
 {
     loadInBackground();
-    const Completion<bool> result = loader().settledResult;
+    const SharedResult<bool> result = loader().settledResult;
     const bool loaded = co_await result.wait();
     co_return loaded;
 }

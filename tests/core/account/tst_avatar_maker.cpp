@@ -6,7 +6,7 @@
 class TestAvatarMaker : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void groupsInOrder()
     {
         const QList<AvatarOptionGroup>& groups = avatarOptionGroups();

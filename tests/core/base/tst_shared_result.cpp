@@ -52,6 +52,20 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(waitText(shared)), expected);
         QCOMPARE(shared.hasFailed(), fail);
     }
+
+    // A pending result completes once: waiters from before and after get the
+    // first value, and a second completion changes nothing.
+    void pendingCompletesOnce()
+    {
+        auto shared = SharedResult<QString>::pending();
+        auto early = waitText(shared);
+        QVERIFY(!shared.isFinished());
+        QTimer::singleShot(10, [shared]() mutable { shared.complete(QStringLiteral("ماه")); });
+        QCOMPARE(QCoro::waitFor(std::move(early)), QStringLiteral("ماه"));
+        QVERIFY(!shared.complete(QStringLiteral("خورشید")));
+        QCOMPARE(QCoro::waitFor(waitText(shared)), QStringLiteral("ماه"));
+        QCOMPARE(*shared.value(), QStringLiteral("ماه"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSharedResult)

@@ -25,13 +25,13 @@ QStringList titlesOf(const QList<AccountMenuEntry>& entries)
 class TestAccountMenu : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void entries_data()
     {
         QTest::addColumn<QString>("role"); // "" = no user record
         QTest::addColumn<QStringList>("titles");
         const QStringList base{QStringLiteral("دانلودها"), QStringLiteral("پیوستن به دورهمی"),
-                               QStringLiteral("لیستهای پخش")};
+                               QStringLiteral("لیست‌های پخش")};
         QTest::newRow("signed out") << QString() << base;
         QTest::newRow("user") << QStringLiteral("user")
                               << base + QStringList{QStringLiteral("پشتیبانی"), QStringLiteral("خروج از حساب")};

@@ -75,7 +75,7 @@ void markSeen(const QString& folder)
 class TestIntroScreen : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void firstStartPlaysEverything()
     {
         Fixture f;

@@ -84,7 +84,7 @@ const QMap<QString, Phase>& phases()
 class TestIntroStage : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void layout_data()
     {
         QTest::addColumn<QSizeF>("window");

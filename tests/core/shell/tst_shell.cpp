@@ -40,7 +40,7 @@ QScrollBar* fillPage(HomeShell& shell, Tab tab)
 class TestShell : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();

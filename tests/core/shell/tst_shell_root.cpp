@@ -49,7 +49,7 @@ struct StateRig
 class TestShellRoot : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         setServiceOrigin(deadOrigin());

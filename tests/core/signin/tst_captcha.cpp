@@ -52,7 +52,7 @@ int captchaRequests()
 class TestCaptcha : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         prepareRightToLeftViews();

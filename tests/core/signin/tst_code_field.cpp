@@ -25,7 +25,7 @@ void typeText(QWidget* target, const QString& text)
 class TestCodeField : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();

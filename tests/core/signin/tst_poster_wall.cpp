@@ -25,7 +25,7 @@ Title withPoster(const QString& id, const QString& poster)
 class TestPosterWall : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();

@@ -165,7 +165,7 @@ bool waitIdle(const QPointer<SignInScreen>& s)
 bool enterViewerResetStep(SignInScreen* s)
 {
     QPointer<SignInScreen> guard(s);
-    s->switchMode(_Mode::reset);
+    s->switchMode(SignIn::Mode::reset);
     s->emailField().setText(QStringLiteral("viewer@quorvane.test"));
     answerCaptcha(s);
     s->submitForm();
@@ -188,7 +188,7 @@ QString noticeMessage(SignInScreen* s)
 class TestSignIn : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         prepareRightToLeftViews();
@@ -295,7 +295,7 @@ private slots:
         Rig rig;
         SignInScreen* s = rig.open();
         QVERIFY(s);
-        const _Mode m = *modeFromName(mode);
+        const SignIn::Mode m = *modeFromName(mode);
         s->switchMode(m);
         s->identifierField().setText(identifier);
         s->emailField().setText(identifier);
@@ -356,7 +356,7 @@ private slots:
             s->identifierField().setText(QStringLiteral("newcomer@quorvane.test"));
             s->passwordField().setText(QStringLiteral("newcomer-pass-1"));
         } else {
-            s->switchMode(_Mode::reset);
+            s->switchMode(SignIn::Mode::reset);
             s->emailField().setText(QStringLiteral("viewer@quorvane.test"));
         }
         answerCaptcha(s);
@@ -386,7 +386,7 @@ private slots:
         SignInScreen* s = rig.open();
         QVERIFY(s);
         // A registration password of seven characters.
-        s->switchMode(_Mode::register_);
+        s->switchMode(SignIn::Mode::register_);
         s->emailField().setText(QStringLiteral("short@quorvane.test"));
         s->passwordField().setText(QStringLiteral("1234567"));
         answerCaptcha(s);
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(s->errorText(), std::optional<QString>(QStringLiteral("رمز عبور باید حداقل ۸ نویسه باشد.")));
         QVERIFY(!s->busy());
         // An empty (or blank) captcha answer.
-        s->switchMode(_Mode::password);
+        s->switchMode(SignIn::Mode::password);
         QVERIFY(!s->errorText()); // cleared by the change of mode
         s->identifierField().setText(QStringLiteral("viewer"));
         s->passwordField().setText(QStringLiteral("x"));
@@ -447,7 +447,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(!s->captcha().loading(), kWait);
         const int fetches = captchaFetches();
-        SignInButton* resend = s->footerButton(QStringLiteral("ارسال دوبارهی کد"));
+        SignInButton* resend = s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"));
         QVERIFY(resend);
         resend->activate();
         QVERIFY(s->captchaForResend());
@@ -479,13 +479,13 @@ private slots:
         g_service->script(Json{{"method", "POST"}, {"path", toStd(kOtpRequest)}, {"delay_ms", 300},
                                {"body", {{"data", {{"identifier", "newcomer@quorvane.test"},
                                                    {"message", "کد تازه فرستاده شد."}}}}}});
-        s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->activate();
+        s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->activate();
         QVERIFY(s->busy());
-        QVERIFY(!s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->isActionEnabled());
+        QVERIFY(!s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->isActionEnabled());
         QVERIFY(waitIdle(guard));
         QCOMPARE(posts(kOtpRequest), 2);
         QCOMPARE(s->noticeText(), std::optional<QString>(QStringLiteral("کد تازه فرستاده شد.")));
-        QVERIFY(s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->isActionEnabled());
+        QVERIFY(s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->isActionEnabled());
     }
 
     void backLeavesTheStep()
@@ -500,7 +500,7 @@ private slots:
         const int fetches = captchaFetches();
         s->footerButton(QStringLiteral("بازگشت"))->activate();
         QVERIFY(!s->verifyStep());
-        QCOMPARE(s->mode(), _Mode::reset);
+        QCOMPARE(s->mode(), SignIn::Mode::reset);
         QCOMPARE(s->codeField().text(), QString());
         QVERIFY(!s->noticeText());
         QVERIFY(s->captchaBox());
@@ -562,9 +562,9 @@ private slots:
         SignInScreen* s = rig.open();
         QVERIFY(s);
         QPointer<SignInScreen> guard(s);
-        QCOMPARE(s->mode(), _Mode::password);
+        QCOMPARE(s->mode(), SignIn::Mode::password);
         s->footerButton(QStringLiteral("ساخت حساب"))->activate();
-        QCOMPARE(s->mode(), _Mode::register_);
+        QCOMPARE(s->mode(), SignIn::Mode::register_);
         QCOMPARE(s->textFields().size(), 4);
         s->emailField().setText(QStringLiteral(" journey@quorvane.test "));
         s->usernameField().setText(QStringLiteral("journey_1"));
@@ -609,7 +609,7 @@ private slots:
         s = rig.open();
         QVERIFY(s);
         guard = s;
-        QCOMPARE(s->mode(), _Mode::password); // always opens in password mode
+        QCOMPARE(s->mode(), SignIn::Mode::password); // always opens in password mode
         s->identifierField().setText(QStringLiteral("journey_1"));
         s->passwordField().setText(QStringLiteral("journey-pass-1"));
         answerCaptcha(s);
@@ -623,8 +623,8 @@ private slots:
         s = rig.open();
         QVERIFY(s);
         guard = s;
-        s->footerButton(QStringLiteral("رمز عبور را فراموش کردهاید؟"))->activate();
-        QCOMPARE(s->mode(), _Mode::reset);
+        s->footerButton(QStringLiteral("رمز عبور را فراموش کرده‌اید؟"))->activate();
+        QCOMPARE(s->mode(), SignIn::Mode::reset);
         s->emailField().setText(QStringLiteral("journey@quorvane.test"));
         answerCaptcha(s);
         s->submitForm();
@@ -645,7 +645,7 @@ private slots:
         QCOMPARE(text(reset, "new_password"), QStringLiteral("fresh-pass-22"));
         // Back in password mode: identifier filled in, password empty, a new captcha, the message.
         QVERIFY(!s->verifyStep());
-        QCOMPARE(s->mode(), _Mode::password);
+        QCOMPARE(s->mode(), SignIn::Mode::password);
         QCOMPARE(s->identifierField().text(), QStringLiteral("journey@quorvane.test"));
         QCOMPARE(s->passwordField().text(), QString());
         QCOMPARE(noticeMessage(s), QStringLiteral("رمز عبور شما تغییر کرد؛ اکنون با رمز تازه وارد شوید."));
@@ -659,15 +659,33 @@ private slots:
         QCOMPARE(**rig.gate, true);
     }
 
+    // Closed by its back control, by Escape (from a field) or by the mouse's
+    // back button, as a desktop user expects.
+    void gateClosedWithoutSigningInYieldsFalse_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("back control") << QStringLiteral("control");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("mouse back button") << QStringLiteral("mouse");
+    }
     void gateClosedWithoutSigningInYieldsFalse()
     {
+        QFETCH(QString, how);
         Rig rig;
         SignInScreen* s = rig.open();
         QVERIFY(s);
         QCOMPARE(rig.nav->depth(), 2);
         QTRY_VERIFY(s->backButton()->isVisible());
         QCOMPARE(s->backButton()->accessibleName(), QStringLiteral("بازگشت"));
-        s->closePage();
+        QWidget* field = s->textFields().at(0)->lineEdit();
+        if (how == QLatin1String("control")) {
+            s->closePage();
+        } else if (how == QLatin1String("escape")) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(field, Qt::BackButton);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(rig.gate->has_value(), kWait);
         QCOMPARE(**rig.gate, false);
     }
@@ -682,7 +700,7 @@ private slots:
         SignInScreen* s = rig.open();
         QVERIFY(s);
         QPointer<SignInScreen> guard(s);
-        s->switchMode(_Mode::register_);
+        s->switchMode(SignIn::Mode::register_);
         s->emailField().setText(QStringLiteral("  spaced@quorvane.test "));
         s->passwordField().setText(QStringLiteral("long-enough-1"));
         answerCaptcha(s);
@@ -700,18 +718,18 @@ private slots:
         QVERIFY(s);
         struct Expect
         {
-            _Mode mode;
+            SignIn::Mode mode;
             QString title;
             QString button;
             QStringList labels;
         };
         const QList<Expect> all{
-            {_Mode::password, "ورود", "ورود", {"ایمیل، نام کاربری یا شمارهی تلفن", "رمز عبور"}},
-            {_Mode::register_,
+            {SignIn::Mode::password, "ورود", "ورود", {"ایمیل، نام کاربری یا شماره‌ی تلفن", "رمز عبور"}},
+            {SignIn::Mode::register_,
              "ساخت حساب",
              "ساخت حساب",
              {"ایمیل", "نام کاربری (اختیاری)", "نام نمایشی (اختیاری)", "رمز عبور (حداقل ۸ نویسه)"}},
-            {_Mode::reset, "بازنشانی رمز عبور", "ارسال کد", {"ایمیل"}},
+            {SignIn::Mode::reset, "بازنشانی رمز عبور", "ارسال کد", {"ایمیل"}},
         };
         for (const Expect& e : all) {
             s->switchMode(e.mode);
@@ -727,7 +745,7 @@ private slots:
         QVERIFY(s->footerButton(QStringLiteral("ورود با رمز عبور")));
 
         // One eye for every password field.
-        s->switchMode(_Mode::password);
+        s->switchMode(SignIn::Mode::password);
         SignInTextField* password = s->textFields().at(1);
         QCOMPARE(password->lineEdit()->echoMode(), QLineEdit::Password);
         QCOMPARE(password->eyeButton()->accessibleName(), QStringLiteral("نمایش رمز عبور"));
@@ -735,7 +753,7 @@ private slots:
         QVERIFY(s->showPassword());
         QCOMPARE(password->lineEdit()->echoMode(), QLineEdit::Normal);
         QCOMPARE(password->eyeButton()->accessibleName(), QStringLiteral("پنهان کردن رمز عبور"));
-        s->switchMode(_Mode::register_);
+        s->switchMode(SignIn::Mode::register_);
         QCOMPARE(s->textFields().at(3)->lineEdit()->echoMode(), QLineEdit::Normal);
         QCOMPARE(s->textFields().at(0)->lineEdit()->layoutDirection(), Qt::LeftToRight);
     }
@@ -765,6 +783,8 @@ private slots:
         QVERIFY(s->backdrop()->showsWall());
         QVERIFY(!s->backdrop()->wall()->posters().isEmpty());
         QVERIFY(s->backdrop()->wall()->posters().size() <= 40);
+        // The form stands on the frosted panel: the wall never reads through it.
+        QVERIFY(s->panel()->isBlurred());
     }
 };
 

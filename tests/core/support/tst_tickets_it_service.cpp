@@ -50,7 +50,7 @@ TicketContent* loaded(TicketPage* page)
 class TestTicketsIt : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         prepareRightToLeftViews();

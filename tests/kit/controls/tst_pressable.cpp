@@ -48,7 +48,7 @@ Pressable* makePressable(QWidget* parent, int* taps)
 class TestPressable : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void targetScale_data()
     {
         QTest::addColumn<qreal>("hoverScale");

@@ -35,7 +35,7 @@ SegmentedTabs* makeTabs(int count, int selected, QWidget* parent, int* built)
 class TestSelectors : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void outOfRangeShowsNoHighlight_data()
     {
         QTest::addColumn<int>("index");

@@ -13,7 +13,7 @@ AnimationDriver& driver() { return AnimationDriver::instance(); }
 class TestAnimationDriver : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { QVERIFY(!driver().isManual()); }
 
     void timerStopsWhenEveryClockHasEndedOrIsPaused()

@@ -27,7 +27,7 @@ protected:
 class TestLayerEffect : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void copiedWhileUnchangedMadeAgainOnChange()
     {
         QWidget window;

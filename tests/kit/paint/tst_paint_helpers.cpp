@@ -50,7 +50,7 @@ void referenceBorder(QPainter& p, const QRectF& rect, qreal radius, const QColor
 class TestPaintHelpers : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() { clearShapeCache(); }
 
     void sameAsDrawing_data()

@@ -10,7 +10,7 @@
 class TestTheme : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { applyAppTheme(*qApp); }
 
     void fieldBorders_data()
