@@ -8,9 +8,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QWidget;
+// A watch party as the player joins it (the playback layer's record).
+struct PartySnapshot;
 
 // The pages the account menu opens.
 enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn };
@@ -28,9 +31,14 @@ public:
     virtual QCoro::Task<> openNotifications(QWidget* context) = 0;
     // A title's page; with a hero spec the tapped card's poster flies to it.
     virtual QCoro::Task<> openTitle(QWidget* context, Title title, std::optional<PosterHeroSpec> hero) = 0;
-    // The player on a title, optionally at one episode.
-    virtual QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season,
-                                     std::optional<int> episode) = 0;
+    // The player on a title: optionally at one season and episode, from a
+    // start fraction (0 to 1) of it, with one link (its id) to play first,
+    // and inside a watch party. Left out, the player decides by itself.
+    virtual QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season = std::nullopt,
+                                     std::optional<int> episode = std::nullopt,
+                                     std::optional<double> startFraction = std::nullopt,
+                                     std::optional<QString> sourceId = std::nullopt,
+                                     std::shared_ptr<const PartySnapshot> party = nullptr) = 0;
     // The sign-in screen; yields whether a session exists once it is closed.
     virtual QCoro::Task<bool> signIn(QWidget* context) = 0;
 

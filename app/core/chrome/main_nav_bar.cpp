@@ -1,4 +1,5 @@
 #include "core/chrome/main_nav_bar.h"
+#include "kit/text/shown_texts.h"
 
 #include "core/chrome/account_menu_button.h"
 #include "core/base/launch.h"
@@ -238,6 +239,7 @@ void BrowseMenuButton::setCurrentTab(std::optional<Tab> tab)
     const bool content = contentTabIndex(tab) >= 0;
     m_text.setText(content ? tabLabel(*tab) : kBrowseLabel);
     setAccessibleName(m_text.text());
+    setShownTexts(this, {m_text.text()});
     updateGeometry();
     update();
 }

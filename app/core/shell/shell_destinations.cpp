@@ -1,7 +1,7 @@
 #include "core/shell/shell_destinations.h"
 
 #include "admin/admin_dashboard.h"
-#include "catalogue/open_title_page.h"
+#include "catalogue/title/open_title_page.h"
 #include "core/account/account_page.h"
 #include "core/chrome/placeholder_page.h"
 #include "core/signin/sign_in_screen.h"
@@ -13,7 +13,9 @@
 #include "library/playlists_page.h"
 #include "playback/party/join_party_page.h"
 
+#include <QDebug>
 #include <QPointer>
+#include <QVariant>
 
 namespace {
 // Pushes `page` and completes once it is closed.
@@ -69,9 +71,19 @@ QCoro::Task<> ShellDestinations::openTitle(QWidget* context, Title title, std::o
     co_await openTitlePage(context, std::move(title), std::move(hero));
 }
 
-QCoro::Task<> ShellDestinations::openPlayer(QWidget* context, Title title, std::optional<int>, std::optional<int>)
+QCoro::Task<> ShellDestinations::openPlayer(QWidget*, Title title, std::optional<int> season,
+                                            std::optional<int> episode, std::optional<double> startFraction,
+                                            std::optional<QString> sourceId,
+                                            std::shared_ptr<const PartySnapshot> party)
 {
-    co_await pushComingSoon(context, title.titleEn);
+    // The player is not built yet: the request is written down instead.
+    auto orNone = [](const auto& value) {
+        return value ? QVariant::fromValue(*value).toString() : QStringLiteral("none");
+    };
+    qDebug().noquote() << "Open the player:" << "title" << title.id << "season" << orNone(season) << "episode"
+                       << orNone(episode) << "start" << orNone(startFraction) << "source" << orNone(sourceId)
+                       << "party" << (party ? "yes" : "none");
+    co_return;
 }
 
 QCoro::Task<bool> ShellDestinations::signIn(QWidget* context)

@@ -177,9 +177,10 @@ private Q_SLOTS:
         QVERIFY(rig.openMenu());
         QCOMPARE(rig.controls()->menuIsSheet(), sheet);
         if (sheet) {
-            auto* page = qobject_cast<AccountMenuSheet*>(rig.controls()->menuRoute()->page());
+            auto* page = qobject_cast<BottomSheet*>(rig.controls()->menuRoute()->page());
             QVERIFY(page);
-            QVERIFY(page->panel()->isSheetStyle());
+            auto* panel = qobject_cast<AccountMenuPanel*>(page->panel());
+            QVERIFY(panel && panel->isSheetStyle());
             QCOMPARE(page->geometry().bottom(), 800 - 1 - 8);
             QCOMPARE(page->x(), 8);
             QVERIFY(page->height() <= 800 * 0.85);
