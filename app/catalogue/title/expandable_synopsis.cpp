@@ -5,18 +5,16 @@
 #include <QPainter>
 #include <cmath>
 
-namespace {
-TextStyle synopsisStyle()
+TextStyle ExpandableSynopsis::textStyle()
 {
-    return textStyle(14, 400, Palette::textSecondary).withHeight(1.6);
+    return ::textStyle(14, 400, Palette::textSecondary).withHeight(1.6);
 }
-} // namespace
 
 ExpandableSynopsis::ExpandableSynopsis(const QString& text, QWidget* parent)
     : Pressable(parent)
-    , m_full(text, synopsisStyle())
-    , m_folded(text, synopsisStyle())
-    , m_label(QString(), textStyle(13, 700, Palette::textPrimary))
+    , m_full(text, textStyle())
+    , m_folded(text, textStyle())
+    , m_label(QString(), ::textStyle(13, 700, Palette::textPrimary))
     , m_open(this, 0.0, [this] {
         updateGeometry();
         update();

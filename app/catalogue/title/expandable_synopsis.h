@@ -15,6 +15,9 @@ public:
 
     explicit ExpandableSynopsis(const QString& text, QWidget* parent = nullptr);
 
+    // The synopsis' style: 14 px with a line height of 1.6.
+    static TextStyle textStyle();
+
     QString text() const { return m_full.text(); }
     // Replaces the text; the fold state stays.
     void setText(const QString& text);
