@@ -219,10 +219,10 @@ private Q_SLOTS:
         QVERIFY(!frame->isHiddenForFlight());
         QVERIFY(!source->isHiddenForFlight());
 
-        // Closing the page flies the poster back to the card.
+        // Closing the page flies the poster back to the card (over the sheet route's 360 ms).
         QVERIFY(f.nav->pop());
         QTRY_VERIFY(source->isHiddenForFlight());
-        f.advance(320);
+        f.advance(400);
         QTRY_VERIFY(!source->isHiddenForFlight());
     }
 
