@@ -180,6 +180,13 @@ void EpisodeRow::rebuildButtons()
     placeButtons();
 }
 
+QRectF EpisodeRow::tileRect() const
+{
+    const qreal side = tileSide(m_data.compact);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    return QRectF(rtl ? width() - kPadding - side : kPadding, (height() - side) / 2, side, side);
+}
+
 qreal EpisodeRow::trailingWidth() const
 {
     if (m_data.compact)
@@ -230,17 +237,33 @@ void EpisodeRow::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal hover = m_hover.value();
-    const QRectF card = rect();
-    fillRounded(p, card, kRadius, sheenGradient(1.1 + 0.7 * hover));
-    strokeRounded(p, card, kRadius, whiteAt(0.06 + 0.12 * hover), Stroke::hairline);
+    const qreal dpr = devicePixelRatioF();
+    const int hoverStep = int(std::lround(hover * 32));
+    const QString key =
+        QStringLiteral("%1x%2|%3|%4|%5").arg(width()).arg(height()).arg(hoverStep).arg(dpr).arg(int(layoutDirection()));
+    if (key != m_cardKey) {
+        const qreal h = hoverStep / 32.0;
+        QPixmap card(size() * dpr);
+        card.setDevicePixelRatio(dpr);
+        card.fill(Qt::transparent);
+        {
+            QPainter cp(&card);
+            const QRectF box(QPointF(0, 0), QSizeF(size()));
+            fillRounded(cp, box, kRadius, sheenGradient(1.1 + 0.7 * h));
+            strokeRounded(cp, box, kRadius, whiteAt(0.06 + 0.12 * h), Stroke::hairline);
+            fillRounded(cp, tileRect(), kTileRadiusShare * tileSide(m_data.compact), whiteAt(0.06));
+        }
+        m_card = card;
+        m_cardKey = key;
+    }
+    p.drawPixmap(0, 0, m_card);
 
-    // The tile at the start edge.
+    // The tile at the start edge (its faint fill is part of the card's picture).
     const qreal side = tileSide(m_data.compact);
-    const QRectF tile(rtl ? width() - kPadding - side : kPadding, (height() - side) / 2, side, side);
+    const QRectF tile = tileRect();
     const qreal radius = kTileRadiusShare * side;
     const qreal watched = m_watched.value();
     const qreal playShown = m_data.compact ? 0 : hover;
-    fillRounded(p, tile, radius, whiteAt(0.06));
     if (watched < 1) {
         p.setOpacity((1 - watched) * (1 - playShown));
         const qreal h = m_number.lineHeight();

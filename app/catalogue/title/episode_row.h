@@ -9,6 +9,7 @@
 #include "kit/controls/pressable.h"
 #include "kit/text/text_block.h"
 
+#include <QPixmap>
 #include <functional>
 
 class IconActionButton;
@@ -77,6 +78,7 @@ private:
     void rebuildButtons();
     void placeButtons();
     qreal trailingWidth() const;
+    QRectF tileRect() const;
     void publishTexts();
 
     EpisodeRowData m_data;
@@ -88,4 +90,7 @@ private:
     IconActionButton* m_moreButton = nullptr;
     Animated<qreal> m_hover;   // card and tile: 0 at rest, 1 hovered
     Animated<qreal> m_watched; // tile: 0 the number, 1 the check
+    // The card's fill and border, drawn again only for a new size or hover step.
+    QPixmap m_card;
+    QString m_cardKey;
 };
