@@ -4,7 +4,8 @@
 // page's loads have ended. Options: --scroll PX, --sign-in (as the demo
 // viewer), --season N, --audio any|dubbed|subtitled, --unfold (the compact
 // synopsis), --versions ROW (the versions sheet of that row, from 0),
-// --pull PX (the page pulled past its top).
+// --pull PX (the page pulled past its top), --row-menu ROW (the compact
+// row's more menu of that row, from 0).
 #include "gallery/gallery.h"
 
 #include "catalogue/title/episode_list.h"
@@ -126,6 +127,14 @@ QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
         if (row >= 0 && row < items.size())
             page->openEpisodeVersions(items[row].group);
         co_await Gallery::settle(700);
+    }
+    if (args.named.contains(QStringLiteral("row-menu")) && page->showsEpisodes()) {
+        const int row = args.intValue(QStringLiteral("row-menu"), 0);
+        const auto& items = page->episodes()->list()->items();
+        if (row >= 0 && row < items.size())
+            if (EpisodeRow* view = page->episodes()->list()->rowFor(items[row].key))
+                view->openMenu();
+        co_await Gallery::settle(500);
     }
     co_await Gallery::waitForPictures(root, args.intValue(QStringLiteral("wait-ms"), 6000), pagePictures);
     co_return holder;

@@ -82,9 +82,9 @@ BottomSheetRoute::BottomSheetRoute(PageBuilder sheet, qreal maxHeightFactor, con
     this->barrierLabel = barrierLabel;
     barrierColor = [](qreal t) { return blackAt(kBarrierAlpha * t); };
     placement = [this](const QRect& area, QWidget* page) {
-        const int w = std::max(0, area.width() - 2 * kEdge);
+        const int w = std::min(kMaxWidth, std::max(0, area.width() - 2 * kEdge));
         const int h = std::min(page->heightForWidth(w), int(area.height() * m_maxHeightFactor));
-        return QRect(area.left() + kEdge, area.bottom() + 1 - kEdge - h, w, h);
+        return QRect(area.left() + (area.width() - w) / 2, area.bottom() + 1 - kEdge - h, w, h);
     };
 }
 

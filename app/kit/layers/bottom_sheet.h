@@ -44,13 +44,15 @@ private:
 };
 
 // The route of a sheet: a dark barrier that fades in and the sheet sliding up
-// from below the window's bottom edge.
+// from below the window's bottom edge, at most 640 px wide.
 class BottomSheetRoute : public OverlayRoute
 {
     Q_OBJECT
 public:
     static constexpr qreal kDefaultMaxHeightFactor = 0.85;
     static constexpr int kEdge = 8;
+    // On wide windows the sheet stays this wide at most, centred.
+    static constexpr int kMaxWidth = 640;
     static constexpr qreal kBarrierAlpha = 0.55;
 
     // `sheet` builds the page (a BottomSheet); its height is capped at

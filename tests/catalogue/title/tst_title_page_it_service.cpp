@@ -304,7 +304,6 @@ private Q_SLOTS:
         QCOMPARE(player.calls[1].source, std::optional<QString>(QStringLiteral("t09-s01e03-dubbed-1080p")));
 
         // A watched episode starts from the beginning.
-        rig.navigator->topRoute()->page()->setFocus();
         EpisodeRow* watched = page->episodes()->list()->rowFor(episodeRowKey(1, 1));
         QVERIFY(watched && watched->data().watched());
         watched->activate();
