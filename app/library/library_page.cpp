@@ -20,7 +20,7 @@ void LibraryPage::refresh()
         if (!emptyView())
             setEmptyView(new EmptyState(Icon("bookmark_border_rounded"), QStringLiteral("فهرست من خالی است"),
                                         QStringLiteral("عنوان‌هایی که به فهرست من اضافه کنید این‌جا می‌مانند."),
-                                        QStringLiteral("کشف فیلمها"), m_onBrowse));
+                                        QStringLiteral("کشف فیلم‌ها"), m_onBrowse));
         return;
     }
     setTitles(titles, QString());

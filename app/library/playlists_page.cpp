@@ -1,7 +1,7 @@
 #include "library/playlists_page.h"
 
 PlaylistsPage::PlaylistsPage(QWidget* parent)
-    : PlaceholderPage(QStringLiteral("لیستهای پخش"), 1160, parent)
+    : PlaceholderPage(QStringLiteral("لیست‌های پخش"), 1160, parent)
 {
     setObjectName(QStringLiteral("PlaylistsPage"));
 }

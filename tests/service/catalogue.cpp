@@ -114,13 +114,23 @@ std::string ageGroupOf(const std::string& rating)
     return {};
 }
 
+// A link of one plan entry. The entry may name what its media host does
+// ("host": "missing", "unavailable", "slow-<ms>" or "cut-<bytes>", see
+// routes_media.cpp; "broken": true is "missing"), another origin for its
+// address ("origin", e.g. a port nobody listens on), a clip ("clip": "short")
+// and a query the address carries ("query").
 Json makeLink(const std::string& titleId, const std::string& kind, const std::string& resolution, int season, int episode,
-              bool broken)
+              const Json& plan)
 {
     const bool isEpisode = season > 0;
     std::string name = isEpisode ? "s" + two(season) + "e" + two(episode) + "-" : std::string();
-    name += resolution + "-" + kind + ".mp4";
-    const std::string folder = broken ? "/media/missing/" + titleId + "/" : "/media/" + titleId + "/";
+    name += resolution + "-" + kind;
+    if (str(plan, "clip") == "short")
+        name += "-short";
+    name += ".mp4";
+    std::string host = flag(plan, "broken") ? "missing" : str(plan, "host");
+    const std::string folder = str(plan, "origin") + (host.empty() ? "/media/" : "/media/" + host + "/") + titleId + "/";
+    const std::string query = str(plan, "query");
     Json link;
     link["id"] = titleId + "-" + (isEpisode ? "s" + two(season) + "e" + two(episode) + "-" : std::string()) + kind + "-" +
                  resolution;
@@ -129,7 +139,7 @@ Json makeLink(const std::string& titleId, const std::string& kind, const std::st
     link["quality"] = "WEB-DL";
     link["size"] = sizeText(resolution, isEpisode);
     link["encoder"] = "Quorvane";
-    link["play_url"] = folder + name;
+    link["play_url"] = folder + name + (query.empty() ? std::string() : "?" + query);
     link["season"] = season;
     link["episode"] = episode;
     return link;
@@ -227,7 +237,6 @@ Json buildTitle(const Json& input)
         auto addFor = [&](int season, int episode) {
             for (const Json& p : plan) {
                 const std::string kind = str(p, "kind");
-                const bool broken = flag(p, "broken");
                 // "sizeless": a second link of the same version, without a size.
                 const bool sizeless = flag(p, "sizeless");
                 const int onlySeason = static_cast<int>(num(p, "season"));
@@ -236,7 +245,7 @@ Json buildTitle(const Json& input)
                 for (const Json& r : p.value("resolutions", Json::array())) {
                     if (!r.is_string())
                         continue;
-                    Json link = makeLink(id, kind, r.get<std::string>(), season, episode, broken);
+                    Json link = makeLink(id, kind, r.get<std::string>(), season, episode, p);
                     if (sizeless) {
                         link["id"] = link["id"].get<std::string>() + "-mirror";
                         link["size"] = "";
@@ -252,7 +261,7 @@ Json buildTitle(const Json& input)
             addFor(0, 0);
         }
         if (flag(t, "trailer")) {
-            Json trailer = makeLink(id, "trailer", "720p", 0, 0, false);
+            Json trailer = makeLink(id, "trailer", "720p", 0, 0, Json::object());
             trailer["id"] = id + "-trailer";
             trailer["play_url"] = "/media/" + id + "/trailer.mp4";
             links.push_back(trailer);

@@ -225,6 +225,20 @@ bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceSta
         hasBody = true;
         if (contentType.empty())
             contentType = "application/octet-stream";
+    } else if (spec.contains("body_parts") && spec["body_parts"].is_array()) {
+        // Long or deep bodies without sending them: each part's text repeated.
+        for (const Json& part : spec["body_parts"]) {
+            const std::string text = part.value("text", "");
+            const std::int64_t times = std::clamp<std::int64_t>(intOf(part, "times", 1), 0, 1LL << 30);
+            if (body.size() + text.size() * size_t(times) > (size_t(1) << 30))
+                throw HttpError(400, "invalid_script", "body_parts longer than 1 GiB");
+            body.reserve(body.size() + text.size() * size_t(times));
+            for (std::int64_t i = 0; i < times; ++i)
+                body += text;
+        }
+        hasBody = true;
+        if (contentType.empty())
+            contentType = "application/json; charset=utf-8";
     }
 
     const Json trickle = spec.value("trickle", Json::object());

@@ -10,19 +10,24 @@
 //                               the scripts, every token and session
 //   POST /__service/script  → queues one canned answer (or an array of them):
 //        {"method": "GET", "path": "/api/v1/titles", "status": 200,
-//         "body": <JSON> | "raw": "<text>" | "raw_base64": "...",
+//         "body": <JSON> | "raw": "<text>" | "raw_base64": "..."
+//                | "body_parts": [{"text": "[", "times": 600}, ...]  (each text repeated),
 //         "content_type": "...", "headers": {...}, "delay_ms": 0,
 //         "trickle": {"chunk_bytes": 8, "interval_ms": 100},
 //         "cut_after_bytes": n   (close the connection after n body bytes),
 //         "events": [{"delay_ms": 50, "text": "event: x\ndata: {}\n\n"}],
 //         "keep_open": false, "repeat": 1   (repeat 0 or below: until reset)}
+//        A redirect is a status such as 302 with "headers": {"Location": "..."}.
 //        A missing method matches every method (HEAD requests match only
 //        scripts for HEAD or without a method). "path" is compared with the
 //        decoded request path, whatever the query. Scripts for one method and
 //        path are served first in, first out.
 //   POST /__service/set     → changes settings at run time, e.g.
 //        {"access_ttl_seconds": 1}, {"ticket_count": 45}, {"extra_titles": 60},
-//        {"otp_resend_seconds": 0}, {"captcha_required": true}; and the actions
+//        {"otp_resend_seconds": 0}, {"captcha_required": true},
+//        {"rotate_refresh_tokens": false} (a refresh hands back the same refresh token),
+//        {"logout_requires_bearer": true} (logout answers 401 without a valid access
+//        token); the same keys may stand in the data file's "settings"; and the actions
 //        {"expire_access_tokens": true} (every issued access token expires now)
 //        and {"revoke_all_sessions": true}. Answers {"settings": {...}}.
 #include "common.h"

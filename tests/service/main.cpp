@@ -72,6 +72,7 @@ int main(int argc, char** argv)
     registerMeRoutes(router);
     registerTicketRoutes(router);
     registerMediaRoutes(router);
+    registerAdminRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;

@@ -49,6 +49,7 @@ void registerCatalogueRoutes(Router& r);
 void registerMeRoutes(Router& r);
 void registerTicketRoutes(Router& r);
 void registerMediaRoutes(Router& r);
+void registerAdminRoutes(Router& r);
 // Last: every other path under /api/v1/admin answers 401/403 to non-staff
 // users before it answers 404.
 void registerStaffFallback(Router& r);

@@ -123,6 +123,8 @@ void logout(Ctx& c)
 {
     const Json body = svc::bodyObject(c.req);
     std::lock_guard lock(c.st.mutex);
+    if (c.st.settings.logoutRequiresBearer)
+        c.st.requireUser(c.req);
     auto it = c.st.refreshTokens.find(svc::textField(body, "refresh_token"));
     if (it != c.st.refreshTokens.end())
         c.st.revokeSession(it->second.sessionId);

@@ -5,8 +5,17 @@
 //       start with "broken" answer 200 with bytes that are not a picture
 //   GET /media/images/<name>.png | .webp   a picture; "-WxH" at the end of the
 //       name sets its size
-//   GET /media/<anything>.mp4 | .mkv | .m4v   the generated clip (ffmpeg); 404
-//       under /media/missing/ and when ffmpeg is not installed
+//   GET /media/[<behaviour>/]<anything>.mp4 | .mkv | .m4v   a generated clip
+//       (ffmpeg, Matroska whatever the extension): file names holding "short"
+//       get the 45 s clip (one audio track), names holding "1080p-bench" a
+//       20 s 1080p clip, every other name the 75 s clip (160x90; audio "eng"
+//       titled "English" and "per" without a title; subtitles "fa"); 404 when
+//       ffmpeg is not installed. The first folder may name what the host does:
+//         missing/      404
+//         unavailable/  503
+//         slow-<ms>/    the answer waits that long before its head
+//         cut-<n>/      the connection breaks off once the file's first n
+//                       bytes are out (a range that starts later gets none)
 //   GET /media/bytes/<n>.bin   n deterministic bytes (byte i is (i * 7 + 3) % 251)
 // Media answers honour "Range: bytes=a-b" (206 with Content-Range; 416 with
 // "bytes */size" when the range starts beyond the end).
@@ -23,6 +32,9 @@
 #include <memory>
 #include <mutex>
 #include <unistd.h>
+#include <chrono>
+#include <regex>
+#include <thread>
 
 namespace {
 
@@ -129,67 +141,211 @@ void serveRanged(Ctx& c, size_t size, const std::string& contentType, const Read
     c.res.set_content_provider(length, contentType, [read, first](size_t offset, size_t len, httplib::DataSink& sink) {
         std::string chunk;
         read(first + offset, std::min<size_t>(len, 256 * 1024), chunk);
+        if (chunk.empty())
+            return false; // the host breaks the connection off
         return sink.write(chunk.data(), chunk.size());
     });
 }
 
-// ---- The generated clip -----------------------------------------------------
+// ---- The generated clips ---------------------------------------------------
 
-std::shared_ptr<const std::string> clipBytes()
+// A clip made with ffmpeg the first time it is asked for (the service starts
+// the two clips the tests play at once), kept in a per-user temporary folder
+// under a name that changes whenever its recipe does.
+struct ClipRecipe
 {
-    static std::once_flag once;
-    static std::shared_ptr<const std::string> clip;
-    std::call_once(once, [] {
-        QString folder = QDir::tempPath() + QStringLiteral("/qv-service-media-%1").arg(getuid());
-        QDir().mkpath(folder);
-        const QString path = folder + QStringLiteral("/clip-v1.mp4");
-        if (!QFile::exists(path)) {
-            const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-            if (ffmpeg.isEmpty())
-                return;
-            const QString partial = folder + QStringLiteral("/clip-v1.%1.part.mp4").arg(getpid());
-            for (const char* codec : {"libx264", "mpeg4"}) {
-                QProcess p;
-                p.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                 QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                 QStringLiteral("testsrc2=size=640x360:rate=25"), QStringLiteral("-f"),
-                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                 QStringLiteral("sine=frequency=440:sample_rate=48000"), QStringLiteral("-t"),
-                                 QStringLiteral("6"), QStringLiteral("-c:v"), QString::fromLatin1(codec),
-                                 QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-g"),
-                                 QStringLiteral("25"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-                                 QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-shortest"),
-                                 QStringLiteral("-movflags"), QStringLiteral("+faststart"), partial});
-                if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
-                    // rename() replaces a file another service may have finished meanwhile
-                    // in one step, so a reader never finds the name missing.
-                    std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData());
-                    break;
-                }
-                QFile::remove(partial);
-            }
+    const char* file;   // cached file name
+    QStringList args;   // ffmpeg's arguments between the common head and the output
+    QString subtitles;  // SubRip text written beside it, when the recipe takes one
+};
+
+// "00:01:05,000"
+QString srtTime(int seconds)
+{
+    return QStringLiteral("%1:%2:%3,000")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// One Persian line every five seconds, shown for three.
+QString persianSubtitles(int seconds)
+{
+    QString out;
+    int n = 0;
+    for (int at = 1; at + 3 <= seconds; at += 5) {
+        ++n;
+        out += QStringLiteral("%1\n%2 --> %3\nزیرنویس آزمایشی، خط %4\n\n").arg(n).arg(srtTime(at), srtTime(at + 3)).arg(n);
+    }
+    return out;
+}
+
+QStringList videoInput(const char* size, int rate)
+{
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc2=size=%1:rate=%2").arg(QLatin1String(size)).arg(rate)};
+}
+
+QStringList toneInput(int frequency)
+{
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=%1:sample_rate=22050").arg(frequency)};
+}
+
+QStringList h264(int gop, const char* crf)
+{
+    return {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+            QStringLiteral("-crf"), QLatin1String(crf), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+            QStringLiteral("-g"), QString::number(gop), QStringLiteral("-c:a"), QStringLiteral("aac"),
+            QStringLiteral("-b:a"), QStringLiteral("24k")};
+}
+
+// The long clip: 75 s of a small picture, two audio tracks (English with a
+// title, Persian without) and Persian subtitles.
+ClipRecipe longClip()
+{
+    ClipRecipe r{"clip-v2.mkv", {}, persianSubtitles(75)};
+    r.args << videoInput("160x90", 15) << toneInput(440) << toneInput(660) << QStringLiteral("-i")
+           << QStringLiteral("{subtitles}") << QStringLiteral("-t") << QStringLiteral("75");
+    for (const char* m : {"0:v", "1:a", "2:a", "3:s"})
+        r.args << QStringLiteral("-map") << QLatin1String(m);
+    r.args << h264(15, "32") << QStringLiteral("-c:s") << QStringLiteral("srt") << QStringLiteral("-metadata:s:a:0")
+           << QStringLiteral("language=eng") << QStringLiteral("-metadata:s:a:0") << QStringLiteral("title=English")
+           << QStringLiteral("-metadata:s:a:1") << QStringLiteral("language=per") << QStringLiteral("-metadata:s:s:0")
+           << QStringLiteral("language=fa");
+    return r;
+}
+
+// The short clip: 45 s, one audio track.
+ClipRecipe shortClip()
+{
+    ClipRecipe r{"clip-short-v2.mkv", {}, QString()};
+    r.args << videoInput("160x90", 15) << toneInput(550) << QStringLiteral("-t") << QStringLiteral("45")
+           << h264(15, "32");
+    return r;
+}
+
+// The benchmark's clip: 20 s of 1080p.
+ClipRecipe benchClip()
+{
+    ClipRecipe r{"clip-1080p-v2.mkv", {}, QString()};
+    r.args << videoInput("1920x1080", 25) << toneInput(440) << QStringLiteral("-t") << QStringLiteral("20")
+           << h264(25, "30");
+    return r;
+}
+
+std::shared_ptr<const std::string> makeClip(const ClipRecipe& recipe)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/qv-service-media-%1").arg(getuid());
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + QLatin1String(recipe.file);
+    if (!QFile::exists(path)) {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (ffmpeg.isEmpty())
+            return nullptr;
+        const QString stem = folder + QLatin1Char('/') + QLatin1String(recipe.file) + QStringLiteral(".%1").arg(getpid());
+        const QString partial = stem + QStringLiteral(".part.mkv");
+        const QString subtitles = stem + QStringLiteral(".srt");
+        QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                         QStringLiteral("-y")};
+        for (const QString& a : recipe.args)
+            args << (a == QLatin1String("{subtitles}") ? subtitles : a);
+        args << partial;
+        if (!recipe.subtitles.isEmpty()) {
+            QFile srt(subtitles);
+            if (!srt.open(QIODevice::WriteOnly))
+                return nullptr;
+            srt.write(recipe.subtitles.toUtf8());
         }
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.readAll();
-            if (!bytes.isEmpty())
-                clip = std::make_shared<const std::string>(bytes.toStdString());
+        QProcess p;
+        p.start(ffmpeg, args);
+        const bool made = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        QFile::remove(subtitles);
+        if (!made) {
+            QFile::remove(partial);
+            return nullptr;
         }
+        // rename() replaces a file another service may have finished meanwhile
+        // in one step, so a reader never finds the name missing.
+        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData());
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = f.readAll();
+    return bytes.isEmpty() ? nullptr : std::make_shared<const std::string>(bytes.toStdString());
+}
+
+enum class ClipKind { standard, shortClip, bench1080p };
+
+std::shared_ptr<const std::string> clipBytes(ClipKind kind)
+{
+    static std::once_flag once[3];
+    static std::shared_ptr<const std::string> clips[3];
+    const int i = int(kind);
+    std::call_once(once[i], [&] {
+        clips[i] = makeClip(kind == ClipKind::standard ? longClip()
+                                : kind == ClipKind::shortClip ? shortClip()
+                                                              : benchClip());
     });
-    return clip;
+    return clips[i];
+}
+
+// The clip a file name asks for: names holding "short" the short one, names
+// holding "1080p-bench" the benchmark's, every other name the long one.
+ClipKind clipKindOf(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name.find("1080p-bench") != std::string::npos)
+        return ClipKind::bench1080p;
+    if (name.find("short") != std::string::npos)
+        return ClipKind::shortClip;
+    return ClipKind::standard;
+}
+
+// What the media host does for a path, by its first folder under /media/.
+struct HostBehaviour
+{
+    int status = 0;          // answer this status instead of the clip
+    int headDelayMs = 0;     // wait this long before the answer
+    long long cutAfter = -1; // close the connection once the file's first n bytes are out
+};
+
+HostBehaviour behaviourOf(const std::string& path)
+{
+    HostBehaviour b;
+    const std::string rest = path.substr(std::string("/media/").size());
+    const std::string folder = rest.substr(0, rest.find('/'));
+    std::smatch m;
+    if (folder == "missing")
+        b.status = 404;
+    else if (folder == "unavailable")
+        b.status = 503;
+    else if (std::regex_match(folder, m, std::regex(R"(slow-([0-9]{1,6}))")))
+        b.headDelayMs = std::stoi(m[1].str());
+    else if (std::regex_match(folder, m, std::regex(R"(cut-([0-9]{1,10}))")))
+        b.cutAfter = std::stoll(m[1].str());
+    return b;
 }
 
 void clip(Ctx& c)
 {
-    if (svc::startsWith(c.req.path, "/media/missing/"))
+    const HostBehaviour behaviour = behaviourOf(c.req.path);
+    if (behaviour.headDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(behaviour.headDelayMs));
+    if (behaviour.status == 404)
         throw HttpError(404, "not_found", msg::notFound);
-    const auto bytes = clipBytes();
+    if (behaviour.status != 0)
+        throw HttpError(behaviour.status, "unavailable", "سرویس در دسترس نیست.");
+    const auto bytes = clipBytes(clipKindOf(c.req.path));
     if (!bytes)
         throw HttpError(404, "not_found", "ویدیوی نمونه در دسترس نیست.");
-    const std::string& ext = c.arg(1);
-    const std::string type = ext == "mkv" ? "video/x-matroska" : "video/mp4";
-    serveRanged(c, bytes->size(), type, [bytes](size_t offset, size_t length, std::string& out) {
-        out.assign(*bytes, offset, length);
+    const long long cut = behaviour.cutAfter;
+    serveRanged(c, bytes->size(), "video/x-matroska", [bytes, cut](size_t offset, size_t length, std::string& out) {
+        size_t end = std::min(offset + length, bytes->size());
+        if (cut >= 0)
+            end = std::min(end, size_t(std::max<long long>(cut, 0)));
+        out.assign(*bytes, offset, end > offset ? end - offset : 0);
     });
 }
 
@@ -214,6 +370,12 @@ void generatedBytes(Ctx& c)
 
 void registerMediaRoutes(Router& r)
 {
+    // The clips the tests play are made while the service starts up; a
+    // request that comes first waits for its clip.
+    std::thread([] {
+        clipBytes(ClipKind::standard);
+        clipBytes(ClipKind::shortClip);
+    }).detach();
     r.add("GET", kApi + "/image", image);
     r.add("GET", R"(/media/images/([A-Za-z0-9_.-]+)\.(png|webp))", namedImage);
     r.add("GET", R"(/media/bytes/([0-9]{1,10})\.bin)", generatedBytes);

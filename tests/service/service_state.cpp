@@ -27,7 +27,9 @@ Json Settings::toJson() const
                 {"login_max_failures", loginMaxFailures},
                 {"login_window_seconds", loginWindowSeconds},
                 {"ticket_count", ticketCount < 0 ? Json() : Json(ticketCount)},
-                {"extra_titles", extraTitles}};
+                {"extra_titles", extraTitles},
+                {"rotate_refresh_tokens", rotateRefreshTokens},
+                {"logout_requires_bearer", logoutRequiresBearer}};
 }
 
 void Settings::apply(const Json& o)
@@ -57,11 +59,17 @@ void Settings::apply(const Json& o)
     integer("refresh_ttl_seconds", refreshTtlSeconds);
     text("captcha_answer", captchaAnswer);
     integer("captcha_ttl_seconds", captchaTtlSeconds);
-    if (auto it = o.find("captcha_required"); it != o.end()) {
+    auto flag = [&](const char* key, bool& target) {
+        auto it = o.find(key);
+        if (it == o.end())
+            return;
         if (!it->is_boolean())
-            throw wrong("captcha_required");
-        captchaRequired = it->get<bool>();
-    }
+            throw wrong(key);
+        target = it->get<bool>();
+    };
+    flag("captcha_required", captchaRequired);
+    flag("rotate_refresh_tokens", rotateRefreshTokens);
+    flag("logout_requires_bearer", logoutRequiresBearer);
     text("otp_code", otpCode);
     integer("otp_ttl_seconds", otpTtlSeconds);
     integer("otp_resend_seconds", otpResendSeconds);
@@ -157,6 +165,7 @@ void ServiceState::buildFromInitial()
     genres = d.value("genres", Json::array());
     home = d.value("home", Json::object());
     feeds = d.value("feeds", Json::object());
+    adminStats = d.value("admin_stats", Json::object());
     m_baseTitles.clear();
     for (const Json& t : d.value("titles", Json::array()))
         if (t.is_object() && t.contains("id") && t["id"].is_string())
@@ -408,13 +417,16 @@ Json ServiceState::refresh(const std::string& refreshToken)
     if (refreshToken.empty() || it == refreshTokens.end() || it->second.expiresMs <= now)
         throw HttpError(401, "invalid_refresh", "نشست شما به پایان رسیده است؛ دوباره وارد شوید.");
     const std::string sessionId = it->second.sessionId;
-    refreshTokens.erase(it);
+    if (settings.rotateRefreshTokens)
+        refreshTokens.erase(it);
     auto session = std::find_if(sessions.begin(), sessions.end(), [&](const Session& s) { return s.id == sessionId; });
     if (session == sessions.end() || session->revoked || !findUserById(session->userId))
         throw HttpError(401, "invalid_refresh", "نشست شما به پایان رسیده است؛ دوباره وارد شوید.");
     const std::string access = svc::randomToken();
-    const std::string next = svc::randomToken();
     accessTokens[access] = TokenInfo{sessionId, now + settings.accessTtlSeconds * 1000};
+    if (!settings.rotateRefreshTokens)
+        return Json{{"access_token", access}, {"refresh_token", refreshToken}};
+    const std::string next = svc::randomToken();
     refreshTokens[next] = TokenInfo{sessionId, now + settings.refreshTtlSeconds * 1000};
     return Json{{"access_token", access}, {"refresh_token", next}};
 }

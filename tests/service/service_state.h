@@ -29,6 +29,8 @@ struct Settings
     std::int64_t loginWindowSeconds = 300;
     int ticketCount = -1; // >= 0: every non-staff user has exactly this many generated tickets
     int extraTitles = 0;  // generated titles appended to the catalogue
+    bool rotateRefreshTokens = true;    // a refresh consumes its refresh token and hands out a new one
+    bool logoutRequiresBearer = false;  // POST /auth/logout answers 401 without a valid access token
 
     Json toJson() const;
     // Applies the known keys of the object; a known key with a wrong type answers 400.
@@ -135,6 +137,9 @@ public:
     std::vector<Ticket> tickets;
     int ticketSeq = 0;
 
+    // Administration: the figures of /admin/stats, as the data file gives them.
+    Json adminStats = Json::object();
+
     // Control
     Json log = Json::array();
     std::deque<Script> scripts;
@@ -162,7 +167,8 @@ public:
     User& requireStaff(const httplib::Request& req);
     // A new session with its token pair: {"access_token", "refresh_token", "user"}.
     Json signIn(User& user, const httplib::Request& req);
-    // New pair for a refresh token (rotation); throws 401 invalid_refresh.
+    // New pair for a refresh token (with rotation, a new refresh token and
+    // the old one consumed; without, the same one again); throws 401 invalid_refresh.
     Json refresh(const std::string& refreshToken);
     void revokeSession(const std::string& sessionId);
     void revokeAllSessions(const std::string& userId);

@@ -83,7 +83,7 @@ QV_GALLERY_SCENE("dialog", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
     co_await Gallery::settle(50);
     openAppDialog(s.page, [] {
         auto* body = new TextView(QStringLiteral("پیوند دعوت در حافظه کپی شد. آن را برای دوستانتان بفرستید تا "
-                                                 "همزمان با شما تماشا کنند."),
+                                                 "هم‌زمان با شما تماشا کنند."),
                                   TypeScale::bodyMedium().withColor(Palette::textSecondary).withHeight(1.6));
         auto* close = new QPushButton(QStringLiteral("بستن"));
         setButtonVariant(close, ButtonVariant::text);

@@ -1,6 +1,7 @@
 // Scenes of the loaders and placeholders: skeleton bars, spinners, the empty
 // view, a record loader and a paged list of the service's items.
 #include "gallery/gallery.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/api_client.h"
 #include "core/base/api_error.h"
 #include "kit/motion/animation.h"
@@ -208,10 +209,8 @@ QV_GALLERY_SCENE("record-loader", [](SceneArgs args) -> QCoro::Task<std::unique_
                                                   }
                                               }
                                               column->addStretch();
-                                              auto* scroll = new QScrollArea;
-                                              scroll->setWidgetResizable(true);
-                                              scroll->setFrameShape(QFrame::NoFrame);
-                                              scroll->setWidget(box);
+                                              QScrollArea* scroll = transparentScrollArea();
+                                              setTransparentScrollContent(scroll, box);
                                               return scroll;
                                           });
     auto* column = new QVBoxLayout(view.get());

@@ -2,6 +2,7 @@
 // hovered and tilted, a row of captioned cards, and the page frame with its
 // action buttons.
 #include "gallery/gallery.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/api_client.h"
 #include "kit/layers/navigator.h"
 #include "core/models/title.h"
@@ -77,11 +78,8 @@ QV_GALLERY_SCENE("posters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
     auto view = Gallery::darkPage();
     auto* column = new QVBoxLayout(view.get());
     column->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
+    QScrollArea* area = transparentScrollArea();
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    area->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* inner = new QVBoxLayout(content);
     const int gutter = args.intValue("gutter", 32);
@@ -89,7 +87,7 @@ QV_GALLERY_SCENE("posters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
     auto* grid = new StaggeredGrid(titles, args.realValue("max-cell", 180), args.realValue("gap", 14), true);
     inner->addWidget(grid);
     inner->addStretch(1);
-    area->setWidget(content);
+    setTransparentScrollContent(area, content);
     column->addWidget(area);
 
     view->resize(args.size);
@@ -151,17 +149,17 @@ QV_GALLERY_SCENE("scaffold", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<Q
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(compact ? 12 : 24, 12, compact ? 12 : 24, 12);
-        column->addWidget(new ErrorBanner(QStringLiteral("بارگذاری نشستها ناموفق بود. دوباره تلاش کنید.")));
-        auto* note = new TextView(QStringLiteral("بدنهی صفحه در بیشترین پهنای خود وسط میماند."),
+        column->addWidget(new ErrorBanner(QStringLiteral("بارگذاری نشست‌ها ناموفق بود. دوباره تلاش کنید.")));
+        auto* note = new TextView(QStringLiteral("بدنه‌ی صفحه در بیشترین پهنای خود وسط می‌ماند."),
                                   textStyle(14, 400, Palette::textSecondary));
         column->addWidget(note);
         column->addStretch(1);
         PageScaffoldSpec spec;
         spec.title = args.value("title", QStringLiteral("حساب کاربری"));
-        spec.subtitle = QStringLiteral("نشستهای فعال و امنیت حساب");
+        spec.subtitle = QStringLiteral("نشست‌های فعال و امنیت حساب");
         spec.icon = Icon("manage_accounts");
-        spec.tabs = QStringList{QStringLiteral("نمایه"), QStringLiteral("نشستها"), QStringLiteral("امنیت")};
-        spec.actions = {new IconLabelButton(Icon("refresh"), [] {}, 40, QStringLiteral("تازهسازی"))};
+        spec.tabs = QStringList{QStringLiteral("نمایه"), QStringLiteral("نشست‌ها"), QStringLiteral("امنیت")};
+        spec.actions = {new IconLabelButton(Icon("refresh"), [] {}, 40, QStringLiteral("تازه‌سازی"))};
         spec.body = body;
         spec.backdropImageUrl = backdrop;
         spec.maxContentWidth = args.realValue("max", 860);
@@ -194,7 +192,7 @@ QV_GALLERY_SCENE("buttons", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
         return box;
     };
     int r = 0;
-    auto* hoveredPlay = new PlayButton(QStringLiteral("ادامهی تماشا"), [] {});
+    auto* hoveredPlay = new PlayButton(QStringLiteral("ادامه‌ی تماشا"), [] {});
     hoveredPlay->forceStatesForPreview(true, false, false);
     grid->addWidget(label("PlayButton"), r, 0);
     grid->addWidget(line({new PlayButton(QStringLiteral("پخش"), [] {}), hoveredPlay,

@@ -133,8 +133,10 @@ QV_GALLERY_SCENE("account-menu", [](SceneArgs args) -> QCoro::Task<std::unique_p
     AppRoot* root = co_await shownRoot(args, holder, state);
     if (!args.flag(QStringLiteral("signed-out"))) {
         const bool staff = args.flag(QStringLiteral("staff"));
-        co_await signIn(*state, staff ? QStringLiteral("staff") : QStringLiteral("viewer"),
-                        staff ? QStringLiteral("staff-pass-1") : QStringLiteral("viewer-pass-1"));
+        // Named values, not ?: temporaries inside the co_await (GCC 12 destroys those twice).
+        const QString user = staff ? QStringLiteral("staff") : QStringLiteral("viewer");
+        const QString password = staff ? QStringLiteral("staff-pass-1") : QStringLiteral("viewer-pass-1");
+        co_await signIn(*state, user, password);
     }
     HomeShell* shell = shellOf(root);
     if (!shell)

@@ -1,5 +1,6 @@
 #include "probe/probe.h"
 #include "core/service/api_client.h"
+#include "core/shell/app_main.h"
 #include "kit/tokens/fonts.h"
 
 #include <QApplication>
@@ -116,8 +117,7 @@ int main(int argc, char** argv)
     QStringList rawArgs;
     for (int i = 1; i < argc; ++i)
         rawArgs << QString::fromLocal8Bit(argv[i]);
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    applyAppIdentity();
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     registerAppFonts();

@@ -1,9 +1,11 @@
 // The local store against the current user's real preferences file and
 // credential store: "store-restore" prints what every reader gives,
-// "store-put KEY JSON" writes one key through its writer.
+// "store-put KEY JSON" writes one key through its writer, "appSupportFolder"
+// prints the folder the store lives in.
 #include "probe/probe.h"
 #include "probe/probe_records.h"
 #include "core/state/local_store.h"
+#include "core/base/app_support_folder.h"
 
 namespace {
 Json titlesView(const QList<Title>& titles)
@@ -106,7 +108,10 @@ QV_PROBE_COMMAND("store-put", [](QStringList args) -> QCoro::Task<int> {
     } else if (key == PrefKey::downloadLimit) {
         co_await store.writeInt(key, int64OrZero(value));
     } else if (key == PrefKey::downloadItems) {
-        co_await store.writeString(key, value.is_string() ? fromStd(value.get<std::string>()) : QString::fromUtf8(jsonBytes(value)));
+        // A named value, not a ?: temporary inside the co_await: GCC 12
+        // destroys such a temporary twice (a heap corruption).
+        const QString text = value.is_string() ? fromStd(value.get<std::string>()) : QString::fromUtf8(jsonBytes(value));
+        co_await store.writeString(key, text);
     } else {
         Probe::print(Json{{"failure", "unknown key"}, {"key", toStd(key)}});
         co_return 2;
@@ -114,3 +119,6 @@ QV_PROBE_COMMAND("store-put", [](QStringList args) -> QCoro::Task<int> {
     Probe::print(Json{{"stored", toStd(key)}});
     co_return 0;
 });
+
+// appSupportFolder: the folder of the preferences store and the downloads.
+QV_PROBE_FUNCTION("appSupportFolder", [](const std::vector<Json>&) { return Json(toStd(appSupportFolder())); });

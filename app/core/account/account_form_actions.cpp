@@ -39,13 +39,13 @@ std::vector<Field> passwordFields()
     current.key = QStringLiteral("current_password");
     current.label = QStringLiteral("رمز عبور فعلی");
     current.type = FieldType::password;
-    current.hint = QStringLiteral("اگر همیشه با کد وارد شدهاید، خالی بگذارید.");
+    current.hint = QStringLiteral("اگر همیشه با کد وارد شده‌اید، خالی بگذارید.");
     Field next;
     next.key = QStringLiteral("new_password");
     next.label = QStringLiteral("رمز عبور جدید");
     next.type = FieldType::password;
     next.required = true;
-    next.hint = QStringLiteral("حداقل ۸ نویسه. همهی نشستها خارج میشوند.");
+    next.hint = QStringLiteral("حداقل ۸ نویسه. همه‌ی نشست‌ها خارج می‌شوند.");
     return {current, next};
 }
 } // namespace

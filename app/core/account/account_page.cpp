@@ -1,4 +1,5 @@
 #include "core/account/account_page.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/auth_api.h"
 
 #include "core/account/account_actions.h"
@@ -47,16 +48,14 @@ QWidget* indentedDivider()
 
 AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QList<AccountSession>& sessions,
                                std::function<void()> reload, QWidget* parent)
-    : QScrollArea(parent)
+    : QScrollArea(parent), m_page(page), m_reload(std::move(reload))
 {
-    setFrameShape(QFrame::NoFrame);
+    makeScrollViewTransparent(this);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
 
     const QPointer<QWidget> owner(page);
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(kSidePadding, kTopPadding, kSidePadding, kBottomPadding);
     column->setSpacing(0);
@@ -82,7 +81,7 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
     tileColumn->setContentsMargins(0, 0, 0, 0);
     tileColumn->setSpacing(0);
     m_passwordTile = new AccountMenuTile(
-        Icon("password"), QStringLiteral("تغییر رمز عبور"), QStringLiteral("پس از تغییر، از همهی دستگاهها خارج میشوید."),
+        Icon("password"), QStringLiteral("تغییر رمز عبور"), QStringLiteral("پس از تغییر، از همه‌ی دستگاه‌ها خارج می‌شوید."),
         [owner] {
             if (owner)
                 launchDetached(changePassword(owner), "Change the password");
@@ -103,23 +102,23 @@ AccountContent::AccountContent(QWidget* page, const CurrentUser& user, const QLi
     column->addWidget(staggeredFadeIn(2, panel));
 
     m_sessionsSubtitle = sessionsHeadingSubtitle(int(sessions.size()));
-    m_sessionsHeading = new SectionHeading(QStringLiteral("نشستها"), m_sessionsSubtitle, Icon("devices"), nullptr,
+    m_sessionsHeading = new SectionHeading(QStringLiteral("نشست‌ها"), m_sessionsSubtitle, Icon("devices"), nullptr,
                                            QMargins(0, kHeadingAbove, 0, kHeadingBelow));
     column->addWidget(staggeredFadeIn(3, m_sessionsHeading));
 
     m_grid = new SessionsGrid;
     for (int n = 0; n < sessions.size(); ++n) {
-        const AccountSession session = sessions[n];
-        auto* tile = new SessionTile(session, [owner, session, reload] {
-            if (owner)
-                launchDetached(revokeSession(owner, session, reload), "End a session");
-        });
+        const AccountSession& session = sessions[n];
+        SessionTile* tile = makeTile(session);
         m_tiles << tile;
-        m_grid->addTile(staggeredFadeIn(n + 4, tile));
+        FadeSlideIn* entrance = staggeredFadeIn(n + 4, tile);
+        m_entrances.insert(session.id, entrance);
+        m_shownSessions.insert(session.id, session);
+        m_grid->addTile(entrance);
     }
     column->addWidget(m_grid);
     column->addStretch(1);
-    setWidget(list);
+    setTransparentScrollContent(this, list);
     list->setAutoFillBackground(false);   // the page's backdrop shows through
 }
 
@@ -128,17 +127,69 @@ void AccountContent::setUser(const CurrentUser& user)
     m_profile->setUser(user);
 }
 
+SessionTile* AccountContent::makeTile(const AccountSession& session)
+{
+    const QPointer<QWidget> owner(m_page);
+    const std::function<void()> reload = m_reload;
+    return new SessionTile(session, [owner, session, reload] {
+        if (owner)
+            launchDetached(revokeSession(owner, session, reload), "End a session");
+    });
+}
+
+void AccountContent::setSessions(const QList<AccountSession>& sessions)
+{
+    m_sessionsSubtitle = sessionsHeadingSubtitle(int(sessions.size()));
+    m_sessionsHeading->setSubtitle(m_sessionsSubtitle);
+    QHash<QString, FadeSlideIn*> entrances;
+    QHash<QString, AccountSession> shown;
+    QList<QWidget*> order;
+    m_tiles.clear();
+    int entering = 0;
+    for (const AccountSession& session : sessions) {
+        if (entrances.contains(session.id))
+            continue;   // a repeated id shows once
+        FadeSlideIn* entrance = m_entrances.value(session.id);
+        SessionTile* tile = nullptr;
+        if (!entrance) {
+            tile = makeTile(session);
+            entrance = staggeredFadeIn(entering++, tile);
+        } else {
+            const AccountSession& before = m_shownSessions.value(session.id);
+            const bool same = before.userAgent == session.userAgent && before.ip == session.ip
+                && before.createdAt == session.createdAt && before.revoked == session.revoked;
+            tile = same ? qobject_cast<SessionTile*>(entrance->child()) : makeTile(session);
+            if (!same)
+                entrance->setChild(tile);
+        }
+        entrances.insert(session.id, entrance);
+        shown.insert(session.id, session);
+        order << entrance;
+        if (tile)
+            m_tiles << tile;
+    }
+    m_entrances = entrances;
+    m_shownSessions = shown;
+    m_grid->setTiles(order);
+}
+
 // ---- AccountPage ------------------------------------------------------------------
 
 AccountPage::AccountPage(QWidget* parent) : QWidget(parent)
 {
     m_body = new QStackedWidget;
-    m_signedOut = new EmptyState(Icon("person_off"), QStringLiteral("از حساب خارج شدهاید."), QString());
+    // Signed out: the empty state alone, centred in the body.
+    m_signedOut = new QWidget;
+    auto* centred = new QVBoxLayout(m_signedOut);
+    centred->addStretch(1);
+    m_signedOutState = new EmptyState(Icon("person_off"), QStringLiteral("از حساب خارج شده‌اید."), QString());
+    centred->addWidget(m_signedOutState);
+    centred->addStretch(1);
     m_body->addWidget(m_signedOut);
 
     PageScaffoldSpec spec;
     spec.title = QStringLiteral("حساب کاربری");
-    spec.subtitle = QStringLiteral("پروفایل، امنیت و دستگاهها");
+    spec.subtitle = QStringLiteral("پروفایل، امنیت و دستگاه‌ها");
     spec.icon = Icon("manage_accounts");
     spec.body = m_body;
     spec.maxContentWidth = kMaxContentWidth;
@@ -203,6 +254,14 @@ void AccountPage::rebuild()
             const CurrentUser current = self->m_state->currentUser().value_or(CurrentUser());
             return new AccountContent(self, current, readAccountSessions(data), std::move(reload));
         });
+    // A reload (after a session ended) updates the page in place.
+    m_loader->setUpdater([](QWidget* shown, const Json& data) {
+        auto* content = qobject_cast<AccountContent*>(shown);
+        if (!content)
+            return false;
+        content->setSessions(readAccountSessions(data));
+        return true;
+    });
     m_body->addWidget(m_loader);
     m_body->setCurrentWidget(m_loader);
 }

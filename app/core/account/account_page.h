@@ -9,6 +9,7 @@
 #include "kit/lists/list_tile.h"
 #include "kit/lists/record_loader.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -18,6 +19,7 @@ using AccountMenuTile = ListTile;
 class ListTile;
 class AppState;
 class EmptyState;
+class FadeSlideIn;
 class PageScaffold;
 class ProfileCard;
 class QStackedWidget;
@@ -40,6 +42,10 @@ public:
                    std::function<void()> reload, QWidget* parent = nullptr);
 
     void setUser(const CurrentUser& user);
+    // Takes a newer sessions answer in place: tiles of sessions still listed
+    // stay (rebuilt inside their entrance when the session changed), new ones
+    // enter, ended ones go; the scroll position stays.
+    void setSessions(const QList<AccountSession>& sessions);
 
     ProfileCard* profileCard() const { return m_profile; }
     AccountMenuTile* passwordTile() const { return m_passwordTile; }
@@ -50,6 +56,12 @@ public:
     QList<SessionTile*> sessionTiles() const { return m_tiles; }
 
 private:
+    SessionTile* makeTile(const AccountSession& session);
+
+    QPointer<QWidget> m_page;
+    std::function<void()> m_reload;
+    QHash<QString, FadeSlideIn*> m_entrances;   // by session id
+    QHash<QString, AccountSession> m_shownSessions;
     ProfileCard* m_profile = nullptr;
     AccountMenuTile* m_passwordTile = nullptr;
     AccountMenuTile* m_signOutTile = nullptr;
@@ -69,6 +81,7 @@ public:
 
     PageScaffold* frame() const { return m_frame; }
     bool showsSignedOut() const;
+    EmptyState* signedOutState() const { return m_signedOutState; }
     RecordLoader<Json>* sessionsLoader() const { return m_loader; }
     // The content built from the latest sessions answer (null before it).
     AccountContent* content() const;
@@ -83,6 +96,7 @@ private:
     bool m_attached = false;
     PageScaffold* m_frame;
     QStackedWidget* m_body;
-    EmptyState* m_signedOut;
+    QWidget* m_signedOut;
+    EmptyState* m_signedOutState;
     QPointer<RecordLoader<Json>> m_loader;
 };

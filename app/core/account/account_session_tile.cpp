@@ -88,7 +88,7 @@ SessionTile::SessionTile(const AccountSession& session, std::function<void()> on
     m_name->setToolTip(plainToolTip(session.userAgent.trimmed().isEmpty() ? m_device.name : session.userAgent));
     nameRow->addWidget(m_name, 0, Qt::AlignVCenter);
     if (session.revoked) {
-        m_revokedChip = new StatusChip(QStringLiteral("باطلشده"), Tone::warning);
+        m_revokedChip = new StatusChip(QStringLiteral("باطل‌شده"), Tone::warning);
         nameRow->addWidget(m_revokedChip, 0, Qt::AlignVCenter);
     }
     nameRow->addStretch(1);
@@ -128,6 +128,24 @@ void SessionsGrid::addTile(QWidget* tile)
     tile->setParent(this);
     m_tiles << tile;
     tile->show();
+    updateGeometry();
+    place(width(), true);
+}
+
+void SessionsGrid::setTiles(const QList<QWidget*>& tiles)
+{
+    for (QWidget* old : std::as_const(m_tiles)) {
+        if (!tiles.contains(old)) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_tiles = tiles;
+    for (QWidget* tile : tiles) {
+        if (tile->parentWidget() != this)
+            tile->setParent(this);
+        tile->show();
+    }
     updateGeometry();
     place(width(), true);
 }

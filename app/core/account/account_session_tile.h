@@ -61,6 +61,8 @@ public:
 
     // Owned; placed in the order added.
     void addTile(QWidget* tile);
+    // The tiles in this order, owned; tiles shown before and not listed go.
+    void setTiles(const QList<QWidget*>& tiles);
     int tileCount() const { return int(m_tiles.size()); }
     QWidget* tileAt(int i) const { return m_tiles.value(i); }
     int columns() const { return sessionGridColumns(width()); }

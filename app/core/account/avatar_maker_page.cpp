@@ -1,4 +1,5 @@
 #include "core/account/avatar_maker_page.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/auth_api.h"
 
 #include "core/account/account_actions.h"
@@ -13,7 +14,7 @@
 #include "kit/tokens/motion_tokens.h"
 #include "kit/media/page_scaffold.h"
 #include "kit/paint/paint_helpers.h"
-#include "kit/controls/primary_button.h"
+#include "kit/controls/busy_push_button.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
@@ -35,6 +36,7 @@ constexpr int kGroupTitleGap = 10;
 constexpr int kTileGap = 10;
 constexpr int kBeforeSave = 24;
 constexpr int kErrorGap = 10;
+constexpr int kSaveHeight = 50;
 constexpr qreal kButtonIcon = 18;
 
 QColor fillFor(bool selected)
@@ -92,7 +94,7 @@ void AvatarOptionTile::applySelection(bool animate)
     m_fill.animateTo(fillFor(m_selected), ms, Motion::standardCurve());
     m_border.animateTo(borderFor(m_selected), ms, Motion::standardCurve());
     m_text->setStyle(labelStyle(m_selected));
-    setAccessibleDescription(m_selected ? QStringLiteral("selected") : QString());
+    setAccessibleSelected(m_selected);
     update();
 }
 
@@ -194,7 +196,7 @@ void AvatarMakerPage::build()
                                       self->setPendingSpec(randomAvatarSpec());
                               },
                               kButtonIcon);
-    m_default = makeIconButton(Icon("restart_alt"), QStringLiteral("کوروان پیشفرض"), ButtonVariant::text,
+    m_default = makeIconButton(Icon("restart_alt"), QStringLiteral("کوروان پیش‌فرض"), ButtonVariant::text,
                                [self] {
                                    if (!self || !self->m_state || !self->m_state->currentUser())
                                        return;
@@ -230,15 +232,9 @@ void AvatarMakerPage::build()
         }
         row->addStretch(1);
         m_tiles << tiles;
-        auto* scroller = new QScrollArea;
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setWidgetResizable(true);
+        QScrollArea* scroller = transparentScrollArea();
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->viewport()->setAutoFillBackground(false);
-        strip->setAutoFillBackground(false);
-        scroller->setWidget(strip);
-        strip->setAutoFillBackground(false);
+        setTransparentScrollContent(scroller, strip);
         scroller->setFixedHeight(AvatarOptionTile::kHeight);
         column->addWidget(scroller);
     }
@@ -252,20 +248,19 @@ void AvatarMakerPage::build()
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 
-    m_save = new PrimaryButton(QStringLiteral("ذخیرهی شکلک"));
-    m_save->setIcon(Icon("check"));
-    m_save->setExpand(true);
+    // The theme's filled button over the full width, at least 50 high.
+    m_save = new BusyPushButton(Icon("check"), QStringLiteral("ذخیره‌ی شکلک"));
+    m_save->setMinimumHeight(kSaveHeight);
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_save, &QPushButton::clicked, this, [self] {
+        if (self && self->canSave())
+            launchDetached(self->saveAvatar(avatarSpecKey(self->displayedSpec())), "Save the avatar");
+    });
     column->addWidget(m_save);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
+    QScrollArea* scroll = transparentScrollArea();
+    setTransparentScrollContent(scroll, list);
 
     PageScaffoldSpec spec;
     spec.title = QStringLiteral("شکلک من");
@@ -302,15 +297,7 @@ void AvatarMakerPage::refresh()
     m_errorBanner->setMessage(m_error.value_or(QString()));
     m_errorBox->setVisible(m_error.has_value());
     m_save->setBusy(m_saving);
-    if (canSave()) {
-        const QPointer<AvatarMakerPage> self(this);
-        m_save->setOnTap([self] {
-            if (self && self->canSave())
-                launchDetached(self->saveAvatar(avatarSpecKey(self->displayedSpec())), "Save the avatar");
-        });
-    } else {
-        m_save->setOnTap(nullptr);
-    }
+    m_save->setActionEnabled(canSave());
 }
 
 QCoro::Task<> AvatarMakerPage::saveAvatar(QString key)

@@ -15,7 +15,7 @@ class AppState;
 class AvatarRing;
 class ErrorBanner;
 class PageScaffold;
-class PrimaryButton;
+class BusyPushButton;
 class QPushButton;
 class QStackedWidget;
 class TextView;
@@ -85,7 +85,7 @@ public:
     AvatarRing* preview() const { return m_preview; }
     QPushButton* randomButton() const { return m_random; }
     QPushButton* defaultButton() const { return m_default; }
-    PrimaryButton* saveButton() const { return m_save; }
+    BusyPushButton* saveButton() const { return m_save; }
     ErrorBanner* errorBanner() const { return m_errorBanner; }
     // The tiles of group `group` (in the order of avatarOptionGroups).
     QList<AvatarOptionTile*> tilesOf(int group) const { return m_tiles.value(group); }
@@ -116,6 +116,6 @@ private:
     QPushButton* m_default = nullptr;
     QWidget* m_errorBox = nullptr;
     ErrorBanner* m_errorBanner = nullptr;
-    PrimaryButton* m_save = nullptr;
+    BusyPushButton* m_save = nullptr;
     QList<QList<AvatarOptionTile*>> m_tiles;
 };

@@ -5,7 +5,7 @@
 namespace {
 
 const QString kUnknownDevice = QStringLiteral("دستگاه ناشناس");
-const QString kOwnClientName = QStringLiteral("برنامهی Quorvane");
+const QString kOwnClientName = QStringLiteral("برنامه‌ی Quorvane");
 
 // The product token of the client's own User-Agent ("Name/version"), and the
 // mark of the HTTP library it names in its comment.

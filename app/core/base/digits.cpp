@@ -1,6 +1,8 @@
 #include "core/base/digits.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 #include <cmath>
 
 namespace {
@@ -32,11 +34,28 @@ QString realText(double v)
             digits.erase(0, 1);
         return QString::fromStdString(mant + "e" + sign + digits);
     }
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    QString s = QString::fromLatin1(buf, int(res.ptr - buf));
-    if (!s.contains(QLatin1Char('.')))
-        s += QStringLiteral(".0");
-    return s;
+    // The shortest digits that read back as v, laid out without an exponent
+    // (a fixed-format conversion would give every binary digit of a large
+    // whole number: 2^60 as 1152921504606846976 rather than 1152921504606847000).
+    auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific);
+    const std::string sci(buf, res.ptr);
+    const auto e = sci.find('e');
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const int exponent = std::stoi(sci.substr(e + 1));
+    std::string out;
+    if (exponent >= 0) {
+        const size_t whole = size_t(exponent) + 1;
+        if (digits.size() <= whole)
+            out = digits + std::string(whole - digits.size(), '0') + ".0";
+        else
+            out = digits.substr(0, whole) + "." + digits.substr(whole);
+    } else {
+        out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    }
+    if (v < 0)
+        out.insert(out.begin(), '-');
+    return QString::fromStdString(out);
 }
 
 bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }

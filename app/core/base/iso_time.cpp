@@ -10,11 +10,11 @@ const QRegularExpression& grammarOf(IsoSyntax syntax)
 {
     static const QRegularExpression extended(QStringLiteral(
         "^([+-]?\\d{4,6})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
-        "\\s*(Z|z|([+-])(\\d{2})(?::?(\\d{2}))?)?)?$"));
+        "\\s*(Z|z|([+-])(\\d{2})(?::?(\\d{2}))?)?)?\\z"));
     static const QRegularExpression extendedOrBasic(QStringLiteral(
         "^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
         "(?:[ T](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
-        "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
+        "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?\\z"));
     return syntax == IsoSyntax::extended ? extended : extendedOrBasic;
 }
 } // namespace
@@ -50,4 +50,35 @@ std::optional<IsoTimeParts> readIsoTimeParts(const QString& text, IsoSyntax synt
     parts.offsetHours = m.captured(10).toInt();
     parts.offsetMinutes = m.capturedLength(11) > 0 ? m.captured(11).toInt() : 0;
     return parts;
+}
+
+std::optional<QDateTime> localDateTime(const QDate& date, const QTime& time)
+{
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    const QDateTime asUtc(date, time, Qt::UTC);
+    if (!asUtc.isValid())
+        return std::nullopt;
+    // The offset a day earlier is the one in force before the gap.
+    const int before = asUtc.addSecs(-86400).toLocalTime().offsetFromUtc();
+    const QDateTime shifted = asUtc.addSecs(-before).toLocalTime();
+    if (!shifted.isValid())
+        return std::nullopt;
+    return shifted;
+}
+
+std::optional<QDateTime> dateTimeOfParts(const IsoTimeParts& parts)
+{
+    if (parts.zone == IsoTimeParts::Zone::none)
+        return localDateTime(parts.date, parts.time);
+    QDateTime utc(parts.date, parts.time, Qt::UTC);
+    if (parts.zone == IsoTimeParts::Zone::offset) {
+        if (parts.offsetHours > 23 || parts.offsetMinutes > 59)
+            return std::nullopt;
+        utc = utc.addSecs(-parts.offsetSeconds());
+    }
+    if (!utc.isValid())
+        return std::nullopt;
+    return utc;
 }

@@ -2,6 +2,7 @@
 // Reading ISO 8601 / RFC 3339 date and date-time texts into their pieces; the
 // caller decides what a zone (or its absence) makes of them.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -34,3 +35,15 @@ enum class IsoSyntax {
 // such a text or names a date or time of day that does not exist. The numbers
 // of an offset are not checked.
 std::optional<IsoTimeParts> readIsoTimeParts(const QString& text, IsoSyntax syntax);
+
+// The local date-time of a wall-clock date and time. One that the clocks
+// skipped (inside a daylight-saving gap) is read with the offset in force
+// before the gap, so it lands as far after the gap as it stood inside it
+// (00:30 in a gap from 00:00 to 01:00 gives 01:30). Never an invalid
+// date-time: none when the date cannot be represented at all.
+std::optional<QDateTime> localDateTime(const QDate& date, const QTime& time);
+
+// The instant of the parts: a zone-less text is local time (see
+// localDateTime), a "Z" is UTC, an offset is applied. None when an offset's
+// hours or minutes are out of range or the instant cannot be represented.
+std::optional<QDateTime> dateTimeOfParts(const IsoTimeParts& parts);

@@ -10,12 +10,17 @@ using Json = nlohmann::ordered_json;
 inline std::string toStd(const QString& s) { return s.toStdString(); }
 inline QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
-// Parses bytes as JSON; gives a discarded value (is_discarded()) when they are
-// not valid UTF-8 JSON.
-inline Json parseJsonBytes(const QByteArray& bytes)
-{
-    return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-}
+// Arrays and objects nested deeper than this are refused by the reader below:
+// copying, writing and comparing values recurse once per level.
+inline constexpr int kJsonDepthLimit = 512;
+
+// The one JSON reader of the client (service answers, the preferences file,
+// stored values). Gives a discarded value (is_discarded()) when the bytes are
+// not valid UTF-8 JSON or nest deeper than kJsonDepthLimit. A UTF-8 byte-order
+// mark before the value is passed over. An escaped UTF-16 surrogate without
+// its other half ("\ud83d" alone, as a text cut inside an emoji) reads as
+// U+FFFD; the rest of the value is kept.
+Json parseJsonBytes(const QByteArray& bytes);
 
 inline QByteArray jsonBytes(const Json& value)
 {

@@ -12,7 +12,7 @@ QString serviceOrigin() { return g_origin; }
 void setServiceOrigin(const QString& origin)
 {
     QString o = origin;
-    o.remove(QRegularExpression(QStringLiteral("/+$")));
+    o.remove(QRegularExpression(QStringLiteral("/+\\z")));
     g_origin = o;
 }
 
@@ -27,7 +27,9 @@ bool isUsableImageUrl(const std::optional<QString>& url)
         return false;
     if (url->startsWith(QLatin1String("/api/")))
         return true;
-    const QUrl parsed(*url, QUrl::StrictMode);
+    // Parsed as leniently as the client's own requests parse their addresses,
+    // so an address with a space or a "|" that a request would fetch counts.
+    const QUrl parsed(*url, QUrl::TolerantMode);
     if (!parsed.isValid())
         return false;
     const QString scheme = parsed.scheme();
@@ -38,7 +40,7 @@ QString fullImageUrl(const QString& url)
 {
     if (url.startsWith(QLatin1String("/api/v1/image?ref=")))
         return url + QStringLiteral("&full=1");
-    static const QRegularExpression sizePart(QStringLiteral("-\\d+x\\d+(?=\\.(?:webp|jpe?g|png|gif)$)"));
+    static const QRegularExpression sizePart(QStringLiteral("-\\d+x\\d+(?=\\.(?:webp|jpe?g|png|gif)\\z)"));
     QString out = url;
     const auto m = sizePart.match(out);
     if (m.hasMatch())

@@ -4,9 +4,27 @@
 #include <coroutine>
 #include <memory>
 
-// Awaitables on a network reply: its response head, or more body bytes.
-// Both also wake when the reply finishes (a failure before the head, or the
-// end of the body).
+// The reply holds its final response head: the head of an answer that is
+// not a redirect the network layer is about to follow.
+inline bool hasFinalHead(const QNetworkReply* reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return false;
+    switch (status.toInt()) {
+    case 301: case 302: case 303: case 305: case 307: case 308: {
+        const QVariant policy = reply->request().attribute(QNetworkRequest::RedirectPolicyAttribute);
+        return policy.isValid() && policy.toInt() == QNetworkRequest::ManualRedirectPolicy;
+    }
+    default:
+        return true;
+    }
+}
+
+// Awaitables on a network reply: its final response head (see hasFinalHead),
+// or more body bytes. Both also wake when the reply finishes (a failure
+// before the head, or the end of the body); a head that is not final wakes
+// a Head wait too, so the caller loops until hasFinalHead or isFinished.
 class ReplyWait
 {
 public:
@@ -18,7 +36,7 @@ public:
         if (!m_reply || m_reply->isFinished())
             return true;
         if (m_kind == Head)
-            return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+            return hasFinalHead(m_reply);
         return m_reply->bytesAvailable() > 0;
     }
 

@@ -1,4 +1,6 @@
 #include "core/chrome/account_menu.h"
+#include "kit/style/reading_order.h"
+#include "kit/style/transparent_scroll.h"
 
 #include "kit/media/avatar_ring.h"
 #include "kit/paint/backdrop.h"
@@ -176,7 +178,7 @@ AccountHeaderCard::AccountHeaderCard(const CurrentUser& user, std::function<void
 
 const QString SignInPromptCard::kTitle = QStringLiteral("وارد حساب خود شوید");
 const QString SignInPromptCard::kBody =
-    QStringLiteral("فهرست من، پسندها و ادامهی تماشا روی همهی دستگاههایتان همراهتان باشد.");
+    QStringLiteral("فهرست من، پسندها و ادامه‌ی تماشا روی همه‌ی دستگاه‌هایتان همراهتان باشد.");
 const QString SignInPromptCard::kButtonLabel = QStringLiteral("ورود یا ساخت حساب");
 
 SignInPromptCard::SignInPromptCard(std::function<void()> onTap, QWidget* parent)
@@ -260,6 +262,7 @@ AccountMenu::AccountMenu(const std::optional<CurrentUser>& user, std::function<v
         m_tiles << tile;
         column->addWidget(staggeredFadeIn(index++, tile));
     }
+    keepTabOrderByReading(this);
 }
 
 MenuEntryTile* AccountMenu::tileTitled(const QString& title) const
@@ -280,12 +283,7 @@ AccountMenuPanel::AccountMenuPanel(AccountMenu* menu, bool sheetStyle, QWidget* 
     setObjectName(QStringLiteral("AccountMenuPanel"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = transparentScrollArea(this);
     outer->addWidget(m_scroll);
 
     m_column = new QWidget;
@@ -299,7 +297,7 @@ AccountMenuPanel::AccountMenuPanel(AccountMenu* menu, bool sheetStyle, QWidget* 
         column->addSpacing(Spacing::xl);
     }
     column->addWidget(menu);
-    m_scroll->setWidget(m_column);
+    setTransparentScrollContent(m_scroll, m_column);
     m_column->setAutoFillBackground(false); // setWidget turned it on
 }
 

@@ -1,4 +1,6 @@
 #include "core/chrome/account_menu_button.h"
+#include "kit/style/focus_highlight.h"
+#include "kit/style/reading_order.h"
 
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
@@ -162,6 +164,8 @@ AccountMenuButton::AccountMenuButton(QWidget* parent)
     m_account->setOnTap([this] { openAccountMenu(); });
     m_row->addWidget(m_account, 0, Qt::AlignVCenter);
     m_account->setShowsArrow(ScreenMetrics::of(this).isWide());
+    // The bell comes and goes with the session; Tab keeps the row's order.
+    keepTabOrderByReading(this);
 }
 
 AccountMenuButton::~AccountMenuButton() = default;
@@ -280,8 +284,16 @@ QCoro::Task<> AccountMenuButton::runMenu()
         route = std::make_unique<AccountMenuPopup>(
             anchor, [buildMenu]() -> QWidget* { return new AccountMenuPanel(buildMenu(), false); });
     }
-    m_route = route.get();
-    co_await navigator->push(std::move(route));
+    Route* pushed = navigator->pushRoute(std::move(route));
+    if (!pushed)
+        co_return;
+    m_route = pushed;
+    // Opened from the keyboard: the focus moves into the menu, to its first control.
+    if (FocusHighlight::instance().isKeyboardMode())
+        focusFirstTabStop(pushed->page());
+    const SharedResult<RouteResult> completion = pushed->completion();
+    const RouteResult ignored = co_await completion.wait();
+    Q_UNUSED(ignored);
     if (!self)
         co_return;
     m_menuOpen = false;

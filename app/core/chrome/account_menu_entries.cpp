@@ -6,11 +6,11 @@ QList<AccountMenuEntry> accountMenuEntries(const std::optional<CurrentUser>& use
 {
     QList<AccountMenuEntry> entries{
         {AccountMenuTarget::downloads, Icon("download_rounded"), Palette::brandRed,
-         QStringLiteral("دانلودها"), QStringLiteral("فایلهای دانلودشده و صف دانلود")},
+         QStringLiteral("دانلودها"), QStringLiteral("فایل‌های دانلودشده و صف دانلود")},
         {AccountMenuTarget::joinParty, Icon("groups_rounded"), Palette::orange,
-         QStringLiteral("پیوستن به دورهمی"), QStringLiteral("با کد یا لینک دعوت دوستان همزمان ببینید")},
+         QStringLiteral("پیوستن به دورهمی"), QStringLiteral("با کد یا لینک دعوت دوستان هم‌زمان ببینید")},
         {AccountMenuTarget::playlists, Icon("playlist_play_rounded"), Palette::violet,
-         QStringLiteral("لیستهای پخش"), QStringLiteral("مجموعههایی که ساختهاید یا دنبال میکنید")},
+         QStringLiteral("لیست‌های پخش"), QStringLiteral("مجموعه‌هایی که ساخته‌اید یا دنبال می‌کنید")},
     };
     if (!user)
         return entries;

@@ -66,7 +66,7 @@ BottomNavItem::BottomNavItem(Tab tab, bool selected, std::function<void()> onTap
     setPressScale(0.9);
     setRingRadius(Radius::control);
     setAccessibleName(tabLabel(tab));
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    setAccessibleSelected(selected);
     m_label.setMaxLines(1);
     m_label.setSoftWrap(false);
     m_label.setAlign(TextAlign::center);
@@ -91,7 +91,7 @@ void BottomNavItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    setAccessibleSelected(selected);
     m_indicator.animateTo(selected ? kIndicatorWidth : 0.0, Motion::hoverMs, indicatorCurve());
     m_iconScale.animateTo(selected ? 1.06 : 1.0, Motion::hoverMs, iconCurve());
     m_color.animateTo(selected ? Palette::white : Palette::textSecondary, Motion::hoverMs);

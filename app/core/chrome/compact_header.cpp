@@ -1,4 +1,5 @@
 #include "core/chrome/compact_header.h"
+#include "kit/style/reading_order.h"
 
 #include "core/chrome/account_menu_button.h"
 #include "kit/paint/brand_mark.h"
@@ -79,6 +80,7 @@ CompactHeader::CompactHeader(Tab current, ScrollController* controller, std::fun
     m_account = new AccountMenuButton(this);
     m_row->addWidget(m_account, 0, Qt::AlignVCenter);
     updateLeading();
+    keepTabOrderByReading(this);
 }
 
 void CompactHeader::setCurrentTab(Tab tab)

@@ -3,20 +3,19 @@
 // builds another feature's page: it asks the window's Destinations, which the
 // shell implements once and installs on the root view at start (tests install
 // their own). Each entry completes once the page it opened is closed.
+#include "core/models/party_snapshot.h"
 #include "core/models/title.h"
 #include "kit/media/poster_hero.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <memory>
 #include <optional>
 
 class QWidget;
-// A watch party as the player joins it (the playback layer's record).
-struct PartySnapshot;
 
 // The pages the account menu opens.
-enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn };
+// staffTickets: the support page as the panel opens it, titled "تیکت‌ها".
+enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn, staffTickets };
 
 class Destinations
 {
@@ -31,14 +30,11 @@ public:
     virtual QCoro::Task<> openNotifications(QWidget* context) = 0;
     // A title's page; with a hero spec the tapped card's poster flies to it.
     virtual QCoro::Task<> openTitle(QWidget* context, Title title, std::optional<PosterHeroSpec> hero) = 0;
-    // The player on a title: optionally at one season and episode, from a
-    // start fraction (0 to 1) of it, with one link (its id) to play first,
-    // and inside a watch party. Left out, the player decides by itself.
-    virtual QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season = std::nullopt,
-                                     std::optional<int> episode = std::nullopt,
-                                     std::optional<double> startFraction = std::nullopt,
-                                     std::optional<QString> sourceId = std::nullopt,
-                                     std::shared_ptr<const PartySnapshot> party = nullptr) = 0;
+    // The player on a title: optionally at one episode, from a fraction of
+    // it, on one version (a link id), following a watch party.
+    virtual QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season,
+                                     std::optional<int> episode, double startFraction,
+                                     std::optional<QString> sourceId, std::optional<PartySnapshot> party) = 0;
     // The sign-in screen; yields whether a session exists once it is closed.
     virtual QCoro::Task<bool> signIn(QWidget* context) = 0;
 

@@ -69,7 +69,7 @@ void DownloadsButton::showCounts(int itemCount, int active)
 
 QString DownloadsButton::iconName() const
 {
-    return m_active > 0 ? QStringLiteral("downloading") : QStringLiteral("download_for_offline");
+    return m_active > 0 ? QStringLiteral("downloading_rounded") : QStringLiteral("download_for_offline_outlined");
 }
 
 QString DownloadsButton::badgeText() const

@@ -21,7 +21,7 @@ public:
 
     bool isShown() const { return m_itemCount > 0; }
     int activeCount() const { return m_active; }
-    // "downloading" while any is active, else "download_for_offline".
+    // "downloading_rounded" while any is active, else "download_for_offline_outlined".
     QString iconName() const;
     bool isBadgeVisible() const { return m_active > 0; }
     QString badgeText() const;

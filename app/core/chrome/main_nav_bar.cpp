@@ -1,4 +1,5 @@
 #include "core/chrome/main_nav_bar.h"
+#include "kit/style/reading_order.h"
 #include "kit/text/shown_texts.h"
 
 #include "core/chrome/account_menu_button.h"
@@ -38,6 +39,7 @@ NavTabItem::NavTabItem(const QString& label, bool selected, std::function<void()
     setPressScale(0.96);
     setRingRadius(Radius::control);
     setAccessibleName(label);
+    setAccessibleSelected(selected);
     m_text = new TextView(label, labelStyle());
     m_text->setMaxLines(1);
     m_text->setAlign(TextAlign::center);
@@ -69,6 +71,7 @@ void NavTabItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 
@@ -287,6 +290,7 @@ NavSearchButton::NavSearchButton(bool selected, std::function<void()> onTap, QWi
     setRingRadius(Radius::control);
     setToolTip(tabLabel(Tab::search));
     setAccessibleName(tabLabel(Tab::search));
+    setAccessibleSelected(selected);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOnTap(std::move(onTap));
 }
@@ -296,6 +300,7 @@ void NavSearchButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 
@@ -344,6 +349,9 @@ MainNavBar::MainNavBar(std::optional<Tab> current, QWidget* leading, ScrollContr
     m_account = new AccountMenuButton(this);
     m_row->addWidget(m_account, 0, Qt::AlignVCenter);
     buildSelector();
+    // The selector is built after the controls at the end; Tab still goes
+    // through the bar from its start edge.
+    keepTabOrderByReading(this);
 }
 
 QSize MainNavBar::sizeHint() const

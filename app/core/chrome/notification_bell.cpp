@@ -50,7 +50,7 @@ NotificationBell::NotificationBell(int unreadCount, std::function<void()> onTap,
     setHoverScale(1);
     setPressScale(0.88);
     setRingRadius(Radius::control);
-    const QString tip = QStringLiteral("اعلانها");
+    const QString tip = QStringLiteral("اعلان‌ها");
     setToolTip(plainToolTip(tip));
     setAccessibleName(tip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

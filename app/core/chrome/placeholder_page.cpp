@@ -1,4 +1,5 @@
 #include "core/chrome/placeholder_page.h"
+#include "kit/style/transparent_scroll.h"
 
 #include "core/state/app_state.h"
 #include "core/base/launch.h"
@@ -69,12 +70,7 @@ TitleListPage::TitleListPage(ScrollController* controller, const QString& headin
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setAutoFillBackground(false);
+    m_scroll = transparentScrollArea(this);
     outer->addWidget(m_scroll);
 
     m_content = new QWidget;
@@ -94,7 +90,7 @@ TitleListPage::TitleListPage(ScrollController* controller, const QString& headin
     m_column->addStretch(1);
     m_bottomRoom = new QWidget(m_content);
     m_column->addWidget(m_bottomRoom);
-    m_scroll->setWidget(m_content);
+    setTransparentScrollContent(m_scroll, m_content);
     m_content->setAutoFillBackground(false); // setWidget turned it on
 
     if (controller)

@@ -97,17 +97,7 @@ std::optional<QDateTime> parseDateOrNull(const QString& text)
     const auto parts = readIsoTimeParts(text, IsoSyntax::extendedOrBasic);
     if (!parts)
         return std::nullopt;
-    if (parts->zone == IsoTimeParts::Zone::none)
-        return QDateTime(parts->date, parts->time, Qt::LocalTime);
-    QDateTime utc(parts->date, parts->time, Qt::UTC);
-    if (parts->zone == IsoTimeParts::Zone::offset) {
-        if (parts->offsetHours > 23 || parts->offsetMinutes > 59)
-            return std::nullopt;
-        utc = utc.addSecs(-parts->offsetSeconds());
-    }
-    if (!utc.isValid())
-        return std::nullopt;
-    return utc;
+    return dateTimeOfParts(*parts);
 }
 
 namespace {

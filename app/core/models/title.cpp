@@ -1,6 +1,7 @@
 #include "core/models/title.h"
 #include "core/base/digits.h"
 #include "core/base/origin.h"
+#include "core/base/text_match.h"
 #include "core/models/models_json.h"
 
 #include <QSet>
@@ -179,7 +180,7 @@ Json writeTitle(const Title& title)
         genres.push_back(toStd(g));
     Json out = Json::object();
     out["id"] = toStd(title.id);
-    out["title_en"] = title.titleEn == kUntitledName ? std::string() : toStd(title.titleEn);
+    out["title_en"] = sameIgnoringZwnj(title.titleEn, kUntitledName) ? std::string() : toStd(title.titleEn);
     out["title_fa"] = toStd(title.titleFa);
     out["poster_url"] = title.posterUrl ? Json(toStd(*title.posterUrl)) : Json();
     out["backdrop_url"] = title.backdropUrl ? Json(toStd(*title.backdropUrl)) : Json();

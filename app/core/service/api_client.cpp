@@ -4,6 +4,7 @@
 #include "core/base/digits.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -40,19 +41,162 @@ QNetworkRequest baseRequest(const QUrl& url)
 {
     QNetworkRequest req(url);
     req.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kClientUserAgent));
-    // The bearer token must never reach another host: same-origin redirects only.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    req.setMaximumRedirectsAllowed(5);
+    // Redirects are followed by sendFollowingRedirects below, not by Qt.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return req;
 }
 
-// A connection or proxy failure, as opposed to an HTTP answer with an error
-// status (Qt also reports statuses such as 400 as errors of its own; those
-// answers carry their status and are judged by it).
-bool isTransportError(QNetworkReply::NetworkError e)
+// The errors the network layer derives from an answer's status of 400 or
+// more; such an answer is judged by its status and body.
+bool isStatusError(QNetworkReply::NetworkError e)
 {
-    const int code = int(e);
-    return code >= 1 && code <= 199;
+    switch (e) {
+    case QNetworkReply::ProtocolInvalidOperationError: // 400, 418
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: // 407
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The failure of a reply that has ended, when it is one of the network
+// layer's own rather than an answer to judge: a connection that could not be
+// made or broke off, a body it could not decode, any other failure of its own
+// is "no connection".
+std::optional<ApiError> transportFailure(const QNetworkReply* reply)
+{
+    const QNetworkReply::NetworkError e = reply->error();
+    if (e == QNetworkReply::NoError)
+        return std::nullopt;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() >= 400 && isStatusError(e))
+        return std::nullopt;
+    return ApiError(kNoConnection);
+}
+
+// Waits for the reply's response head for at most `limitMs`. False when the
+// limit passed; the reply is aborted then.
+QCoro::Task<bool> finalHeadWithin(QNetworkReply* reply, int limitMs)
+{
+    auto timedOut = std::make_shared<bool>(false);
+    // On the reply, not on this frame: the abort below may end this coroutine
+    // inside the timer's own signal.
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    timer->start(limitMs);
+    while (!reply->isFinished() && !hasFinalHead(reply)) {
+        ReplyWait head(reply, ReplyWait::Head);
+        co_await head;
+    }
+    if (!*timedOut) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    co_return !*timedOut;
+}
+
+constexpr int kMaxRedirects = 5;
+
+bool isFollowedRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    auto port = [](const QUrl& u) { return u.port(u.scheme() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+// Sends the request and follows its redirects, same-origin only and at most
+// kMaxRedirects, so the bearer token never leaves the service's origin and a
+// refused redirect sends nothing to the other host. They are followed here,
+// not by Qt: following one on a kept-alive connection, Qt 6.4 at times sends
+// the original request a second time on it and may hand over that answer.
+// The head limit covers the whole wait for the final head, every hop
+// included. Gives the reply that holds the final head, or one that ended
+// before a head (the caller judges it); the caller deletes it. Throws
+// ApiError when the limit passed or a redirect was refused.
+QCoro::Task<QNetworkReply*> sendFollowingRedirects(QNetworkAccessManager* network, QNetworkRequest req, QByteArray method,
+                                                   QByteArray payload, int limitMs, QPointer<AbortTrigger> trigger)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int redirects = 0;; ++redirects) {
+        QNetworkReply* reply = network->sendCustomRequest(req, method, payload);
+        if (trigger) {
+            if (trigger->isTriggered())
+                reply->abort();
+            else
+                QObject::connect(trigger, &AbortTrigger::triggered, reply, &QNetworkReply::abort);
+        }
+        const int left = int(std::max<qint64>(0, limitMs - waited.elapsed()));
+        if (!co_await finalHeadWithin(reply, left)) {
+            reply->deleteLater();
+            throw ApiError(kTooSlow);
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QByteArray location = reply->rawHeader("Location");
+        if (!status.isValid() || !isFollowedRedirect(status.toInt()) || location.isEmpty())
+            co_return reply;
+
+        const QUrl target = reply->url().resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
+        reply->abort(); // its body is not wanted
+        reply->deleteLater();
+        if (!target.isValid() || !sameOrigin(req.url(), target) || redirects >= kMaxRedirects)
+            throw ApiError(kFailed);
+        const int code = status.toInt();
+        if (code == 303 || ((code == 301 || code == 302) && method == "POST")) {
+            method = "GET";
+            payload.clear();
+            req.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+            req.setRawHeader("Content-Type", QByteArray());
+        }
+        req.setUrl(target);
+    }
+}
+
+// The whole body as it arrives; none when it grows past `limit` bytes (the
+// reply is aborted then).
+QCoro::Task<std::optional<QByteArray>> bodyWithin(QNetworkReply* reply, qint64 limit)
+{
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && declared.toLongLong() > limit) {
+        reply->abort();
+        co_return std::nullopt;
+    }
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray chunk = reply->readAll();
+        if (!chunk.isEmpty()) {
+            if (bytes.size() + chunk.size() > limit) {
+                reply->abort();
+                co_return std::nullopt;
+            }
+            bytes += chunk;
+            continue;
+        }
+        if (reply->isFinished())
+            break;
+        ReplyWait more(reply, ReplyWait::Data);
+        co_await more;
+    }
+    co_return bytes;
 }
 
 struct Answer
@@ -100,6 +244,15 @@ void ApiClient::setTokensFromResponse(const Json& object)
 QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional<Json> body,
                                      std::optional<QueryMap> query, bool retryOn401)
 {
+    SessionBody fixed;
+    if (body)
+        fixed = [b = std::move(*body)](const OptionalSession&) { return b; };
+    co_return co_await requestWith(std::move(method), std::move(path), std::move(fixed), std::move(query), retryOn401);
+}
+
+QCoro::Task<Json> ApiClient::requestWith(QString method, QString path, SessionBody body,
+                                         std::optional<QueryMap> query, bool retryOn401)
+{
     try {
         co_return co_await send(std::move(method), std::move(path), std::move(body), std::move(query), retryOn401);
     } catch (const ApiError&) {
@@ -109,7 +262,7 @@ QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional
     }
 }
 
-QCoro::Task<Json> ApiClient::send(QString method, QString path, std::optional<Json> body,
+QCoro::Task<Json> ApiClient::send(QString method, QString path, SessionBody body,
                                   std::optional<QueryMap> query, bool retryOn401)
 {
     const QString sentToken = m_session ? m_session->access : QString();
@@ -121,39 +274,27 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, std::optional<Js
     QByteArray payload;
     if (body) {
         req.setRawHeader("Content-Type", "application/json; charset=utf-8");
-        payload = jsonBytes(*body);
+        payload = jsonBytes(body(m_session));
     }
 
-    QNetworkReply* reply = m_network->sendCustomRequest(req, method.toLatin1(), payload);
+    // Only the wait for the final head is timed; a slow body is not cut off.
+    QNetworkReply* reply = co_await sendFollowingRedirects(m_network, req, method.toLatin1(), payload, m_headTimeoutMs, {});
     auto replyGuard = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
-
-    // Only the head is timed; a slow body is not cut off.
-    auto timedOut = std::make_shared<bool>(false);
-    auto* headTimer = new QTimer(reply);
-    headTimer->setSingleShot(true);
-    QObject::connect(headTimer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, headTimer, &QTimer::stop);
-    headTimer->start(m_headTimeoutMs);
-
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
-    headTimer->stop();
-
+    const std::optional<QByteArray> bytes = co_await bodyWithin(reply, kBodyLimitBytes);
+    if (!bytes)
+        throw ApiError(kInvalidAnswer);
+    if (const auto failure = transportFailure(reply))
+        throw *failure;
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*timedOut)
-        throw ApiError(kTooSlow);
-    if (!statusAttr.isValid() || isTransportError(reply->error()))
+    if (!statusAttr.isValid())
         throw ApiError(kNoConnection);
 
     Answer answer;
     answer.status = statusAttr.toInt();
-    const Json parsed = parseJsonBytes(reply->readAll());
+    Json parsed = parseJsonBytes(*bytes);
     if (!parsed.is_discarded() && parsed.is_object())
-        answer.body = parsed;
+        answer.body = std::move(parsed);
     replyGuard.reset();
 
     if (answer.status == 401 && !sentToken.isEmpty() && retryOn401) {
@@ -163,15 +304,17 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, std::optional<Js
         else
             repeat = co_await refreshTokens();
         if (repeat)
-            co_return co_await request(method, path, body, query, false);
+            co_return co_await requestWith(method, path, body, query, false);
     }
 
     if (answer.status >= 200 && answer.status <= 299) {
         if (!answer.body)
             throw ApiError(kInvalidAnswer);
         const auto it = answer.body->find("data");
-        if (it != answer.body->end() && it->is_object())
-            co_return *it;
+        if (it != answer.body->end() && it->is_object()) {
+            Json data = std::move(*it);
+            co_return data;
+        }
         co_return Json::object();
     }
 
@@ -179,7 +322,7 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, std::optional<Js
     if (answer.body) {
         const auto it = answer.body->find("error");
         if (it != answer.body->end())
-            error = *it;
+            error = std::move(*it);
     }
     QString message;
     QString code;
@@ -254,7 +397,7 @@ QCoro::Task<bool> ApiClient::refreshOnce()
 
 QCoro::Task<Json> ApiClient::apiGet(QString path, std::optional<QueryMap> query)
 {
-    static const QRegularExpression cachedPaths(QStringLiteral("^/(genres|titles|search|feeds/[a-z-]+)$"));
+    static const QRegularExpression cachedPaths(QStringLiteral("^/(genres|titles|search|feeds/[a-z-]+)\\z"));
     if (!cachedPaths.match(path).hasMatch())
         co_return co_await request(QStringLiteral("GET"), path, std::nullopt, query);
 
@@ -326,6 +469,13 @@ QCoro::Task<Json> ApiClient::apiDelete(QString path, std::optional<Json> body)
     co_return co_await apiWrite(QStringLiteral("DELETE"), std::move(path), std::move(body));
 }
 
+QCoro::Task<Json> ApiClient::apiPostWithSession(QString path, SessionBody body)
+{
+    if (path.startsWith(QLatin1String("/admin")) || path.startsWith(QLatin1String("/auth")))
+        m_cache.clear();
+    co_return co_await requestWith(QStringLiteral("POST"), std::move(path), std::move(body), std::nullopt, true);
+}
+
 QCoro::Task<EventStreamResponse> ApiClient::openEventStream(QString path, AbortTrigger* abortTrigger)
 {
     QPointer<AbortTrigger> trigger(abortTrigger);
@@ -336,18 +486,10 @@ QCoro::Task<EventStreamResponse> ApiClient::openEventStream(QString path, AbortT
         req.setRawHeader("Accept", "text/event-stream");
         if (!sentToken.isEmpty())
             req.setRawHeader("Authorization", "Bearer " + sentToken.toUtf8());
-        QNetworkReply* raw = m_network->get(req);
+        // The body has no limit; the wait for the final head has the same
+        // limit as every other request's, so a caller can try again.
+        QNetworkReply* raw = co_await sendFollowingRedirects(m_network, req, "GET", QByteArray(), m_headTimeoutMs, trigger);
         std::shared_ptr<QNetworkReply> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
-        if (trigger) {
-            if (trigger->isTriggered())
-                raw->abort();
-            else
-                QObject::connect(trigger, &AbortTrigger::triggered, raw, &QNetworkReply::abort);
-        }
-
-        ReplyWait headArrived(raw, ReplyWait::Head);
-        co_await headArrived;
-
         const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttr.isValid())
             throw ApiError(kNoConnection);

@@ -34,8 +34,9 @@ private:
     bool m_triggered = false;
 };
 
-// The streamed answer of an event-stream request: status, headers and the
-// reply whose body is still arriving. The reply is deleted with this object.
+// The streamed answer of an event-stream request: the status of its final
+// answer (after the redirects followed), headers and the reply whose body is
+// still arriving. The reply is deleted with this object.
 struct EventStreamResponse
 {
     int status = 0;
@@ -64,7 +65,14 @@ public:
     QCoro::Task<Json> apiPatch(QString path, Json body);
     QCoro::Task<Json> apiDelete(QString path, std::optional<Json> body = std::nullopt);
 
+    // A body built from the token pair current when each attempt is sent: the
+    // first one and the repeat after a refresh, which may have replaced the
+    // pair (the sign-out sends the refresh token that is valid then).
+    using SessionBody = std::function<Json(const OptionalSession&)>;
+    QCoro::Task<Json> apiPostWithSession(QString path, SessionBody body);
+
     QCoro::Task<bool> refreshTokens();
+    bool refreshInFlight() const { return m_refreshInFlight.has_value(); }
 
     const OptionalSession& session() const { return m_session; }
     void setSession(OptionalSession session);
@@ -75,11 +83,16 @@ public:
     std::function<void(const OptionalSession&)> onSessionChanged;
     std::function<void()> onSignedOut;
 
+    // A streamed GET. Its body has no time limit; the wait for its head has
+    // the same limit as every other request's (an ApiError then), so a watch
+    // party that meets a service that never answers tries again.
     QCoro::Task<EventStreamResponse> openEventStream(QString path, AbortTrigger* abortTrigger);
 
     // Limits, shortened by tests.
     void setHeadTimeoutMs(int ms) { m_headTimeoutMs = ms; }
     int headTimeoutMs() const { return m_headTimeoutMs; }
+    // A JSON answer longer than this is refused (counted while it arrives).
+    static constexpr qint64 kBodyLimitBytes = 32LL * 1024 * 1024;
     static constexpr qint64 kCacheLifetimeMs = 120000;
     static constexpr int kCacheCapacity = 60;
 
@@ -95,7 +108,9 @@ private:
         SharedResult<Json> result;
     };
 
-    QCoro::Task<Json> send(QString method, QString path, std::optional<Json> body,
+    QCoro::Task<Json> requestWith(QString method, QString path, SessionBody body,
+                                  std::optional<QueryMap> query, bool retryOn401);
+    QCoro::Task<Json> send(QString method, QString path, SessionBody body,
                            std::optional<QueryMap> query, bool retryOn401);
     QCoro::Task<bool> runRefresh();
     QCoro::Task<bool> refreshOnce();

@@ -106,3 +106,43 @@ QCoro::Task<Title> requestTitleDetails(ApiClient& client, QString id)
     Title title = readTitle(data, true);
     co_return title;
 }
+
+QueryMap titlePageQuery(const QueryMap& query, int offset)
+{
+    QueryMap out = query;
+    auto set = [&out](const QString& name, const QString& value) {
+        bool found = false;
+        for (auto it = out.begin(); it != out.end();) {
+            if (it->first != name) {
+                ++it;
+            } else if (!found) {
+                it->second = value;
+                found = true;
+                ++it;
+            } else {
+                it = out.erase(it);
+            }
+        }
+        if (!found)
+            out.emplace_back(name, value);
+    };
+    set(QStringLiteral("limit"), QString::number(kTitlePageSize));
+    set(QStringLiteral("offset"), QString::number(offset));
+    return out;
+}
+
+QCoro::Task<TitlePage> fetchTitlePage(ApiClient& client, QString path, QueryMap query, int offset)
+{
+    const Json data = co_await client.apiGet(path, titlePageQuery(query, offset));
+    TitlePage page = readTitlePage(data);
+    co_return page;
+}
+
+QCoro::Task<TitlePage> fetchSearchTitlePage(ApiClient& client, QString query)
+{
+    QueryMap map;
+    if (!query.isEmpty())
+        map.emplace_back(QStringLiteral("q"), query);
+    TitlePage page = co_await fetchTitlePage(client, QStringLiteral("/search"), map, 0);
+    co_return page;
+}

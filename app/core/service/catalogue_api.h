@@ -4,6 +4,7 @@
 // home feed's fetch with its stored-answer hook.
 #include "core/base/json.h"
 #include "core/models/home_feed.h"
+#include "core/service/api_client.h"
 #include "core/service/service_request.h"
 
 #include <QCoro/QCoroTask>
@@ -59,3 +60,20 @@ QCoro::Task<QList<Genre>> fetchGenres(ApiClient& client);
 
 // GET /titles/<id>, read as a detailed title.
 QCoro::Task<Title> requestTitleDetails(ApiClient& client, QString id);
+
+// Titles of a list come 24 at a time.
+inline constexpr int kTitlePageSize = 24;
+
+// The paging query of a title list: `query` with "limit" set to "24" and
+// "offset" to `offset` (entries of those names replaced in place, the others
+// kept in their order).
+QueryMap titlePageQuery(const QueryMap& query, int offset);
+
+// One page of titles from a list endpoint (by default "/titles"): GET of the
+// path with titlePageQuery, read as a TitlePage. Its ApiError passes to the caller.
+QCoro::Task<TitlePage> fetchTitlePage(ApiClient& client, QString path = QStringLiteral("/titles"),
+                                      QueryMap query = {}, int offset = 0);
+
+// The first page of the catalogue's search: "/search" with "q" when the
+// query is not empty.
+QCoro::Task<TitlePage> fetchSearchTitlePage(ApiClient& client, QString query);

@@ -3,24 +3,52 @@
 
 #include <QNetworkReply>
 
+namespace {
+// The length of the incomplete UTF-8 sequence at the end of the bytes (0 when
+// the last sequence is complete, or malformed: the decoder judges those).
+qsizetype incompleteTail(const QByteArray& bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(bytes[n - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        const qsizetype need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+void checkLength(qsizetype length)
+{
+    if (length > EventStreamParser::kMaxPending)
+        throw EventStreamError("event stream line or event too long");
+}
+} // namespace
+
 std::vector<StreamEvent> EventStreamParser::feed(const QByteArray& bytes)
 {
     std::vector<StreamEvent> out;
-    m_pending += m_decoder.decode(bytes);
+    QByteArray whole = m_partial + bytes;
+    const qsizetype tail = incompleteTail(whole);
+    m_partial = whole.right(tail);
+    whole.chop(tail);
+    m_pending += m_decoder.decode(whole);
     if (m_decoder.hasError())
         throw EventStreamError("event stream is not valid UTF-8");
 
+    // Only what arrived since the last scan is looked at again.
     qsizetype start = 0;
-    qsizetype i = 0;
+    qsizetype i = m_scanned;
     while (i < m_pending.size()) {
         const QChar c = m_pending.at(i);
         if (c == QLatin1Char('\n')) {
-            takeLine(m_pending.mid(start, i - start), out);
+            takeLine(QStringView(m_pending).mid(start, i - start), out);
             start = ++i;
         } else if (c == QLatin1Char('\r')) {
             if (i + 1 >= m_pending.size())
                 break; // wait: the next chunk may begin with the LF of this line end
-            takeLine(m_pending.mid(start, i - start), out);
+            takeLine(QStringView(m_pending).mid(start, i - start), out);
             i += m_pending.at(i + 1) == QLatin1Char('\n') ? 2 : 1;
             start = i;
         } else {
@@ -28,21 +56,26 @@ std::vector<StreamEvent> EventStreamParser::feed(const QByteArray& bytes)
         }
     }
     m_pending.remove(0, start);
+    m_scanned = i - start;
+    checkLength(m_pending.size());
     return out;
 }
 
 std::vector<StreamEvent> EventStreamParser::finish()
 {
+    if (!m_partial.isEmpty())
+        throw EventStreamError("event stream ends inside a UTF-8 sequence");
     std::vector<StreamEvent> out;
     if (m_pending.endsWith(QLatin1Char('\r')))
-        takeLine(m_pending.chopped(1), out);
+        takeLine(QStringView(m_pending).chopped(1), out);
     m_pending.clear();
+    m_scanned = 0;
     m_event.clear();
     m_data.clear();
     return out;
 }
 
-void EventStreamParser::takeLine(const QString& line, std::vector<StreamEvent>& out)
+void EventStreamParser::takeLine(QStringView line, std::vector<StreamEvent>& out)
 {
     if (line.isEmpty()) {
         if (!m_event.isEmpty() && !m_data.isEmpty())
@@ -52,15 +85,17 @@ void EventStreamParser::takeLine(const QString& line, std::vector<StreamEvent>& 
         return;
     }
     if (line.startsWith(QLatin1String("event:"))) {
-        m_event = line.mid(6).trimmed();
+        m_event = line.mid(6).trimmed().toString();
     } else if (line.startsWith(QLatin1String("data:"))) {
-        if (!m_data.isEmpty())
-            m_data += QLatin1Char('\n');
-        QString rest = line.mid(5);
+        QStringView rest = line.mid(5);
         qsizetype k = 0;
         while (k < rest.size() && rest.at(k).isSpace())
             ++k;
-        m_data += rest.mid(k);
+        rest = rest.mid(k);
+        checkLength(m_data.size() + 1 + rest.size());
+        if (!m_data.isEmpty())
+            m_data += QLatin1Char('\n');
+        m_data += rest;
     }
 }
 

@@ -24,21 +24,29 @@ public:
 };
 
 // Server-sent events, fed chunk by chunk. A line may be split anywhere across
-// chunks; a CR at the very end of a chunk waits for the next byte, which may
-// be the LF of the same line end.
+// chunks (a UTF-8 sequence too); a CR at the very end of a chunk waits for the
+// next byte, which may be the LF of the same line end. One line still
+// without its end, and the data of one event, may hold at most kMaxPending
+// characters: a longer one ends the stream with a failure.
 class EventStreamParser
 {
 public:
-    std::vector<StreamEvent> feed(const QByteArray& bytes); // throws EventStreamError on malformed UTF-8
+    static constexpr qsizetype kMaxPending = 1024 * 1024;
+
+    // Throws EventStreamError on malformed UTF-8 or an overlong line or event.
+    std::vector<StreamEvent> feed(const QByteArray& bytes);
     // The end of the bytes: a CR held back ends its line; then whatever has
-    // not been ended by an empty line is dropped.
+    // not been ended by an empty line is dropped. Throws EventStreamError
+    // when the bytes end inside a UTF-8 sequence.
     std::vector<StreamEvent> finish();
 
 private:
-    void takeLine(const QString& line, std::vector<StreamEvent>& out);
+    void takeLine(QStringView line, std::vector<StreamEvent>& out);
 
     QStringDecoder m_decoder{QStringDecoder::Utf8};
-    QString m_pending;
+    QByteArray m_partial;  // the start of a UTF-8 sequence that the next chunk completes
+    QString m_pending;     // text after the last line end
+    qsizetype m_scanned = 0; // m_pending before this holds no line end
     QString m_event;
     QString m_data;
 };

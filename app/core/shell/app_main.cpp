@@ -1,6 +1,7 @@
 #include "core/shell/app_main.h"
 
 #include "core/shell/app_root.h"
+#include "core/shell/single_instance.h"
 #include "core/state/app_state.h"
 #include "core/chrome/window_full_screen.h"
 #include "kit/style/app_theme.h"
@@ -8,7 +9,10 @@
 #include "kit/images/network_image_cache.h"
 #include "playback/mpv/mpv_library.h"
 
+#include "quorvane_identity.h"
+
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
@@ -62,14 +66,32 @@ std::optional<StartedApp> startQuorvane(QApplication& app, const QString& initia
     return started;
 }
 
+void applyAppIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral(QUORVANE_COMPANY_NAME));
+    QCoreApplication::setApplicationName(QStringLiteral(QUORVANE_PRODUCT_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION_TEXT));
+}
+
+QIcon appIcon()
+{
+    return QIcon(QStringLiteral(":/icon/quorvane.ico"));
+}
+
 int runQuorvane(int argc, char** argv)
 {
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    applyAppIdentity();
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(appIcon());
+    // A second start hands over to the copy already running over the same data.
+    SingleInstance instance(defaultPreferencesFolder());
+    if (instance.handOverToRunningCopy())
+        return 0;
     std::optional<StartedApp> started = startQuorvane(app);
     if (!started)
         return 1;
+    QMainWindow* window = started->window.get();
+    QObject::connect(&instance, &SingleInstance::activated, window, [window] { bringWindowToFront(window); });
     started->window->show();
     const int code = app.exec();
     started->window.reset();

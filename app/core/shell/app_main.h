@@ -7,9 +7,18 @@
 class AppState;
 class AppRoot;
 class QApplication;
+class QIcon;
 class QMainWindow;
 
 int runQuorvane(int argc, char** argv);
+
+// The program's identity, from the same CMake variables as the Windows
+// program's version block: organisation and application name (both
+// "Quorvane", which name the application-support folder) and version.
+void applyAppIdentity();
+
+// The program's window icon: the images of the Windows program's icon.
+QIcon appIcon();
 
 // What start-up makes: the app-wide state and the main window that shows the
 // root view. The window is destroyed before the state.

@@ -6,6 +6,7 @@
 #include "core/intro/intro_screen.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/fade_scale_route.h"
+#include "kit/layers/snack_bar.h"
 #include "playback/player/player_overlay_layer.h"
 
 #include <QLocale>
@@ -59,6 +60,13 @@ AppRoot::AppRoot(AppState* state, const QString& initialRoute, QWidget* parent)
     rootNavigator() = m_navigator;
     // The first route comes in without a transition.
     m_navigator->pushRoute(generateAppRoute(initialRoute, *state), false);
+
+    // Settings that could not be written are kept for the run; the user is told once.
+    QPointer<Navigator> navigator(m_navigator);
+    state->localStore().setSaveFailureNotice([navigator] {
+        if (navigator)
+            showAppSnackBar(navigator, kPreferencesNotSaved);
+    });
 }
 
 AppRoot::~AppRoot() = default;

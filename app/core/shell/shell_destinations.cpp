@@ -1,6 +1,6 @@
 #include "core/shell/shell_destinations.h"
 
-#include "admin/admin_dashboard.h"
+#include "admin/dashboard/admin_dashboard.h"
 #include "catalogue/title/open_title_page.h"
 #include "core/account/account_page.h"
 #include "core/chrome/placeholder_page.h"
@@ -12,10 +12,9 @@
 #include "library/notifications_page.h"
 #include "library/playlists_page.h"
 #include "playback/party/join_party_page.h"
+#include "playback/player/open_player.h"
 
-#include <QDebug>
 #include <QPointer>
-#include <QVariant>
 
 namespace {
 // Pushes `page` and completes once it is closed.
@@ -39,6 +38,7 @@ QWidget* ShellDestinations::accountMenuPage(AccountMenuDestination destination)
     case AccountMenuDestination::joinParty: return new JoinPartyPage;
     case AccountMenuDestination::playlists: return new PlaylistsPage;
     case AccountMenuDestination::support: return new SupportPage(QStringLiteral("پشتیبانی"));
+    case AccountMenuDestination::staffTickets: return new SupportPage(QStringLiteral("تیکت‌ها"));
     case AccountMenuDestination::admin: return new AdminDashboard;
     case AccountMenuDestination::accountPage: return new AccountPage;
     case AccountMenuDestination::signIn: break;
@@ -49,7 +49,12 @@ QWidget* ShellDestinations::accountMenuPage(AccountMenuDestination destination)
 QCoro::Task<> ShellDestinations::openAccountDestination(QWidget* context, AccountMenuDestination destination)
 {
     if (destination == AccountMenuDestination::signIn) {
-        const bool ignored = co_await signIn(context);
+        // The menu's sign-in card opens the screen whenever it is shown, also
+        // while a session exists whose user record has not arrived yet.
+        AppState* state = appStateOf(context);
+        if (!state)
+            co_return;
+        const RouteResult ignored = co_await pushFadeScale(context, new SignInScreen(*state));
         Q_UNUSED(ignored);
         co_return;
     }
@@ -71,19 +76,12 @@ QCoro::Task<> ShellDestinations::openTitle(QWidget* context, Title title, std::o
     co_await openTitlePage(context, std::move(title), std::move(hero));
 }
 
-QCoro::Task<> ShellDestinations::openPlayer(QWidget*, Title title, std::optional<int> season,
-                                            std::optional<int> episode, std::optional<double> startFraction,
-                                            std::optional<QString> sourceId,
-                                            std::shared_ptr<const PartySnapshot> party)
+QCoro::Task<> ShellDestinations::openPlayer(QWidget* context, Title title, std::optional<int> season,
+                                            std::optional<int> episode, double startFraction,
+                                            std::optional<QString> sourceId, std::optional<PartySnapshot> party)
 {
-    // The player is not built yet: the request is written down instead.
-    auto orNone = [](const auto& value) {
-        return value ? QVariant::fromValue(*value).toString() : QStringLiteral("none");
-    };
-    qDebug().noquote() << "Open the player:" << "title" << title.id << "season" << orNone(season) << "episode"
-                       << orNone(episode) << "start" << orNone(startFraction) << "source" << orNone(sourceId)
-                       << "party" << (party ? "yes" : "none");
-    co_return;
+    co_await ::openPlayer(context, std::move(title), season, episode, startFraction, std::move(sourceId),
+                          std::move(party));
 }
 
 QCoro::Task<bool> ShellDestinations::signIn(QWidget* context)

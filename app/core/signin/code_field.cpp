@@ -14,6 +14,8 @@
 #include <cmath>
 
 namespace {
+// What assistive technology calls the hidden input of the boxes.
+const QString kAccessibleName = QStringLiteral("کد تأیید");
 constexpr qreal kMaxSide = 54;
 constexpr qreal kHeightFactor = 1.18;
 constexpr qreal kGap = 8;
@@ -113,7 +115,7 @@ OtpCodeField::OtpCodeField(TextController* controller, std::function<void()> onS
     m_input->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase
                                  | Qt::ImhSensitiveData);
     m_input->setContextMenuPolicy(Qt::DefaultContextMenu);
-    m_input->setAccessibleName(QStringLiteral("one-time code"));
+    m_input->setAccessibleName(kAccessibleName);
     QPalette pal = m_input->palette();
     for (auto role : {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText,
                       QPalette::PlaceholderText})

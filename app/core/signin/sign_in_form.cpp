@@ -59,7 +59,7 @@ SignInHeader signInHeader(SignIn::Mode mode, const std::optional<VerifyStep>& st
     case SignIn::Mode::password:
         return {QStringLiteral("ورود"), QStringLiteral("خوش برگشتید! برای ادامه وارد حساب خود شوید.")};
     case SignIn::Mode::register_:
-        return {QStringLiteral("ساخت حساب"), QStringLiteral("فهرست من و سابقهی تماشا، همهجا همراه شما.")};
+        return {QStringLiteral("ساخت حساب"), QStringLiteral("فهرست من و سابقه‌ی تماشا، همه‌جا همراه شما.")};
     case SignIn::Mode::reset:
         return {QStringLiteral("بازنشانی رمز عبور"),
                 QStringLiteral("ایمیل حساب را بنویسید تا کد بازنشانی برایتان ارسال شود.")};

@@ -1,4 +1,5 @@
 #include "core/signin/sign_in_screen.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/service/auth_api.h"
 #include "core/service/api_client.h"
 #include "core/state/app_state.h"
@@ -132,19 +133,8 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     setAutoFillBackground(false);
     m_backdrop = new SignInBackdrop(this);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = transparentScrollArea(this);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QString());
-    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
-    m_scroll->viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette transparent = m_scroll->palette();
-    transparent.setColor(QPalette::Window, Qt::transparent);
-    transparent.setColor(QPalette::Base, Qt::transparent);
-    m_scroll->setPalette(transparent);
-    m_scroll->viewport()->setPalette(transparent);
     m_scroll->viewport()->installEventFilter(this);
 
     m_page = new QWidget;
@@ -167,9 +157,11 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     m_footer = new SignInSwitcher;
     m_column->addWidget(m_footer);
 
-    m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet);
+    // The kit's frosted panel: the moving poster wall stays a backdrop and
+    // never reads through the fields, the captcha or the code boxes.
+    m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet, true);
     m_entrance = new FadeSlideIn(m_panel, 0, kEntranceRise, kEntranceMs, true, m_page);
-    m_scroll->setWidget(m_page);
+    setTransparentScrollContent(m_scroll, m_page);
 
     m_back = new IconActionButton(Icon("arrow_back"), SignInText::back, [this] { closePage(); },
                                   Palette::textPrimary, this);

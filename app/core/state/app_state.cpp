@@ -1,4 +1,5 @@
 #include "core/state/app_state.h"
+#include "core/models/intro_points.h"
 #include "core/base/clock.h"
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
@@ -382,10 +383,17 @@ QCoro::Task<> AppState::signOut()
 {
     const quint64 epoch = m_sessionEpoch;
     if (const OptionalSession session = m_api->session()) {
-        Json body = Json::object();
-        body["refresh_token"] = toStd(session->refresh);
+        // The body names the refresh token of the pair current when it is
+        // sent: a 401 here refreshes the pair, and a service that rotates
+        // refresh tokens has consumed the old one by the repeat.
+        const QString fallback = session->refresh;
+        auto body = [fallback](const OptionalSession& current) {
+            Json b = Json::object();
+            b["refresh_token"] = toStd(current ? current->refresh : fallback);
+            return b;
+        };
         try {
-            co_await m_api->apiPost(QStringLiteral("/auth/logout"), body);
+            co_await m_api->apiPostWithSession(QStringLiteral("/auth/logout"), body);
         } catch (...) {
             // Signing out always succeeds here, whatever the service says.
         }
@@ -488,14 +496,8 @@ void AppState::clearTitleCache() { m_titleDetails.clear(); }
 
 void AppState::rememberIntroEnd(const Title& title, double positionSeconds)
 {
-    if (title.id.isEmpty() || !std::isfinite(positionSeconds))
+    if (!putIntroPoint(m_introPoints, title.id, positionSeconds, kIntroPointsLimit))
         return;
-    const qint64 seconds = qint64(std::trunc(positionSeconds));
-    if (const qint64* known = m_introPoints.find(title.id); known && *known == seconds)
-        return;
-    m_introPoints.append(title.id, seconds);
-    while (m_introPoints.size() > kIntroPointsLimit)
-        m_introPoints.removeFirst();
     storeLater(m_store->saveIntroPoints(m_introPoints.entries()), "Intro points could not be saved");
 }
 
@@ -647,6 +649,17 @@ QCoro::Task<> AppState::pushProgress(QString id)
     if (!entry || !isSignedIn())
         co_return;
     m_progressPushTimes.insert(id, Clock::nowMs());
+    // Counted until the answer has come, whatever it is.
+    struct Running
+    {
+        QPointer<AppState> state;
+        explicit Running(AppState* s) : state(s) { ++state->m_progressPushesRunning; }
+        ~Running()
+        {
+            if (state)
+                --state->m_progressPushesRunning;
+        }
+    } running(this);
     Json episodes = Json::object();
     for (const auto& [key, fraction] : entry->episodes.items())
         episodes[toStd(key)] = fraction;

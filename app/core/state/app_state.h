@@ -140,6 +140,8 @@ public:
     const OrderedMap<qint64>& introPoints() const { return m_introPoints; }
     const QHash<QString, QTimer*>& progressTimers() const { return m_progressTimers; }
     const QHash<QString, qint64>& progressPushTimes() const { return m_progressPushTimes; }
+    // Progress pushes sent and not answered yet.
+    int progressPushesRunning() const { return m_progressPushesRunning; }
     const QStringList& searchHistory() const { return m_searchHistory; }
     const QHash<QString, CachedTitle>& titleDetails() const { return m_titleDetails; }
     const QHash<QString, SharedResult<Title>>& titleLoads() const { return m_titleLoads; }
@@ -293,6 +295,7 @@ private:
     int m_prefsPushesRunning = 0;
     qint64 m_titleCacheLifetimeMs = kDefaultTitleCacheLifetimeMs;
     int m_progressPushIntervalMs = kDefaultProgressPushIntervalMs;
+    int m_progressPushesRunning = 0;
     HomeFeedSource m_homeFeedSource;
 };
 

@@ -1,12 +1,14 @@
 #include "core/state/local_store.h"
 #include "core/models/models_json.h"
+#include "core/base/app_support_folder.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <cmath>
 
 namespace {
@@ -17,12 +19,119 @@ const char* const kFileName = "preferences.json";
 
 QString defaultPreferencesFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return appSupportFolder();
 }
 
 // ---------------------------------------------------------------- PreferencesStore
 
 PreferencesStore::PreferencesStore(QString path, Json values) : m_path(std::move(path)), m_values(std::move(values)) {}
+
+namespace {
+QString lockPathOf(const QString& path) { return path + QStringLiteral(".lock"); }
+QString asidePathOf(const QString& path) { return path + QStringLiteral(".unreadable"); }
+
+// The file as it is on disk now.
+struct OnDisk
+{
+    enum State { missing, object, unreadable } state = missing;
+    Json values;
+};
+
+// A path that is not a regular file (a FIFO, a socket, a link to a device or
+// to nothing) is never opened: reading a FIFO would wait for a writer forever.
+bool isRegularOrMissing(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return info.isFile();
+    return !info.exists() || info.isFile();
+}
+
+OnDisk readDisk(const QString& path)
+{
+    OnDisk out;
+    if (!isRegularOrMissing(path)) {
+        out.state = OnDisk::unreadable;
+        return out;
+    }
+    QFile file(path);
+    if (!file.exists())
+        return out;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << "Preferences could not be read:" << file.errorString();
+        out.state = OnDisk::unreadable;
+        return out;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    Json parsed = parseJsonBytes(bytes);
+    if (parsed.is_object()) {
+        out.state = OnDisk::object;
+        out.values = std::move(parsed);
+    } else if (bytes.trimmed().isEmpty()) {
+        out.state = OnDisk::missing; // an empty file holds nothing yet
+    } else {
+        out.state = OnDisk::unreadable;
+    }
+    return out;
+}
+
+// Keeps an unreadable file for whoever wants to look at it, out of the way
+// of the next write: a regular file is copied aside, anything else (a FIFO,
+// a link) is moved aside as it is.
+void setAside(const QString& path)
+{
+    const QString aside = asidePathOf(path);
+    QFile::remove(aside);
+    if (isRegularOrMissing(path)) {
+        if (QFile::copy(path, aside))
+            QFile::setPermissions(aside, kOwnerFile);
+    } else if (!QFile::rename(path, aside)) {
+        QFile::remove(path);
+    }
+    qDebug().noquote() << "Preferences were unreadable; the old file is" << aside;
+}
+
+// Temporary files of saves that never finished (the process was killed):
+// QSaveFile names them after the file and six random letters and digits.
+void removeLeftoverTemporaries(const QString& path)
+{
+    const QFileInfo target(path);
+    static const QRegularExpression leftover(QStringLiteral("\\.[A-Za-z0-9]{6}\\z"));
+    const QString prefix = target.fileName();
+    const QDir dir = target.dir();
+    for (const QFileInfo& entry : dir.entryInfoList({prefix + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString name = entry.fileName();
+        if (name.size() == prefix.size() + 7 && leftover.match(name).hasMatch() && !entry.isSymLink())
+            QFile::remove(entry.filePath());
+    }
+}
+
+bool writeDisk(const QString& path, const Json& values)
+{
+    // Every step is checked: a full disk may take the bytes and fail only at
+    // the flush, and committing then would leave a cut-short file.
+    const QByteArray bytes = jsonBytes(values);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug().noquote() << "Preferences could not be saved:" << file.errorString();
+        return false;
+    }
+    file.setPermissions(kOwnerFile);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        qDebug().noquote() << "Preferences could not be saved:" << file.errorString();
+        file.cancelWriting();
+        file.commit(); // removes the temporary file; the old file stays
+        return false;
+    }
+    if (!file.commit()) {
+        qDebug().noquote() << "Preferences could not be saved:" << file.errorString();
+        return false;
+    }
+    QFile::setPermissions(path, kOwnerFile);
+    return true;
+}
+} // namespace
 
 std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& folder)
 {
@@ -32,29 +141,21 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& folder)
     }
     QFile::setPermissions(folder, kOwnerFolder);
     const QString path = QDir(folder).filePath(QLatin1String(kFileName));
-    Json values = Json::object();
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            qDebug().noquote() << "Preferences could not be read:" << file.errorString();
-            return nullptr;
-        }
-        const QByteArray bytes = file.readAll();
-        file.close();
+    QLockFile lock(lockPathOf(path));
+    const bool locked = lock.tryLock(kLockWaitMs);
+    if (locked)
+        removeLeftoverTemporaries(path);
+    OnDisk disk = readDisk(path);
+    if (disk.state == OnDisk::unreadable) {
+        if (locked)
+            setAside(path);
+        disk.values = Json::object();
+    } else if (disk.state == OnDisk::missing) {
+        disk.values = Json::object();
+    } else {
         QFile::setPermissions(path, kOwnerFile);
-        const Json parsed = parseJsonBytes(bytes);
-        if (parsed.is_object()) {
-            values = parsed;
-        } else if (!bytes.trimmed().isEmpty()) {
-            // Keep what was there for whoever wants to look at it; start afresh.
-            const QString aside = path + QStringLiteral(".unreadable");
-            QFile::remove(aside);
-            if (QFile::copy(path, aside))
-                QFile::setPermissions(aside, kOwnerFile);
-            qDebug().noquote() << "Preferences were unreadable and start empty; the old file is" << aside;
-        }
     }
-    return std::shared_ptr<PreferencesStore>(new PreferencesStore(path, std::move(values)));
+    return std::shared_ptr<PreferencesStore>(new PreferencesStore(path, std::move(disk.values)));
 }
 
 bool PreferencesStore::contains(const QString& key) const
@@ -111,33 +212,62 @@ bool PreferencesStore::writeStringList(const QString& key, const QStringList& va
 
 bool PreferencesStore::remove(const QString& key)
 {
-    if (!m_values.contains(toStd(key)))
+    if (!m_values.contains(toStd(key)) && !hasUnsavedChanges())
         return true;
-    m_values.erase(toStd(key));
-    return save();
+    return change(key, std::nullopt);
 }
 
 bool PreferencesStore::put(const QString& key, Json value)
 {
-    m_values[toStd(key)] = std::move(value);
-    return save();
+    return change(key, std::move(value));
 }
 
-bool PreferencesStore::save()
+bool PreferencesStore::change(const QString& key, std::optional<Json> value)
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug().noquote() << "Preferences could not be saved:" << file.errorString();
-        return false;
+    // This run sees its change at once, whether or not it reaches the disk.
+    const std::string k = toStd(key);
+    if (value)
+        m_values[k] = *value;
+    else
+        m_values.erase(k);
+    std::erase_if(m_unsaved, [&](const auto& c) { return c.first == k; });
+    m_unsaved.emplace_back(k, std::move(value));
+    return saveUnsaved();
+}
+
+bool PreferencesStore::saveUnsaved()
+{
+    QLockFile lock(lockPathOf(m_path));
+    if (!lock.tryLock(kLockWaitMs)) {
+        qDebug().noquote() << "Preferences could not be saved: the file is locked";
+        return failed();
     }
-    file.setPermissions(kOwnerFile);
-    file.write(jsonBytes(m_values));
-    if (!file.commit()) {
-        qDebug().noquote() << "Preferences could not be saved:" << file.errorString();
-        return false;
+    OnDisk disk = readDisk(m_path);
+    Json values;
+    if (disk.state == OnDisk::unreadable) {
+        setAside(m_path);
+        values = m_values; // what this run knows is better than nothing
+    } else {
+        values = disk.state == OnDisk::object ? std::move(disk.values) : Json::object();
+        for (auto& [k, v] : m_unsaved) {
+            if (v)
+                values[k] = *v;
+            else
+                values.erase(k);
+        }
     }
-    QFile::setPermissions(m_path, kOwnerFile);
+    if (!writeDisk(m_path, values))
+        return failed();
+    m_unsaved.clear();
+    m_values = std::move(values);
     return true;
+}
+
+bool PreferencesStore::failed()
+{
+    if (onSaveFailed)
+        onSaveFailed();
+    return false;
 }
 
 // ---------------------------------------------------------------- LocalStore
@@ -154,8 +284,26 @@ PreferencesStore* LocalStore::preferences()
     if (!m_opened) {
         m_opened = true;
         m_handle = PreferencesStore::open(m_folder.isEmpty() ? defaultPreferencesFolder() : m_folder);
+        if (m_handle) {
+            m_handle->onSaveFailed = [this] {
+                m_saveFailed = true;
+                if (m_saveFailureNotice && !m_saveFailureNoticed) {
+                    m_saveFailureNoticed = true;
+                    m_saveFailureNotice();
+                }
+            };
+        }
     }
     return m_handle.get();
+}
+
+void LocalStore::setSaveFailureNotice(std::function<void()> notice)
+{
+    m_saveFailureNotice = std::move(notice);
+    if (m_saveFailed && m_saveFailureNotice && !m_saveFailureNoticed) {
+        m_saveFailureNoticed = true;
+        m_saveFailureNotice();
+    }
 }
 
 QCoro::Task<PreferencesStore*> LocalStore::openPreferences()

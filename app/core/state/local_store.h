@@ -12,6 +12,7 @@
 #include "core/models/progress_entry.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <coroutine>
 #include <vector>
 #include <QList>
@@ -41,15 +42,25 @@ inline const QString legacySessionRefresh = QStringLiteral("session.refresh");
 // Title id -> end of the intro in whole seconds, in stored order (oldest first).
 using IntroPoints = QList<QPair<QString, qint64>>;
 
-// The preferences file, read once when opened and rewritten whole (atomically,
-// owner-only) on every change. A value of another kind than asked reads as none.
+// What the program tells the user, once in a run, when the preferences file
+// could not be written (a full disk, a folder that became read-only).
+inline const QString kPreferencesNotSaved =
+    QStringLiteral("تنظیمات و فهرست‌های شما روی دیسک ذخیره نشد؛ تغییرها تا بستن برنامه نگه داشته می‌شوند.");
+
+// The preferences file. Readers see what was on disk at the last read or
+// write, with this run's changes. Each write changes only its own key in the
+// file as it is on disk at that moment (another running copy of the program
+// or a tool may have changed other keys), under the lock file beside it, and
+// replaces the file atomically (owner-only). A value of another kind than
+// asked reads as none.
 class PreferencesStore
 {
 public:
     // Opens (creating the folder, owner-only) the file "preferences.json" in
-    // the folder; null when the folder or the file cannot be used. A file
-    // that is not a JSON object is set aside as "preferences.json.unreadable"
-    // and the store starts empty.
+    // the folder; null when the folder cannot be used. A file that is not a
+    // JSON object, or not a regular file at all (a FIFO, a link to a device),
+    // is set aside as "preferences.json.unreadable" and the store starts
+    // empty. Temporary files left by a write that was killed are removed.
     static std::shared_ptr<PreferencesStore> open(const QString& folder);
 
     QString filePath() const { return m_path; }
@@ -60,27 +71,38 @@ public:
     std::optional<bool> readBool(const QString& key) const;
     std::optional<QStringList> readStringList(const QString& key) const;
 
-    // Each write keeps the value for this run and saves the file; false when
-    // the file could not be saved.
+    // Each write keeps the value for this run and saves it; false when the
+    // file could not be saved (the old file stays as it was). A change that
+    // could not be saved is saved again with the next write that succeeds.
     bool writeString(const QString& key, const QString& value);
     bool writeInt(const QString& key, qint64 value);
     bool writeBool(const QString& key, bool value);
     bool writeStringList(const QString& key, const QStringList& value);
     bool remove(const QString& key);
 
+    // Changes of this run that are not on disk yet.
+    bool hasUnsavedChanges() const { return !m_unsaved.empty(); }
+    // Run after every save that failed.
+    std::function<void()> onSaveFailed;
+
+    // How long a write waits for another process's write to end.
+    static constexpr int kLockWaitMs = 3000;
+
 private:
     explicit PreferencesStore(QString path, Json values);
     bool put(const QString& key, Json value);
-    bool save();
+    bool change(const QString& key, std::optional<Json> value);
+    bool saveUnsaved();
+    bool failed();
 
     QString m_path;
     Json m_values;
+    // Changes not on disk yet, in the order they were made; none removes the key.
+    std::vector<std::pair<std::string, std::optional<Json>>> m_unsaved;
 };
 
 // The one store of the application's keys. It must outlive the operations
-// it has started (the app state owns it for the whole run). Everyone reads
-// and writes through this one instance: the file is read once and rewritten
-// whole, so a second store over the same file would undo the first one's writes.
+// it has started (the app state owns it for the whole run).
 class LocalStore
 {
 public:
@@ -125,6 +147,10 @@ public:
     QCoro::Task<> writeStringList(QString key, QStringList value);
     QCoro::Task<> remove(QString key);
 
+    // Run once in a run, at the first write of the preferences file that
+    // failed (at once when one failed before it was set).
+    void setSaveFailureNotice(std::function<void()> notice);
+
     // The secret that holds the session pair, under the service "Quorvane".
     static inline const QString kSessionSecretKey = QStringLiteral("session");
 
@@ -138,6 +164,9 @@ private:
     std::shared_ptr<SecretStore> m_secrets;
     bool m_opened = false;
     std::shared_ptr<PreferencesStore> m_handle; // null until opened, or when it could not be
+    std::function<void()> m_saveFailureNotice;
+    bool m_saveFailed = false;
+    bool m_saveFailureNoticed = false;
 
     enum class LegacyMove { pending, running, done };
     LegacyMove m_legacyState = LegacyMove::pending;

@@ -1,4 +1,5 @@
 #include "core/support/ticket_page.h"
+#include "kit/style/transparent_scroll.h"
 
 #include "kit/controls/glyph_buttons.h"
 #include "kit/lists/wrap_layout.h"
@@ -52,16 +53,12 @@ QCoro::Task<> changeTicketStatus(QWidget* context, QString ticketId, QString sta
 TicketContent::TicketContent(TicketPage* page, const TicketRecord& ticket, std::function<void()> reload, QWidget* parent)
     : QWidget(parent), m_page(page), m_ticket(ticket), m_reload(std::move(reload))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
 
-    m_thread = new QScrollArea;
-    m_thread->setFrameShape(QFrame::NoFrame);
-    m_thread->setWidgetResizable(true);
-    m_thread->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_thread->viewport()->setAutoFillBackground(false);
-    column->addWidget(m_thread, 1);
+    m_thread = transparentScrollArea();
+    m_column->addWidget(m_thread, 1);
     // The thread starts at its newest message and stays there while it grows,
     // unless the reader has scrolled up.
     QScrollBar* bar = m_thread->verticalScrollBar();
@@ -71,19 +68,60 @@ TicketContent::TicketContent(TicketPage* page, const TicketRecord& ticket, std::
     });
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_stickToBottom = value >= bar->maximum() - 2; });
 
-    if (ticket.status == QLatin1String("closed")) {
+    // Laid out from the bottom: a short thread sits at the bottom of the view.
+    m_list = new QWidget;
+    auto* list = new QVBoxLayout(m_list);
+    list->setContentsMargins(kThreadSide, kThreadEnds, kThreadSide, kThreadEnds);
+    list->setSpacing(0);
+    list->addStretch(1);
+    m_headerEntrance = staggeredFadeIn(0, nullptr);
+    list->addWidget(m_headerEntrance);
+    list->addSpacing(kHeaderGap);
+    m_messages = new QVBoxLayout;
+    m_messages->setContentsMargins(0, 0, 0, 0);
+    m_messages->setSpacing(kBubbleGap);
+    list->addLayout(m_messages);
+    setTransparentScrollContent(m_thread, m_list);
+
+    placeBottom();
+    rebuildThread();
+}
+
+void TicketContent::setTicket(const TicketRecord& ticket)
+{
+    m_ticket = ticket;
+    placeBottom();
+    rebuildThread();
+}
+
+void TicketContent::placeBottom()
+{
+    // The reply bar while the ticket is open, the closed-ticket note once it is closed.
+    const bool closed = m_ticket.status == QLatin1String("closed");
+    if (closed && !m_closedNote) {
+        if (m_replyBar) {
+            m_column->removeWidget(m_replyBar);
+            m_replyBar->hide();
+            m_replyBar->deleteLater();
+            m_replyBar = nullptr;
+        }
         m_closedNote = new ClosedTicketNote;
-        column->addWidget(m_closedNote);
-    } else if (page) {
-        const QPointer<TicketPage> owner(page);
-        m_replyBar = new TicketReplyBar(page->replyDocument(), [owner] {
+        m_column->addWidget(m_closedNote);
+    } else if (!closed && !m_replyBar && m_page) {
+        if (m_closedNote) {
+            m_column->removeWidget(m_closedNote);
+            m_closedNote->hide();
+            m_closedNote->deleteLater();
+            m_closedNote = nullptr;
+        }
+        const QPointer<TicketPage> owner(m_page);
+        m_replyBar = new TicketReplyBar(m_page->replyDocument(), [owner] {
             if (owner)
                 launchDetached(owner->sendTicketReply(), "Send a ticket reply");
         });
-        m_replyBar->setBusy(page->isBusy());
-        column->addWidget(m_replyBar);
+        m_replyBar->setBusy(m_page->isBusy());
+        m_column->addWidget(m_replyBar);
     }
-    rebuildThread();
 }
 
 QWidget* TicketContent::buildHeader(bool staff)
@@ -139,30 +177,56 @@ void TicketContent::rebuildThread()
     const bool staff = m_page && m_page->viewerIsStaff();
     const QString userName = m_page ? m_page->userSideName() : QStringLiteral("شما");
 
-    auto* list = new QWidget;
-    list->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(kThreadSide, kThreadEnds, kThreadSide, kThreadEnds);
-    column->setSpacing(0);
-    // Laid out from the bottom: a short thread sits at the bottom of the view.
-    column->addStretch(1);
-    m_header = buildHeader(staff);
-    column->addWidget(staggeredFadeIn(0, m_header));
-    column->addSpacing(kHeaderGap);
-    m_bubbles.clear();
-    const int count = int(m_ticket.messages.size());
-    for (int i = 0; i < count; ++i) {
-        const TicketMessage& message = m_ticket.messages[i];
-        auto* bubble = new TicketMessageBubble(message, isOwnSideMessage(staff, message), userName);
-        m_bubbles << bubble;
-        if (i > 0)
-            column->addSpacing(kBubbleGap);
-        column->addWidget(staggeredFadeIn(bubbleEntranceIndex(count, i), bubble));
+    // The header card: rebuilt inside its entrance when what it shows changed.
+    const QString headerKey = QStringList{m_ticket.subject, m_ticket.status, staff ? QStringLiteral("staff") : QString()}
+                                  .join(QChar(0x1F));
+    if (!m_header || headerKey != m_headerKey) {
+        m_headerKey = headerKey;
+        m_header = buildHeader(staff);
+        m_headerEntrance->setChild(m_header);
     }
-    m_stickToBottom = true;
-    m_thread->setWidget(list);   // deletes the previous one
-    list->setAutoFillBackground(false);
-    m_list = list;
+
+    // The messages, keyed by their place in the thread and what they say.
+    const auto keyOf = [](int position, const TicketMessage& m) {
+        return QString::number(position) + QChar(0x1F) + m.by + QChar(0x1F) + QString::fromStdString(m.createdAt.dump())
+            + QChar(0x1F) + m.body;
+    };
+    const int count = int(m_ticket.messages.size());
+    int kept = 0;
+    while (kept < count && kept < m_shown.size() && m_shown[kept].key == keyOf(kept, m_ticket.messages[kept]))
+        ++kept;
+    // Past the first difference nothing is kept.
+    while (m_shown.size() > kept) {
+        ShownMessage gone = m_shown.takeLast();
+        m_messages->removeWidget(gone.entrance);
+        gone.entrance->hide();
+        gone.entrance->deleteLater();
+    }
+    for (int i = 0; i < kept; ++i) {
+        ShownMessage& shown = m_shown[i];
+        const TicketMessage& message = m_ticket.messages[i];
+        const bool own = isOwnSideMessage(staff, message);
+        if (own != shown.ownSide || userName != shown.userName) {
+            shown.bubble = new TicketMessageBubble(message, own, userName);
+            shown.entrance->setChild(shown.bubble);
+            shown.ownSide = own;
+            shown.userName = userName;
+        }
+    }
+    for (int i = kept; i < count; ++i) {
+        const TicketMessage& message = m_ticket.messages[i];
+        ShownMessage shown;
+        shown.key = keyOf(i, message);
+        shown.ownSide = isOwnSideMessage(staff, message);
+        shown.userName = userName;
+        shown.bubble = new TicketMessageBubble(message, shown.ownSide, userName);
+        shown.entrance = staggeredFadeIn(bubbleEntranceIndex(count, i), shown.bubble);
+        m_messages->addWidget(shown.entrance);
+        m_shown << shown;
+    }
+    m_bubbles.clear();
+    for (const ShownMessage& shown : std::as_const(m_shown))
+        m_bubbles << shown.bubble;
 }
 
 // ---- TicketPage -------------------------------------------------------------------------
@@ -228,6 +292,15 @@ void TicketPage::attach()
                                               return nullptr;
                                           return new TicketContent(self, readTicket(data), std::move(reload));
                                       });
+    // A reload (after a reply or a status change) updates the thread in place.
+    m_loader->setUpdater([](QWidget* shown, const Json& data) {
+        auto* content = qobject_cast<TicketContent*>(shown);
+        const TicketRecord ticket = readTicket(data);
+        if (!content || ticket.id != content->ticket().id)
+            return false;
+        content->setTicket(ticket);
+        return true;
+    });
     m_bodyLayout->addWidget(m_loader);
 }
 

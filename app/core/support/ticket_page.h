@@ -12,6 +12,7 @@
 class AppState;
 class ApiClient;
 class ClosedTicketNote;
+class FadeSlideIn;
 class PageScaffold;
 class QPushButton;
 class QTextDocument;
@@ -28,7 +29,12 @@ public:
     TicketContent(TicketPage* page, const TicketRecord& ticket, std::function<void()> reload, QWidget* parent = nullptr);
 
     const TicketRecord& ticket() const { return m_ticket; }
-    // Lays the thread out again for the viewer (staff or not).
+    // Takes a newer answer for the same ticket in place.
+    void setTicket(const TicketRecord& ticket);
+    // Lays the thread out again for the viewer (staff or not), keyed: the
+    // header and the bubbles already shown stay (rebuilt inside their
+    // entrance only when what they show changed), only new messages enter,
+    // and the scroll position stays.
     void rebuildThread();
 
     QScrollArea* thread() const { return m_thread; }
@@ -39,14 +45,30 @@ public:
     ClosedTicketNote* closedNote() const { return m_closedNote; }
 
 private:
+    // One shown message: its key, its entrance and what its bubble was built with.
+    struct ShownMessage
+    {
+        QString key;
+        FadeSlideIn* entrance = nullptr;
+        TicketMessageBubble* bubble = nullptr;
+        bool ownSide = false;
+        QString userName;
+    };
+
     QWidget* buildHeader(bool staff);
+    void placeBottom();
 
     QPointer<TicketPage> m_page;
     TicketRecord m_ticket;
     std::function<void()> m_reload;
+    QVBoxLayout* m_column = nullptr;
     QScrollArea* m_thread;
     QWidget* m_list = nullptr;
+    QVBoxLayout* m_messages = nullptr;
+    FadeSlideIn* m_headerEntrance = nullptr;
+    QString m_headerKey;
     QWidget* m_header = nullptr;
+    QList<ShownMessage> m_shown;
     QList<TicketMessageBubble*> m_bubbles;
     QList<QPushButton*> m_statusButtons;
     TicketReplyBar* m_replyBar = nullptr;

@@ -31,7 +31,7 @@ TicketStatusLook ticketStatusLook(const QString& status)
     if (status == QLatin1String("open")) {
         look = {QStringLiteral("باز"), Tone::info, {}, QStringLiteral("mark_chat_unread_rounded")};
     } else if (status == QLatin1String("answered")) {
-        look = {QStringLiteral("پاسخ دادهشده"), Tone::success, {}, QStringLiteral("mark_chat_read_rounded")};
+        look = {QStringLiteral("پاسخ داده‌شده"), Tone::success, {}, QStringLiteral("mark_chat_read_rounded")};
     } else if (status == QLatin1String("closed")) {
         look = {QStringLiteral("بسته"), Tone::neutral, {}, QStringLiteral("lock_rounded")};
     } else {

@@ -47,7 +47,7 @@ struct TicketStatusLook
     QString icon;
 };
 TicketStatusLook ticketStatusLook(const QString& status);
-// "باز", "پاسخ دادهشده", "بسته", or the value itself.
+// "باز", "پاسخ داده‌شده", "بسته", or the value itself.
 QString ticketStatusLabel(const QString& status);
 
 // The statuses staff may move a ticket to, in order: open, answered and

@@ -1,4 +1,6 @@
 #include "core/support/ticket_reply_bar.h"
+#include "kit/paint/decoration_effect.h"
+#include "kit/style/transparent_scroll.h"
 
 #include "kit/controls/notice_box.h"
 #include "kit/paint/blur.h"
@@ -20,7 +22,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-const QString ClosedTicketNote::kText = QStringLiteral("این تیکت بسته شده است و پاسخ تازهای نمیپذیرد.");
+const QString ClosedTicketNote::kText = QStringLiteral("این تیکت بسته شده است و پاسخ تازه‌ای نمی‌پذیرد.");
 
 // ---- TicketReplyField ---------------------------------------------------------------
 
@@ -29,13 +31,11 @@ TicketReplyField::TicketReplyField(QTextDocument* document, QWidget* parent) : Q
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_edit = new QPlainTextEdit(this);
     m_edit->setDocument(document);
-    m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setPlaceholderText(QStringLiteral("پاسخ خود را بنویسید…"));
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_edit->setAutoFillBackground(false);
-    m_edit->viewport()->setAutoFillBackground(false);
+    makeScrollViewTransparent(m_edit);
     m_edit->setFont(appFont(14));
     m_edit->document()->setDocumentMargin(0);
     m_edit->installEventFilter(this);
@@ -111,7 +111,7 @@ void TicketReplyField::paintEvent(QPaintEvent*)
 // ---- TicketSendButton ---------------------------------------------------------------
 
 TicketSendButton::TicketSendButton(QWidget* parent)
-    : Pressable(parent), m_active(this, 0.0, [this] { update(); })
+    : Pressable(parent), m_active(this, 0.0, [this] { updateGlow(); update(); })
 {
     setHoverScale(1.06);
     setPressScale(0.96);
@@ -132,21 +132,48 @@ void TicketSendButton::setState(bool canSend, bool busy, std::function<void()> o
     m_busy = busy;
     m_spinner->setVisible(busy && !canSend);
     m_active.animateTo(canSend ? 1.0 : 0.0, Motion::quickFadeMs, Motion::standardCurve());
+    setRingOnAccent(canSend);
     setOnTap(canSend ? std::move(onSend) : std::function<void()>());
     update();
+}
+
+QRectF TicketSendButton::circle() const
+{
+    return QRectF(QPointF((width() - kDiameter) / 2.0, (height() - kDiameter) / 2.0), QSizeF(kDiameter, kDiameter));
+}
+
+void TicketSendButton::updateGlow()
+{
+    // The glow lies outside the button's box: the kit's effect draws it there
+    // (the reply bar leaves room around the button).
+    const qreal a = m_active.value();
+    if (a <= 0.001) {
+        if (auto* e = qobject_cast<DecorationEffect*>(graphicsEffect())) {
+            e->clearShadows();
+            releaseDecorationIfIdle();
+        }
+        return;
+    }
+    decoration()->setShadows(circle(), kDiameter / 2.0,
+                             {BoxShadow{withAlpha(Palette::brandRed, 0.40 * a), QPointF(0, 4), 16}});
+}
+
+void TicketSendButton::resizeEvent(QResizeEvent* event)
+{
+    Pressable::resizeEvent(event);
+    updateGlow();
 }
 
 void TicketSendButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(QPointF((width() - kDiameter) / 2.0, (height() - kDiameter) / 2.0), QSizeF(kDiameter, kDiameter));
+    const QRectF circle = this->circle();
     const qreal a = m_active.value();
     if (a < 1)
         fillRounded(p, circle, Radius::pill, whiteAt(0.08 * (1 - a)));
     if (a > 0) {
         p.setOpacity(a);
-        paintBoxShadow(p, circle, kDiameter / 2.0, withAlpha(Palette::brandRed, 0.40), QPointF(0, 4), 16);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         QLinearGradient g(rtl ? circle.topRight() : circle.topLeft(), rtl ? circle.bottomLeft() : circle.bottomRight());
         g.setColorAt(0, Palette::brandRedLight);

@@ -65,8 +65,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRectF circle() const;
+    void updateGlow();
+
     bool m_canSend = false;
     bool m_busy = false;
     Animated<qreal> m_active;   // 0 dim .. 1 gradient

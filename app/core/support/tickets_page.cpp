@@ -88,9 +88,9 @@ NewTicketPanelBody::NewTicketPanelBody(std::function<void()> onNewTicket, QWidge
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_badge = new IconBadge(Icon("support_agent_rounded"), Palette::teal, 52, this);
-    m_heading = new TextView(QStringLiteral("چطور میتوانیم کمک کنیم؟"), textStyle(17, 800), this);
+    m_heading = new TextView(QStringLiteral("چطور می‌توانیم کمک کنیم؟"), textStyle(17, 800), this);
     m_line = new TextView(
-        QStringLiteral("مشکل یا پرسش خود را بنویسید؛ پاسخ تیم پشتیبانی همینجا و در اعلانها به شما میرسد."),
+        QStringLiteral("مشکل یا پرسش خود را بنویسید؛ پاسخ تیم پشتیبانی همین‌جا و در اعلان‌ها به شما می‌رسد."),
         textStyle(13, 400, Palette::textSecondary).withHeight(1.6), this);
     for (TextView* t : {m_heading, m_line})
         t->setAlign(startAlignFor(layoutDirection()));
@@ -221,7 +221,7 @@ SupportPage::SupportPage(QString title, QWidget* parent) : QWidget(parent)
 
     PageScaffoldSpec spec;
     spec.title = title;
-    spec.subtitle = QStringLiteral("پرسشها و درخواستهای شما");
+    spec.subtitle = QStringLiteral("پرسش‌ها و درخواست‌های شما");
     spec.icon = Icon("support_agent_rounded");
     spec.body = m_body;
     spec.maxContentWidth = kMaxContentWidth;

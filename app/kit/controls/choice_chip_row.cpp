@@ -1,4 +1,5 @@
 #include "kit/controls/choice_chip_row.h"
+#include "kit/style/transparent_scroll.h"
 #include "kit/controls/choice_row_chip.h"
 #include "kit/paint/decoration_effect.h"
 #include "kit/paint/paint_helpers.h"
@@ -79,16 +80,12 @@ ChoiceChipRowBase::ChoiceChipRowBase(std::vector<ChoiceChipData> options, int se
     box->addWidget(m_tabs);
     box->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    makeScrollViewTransparent(m_scroll);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setWidget(m_strip);
+    setTransparentScrollContent(m_scroll, m_strip);
     m_scroll->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QString());
-    m_strip->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_scroll->viewport()->installEventFilter(this);
 }

@@ -126,6 +126,8 @@ ChoiceRowChip::ChoiceRowChip(const QString& label, const Icon& icon, std::option
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCount(count);
     setOnTap(std::move(onTap));
+    setAccessibleName(label);
+    setAccessibleSelected(m_selected);
     restyle();
 }
 
@@ -134,6 +136,7 @@ void ChoiceRowChip::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     restyle();
 }
 

@@ -29,6 +29,9 @@ QPushButton* makeIconButton(const Icon& icon, const QString& label, ButtonVarian
     button->setIcon(glyphIcon(icon, iconSize, iconColour));
     button->setIconSize(QSize(int(iconSize), int(iconSize)));
     button->setCursor(Qt::PointingHandCursor);
+    // The theme gives push buttons their own font when it polishes them; do
+    // it now, so the first size the button reports is already its own.
+    button->ensurePolished();
     if (onClick)
         QObject::connect(button, &QPushButton::clicked, button, [fn = std::move(onClick)] { fn(); });
     return button;

@@ -28,13 +28,16 @@ PillButton::PillButton(const Icon& icon, const QString& label, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
     row->setSpacing(0);
+    // The row is centred in a pill wider than its content (the stretches).
+    row->addStretch(1);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addSpacing(Spacing::m);
-    row->addWidget(m_label, 1, Qt::AlignVCenter);
+    row->addWidget(m_label, 0, Qt::AlignVCenter);
     row->addSpacing(Spacing::s);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
     row->addSpacing(Spacing::xs);
     row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+    row->addStretch(1);
     setBadgeText(QString());
     setTrailingIcon(Icon());
     for (QWidget* w : std::initializer_list<QWidget*>{m_icon, m_label, m_badge, m_trailing})
@@ -58,6 +61,7 @@ void PillButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(selected);
     pressableStateChanged();
 }
 
@@ -75,7 +79,7 @@ void PillButton::setBadgeText(const QString& text)
     m_badge->setVisible(shown);
     // The gap before the badge goes with it.
     if (auto* row = qobject_cast<QHBoxLayout*>(layout())) {
-        if (auto* gap = row->itemAt(3) ? row->itemAt(3)->spacerItem() : nullptr) {
+        if (auto* gap = row->itemAt(4) ? row->itemAt(4)->spacerItem() : nullptr) {
             gap->changeSize(shown ? Spacing::s : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
             row->invalidate();
         }
@@ -89,7 +93,7 @@ void PillButton::setTrailingIcon(const Icon& icon)
     const bool shown = !icon.isNull();
     m_trailing->setVisible(shown);
     if (auto* row = qobject_cast<QHBoxLayout*>(layout())) {
-        if (auto* gap = row->itemAt(5) ? row->itemAt(5)->spacerItem() : nullptr) {
+        if (auto* gap = row->itemAt(6) ? row->itemAt(6)->spacerItem() : nullptr) {
             gap->changeSize(shown ? Spacing::xs : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
             row->invalidate();
         }

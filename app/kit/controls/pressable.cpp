@@ -3,6 +3,8 @@
 #include "kit/style/focus_highlight.h"
 #include "kit/tokens/tokens.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QPainter>
@@ -23,22 +25,65 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Palette::brandRed, Stroke::focusRing));
-        p.setBrush(Qt::NoBrush);
-        const qreal half = Stroke::focusRing / 2;
-        const QRectF r = QRectF(rect()).adjusted(half, half, -half, -half);
-        const qreal radius = std::min({m_owner->ringRadius(), r.width() / 2, r.height() / 2});
-        p.drawRoundedRect(r, radius, radius);
+        paintFocusRing(p, QRectF(rect()), m_owner->ringRadius(), m_owner->ringOnAccent());
     }
 
 private:
     Pressable* m_owner;
 };
+
+// What assistive technology sees of a pressable control: a button with its
+// name, focusable and pressable while it has a tap action, and selected when
+// the control shows a selection.
+class PressableAccessible : public QAccessibleWidget
+{
+public:
+    explicit PressableAccessible(Pressable* owner) : QAccessibleWidget(owner, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const auto* owner = static_cast<const Pressable*>(widget());
+        s.focusable = owner->hasTap();
+        if (owner->isAccessibleSelectable()) {
+            s.selectable = true;
+            s.selected = owner->isAccessibleSelected();
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (static_cast<const Pressable*>(widget())->hasTap())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<Pressable*>(widget())->activate();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* pressableAccessible(const QString&, QObject* object)
+{
+    if (auto* pressable = qobject_cast<Pressable*>(object))
+        return new PressableAccessible(pressable);
+    return nullptr;
+}
 } // namespace
 
 Pressable::Pressable(QWidget* parent) : QWidget(parent), m_scale(this, 1.0, [this] { applyScale(); })
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&pressableAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     m_longPressTimer.setSingleShot(true);
@@ -96,6 +141,13 @@ void Pressable::setPressScale(qreal scale)
 void Pressable::setRingRadius(qreal radius)
 {
     m_ringRadius = radius;
+    if (m_ring)
+        m_ring->update();
+}
+
+void Pressable::setRingOnAccent(bool onAccent)
+{
+    m_ringOnAccent = onAccent;
     if (m_ring)
         m_ring->update();
 }
@@ -237,6 +289,19 @@ void Pressable::forceStatesForPreview(bool hovered, bool pressed, bool focusHigh
     applyScale();
     pressableStateChanged();
     Q_EMIT stateChanged();
+}
+
+void Pressable::setAccessibleSelected(bool selected)
+{
+    const bool changed = !m_accessibleSelectable || selected != m_accessibleSelected;
+    m_accessibleSelectable = true;
+    m_accessibleSelected = selected;
+    if (changed && QAccessible::isActive()) {
+        QAccessible::State what;
+        what.selected = true;
+        QAccessibleStateChangeEvent event(this, what);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Pressable::activate()

@@ -33,6 +33,10 @@ public:
     void setHoverScale(qreal scale);
     void setPressScale(qreal scale);
     void setRingRadius(qreal radius);
+    // The control is filled with the brand colour: its ring gets a white
+    // inner line so that it stays visible.
+    void setRingOnAccent(bool onAccent);
+    bool ringOnAccent() const { return m_ringOnAccent; }
     void setAutofocus(bool autofocus);
     qreal hoverScale() const { return m_hoverScale; }
     qreal pressScale() const { return m_pressScale; }
@@ -62,6 +66,13 @@ public:
 
     // Runs the tap action as a tap or an activation key would.
     void activate();
+
+    // Accessibility: the control is a button named by accessibleName() (a
+    // Persian text), pressable while it has a tap action. A control that
+    // shows a selection (a tab, an option) reports it as its selected state.
+    void setAccessibleSelected(bool selected);
+    bool isAccessibleSelectable() const { return m_accessibleSelectable; }
+    bool isAccessibleSelected() const { return m_accessibleSelected; }
 
 Q_SIGNALS:
     void stateChanged();
@@ -102,6 +113,7 @@ private:
     qreal m_hoverScale = 1;
     qreal m_pressScale = 1;
     qreal m_ringRadius = 12;
+    bool m_ringOnAccent = false;
     bool m_autofocus = false;
     bool m_autofocusDone = false;
     bool m_hovered = false;
@@ -110,6 +122,8 @@ private:
     bool m_longPressFired = false;
     bool m_pointerDown = false;
     bool m_previewLocked = false;
+    bool m_accessibleSelectable = false;
+    bool m_accessibleSelected = false;
     QWidget* m_child = nullptr;
     QWidget* m_ring = nullptr;
     QTimer m_longPressTimer;

@@ -24,6 +24,7 @@ PrimaryButton::PrimaryButton(const QString& label, QWidget* parent)
     setHoverScale(1.02);
     setPressScale(0.96);
     setRingRadius(Radius::control);
+    setRingOnAccent(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_label.setText(label);
     m_label.setStyle(textStyle(15.5, 800, Palette::white));

@@ -31,7 +31,7 @@ bool isTextKind(FieldType type)
 const QRegularExpression& ltrKeyPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "url|email|username|phone|slug|href|origin|imdb_id|title_id|title_en|_at$|^link$|^key$"));
+        "url|email|username|phone|slug|href|origin|imdb_id|title_id|title_en|_at\\z|^link\\z|^key\\z"));
     return pattern;
 }
 

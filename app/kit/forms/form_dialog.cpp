@@ -1,4 +1,5 @@
 #include "kit/forms/form_dialog.h"
+#include "kit/style/transparent_scroll.h"
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "kit/style/app_theme.h"
@@ -79,18 +80,11 @@ void FormErrorArea::resizeEvent(QResizeEvent*)
 
 FormBody::FormBody(QWidget* content, QWidget* parent) : QScrollArea(parent)
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // See-through: the card's surface and glow show behind the inputs.
-    QPalette clear = palette();
-    clear.setColor(QPalette::Window, Qt::transparent);
-    clear.setColor(QPalette::Base, Qt::transparent);
-    setPalette(clear);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    setWidget(content);
+    makeScrollViewTransparent(this);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTransparentScrollContent(this, content);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

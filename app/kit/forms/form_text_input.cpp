@@ -1,4 +1,5 @@
 #include "kit/forms/form_text_input.h"
+#include "kit/style/transparent_scroll.h"
 #include "kit/style/app_theme.h"
 #include "kit/forms/form_field_frame.h"
 #include "kit/text/text_view.h"
@@ -32,14 +33,13 @@ FormTextInput::FormTextInput(const Field& field, const QString& initialText, QWi
 
     if (field.type == FieldType::multiline) {
         m_multi = new QPlainTextEdit;
-        m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setFont(font);
         m_multi->document()->setDocumentMargin(0);
         m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_multi->setTabChangesFocus(true);
         makeTransparent(m_multi);
-        m_multi->viewport()->setAutoFillBackground(false);
+        makeScrollViewTransparent(m_multi);
         m_multi->setPlainText(initialText);
         connect(m_multi, &QPlainTextEdit::textChanged, this, &FormTextInput::onTextChanged);
         m_frame->setEditor(m_multi);

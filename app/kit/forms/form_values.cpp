@@ -80,7 +80,7 @@ QStringList splitListText(const QString& text)
 
 std::optional<qint64> readWholeNumber(const QString& text)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+\\z"));
     const QString ascii = normalizeDigits(text);
     if (!wholeNumber.match(ascii).hasMatch())
         return std::nullopt;

@@ -96,7 +96,7 @@ QCoro::Task<QByteArray> NetworkImageLoader::fetch(QString address)
         ~Done() { self->m_fetches.remove(address); }
     } done{this, address};
 
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(address, QUrl::TolerantMode); // as lenient as isUsableImageUrl
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
         || url.host().isEmpty())
         throw NetworkImageError("unusable picture address");

@@ -1,4 +1,5 @@
 #include "kit/layers/copy_fallback_dialog.h"
+#include "kit/style/transparent_scroll.h"
 #include "kit/style/app_theme.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/text/text_view.h"
@@ -21,7 +22,7 @@ CopyFallbackDialog::CopyFallbackDialog(const QString& text, QWidget* parent) : Q
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
 
-    auto* message = new TextView(QStringLiteral("مرورگر اجازهی کپی نداد؛ متن را انتخاب و کپی کنید."),
+    auto* message = new TextView(QStringLiteral("مرورگر اجازه‌ی کپی نداد؛ متن را انتخاب و کپی کنید."),
                                  TypeScale::bodyMedium(), this);
     m_message = message;
     column->addWidget(message);
@@ -37,14 +38,12 @@ CopyFallbackDialog::CopyFallbackDialog(const QString& text, QWidget* parent) : Q
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
     m_text->document()->setDefaultTextOption(option);
-    m_text->setFrameShape(QFrame::NoFrame);
     m_text->setFont(appFont(kTextSize));
     m_text->document()->setDocumentMargin(0);
+    makeScrollViewTransparent(m_text);
     QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, Palette::textSecondary);
     m_text->setPalette(pal);
-    m_text->viewport()->setAutoFillBackground(false);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     column->addWidget(m_text);

@@ -1,4 +1,5 @@
 #include "kit/layers/navigator.h"
+#include "core/base/launch.h"
 #include "kit/motion/animation.h"
 #include "kit/paint/backdrop.h"
 #include "kit/paint/decoration_effect.h"
@@ -28,7 +29,8 @@ bool isTabFocusable(const QWidget* w, const QWidget* scope)
 
 // The widget that holds one route's page: it fills the navigator, paints the
 // route's barrier, closes a dismissible route on Escape or a tap outside the
-// page, and keeps the focus inside a modal route.
+// page, goes back from a pushed page on Escape or the mouse's back button,
+// and keeps the focus inside a modal route.
 class RouteHost : public QWidget
 {
 public:
@@ -51,8 +53,9 @@ public:
             m_route->layoutPage(m_route->page(), rect());
     }
 
-protected:
     bool isOverlay() const { return !m_route->opaque; }
+    // A modal overlay on top that a back request does not close.
+    bool blocksBackRequests() const { return isOverlay() && m_route->modal && m_route->isCurrent(); }
 
     void paintEvent(QPaintEvent* event) override
     {
@@ -72,6 +75,33 @@ protected:
         return QWidget::event(e);
     }
 
+    // A back request (Escape, the mouse's back button) on the current route:
+    // a dismissible overlay closes; a page above the first asks the navigator
+    // to go back, as its back control does. False when it does not apply
+    // here (the request then goes on to an outer navigator).
+    bool backRequest()
+    {
+        if (!m_route->isCurrent())
+            return false;
+        if (isOverlay()) {
+            if (!m_route->barrierDismissible)
+                return false;
+            m_route->close(std::nullopt);
+            return true;
+        }
+        Navigator* navigator = m_route->navigator();
+        if (!navigator || !navigator->canPop())
+            return false;
+        launchDetached(
+            [](QPointer<Navigator> n) -> QCoro::Task<> {
+                if (n)
+                    co_await n->maybePop();
+            }(navigator),
+            "Back request");
+        return true;
+    }
+
+protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         if (!isOverlay()) {
@@ -91,8 +121,8 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_Escape && m_route->barrierDismissible && m_route->isCurrent()) {
-            m_route->close(std::nullopt);
+        const bool back = (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) || e->key() == Qt::Key_Back;
+        if (back && backRequest()) {
             e->accept();
             return;
         }
@@ -621,6 +651,20 @@ void Navigator::resizeEvent(QResizeEvent* event)
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton
+        && watched->isWidgetType()) {
+        // The mouse's back button wherever it is pressed (a field takes every
+        // button): the innermost route that can go back does.
+        for (QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+            auto* host = dynamic_cast<RouteHost*>(w);
+            if (!host)
+                continue;
+            if (host->backRequest())
+                return true;
+            if (host->blocksBackRequests())
+                return true;   // a modal overlay that stays: nothing below goes back
+        }
+    }
     if (event->type() == QEvent::Shortcut) {
         // Shortcuts of pages under a modal route stay silent.
         Route* top = topRoute();

@@ -6,8 +6,9 @@
 // animations pause. Overlay routes (dialogs, sheets, menus) sit on the same
 // stack above the pages with a barrier that may blur what is below; a modal
 // one traps the focus and blocks input below, and a dismissible one closes
-// with no value on Escape or a tap outside its page. Floating entries (snack
-// bars, the busy layer) stay above every route.
+// with no value on Escape or a tap outside its page. Escape and the mouse's
+// back button on a page above the first are a back request (maybePop).
+// Floating entries (snack bars, the busy layer) stay above every route.
 #include "core/base/shared_result.h"
 
 #include <QColor>

@@ -1,4 +1,5 @@
 #include "kit/lists/paged_list.h"
+#include "kit/style/transparent_scroll.h"
 #include "kit/style/app_theme.h"
 #include "kit/lists/empty_state.h"
 #include "kit/motion/fade_slide_in.h"
@@ -35,13 +36,11 @@ PagedList::PagedList(Loader loader, ItemBuilder itemBuilder, HeaderBuilder heade
     : QScrollArea(parent), m_state(new PagedListState(std::move(loader), this)),
       m_itemBuilder(std::move(itemBuilder)), m_emptyText(std::move(emptyText)), m_emptyIcon(std::move(emptyIcon))
 {
+    makeScrollViewTransparent(this);
     setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
 
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(kSidePadding, kTopPadding, kSidePadding, kBottomPadding);
     column->setSpacing(0);
@@ -82,7 +81,7 @@ PagedList::PagedList(Loader loader, ItemBuilder itemBuilder, HeaderBuilder heade
     column->addWidget(m_moreBox);
     column->addStretch(1);
 
-    setWidget(m_content);
+    setTransparentScrollContent(this, m_content);
 
     QPointer<PagedListState> state(m_state);
     connect(m_more, &QPushButton::clicked, this, [state] {

@@ -67,7 +67,11 @@ void RecordLoaderView::refresh()
     } else if (!m_state->hasValue()) {
         showPart(Showing::skeleton);
     } else {
-        if (m_builtGeneration != m_state->generation() && !m_state->isLoading()) {
+        if (m_builtGeneration != m_state->generation() && !m_state->isLoading() && m_content && m_updater
+            && m_updater(m_content, m_state->value())) {
+            // The shown screen took the new value in place.
+            m_builtGeneration = m_state->generation();
+        } else if (m_builtGeneration != m_state->generation() && !m_state->isLoading()) {
             // A new value: the screen is built again from it.
             QWidget* built = m_builder ? m_builder(m_state->value(), reloadCallback()) : nullptr;
             if (!built)

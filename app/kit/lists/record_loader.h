@@ -37,8 +37,10 @@ public:
 
 protected:
     using ErasedBuilder = std::function<QWidget*(const std::any& value, ReloadCallback reload)>;
+    using ErasedUpdater = std::function<bool(QWidget* shown, const std::any& value)>;
     RecordLoaderView(RecordLoaderState::Loader loader, ErasedBuilder builder, QWidget* parent);
     void setErasedLoader(RecordLoaderState::Loader loader) { m_state->setLoader(std::move(loader)); }
+    void setErasedUpdater(ErasedUpdater updater) { m_updater = std::move(updater); }
 
     void resizeEvent(QResizeEvent* event) override;
 
@@ -49,6 +51,7 @@ private:
 
     RecordLoaderState* m_state;
     ErasedBuilder m_builder;
+    ErasedUpdater m_updater;
     Showing m_showing = Showing::skeleton;
     QWidget* m_skeleton = nullptr;
     QPointer<QWidget> m_content;
@@ -60,8 +63,9 @@ private:
 };
 
 // `RecordLoader<T>`: `loader` fetches the value (a JSON object, a tuple of
-// them, a page of titles ...), `builder` makes the screen from it; the
-// reload callback handed to the builder loads the whole record again.
+// them, a page of titles ...), `builder` makes the screen from it (or, with
+// an updater, the shown screen takes a later value in place); the reload
+// callback handed to the builder loads the whole record again.
 template <typename T>
 class RecordLoader : public RecordLoaderView
 {
@@ -76,6 +80,19 @@ public:
 
     // Used from the next load on; what is shown stays.
     void setLoader(Loader loader) { setErasedLoader(erase(std::move(loader))); }
+
+    // A later value first goes to `updater` with the view shown: when it
+    // returns true, that view has taken the value in place (keeping its
+    // widgets, entrances and scroll position); otherwise the builder makes a
+    // new one.
+    using Updater = std::function<bool(QWidget* shown, const T& value)>;
+    void setUpdater(Updater updater)
+    {
+        setErasedUpdater([updater = std::move(updater)](QWidget* shown, const std::any& value) {
+            const T* v = std::any_cast<T>(&value);
+            return v && updater && updater(shown, *v);
+        });
+    }
 
     const T* value() const { return std::any_cast<T>(&state()->value()); }
 

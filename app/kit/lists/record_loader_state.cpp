@@ -6,7 +6,7 @@
 
 QString unexpectedErrorText()
 {
-    return QStringLiteral("خطای غیرمنتظرهای رخ داد.");
+    return QStringLiteral("خطای غیرمنتظره‌ای رخ داد.");
 }
 
 RecordLoaderState::RecordLoaderState(Loader loader, QObject* parent)

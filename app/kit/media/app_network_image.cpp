@@ -2,6 +2,7 @@
 #include "core/base/origin.h"
 #include "kit/motion/animation.h"
 #include "kit/controls/skeleton.h"
+#include "kit/paint/icon.h"
 #include "kit/tokens/type_styles.h"
 
 #include <QGuiApplication>
@@ -15,7 +16,7 @@ constexpr qreal kPlaceholderIconSize = 28;
 constexpr qreal kPlaceholderLabelInset = 12;
 constexpr qreal kPlaceholderLabelSize = 15;
 constexpr int kPlaceholderLabelLines = 6;
-const QString kFilmIcon = QStringLiteral("movie_creation");
+const QString kFilmIcon = QStringLiteral("movie_creation_outlined");
 } // namespace
 
 NetworkImagePlan planNetworkImage(const QString& url, std::optional<qreal> width, bool blurred, qreal devicePixelRatio,
@@ -23,7 +24,7 @@ NetworkImagePlan planNetworkImage(const QString& url, std::optional<qreal> width
 {
     NetworkImagePlan plan;
     const QString absolute = absoluteUrl(url.trimmed());
-    const QUrl parsed(absolute, QUrl::StrictMode);
+    const QUrl parsed(absolute, QUrl::TolerantMode); // as lenient as isUsableImageUrl
     if (absolute.isEmpty() || !parsed.isValid()
         || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))
         || parsed.host().isEmpty())
@@ -71,11 +72,7 @@ void ImagePlaceholder::paint(QPainter& painter, const QRectF& rect)
     painter.fillRect(rect, fill);
 
     if (m_label.isEmpty()) {
-        painter.save();
-        painter.setFont(iconFont(kPlaceholderIconSize));
-        painter.setPen(whiteAt(0.35));
-        painter.drawText(rect, Qt::AlignCenter, kFilmIcon);
-        painter.restore();
+        paintIcon(painter, rect, Icon(kFilmIcon), kPlaceholderIconSize, whiteAt(0.35), Qt::LeftToRight);
         return;
     }
     const QRectF inner = rect.adjusted(kPlaceholderLabelInset, kPlaceholderLabelInset, -kPlaceholderLabelInset,

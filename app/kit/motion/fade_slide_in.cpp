@@ -22,6 +22,20 @@ FadeSlideIn::FadeSlideIn(QWidget* child, int delayMs, qreal rise, int durationMs
     }
 }
 
+void FadeSlideIn::setChild(QWidget* child)
+{
+    if (child == m_child)
+        return;
+    if (m_child) {
+        layout()->removeWidget(m_child);
+        m_child->hide();
+        m_child->deleteLater();   // it may be running the action that replaces it
+    }
+    m_child = child;
+    if (child)
+        layout()->addWidget(child);
+}
+
 qreal FadeSlideIn::progress() const
 {
     return m_clock->curvedValue();

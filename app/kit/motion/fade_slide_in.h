@@ -14,6 +14,9 @@ public:
                 bool enabled = true, QWidget* parent = nullptr);
 
     QWidget* child() const { return m_child; }
+    // Replaces the content (the old one is deleted); the entrance goes on or
+    // stays finished as it was: a rebuilt item does not enter again.
+    void setChild(QWidget* child);
     int delayMs() const { return m_delayMs; }
     qreal rise() const { return m_rise; }
     int durationMs() const { return m_durationMs; }

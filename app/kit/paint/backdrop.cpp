@@ -2,6 +2,7 @@
 #include "kit/paint/blur.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QWidget>
 #include <cmath>
 #include <vector>
@@ -34,6 +35,25 @@ void renderPiece(QPainter& p, const QWidget* self, const QWidget* w, const QRect
         flags |= QWidget::DrawChildren;
     // render() puts the top-left of the source region at the target offset.
     const_cast<QWidget*>(w)->render(&p, offset + source.boundingRect().topLeft(), source, flags);
+}
+// `image` placed at `at` in a picture of `size`, its edge pixels repeated
+// outward to fill the rest.
+QImage extendEdges(const QImage& image, const QSize& size, const QPoint& at)
+{
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.width() == 0 || image.height() == 0) {
+        out.fill(Qt::transparent);
+        return out;
+    }
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        const int sy = std::clamp(y - at.y(), 0, source.height() - 1);
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = in[std::clamp(x - at.x(), 0, source.width() - 1)];
+    }
+    return out;
 }
 } // namespace
 
@@ -110,7 +130,20 @@ void Backdrop::paintBlurred(QPainter& painter, const QWidget* self, const QRect&
     const auto down = [f](int v) { return int(std::floor(qreal(v) / f)) * f; };
     const auto up = [f](int v) { return int(std::ceil(qreal(v) / f)) * f; };
     area = QRect(QPoint(down(area.left()), down(area.top())), QPoint(up(area.right() + 1) - 1, up(area.bottom() + 1) - 1));
-    QImage small = capture(self, area, 1.0 / f);
+    // Nothing lies beyond the window: capture only inside it (on the same
+    // grid) and extend its edge pixels outward, so a bar at the window's edge
+    // is frosted to the edge instead of blurring in transparency.
+    const QWidget* window = self->window();
+    const QRect windowRect(self == window ? QPoint() : self->mapFrom(window, QPoint()), window->size());
+    QRect inside = area.intersected(windowRect);
+    inside = QRect(QPoint(up(inside.left()), up(inside.top())), QPoint(down(inside.right() + 1) - 1, down(inside.bottom() + 1) - 1));
+    QImage small;
+    if (inside == area || inside.isEmpty()) {
+        small = capture(self, area, 1.0 / f);
+    } else {
+        small = extendEdges(capture(self, inside, 1.0 / f), QSize(area.width() / f, area.height() / f),
+                            (inside.topLeft() - area.topLeft()) / f);
+    }
     gaussianBlurInPlace(small, sigma / f);
     painter.save();
     painter.setClipRect(needed, Qt::IntersectClip);

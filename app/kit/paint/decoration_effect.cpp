@@ -61,10 +61,13 @@ bool DecorationEffect::isIdentity() const
 
 QRectF DecorationEffect::boundingRectFor(const QRectF& rect) const
 {
+    // `rect` is the widget's box in the widget's own coordinates or, when Qt
+    // asks for the area to repaint, in its parent's; the shape is in the
+    // widget's own, so it moves with the box's corner.
     QRectF out = rect;
     for (const BoxShadow& s : m_shadows) {
         const qreal e = shadowExtent(s.blurRadius) + 1;
-        out |= m_shape.translated(s.offset).adjusted(-e, -e, e, e);
+        out |= m_shape.translated(rect.topLeft() + s.offset).adjusted(-e, -e, e, e);
     }
     if (m_scale != 1 || !m_shift.isNull()) {
         const QPointF c = rect.center();

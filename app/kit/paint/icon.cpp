@@ -27,16 +27,21 @@ struct GlyphEntry
     QRectF bounds;
 };
 
-const GlyphEntry& glyphsFor(const QString& text, qreal px)
+bool hasOutlinedSuffix(const QString& name)
+{
+    return name.endsWith(QLatin1String("_outlined"));
+}
+
+const GlyphEntry& glyphsFor(const QString& text, qreal px, IconSet set)
 {
     static QHash<QString, GlyphEntry> cache;
-    const QString key = text + QLatin1Char('@') + QString::number(px, 'f', 2);
+    const QString key = text + QLatin1Char(set == IconSet::outlined ? '~' : '@') + QString::number(px, 'f', 2);
     auto it = cache.find(key);
     if (it != cache.end())
         return *it;
     if (cache.size() > 2000)
         cache.clear();
-    QTextLayout layout(text, iconFont(px));
+    QTextLayout layout(text, iconFont(px, set));
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
@@ -78,7 +83,10 @@ bool isDirectionalIcon(const QString& name)
     return directional.contains(name);
 }
 
-Icon::Icon(const QString& rawName) : name(stripStyleSuffix(rawName)), mirrorInRtl(isDirectionalIcon(name)) {}
+Icon::Icon(const QString& rawName)
+    : name(stripStyleSuffix(rawName)), mirrorInRtl(isDirectionalIcon(name)), outlined(hasOutlinedSuffix(rawName))
+{
+}
 
 Icon Icon::fromCodePoint(char32_t cp, bool mirror)
 {
@@ -107,7 +115,7 @@ void paintIcon(QPainter& painter, const QRectF& box, const Icon& icon, qreal siz
 {
     if (icon.isNull() || size <= 0 || color.alpha() == 0)
         return;
-    const GlyphEntry& glyphs = glyphsFor(icon.glyphText(), size);
+    const GlyphEntry& glyphs = glyphsFor(icon.glyphText(), size, icon.outlined ? IconSet::outlined : IconSet::round);
     if (glyphs.runs.isEmpty())
         return;
     painter.save();
@@ -168,8 +176,8 @@ void IconView::paintEvent(QPaintEvent*)
     paintIcon(p, QRectF(rect()), m_icon, m_size, m_color, layoutDirection());
 }
 
-// The icon font is the Material Icons Round set, which knows these two by
-// name; both point along the reading direction.
+// The round set knows these two by name; both point along the reading
+// direction.
 Icon logoutIcon()
 {
     return Icon("logout_rounded").mirrored(true);

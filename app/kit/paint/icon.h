@@ -1,6 +1,7 @@
 #pragma once
-// Icons of the Material Icons Round font, drawn by ligature name
-// ("play_arrow") or by code point. The font does not mirror glyphs, so
+// Icons of the Material Icons fonts, drawn by ligature name ("play_arrow") or
+// by code point: the round set, or the outlined set for names that end in
+// "_outlined" ("home_outlined"). The fonts do not mirror glyphs, so
 // directional icons (arrows, chevrons, log-in and log-out, send, undo ...)
 // are flipped by hand under right-to-left.
 #include <QColor>
@@ -14,7 +15,8 @@ struct Icon
 {
     Icon() = default;
     // A ligature name; the style suffixes "_rounded", "_outlined", "_sharp" are
-    // dropped (the font is the round set). Known directional names mirror.
+    // dropped from it, and "_outlined" draws from the outlined set (every
+    // other name from the round set). Known directional names mirror.
     Icon(const QString& name);
     Icon(const char* name) : Icon(QString::fromUtf8(name)) {}
     static Icon fromCodePoint(char32_t codePoint, bool mirrorInRtl = false);
@@ -29,6 +31,7 @@ struct Icon
     QString name;
     char32_t codePoint = 0;
     bool mirrorInRtl = false;
+    bool outlined = false;
 };
 
 // Whether `name` is one of the icons that point along the reading direction.

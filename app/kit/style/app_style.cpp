@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -72,9 +73,9 @@ bool showsFocusRing(const QStyleOption* option)
     return (option->state & QStyle::State_HasFocus) && FocusHighlight::instance().isKeyboardMode();
 }
 
-void paintFocusRing(QPainter* p, const QRectF& r, qreal radius)
+void paintFocusRing(QPainter* p, const QRectF& r, qreal radius, bool onAccent = false)
 {
-    strokeRounded(p, r, radius, Palette::brandRed, Stroke::focusRing);
+    ::paintFocusRing(*p, r, radius, onAccent);
 }
 
 void paintField(QPainter* p, const QRectF& r, const QStyleOption* option, const QWidget* widget)
@@ -127,6 +128,85 @@ void paintRadio(QPainter* p, const QRectF& box, bool on, bool enabled)
     p->restore();
 }
 
+// A push button's content: the icon (when it has one) at the start, a gap,
+// then the label, centred together. sizeFromContents and the label's drawing
+// both place it through here, so the button is as wide as its content plus
+// the padding on both sides, and the content stays centred in any width.
+struct PushButtonContent
+{
+    QSize iconSize;      // empty without an icon
+    int textWidth = 0;   // 0 without a label
+    int gap = 0;         // between icon and label, when both are there
+    int height = 0;
+    int width() const { return iconSize.width() + gap + textWidth; }
+};
+
+constexpr int kIconLabelGap = 8;
+
+// The label as shown: mnemonic marks dropped ("&&" is one "&").
+QString buttonLabel(const QStyleOptionButton& option)
+{
+    if (!option.text.contains(QLatin1Char('&')))
+        return option.text;
+    QString out;
+    out.reserve(option.text.size());
+    for (qsizetype i = 0; i < option.text.size(); ++i) {
+        if (option.text[i] == QLatin1Char('&') && i + 1 < option.text.size())
+            ++i;
+        out.append(option.text[i]);
+    }
+    return out;
+}
+
+PushButtonContent pushButtonContent(const QStyleOptionButton& option)
+{
+    PushButtonContent c;
+    if (!option.icon.isNull())
+        c.iconSize = option.iconSize;
+    const QString text = buttonLabel(option);
+    if (!text.isEmpty())
+        c.textWidth = option.fontMetrics.horizontalAdvance(text);
+    if (!c.iconSize.isEmpty() && c.textWidth > 0)
+        c.gap = kIconLabelGap;
+    c.height = std::max(c.iconSize.height(), text.isEmpty() ? 0 : option.fontMetrics.height());
+    return c;
+}
+
+int pushButtonPadding(ButtonVariant variant)
+{
+    return variant == ButtonVariant::text ? 12 : kButtonPadding;
+}
+
+// Enter activates a focused button as Space does (Qt's own buttons take
+// Enter only as the default button of a dialog, and the client has none).
+class ActivationKeys : public QObject
+{
+public:
+    static ActivationKeys& instance()
+    {
+        static ActivationKeys keys;
+        return keys;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
 void paintChevron(QPainter* p, const QRectF& box, const char* name, const QColor& colour)
 {
     paintIcon(*p, box, Icon(name), std::min<qreal>(20, std::min(box.width(), box.height())), colour, Qt::LeftToRight);
@@ -143,6 +223,8 @@ void AppStyle::polish(QPalette& palette)
 void AppStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    if (qobject_cast<QAbstractButton*>(widget))
+        widget->installEventFilter(&ActivationKeys::instance());
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget)
         || qobject_cast<QScrollBar*>(widget) || qobject_cast<QTabBar*>(widget) || qobject_cast<QSlider*>(widget)
         || qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QTextEdit*>(widget)
@@ -163,6 +245,7 @@ void AppStyle::polish(QWidget* widget)
 void AppStyle::unpolish(QWidget* widget)
 {
     QProxyStyle::unpolish(widget);
+    widget->removeEventFilter(&ActivationKeys::instance());
 }
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p, const QWidget* widget) const
@@ -257,24 +340,64 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     const QRectF r = QRectF(option->rect);
     const bool enabled = option->state & State_Enabled;
     switch (element) {
+    case CE_PushButton: {
+        // Bevel and label over the same box: the label keeps the padding
+        // itself, so it must not be given an inset box.
+        auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!button)
+            break;
+        proxy()->drawControl(CE_PushButtonBevel, button, p, widget);
+        proxy()->drawControl(CE_PushButtonLabel, button, p, widget);
+        return;
+    }
     case CE_PushButtonBevel: {
         proxy()->drawPrimitive(PE_PanelButtonCommand, option, p, widget);
         if (showsFocusRing(option))
-            paintFocusRing(p, r, Radius::control);
+            paintFocusRing(p, r, Radius::control, buttonVariantOf(widget) == ButtonVariant::filled);
         return;
     }
     case CE_PushButtonLabel: {
         auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         if (!button)
             break;
-        QStyleOptionButton copy = *button;
-        const bool filled = buttonVariantOf(widget) == ButtonVariant::filled;
-        QColor text = filled ? Palette::white : Palette::textPrimary;
+        const ButtonVariant variant = buttonVariantOf(widget);
+        const bool filled = variant == ButtonVariant::filled;
+        QColor ink = filled ? Palette::white : Palette::textPrimary;
         if (!enabled)
-            text = filled ? whiteAt(0.60) : withAlpha(Palette::textPrimary, 0.38);
-        copy.palette.setColor(QPalette::ButtonText, text);
-        copy.palette.setColor(QPalette::Disabled, QPalette::ButtonText, text);
-        QProxyStyle::drawControl(element, &copy, p, widget);
+            ink = filled ? whiteAt(0.60) : withAlpha(Palette::textPrimary, 0.38);
+        // Icon and label centred together inside the padding; the icon on the
+        // start side. Positions are absolute, so the painter's own direction
+        // cannot flip the label against the far border.
+        const PushButtonContent content = pushButtonContent(*button);
+        const QRect inner = button->rect.adjusted(pushButtonPadding(variant), 0, -pushButtonPadding(variant), 0);
+        const int width = std::min(content.width(), std::max(0, inner.width()));
+        const int left = inner.left() + (inner.width() - width) / 2;
+        const bool rtl = button->direction == Qt::RightToLeft;
+        int textLeft = left;
+        int textWidth = width;
+        if (!content.iconSize.isEmpty()) {
+            const int iconW = content.iconSize.width();
+            const int iconX = rtl ? left + width - iconW : left;
+            const QRect iconRect(iconX, button->rect.top() + (button->rect.height() - content.iconSize.height()) / 2,
+                                 iconW, content.iconSize.height());
+            const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
+            button->icon.paint(p, iconRect, Qt::AlignCenter, mode, (button->state & State_On) ? QIcon::On : QIcon::Off);
+            textWidth = std::max(0, width - iconW - content.gap);
+            textLeft = rtl ? left : left + iconW + content.gap;
+        }
+        if (content.textWidth > 0 && textWidth > 0) {
+            const QString shown = textWidth < content.textWidth
+                ? button->fontMetrics.elidedText(buttonLabel(*button), Qt::ElideRight, textWidth)
+                : buttonLabel(*button);
+            p->save();
+            p->setLayoutDirection(button->direction);
+            if (widget)
+                p->setFont(widget->font());
+            p->setPen(ink);
+            p->drawText(QRect(textLeft, button->rect.top(), textWidth, button->rect.height()),
+                        Qt::AlignAbsolute | Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+            p->restore();
+        }
         return;
     }
     case CE_TabBarTabShape: {
@@ -288,7 +411,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
             fillRounded(p, pill, Radius::pill, g);
         }
         if (showsFocusRing(option))
-            paintFocusRing(p, r.adjusted(0, 4, 0, -8), Radius::pill);
+            paintFocusRing(p, r.adjusted(0, 4, 0, -8), Radius::pill, tab->state & State_Selected);
         return;
     }
     case CE_TabBarTabLabel: {
@@ -614,8 +737,12 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
         const int minH = variant == ButtonVariant::filled ? kFilledButtonHeight
             : variant == ButtonVariant::outlined        ? kOutlinedButtonHeight
                                                          : 40;
-        const int padding = variant == ButtonVariant::text ? 12 : kButtonPadding;
-        return QSize(std::max(kMinButtonWidth, size.width() + 2 * padding), std::max(minH, size.height() + 16));
+        const int padding = pushButtonPadding(variant);
+        auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!button)
+            return QSize(std::max(kMinButtonWidth, size.width() + 2 * padding), std::max(minH, size.height() + 16));
+        const PushButtonContent content = pushButtonContent(*button);
+        return QSize(std::max(kMinButtonWidth, content.width() + 2 * padding), std::max(minH, content.height + 16));
     }
     case CT_LineEdit: {
         if (isInsideCompositeField(widget))

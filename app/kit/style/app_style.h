@@ -2,7 +2,7 @@
 // The style of every standard control: Fusion underneath, with the client's
 // buttons, text fields, menus, tooltips, tab bars, check boxes, radio
 // buttons, sliders, progress bars, scroll bars, list items and dividers drawn
-// from the visual tokens.
+// from the visual tokens. Buttons also take Enter as their activation key.
 #include <QProxyStyle>
 
 class AppStyle : public QProxyStyle

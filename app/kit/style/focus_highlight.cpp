@@ -1,7 +1,10 @@
 #include "kit/style/focus_highlight.h"
 
+#include "kit/tokens/tokens.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
 
 FocusHighlight& FocusHighlight::instance()
 {
@@ -40,4 +43,25 @@ bool FocusHighlight::eventFilter(QObject*, QEvent* event)
         break;
     }
     return false;
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, bool onAccent)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = Stroke::focusRing / 2;
+    const QRectF ring = box.adjusted(half, half, -half, -half);
+    const qreal r = std::min({radius, ring.width() / 2, ring.height() / 2});
+    painter.setPen(QPen(Palette::brandRed, Stroke::focusRing));
+    painter.drawRoundedRect(ring, r, r);
+    if (onAccent) {
+        constexpr qreal kContrast = 1.5;
+        const qreal inset = Stroke::focusRing + kContrast / 2;
+        const QRectF line = box.adjusted(inset, inset, -inset, -inset);
+        const qreal lr = std::max<qreal>(0, std::min({radius - Stroke::focusRing, line.width() / 2, line.height() / 2}));
+        painter.setPen(QPen(whiteAt(0.95), kContrast));
+        painter.drawRoundedRect(line, lr, lr);
+    }
+    painter.restore();
 }

@@ -3,6 +3,9 @@
 // with the keyboard. A key press switches to keyboard mode, a pointer press
 // leaves it.
 #include <QObject>
+#include <QRectF>
+
+class QPainter;
 
 class FocusHighlight : public QObject
 {
@@ -23,3 +26,8 @@ private:
     FocusHighlight();
     bool m_keyboard = false;
 };
+
+// The focus ring: a 3-pixel brand-red outline drawn inside `box` with corners
+// of `radius`. On a control filled with the brand colour (`onAccent`) a thin
+// white line runs just inside it, so the ring stays visible on red.
+void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, bool onAccent = false);

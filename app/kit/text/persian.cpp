@@ -1,6 +1,7 @@
 #include "kit/text/persian.h"
 #include "core/base/clock.h"
 #include "core/base/iso_time.h"
+#include "core/base/text_match.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -104,18 +105,15 @@ std::optional<QDateTime> readTimeValue(const Json& value)
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const auto parts = readIsoTimeParts(text, IsoSyntax::extended);
+    auto parts = readIsoTimeParts(text, IsoSyntax::extended);
+    if (!parts)
+        parts = readIsoTimeParts(text, IsoSyntax::extendedOrBasic); // 20240320T083000Z
     if (!parts)
         return std::nullopt;
-    switch (parts->zone) {
-    case IsoTimeParts::Zone::none:
-        return QDateTime(parts->date, parts->time, Qt::LocalTime);
-    case IsoTimeParts::Zone::utc:
-        return QDateTime(parts->date, parts->time, Qt::UTC).toLocalTime();
-    case IsoTimeParts::Zone::offset:
-        break;
-    }
-    return QDateTime(parts->date, parts->time, Qt::OffsetFromUTC, parts->offsetSeconds()).toLocalTime();
+    const auto instant = dateTimeOfParts(*parts);
+    if (!instant)
+        return std::nullopt;
+    return instant->toLocalTime();
 }
 
 QString dateTimeText(const Json& value)
@@ -222,7 +220,7 @@ QStringList localizedGenreNames(const QStringList& names)
     QStringList out;
     for (const QString& name : names) {
         const QString label = genreLabel(name);
-        if (!out.contains(label))
+        if (!containsIgnoringZwnj(out, label))
             out.append(label);
     }
     return out;

@@ -175,9 +175,9 @@ QFont appFont(qreal px, int weight, const QString& family)
     return f;
 }
 
-QFont iconFont(qreal px)
+QFont iconFont(qreal px, IconSet set)
 {
-    QFont f(FontFamily::materialIconsRound);
+    QFont f(set == IconSet::outlined ? FontFamily::materialIconsOutlined : FontFamily::materialIconsRound);
     setFontPixelSize(f, px);
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;

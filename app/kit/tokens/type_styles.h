@@ -35,8 +35,10 @@ inline const QString kSymbolsFamily = QStringLiteral("Symbols");
 QFont appFont(qreal px, int weight = 400, const QString& family = QString());
 // Sets a fractional pixel size on `font` (QFont's own pixel size is whole).
 void setFontPixelSize(QFont& font, qreal px);
-// The icon font at `px`.
-QFont iconFont(qreal px);
+// The icon fonts: the round set, and the outlined set for the names that
+// ask for an outline ("home_outlined").
+enum class IconSet { round, outlined };
+QFont iconFont(qreal px, IconSet set = IconSet::round);
 
 // A plain text style of the application's family.
 TextStyle textStyle(qreal size, int weight = 400, const QColor& color = Palette::textPrimary);

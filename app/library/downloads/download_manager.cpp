@@ -40,6 +40,35 @@ int DownloadManager::activeDownloadCount() const
     }));
 }
 
+std::optional<DownloadItem> DownloadManager::downloadFor(const QString& titleId, int season, int episode) const
+{
+    std::optional<DownloadItem> first;
+    for (const DownloadItem& item : m_items) {
+        if (downloadTitleId(item) != titleId || item.season != season || item.episode != episode)
+            continue;
+        if (item.status == DownloadStatus::done)
+            return item;
+        if (!first)
+            first = item;
+    }
+    return first;
+}
+
+QList<DownloadItem> DownloadManager::finishedDownloadsOf(const QString& titleId) const
+{
+    QList<DownloadItem> out;
+    for (const DownloadItem& item : m_items)
+        if (item.status == DownloadStatus::done && downloadTitleId(item) == titleId)
+            out.append(item);
+    return out;
+}
+
+void DownloadManager::replaceItemsForTest(QList<DownloadItem> items)
+{
+    m_items = std::move(items);
+    Q_EMIT changed();
+}
+
 DownloadManager* initDownloadManager(DownloadCandidatesSource candidates, std::shared_ptr<DownloadsFolder> folder,
                                      QObject* parent)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The state of one download. "Active" means queued or downloading;
 // "finished" means done or handedOff.
@@ -27,6 +28,8 @@ struct DownloadItem
     bool subbed = false;
     QString size;               // the link's size text, "" when unknown
     DownloadStatus status = DownloadStatus::queued;
+    QString path;               // the "file:" URI of the finished file, "" until it is finished
+    QString linkId;             // the link whose bytes the partial file holds, "" before a host answered
 };
 
 // The title id of an item: its title's "id" when that is a text, else "".
@@ -71,9 +74,19 @@ public:
     // The number of items that are queued or downloading.
     int activeDownloadCount() const;
 
+    // The item of that title, season and episode (0 and 0 for a film): the
+    // first finished one in list order, else the first one, else none.
+    std::optional<DownloadItem> downloadFor(const QString& titleId, int season, int episode) const;
+    // The done items of that title, in list order.
+    QList<DownloadItem> finishedDownloadsOf(const QString& titleId) const;
+
     int limit() const { return m_limit; }
     DownloadsFolder& folder() const { return *m_folder; }
     const DownloadCandidatesSource& candidates() const { return m_candidates; }
+
+    // Puts these items in place of the list and notifies (tests; the
+    // restore of the stored list comes with the download queue).
+    void replaceItemsForTest(QList<DownloadItem> items);
 
 Q_SIGNALS:
     void changed();

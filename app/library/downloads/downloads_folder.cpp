@@ -1,12 +1,12 @@
 #include "library/downloads/downloads_folder.h"
+#include "core/base/app_support_folder.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace {
 QString defaultDownloadsPath()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString base = appSupportFolder();
     // Without an application-support folder there is no downloads folder
     // (never a "/downloads" at the root).
     return base.isEmpty() ? QString() : base + QStringLiteral("/downloads");

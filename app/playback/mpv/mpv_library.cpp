@@ -16,6 +16,20 @@ bool resolve(void* lib, const char* name, F& slot)
     slot = reinterpret_cast<F>(dlsym(lib, name));
     return slot != nullptr;
 }
+// The node commands and the render API, which the player and its video output use.
+bool resolveNodeAndRenderApi(void* lib, MpvApi& api)
+{
+    return resolve(lib, "mpv_command_node_async", api.command_node_async)
+        && resolve(lib, "mpv_set_property_async", api.set_property_async)
+        && resolve(lib, "mpv_get_property_async", api.get_property_async)
+        && resolve(lib, "mpv_free_node_contents", api.free_node_contents)
+        && resolve(lib, "mpv_render_context_create", api.render_context_create)
+        && resolve(lib, "mpv_render_context_set_update_callback", api.render_context_set_update_callback)
+        && resolve(lib, "mpv_render_context_update", api.render_context_update)
+        && resolve(lib, "mpv_render_context_render", api.render_context_render)
+        && resolve(lib, "mpv_render_context_report_swap", api.render_context_report_swap)
+        && resolve(lib, "mpv_render_context_free", api.render_context_free);
+}
 } // namespace
 
 bool MpvLibrary::ensureLoaded()
@@ -47,7 +61,8 @@ bool MpvLibrary::ensureLoaded()
         && resolve(lib, "mpv_wait_event", g_api.wait_event)
         && resolve(lib, "mpv_set_wakeup_callback", g_api.set_wakeup_callback)
         && resolve(lib, "mpv_free", g_api.free) && resolve(lib, "mpv_error_string", g_api.error_string)
-        && resolve(lib, "mpv_request_log_messages", g_api.request_log_messages);
+        && resolve(lib, "mpv_request_log_messages", g_api.request_log_messages)
+        && resolveNodeAndRenderApi(lib, g_api);
     if (!ok) {
         g_error = QStringLiteral("The media player library (libmpv) is missing functions this program needs.");
         qDebug().noquote() << g_error;

@@ -3,6 +3,7 @@
 // diagnostic instead of a loader failure. Loaded once per process.
 #include <QString>
 #include <mpv/client.h>
+#include <mpv/render_gl.h>
 
 struct MpvApi
 {
@@ -22,6 +23,18 @@ struct MpvApi
     decltype(&mpv_free) free = nullptr;
     decltype(&mpv_error_string) error_string = nullptr;
     decltype(&mpv_request_log_messages) request_log_messages = nullptr;
+    // Commands and properties as nodes, answered by a reply event.
+    decltype(&mpv_command_node_async) command_node_async = nullptr;
+    decltype(&mpv_set_property_async) set_property_async = nullptr;
+    decltype(&mpv_get_property_async) get_property_async = nullptr;
+    decltype(&mpv_free_node_contents) free_node_contents = nullptr;
+    // The render API: the video output draws into an OpenGL framebuffer.
+    decltype(&mpv_render_context_create) render_context_create = nullptr;
+    decltype(&mpv_render_context_set_update_callback) render_context_set_update_callback = nullptr;
+    decltype(&mpv_render_context_update) render_context_update = nullptr;
+    decltype(&mpv_render_context_render) render_context_render = nullptr;
+    decltype(&mpv_render_context_report_swap) render_context_report_swap = nullptr;
+    decltype(&mpv_render_context_free) render_context_free = nullptr;
 };
 
 class MpvLibrary

@@ -16,6 +16,8 @@
 #include "kit/layers/dialog_card.h"
 #include "kit/controls/notice_box.h"
 #include "kit/tokens/fonts.h"
+#include "kit/controls/busy_push_button.h"
+#include "kit/lists/empty_state.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/text/text_view.h"
@@ -24,6 +26,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -94,7 +97,7 @@ private Q_SLOTS:
             names << tile->device().name;
         }
         QCOMPARE(revoked, 1);
-        QVERIFY(names.contains(QStringLiteral("برنامهی Quorvane")));   // this very sign-in
+        QVERIFY(names.contains(QStringLiteral("برنامه‌ی Quorvane")));   // this very sign-in
         QVERIFY(names.contains(QStringLiteral("Chrome روی Windows")));
         QVERIFY(names.contains(QStringLiteral("Safari روی iOS")));
         // The raw agent is the tooltip, as plain text.
@@ -121,6 +124,13 @@ private Q_SLOTS:
         const QString windows = QStringLiteral("Chrome روی Windows");
         const QString id = tileNamed(windows)->session().id;
         QVERIFY(!tileNamed(windows)->revokedChip());
+        // The reader has scrolled down to the sessions.
+        rig.window->resize(1100, 520);
+        QTRY_VERIFY(page->content()->verticalScrollBar()->maximum() > 80);
+        page->content()->verticalScrollBar()->setValue(80);
+        const QPointer<AccountContent> shown = page->content();
+        const QPointer<SessionTile> own = tileNamed(QStringLiteral("برنامه‌ی Quorvane"));
+        QVERIFY(own);
 
         tileNamed(windows)->revokeButton()->activate();
         QVERIFY(QTest::qWaitFor([&] { return rig.dialog() != nullptr; }, 3000));
@@ -139,6 +149,11 @@ private Q_SLOTS:
 
         QCOMPARE(countOf(QStringLiteral("/auth/sessions/") + id, QStringLiteral("DELETE")), 1);
         QVERIFY(QTest::qWaitFor([&] { return tileNamed(windows) && tileNamed(windows)->revokedChip(); }, 5000));
+        // Rebuilt in place: the same page content at the same scroll position,
+        // the unchanged tile kept.
+        QCOMPARE(page->content(), shown.data());
+        QCOMPARE(page->content()->verticalScrollBar()->value(), 80);
+        QCOMPARE(tileNamed(QStringLiteral("برنامه‌ی Quorvane")), own.data());
     }
 
     // A failed DELETE still loads the list again.
@@ -205,12 +220,17 @@ private Q_SLOTS:
         QCOMPARE(page->canSave(), !crownWasStart);
         page->tilesOf(5)[start.hat]->activate();
         QVERIFY(!page->canSave());
+        QVERIFY(!page->saveButton()->isEnabled());
         // Sunglasses differ from the start whatever it was (or round glasses).
         page->tilesOf(2)[start.glasses == 2 ? 1 : 2]->activate();
         QVERIFY(page->canSave());
+        // The theme's filled button, enabled only while there is something to save.
+        QCOMPARE(buttonVariantOf(page->saveButton()), ButtonVariant::filled);
+        QVERIFY(page->saveButton()->isEnabled());
+        QVERIFY(page->saveButton()->height() >= 50);
         const QString key = avatarSpecKey(page->displayedSpec());
 
-        page->saveButton()->activate();
+        page->saveButton()->click();
         QVERIFY(QTest::qWaitFor([&] { return countOf(QStringLiteral("/auth/me"), QStringLiteral("GET")) >= 2; }, 5000));
         const Json patches = g_service->requests(kApi + QStringLiteral("/auth/profile"), QStringLiteral("PATCH"));
         QCOMPARE(int(patches.size()), 1);
@@ -237,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(!rig.navigator->topRoute()->isLeaving());
     }
 
-    // "کوروان پیشفرض" for a user with a "gen:" seed takes the shown name, not the seed.
+    // "کوروان پیش‌فرض" for a user with a "gen:" seed takes the shown name, not the seed.
     void defaultAvatarIgnoresTheSeed()
     {
         Rig rig;
@@ -258,6 +278,12 @@ private Q_SLOTS:
         Rig rig(nullptr);
         auto* account = rig.open(new AccountPage);
         QVERIFY(account->showsSignedOut());
+        // Centred in the body, across and down.
+        QTRY_VERIFY(account->signedOutState()->isVisible());
+        QWidget* body = account->signedOutState()->parentWidget();
+        const QRect state = account->signedOutState()->geometry();
+        QVERIFY(body->height() > state.height() + 100);
+        QVERIFY(std::abs((state.top() - 0) - (body->height() - 1 - state.bottom())) <= 24);
         auto* maker = rig.open(new AvatarMakerPage);
         QVERIFY(maker->isBlank());
     }

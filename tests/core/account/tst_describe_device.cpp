@@ -66,7 +66,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << DeviceIcon::unknown << QStringLiteral("دستگاه ناشناس");
         QTest::newRow("blanks") << " \t " << DeviceIcon::unknown << QStringLiteral("دستگاه ناشناس");
         // This program's own client, whatever platform its comment names.
-        const QString own = QStringLiteral("برنامهی Quorvane");
+        const QString own = QStringLiteral("برنامه‌ی Quorvane");
         QTest::newRow("own client") << QString::fromLatin1(kClientUserAgent) << DeviceIcon::ownClient << own;
         QTest::newRow("own client, other version") << "QuorvaneDesktop/2.4 (Qt; Windows)" << DeviceIcon::ownClient << own;
         QTest::newRow("own library mark") << "Quorvane (Qt; Linux)" << DeviceIcon::ownClient << own;

@@ -41,6 +41,8 @@ private Q_SLOTS:
         QCOMPARE(fullImageUrl(QStringLiteral("https://c.example/poster-300x450.JPG")), QStringLiteral("https://c.example/poster-300x450.JPG"));
         QCOMPARE(fullImageUrl(QStringLiteral("https://c.example/a-1x2.webp?x")), QStringLiteral("https://c.example/a-1x2.webp?x"));
         QCOMPARE(fullImageUrl(QStringLiteral("/api/v1/image?ref=p")), QStringLiteral("/api/v1/image?ref=p&full=1"));
+        // "$" would match before a final line feed.
+        QCOMPARE(fullImageUrl(QStringLiteral("a-1x2.jpg\n")), QStringLiteral("a-1x2.jpg\n"));
     }
 
     void usable_data()
@@ -54,6 +56,9 @@ private Q_SLOTS:
         QTest::newRow("empty host") << QStringLiteral("https:///a.png") << false;
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("relative") << QStringLiteral("/images/a.png") << false;
+        // What the client's own requests fetch counts as usable.
+        QTest::newRow("space") << QStringLiteral("https://c.example/my poster.png") << true;
+        QTest::newRow("pipe brace caret quote") << QStringLiteral("https://c.example/a|b{c}^d\"e.png") << true;
     }
     void usable()
     {
@@ -66,6 +71,9 @@ private Q_SLOTS:
     void absoluteAndOrigin()
     {
         QCOMPARE(serviceOrigin(), QStringLiteral("https://svc.example"));
+        setServiceOrigin(QStringLiteral("https://svc.example/\n"));
+        QCOMPARE(serviceOrigin(), QStringLiteral("https://svc.example/\n")); // only trailing slashes go
+        setServiceOrigin(QStringLiteral("https://svc.example//"));
         QCOMPARE(absoluteUrl(QStringLiteral("/media/a.mp4")), QStringLiteral("https://svc.example/media/a.mp4"));
         QCOMPARE(absoluteUrl(QStringLiteral("https://x.example/a")), QStringLiteral("https://x.example/a"));
         QVERIFY(isProxiedImageUrl(QStringLiteral("https://svc.example/api/v1/image?ref=a")));

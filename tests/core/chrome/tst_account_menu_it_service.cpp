@@ -14,6 +14,8 @@
 #include "kit/layers/navigator.h"
 #include "core/chrome/notification_bell.h"
 #include "core/service/secret_store.h"
+#include "core/signin/sign_in_screen.h"
+#include "kit/controls/primary_button.h"
 #include "kit/motion/animation.h"
 #include "kit/tokens/fonts.h"
 #include "kit/layers/snack_bar.h"
@@ -24,6 +26,7 @@
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QAbstractScrollArea>
 #include <QtTest>
 
 namespace {
@@ -228,6 +231,62 @@ private Q_SLOTS:
         AccountMenu* menu = rig.openMenu();
         QVERIFY(!menu->hasUser());
         QCOMPARE(menu->tiles().size(), 3);
+        // Its sign-in card still opens the sign-in screen.
+        auto* card = qobject_cast<SignInPromptCard*>(menu->header());
+        QVERIFY(card);
+        card->button()->activate();
+        advance(800);
+        QVERIFY(!rig.controls()->isMenuOpen());
+        QVERIFY(qobject_cast<SignInScreen*>(rig.topPage()));
+    }
+
+    // Tab goes through the top bar in its reading order (right to left), with
+    // no stop that shows nothing; Return on the account button opens the menu
+    // with the focus on its first control, and Tab then goes down the menu.
+    void keyboardThroughTheBarAndIntoTheMenu()
+    {
+        Rig rig;
+        rig.signIn("viewer", "viewer-pass-1");
+        rig.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.root.get()));
+        advance(100);
+        MainNavBar* bar = rig.shell()->mainNavBar();
+        QVERIFY(bar);
+        QWidget* first = bar->tabItems().value(0);
+        QVERIFY(first);
+        first->setFocus(Qt::TabFocusReason);
+        QStringList names;
+        for (int i = 0; i < 12; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(focused), "a scroll area is no Tab stop");
+            names << focused->accessibleName();
+            QTest::keyClick(focused, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        QStringList expected;
+        for (Tab tab : {Tab::home, Tab::series, Tab::films, Tab::newHot, Tab::myList})
+            expected << tabLabel(tab);
+        expected << tabLabel(Tab::search) << rig.controls()->notificationBell()->accessibleName()
+                 << rig.controls()->accountButton()->accessibleName();
+        QCOMPARE(names, expected);
+
+        // The account button, by keyboard.
+        AccountButton* account = rig.controls()->accountButton();
+        account->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(account, Qt::Key_Return);
+        advance(400);
+        AccountMenu* menu = rig.controls()->openMenu();
+        QVERIFY(menu);
+        QCOMPARE(QApplication::focusWidget(), menu->header());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), menu->tiles().value(0));
+        // Escape closes it and gives the focus back to the account button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        advance(400);
+        QVERIFY(!rig.controls()->isMenuOpen());
+        QCOMPARE(QApplication::focusWidget(), account);
     }
 
     void signOutWithTheServiceDown()

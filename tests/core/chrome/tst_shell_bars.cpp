@@ -16,6 +16,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 
 namespace {
@@ -222,6 +223,18 @@ private Q_SLOTS:
         QCOMPARE(bar.items()[3]->indicatorWidth(), 24.0);
         QCOMPARE(bar.items()[0]->indicatorWidth(), 0.0);
         QCOMPARE(bar.items()[3]->iconScale(), 1.06);
+        // Assistive technology hears a Persian name and the selected state,
+        // with no English description.
+        for (int i : {0, 3}) {
+            QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(bar.items()[i]);
+            QVERIFY(entry);
+            QCOMPARE(entry->role(), QAccessible::Button);
+            QCOMPARE(entry->text(QAccessible::Name), tabLabel(bar.items()[i]->tab()));
+            QVERIFY(entry->text(QAccessible::Description).isEmpty());
+            QVERIFY(entry->state().selectable);
+            QCOMPARE(bool(entry->state().selected), i == 3);
+            QVERIFY(entry->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
     }
 
     void bellBadge_data()
@@ -256,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(bell.badgeBox()->isVisible(), scale > 0);
         bell.activate();
         QCOMPARE(taps, 1);
-        QCOMPARE(bell.accessibleName(), QStringLiteral("اعلانها"));
+        QCOMPARE(bell.accessibleName(), QStringLiteral("اعلان‌ها"));
     }
 
     void bellBadgeShrinksAway()
@@ -280,9 +293,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<bool>("badge");
-        QTest::newRow("none") << 0 << 0 << false << QStringLiteral("download_for_offline") << false;
-        QTest::newRow("finished only") << 3 << 0 << true << QStringLiteral("download_for_offline") << false;
-        QTest::newRow("two active") << 3 << 2 << true << QStringLiteral("downloading") << true;
+        QTest::newRow("none") << 0 << 0 << false << QStringLiteral("download_for_offline_outlined") << false;
+        QTest::newRow("finished only") << 3 << 0 << true << QStringLiteral("download_for_offline_outlined") << false;
+        QTest::newRow("two active") << 3 << 2 << true << QStringLiteral("downloading_rounded") << true;
     }
     void downloadsButton()
     {

@@ -4,6 +4,7 @@
 #include "kit/tokens/tokens.h"
 
 #include <QTest>
+#include <ctime>
 
 namespace {
 Json js(const QString& text)
@@ -449,6 +450,7 @@ private Q_SLOTS:
         QTest::newRow("bad month") << "2024-13-01" << "";
         QTest::newRow("bad hour") << "2024-01-01T25:00:00Z" << "";
         QTest::newRow("padded") << " 2024-05-01" << "";
+        QTest::newRow("final line feed") << "2024-05-01\n" << "";
     }
     void dates()
     {
@@ -467,6 +469,34 @@ private Q_SLOTS:
             QCOMPARE(t->timeSpec(), Qt::UTC);
             QCOMPARE(isoDateTimeText(*t), utc);
         }
+    }
+
+    // A zone-less time the clocks skipped is read shifted past the gap, never
+    // as an invalid time that would be written back as "" and dropped.
+    void daylightSavingGap()
+    {
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Tehran"); // clocks went from 00:00 to 01:00 on 22 March 2021
+        tzset();
+        const auto t = parseDateOrNull(QStringLiteral("2021-03-22T00:30:00"));
+        const auto before = parseDateOrNull(QStringLiteral("2021-03-21T23:30:00"));
+        ProgressEntry entry;
+        entry.media = titleStub(QStringLiteral("t1"));
+        if (t)
+            entry.updatedAt = *t;
+        const auto back = progressEntryFromJson(progressEntryToJson(entry));
+        // (A local date-time is read in the zone of the moment it is looked at.)
+        const bool valid = t && t->isValid();
+        const QDateTime utc = t ? t->toUTC() : QDateTime();
+        const QDateTime beforeUtc = before ? before->toUTC() : QDateTime();
+        const bool sameInstant = back && back->updatedAt.toMSecsSinceEpoch() == utc.toMSecsSinceEpoch();
+        qputenv("TZ", oldZone);
+        tzset();
+        QVERIFY(valid);
+        QCOMPARE(utc, QDateTime(QDate(2021, 3, 21), QTime(21, 0), Qt::UTC)); // 01:30 at +04:30
+        QCOMPARE(beforeUtc, QDateTime(QDate(2021, 3, 21), QTime(20, 0), Qt::UTC));
+        QVERIFY(back);
+        QVERIFY(sameInstant);
     }
 
     void progressEntryRoundTrip()

@@ -13,6 +13,18 @@
 namespace {
 Outcome<Json> run(QCoro::Task<Json> call) { return waitForOutcome(std::move(call)); }
 
+// Every (event, data) pair of a stream until it ends.
+QList<QStringList> collectEvents(std::shared_ptr<QNetworkReply> reply)
+{
+    auto collect = [](std::shared_ptr<QNetworkReply> reply) -> QCoro::Task<QList<QStringList>> {
+        QList<QStringList> got;
+        auto events = parseEventStream(reply);
+        QCORO_FOREACH(const StreamEvent& ev, events) { got.append({ev.event, ev.data}); }
+        co_return got;
+    };
+    return QCoro::waitFor(collect(std::move(reply)));
+}
+
 Json script(const char* method, const QString& path, int status)
 {
     return Json{{"method", method}, {"path", toStd(QStringLiteral("/api/v1") + path)}, {"status", status}};
@@ -55,48 +67,78 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("raw");      // body text sent as is
+        QTest::addColumn<QString>("script");   // or: members of the script that make the body (JSON)
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("data");     // expected data (JSON) on success
         QTest::addColumn<QString>("message");  // expected message on failure
         QTest::addColumn<int>("errorStatus");
         QTest::addColumn<QString>("code");
-        QTest::newRow("data object") << 200 << R"({"data":{"a":1}})" << true << R"({"a":1})" << "" << 0 << "";
-        QTest::newRow("data list") << 200 << R"({"data":[1,2]})" << true << "{}" << "" << 0 << "";
-        QTest::newRow("data missing") << 200 << R"({"ok":true})" << true << "{}" << "" << 0 << "";
-        QTest::newRow("204 without body") << 204 << "" << false << "" << "پاسخ سرور نامعتبر بود." << 0 << "";
-        QTest::newRow("200 list body") << 200 << "[1]" << false << "" << "پاسخ سرور نامعتبر بود." << 0 << "";
-        QTest::newRow("html 500") << 500 << "<html>oops</html>" << false << ""
+        const QString invalid = QStringLiteral("پاسخ سرور نامعتبر بود.");
+        const QString noConnection = QStringLiteral("ارتباط با سرور Quorvane برقرار نشد.");
+        QTest::newRow("data object") << 200 << R"({"data":{"a":1}})" << "" << true << R"({"a":1})" << "" << 0 << "";
+        QTest::newRow("data list") << 200 << R"({"data":[1,2]})" << "" << true << "{}" << "" << 0 << "";
+        QTest::newRow("data missing") << 200 << R"({"ok":true})" << "" << true << "{}" << "" << 0 << "";
+        QTest::newRow("204 without body") << 204 << "" << "" << false << "" << invalid << 0 << "";
+        QTest::newRow("200 list body") << 200 << "[1]" << "" << false << "" << invalid << 0 << "";
+        QTest::newRow("html 500") << 500 << "<html>oops</html>" << "" << false << ""
                                   << "درخواست ناموفق بود (کد ۵۰۰)." << 500 << "";
-        QTest::newRow("502") << 502 << "" << false << "" << "درخواست ناموفق بود (کد ۵۰۲)." << 502 << "";
+        QTest::newRow("502") << 502 << "" << "" << false << "" << "درخواست ناموفق بود (کد ۵۰۲)." << 502 << "";
         QTest::newRow("service message") << 422 << R"({"error":{"message":"  نام تکراری است  ","code":" taken "}})"
-                                         << false << "" << "نام تکراری است" << 422 << "taken";
-        QTest::newRow("blank message") << 400 << R"({"error":{"message":"   ","code":"bad"}})" << false << ""
+                                         << "" << false << "" << "نام تکراری است" << 422 << "taken";
+        QTest::newRow("blank message") << 400 << R"({"error":{"message":"   ","code":"bad"}})" << "" << false << ""
                                        << "درخواست ناموفق بود (کد ۴۰۰)." << 400 << "bad";
-        QTest::newRow("numeric code") << 409 << R"({"error":{"message":"x","code":12}})" << false << "" << "x" << 409 << "";
-        QTest::newRow("error not an object") << 400 << R"({"error":"nope"})" << false << ""
+        QTest::newRow("numeric code") << 409 << R"({"error":{"message":"x","code":12}})" << "" << false << "" << "x" << 409 << "";
+        QTest::newRow("error not an object") << 400 << R"({"error":"nope"})" << "" << false << ""
                                              << "درخواست ناموفق بود (کد ۴۰۰)." << 400 << "";
-        QTest::newRow("malformed utf-8") << 200 << "{\"data\":{\"a\":\"\xFF\"}}" << false << ""
-                                         << "پاسخ سرور نامعتبر بود." << 0 << "";
+        QTest::newRow("malformed utf-8") << 200 << ""
+                                         << QString(R"({"raw_base64":"%1"})")
+                                                .arg(QString::fromLatin1(QByteArray("{\"data\":{\"a\":\"\xFF\"}}").toBase64()))
+                                         << false << "" << invalid << 0 << "";
+        // A text cut inside an emoji voids nothing else.
+        QTest::newRow("lone surrogates") << 200
+                                         << "{\"data\":{\"t\":\"cut \\ud83d\",\"u\":\"\\udc00x\",\"ok\":\"\\ud83d\\ude00\"}}" << ""
+                                         << true << "{\"t\":\"cut \uFFFD\",\"u\":\"\uFFFDx\",\"ok\":\"\U0001F600\"}" << "" << 0 << "";
+        QTest::newRow("byte-order mark") << 200 << "\uFEFF{\"data\":{\"a\":1}}" << "" << true << "{\"a\":1}" << "" << 0 << "";
+        // Bodies made of repeated parts: {"body_parts": [{"text", "times"}, ...]}.
+        auto parts = [](std::initializer_list<std::pair<const char*, int>> list) {
+            Json all = Json::array();
+            for (const auto& [text, times] : list)
+                all.push_back(Json{{"text", text}, {"times", times}});
+            return QString::fromUtf8(jsonBytes(Json{{"body_parts", all}}));
+        };
+        auto nested = [&](int arrays) { return parts({{"{\"data\":{\"a\":", 1}, {"[", arrays}, {"]", arrays}, {"}}", 1}}); };
+        QTest::newRow("nesting at the limit") << 200 << "" << nested(510) << true << "" << "" << 0 << "";
+        QTest::newRow("nesting over the limit") << 200 << "" << nested(511) << false << "" << invalid << 0 << "";
+        QTest::newRow("nesting 100000 deep") << 200 << "" << nested(100000) << false << "" << invalid << 0 << "";
+        QTest::newRow("over 32 MiB") << 200 << ""
+                                     << parts({{"{\"data\":{\"a\":\"", 1}, {"xxxxxxxxxxxxxxxx", 2097152}, {"\"}}", 1}})
+                                     << false << "" << invalid << 0 << "";
+        // A body the network layer itself fails on: its own failure, not the answer's.
+        QTest::newRow("broken gzip")
+            << 200 << "" << QString::fromUtf8(jsonBytes(Json{{"headers", {{"Content-Encoding", "gzip"}}}, {"raw", "{\"data\":{}} is not gzip"}}))
+            << false << "" << noConnection << 0 << "";
     }
     void envelopeAndErrors()
     {
         QFETCH(int, status);
         QFETCH(QString, raw);
+        QFETCH(QString, script);
         QFETCH(bool, succeeds);
         QFETCH(QString, data);
         QFETCH(QString, message);
         QFETCH(int, errorStatus);
         QFETCH(QString, code);
-        Json s = script("GET", QStringLiteral("/probe"), status);
-        if (QByteArray(QTest::currentDataTag()) == "malformed utf-8")
-            s["raw_base64"] = QByteArray("{\"data\":{\"a\":\"\xFF\"}}").toBase64().toStdString();
-        else
+        Json s = ::script("GET", QStringLiteral("/probe"), status);
+        if (script.isEmpty())
             s["raw"] = toStd(raw);
+        else
+            s.update(parseJsonBytes(script.toUtf8()));
         service.script(s);
         const Outcome<Json> o = run(client->apiGet(QStringLiteral("/probe")));
-        QCOMPARE(bool(o.data), succeeds);
+        QVERIFY2(bool(o.data) == succeeds, o.error ? qPrintable(o.error->message()) : "succeeded");
         if (succeeds) {
-            QCOMPARE(*o.data, parseJsonBytes(data.toUtf8()));
+            if (!data.isEmpty())
+                QCOMPARE(*o.data, parseJsonBytes(data.toUtf8()));
         } else {
             QCOMPARE(o.error->message(), message);
             QCOMPARE(o.error->status(), errorStatus);
@@ -343,6 +385,128 @@ private Q_SLOTS:
         QCOMPARE(response.status, 200);
         QCOMPARE(service.requests(QStringLiteral("/api/v1/auth/refresh")).size(), size_t(1));
         trigger.trigger();
+    }
+
+    // ---- redirects ----
+
+    // Followed once per call: the original request is never sent twice (as
+    // Qt's own following does at times on a kept-alive connection).
+    void sameOriginRedirectIsFollowed()
+    {
+        signIn();
+        service.reset();
+        Json moved = script("GET", QStringLiteral("/moved"), 302);
+        moved["headers"] = Json{{"Location", "/api/v1/target"}};
+        moved["repeat"] = 5;
+        service.script(moved);
+        Json target = script("GET", QStringLiteral("/target"), 200);
+        target["body"] = Json{{"data", {{"here", true}}}};
+        target["repeat"] = 5;
+        service.script(target);
+        for (int i = 0; i < 5; ++i) {
+            const Outcome<Json> o = run(client->apiGet(QStringLiteral("/moved")));
+            QVERIFY2(o.data, o.error ? qPrintable(o.error->message()) : "");
+            QCOMPARE((*o.data)["here"], Json(true));
+        }
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/moved")).size(), size_t(5));
+        const Json followed = service.requests(QStringLiteral("/api/v1/target"));
+        QCOMPARE(followed.size(), size_t(5));
+        QCOMPARE(followed[0]["headers"]["Authorization"].get<std::string>(), "Bearer " + toStd(client->session()->access));
+    }
+
+    // The bearer token never leaves the origin: the redirect is refused
+    // before any request reaches the other host, for answers and streams.
+    void crossOriginRedirectIsRefused()
+    {
+        ServiceFixture other;
+        QVERIFY(other.start());
+        signIn();
+        Json away = script("GET", QStringLiteral("/away"), 302);
+        away["headers"] = Json{{"Location", toStd(other.origin() + QStringLiteral("/api/v1/secret"))}};
+        away["repeat"] = 2;
+        service.script(away);
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/away")));
+        QVERIFY(o.error);
+        QCOMPARE(o.error->message(), QStringLiteral("درخواست ناموفق بود."));
+        QCOMPARE(o.error->status(), 0);
+
+        AbortTrigger trigger;
+        const std::optional<ApiError> streamError = QCoro::waitFor(failureOf(client->openEventStream(QStringLiteral("/away"), &trigger)));
+        QVERIFY(streamError);
+        QCOMPARE(streamError->message(), QStringLiteral("درخواست ناموفق بود."));
+        QVERIFY(other.log().empty());
+    }
+
+    // The head limit covers the whole wait for the final head, redirects
+    // included; a refresh behind such a redirect ends with the limit too.
+    void headLimitAfterRedirect()
+    {
+        client->setHeadTimeoutMs(1000);
+        Json moved = script("GET", QStringLiteral("/moved"), 302);
+        moved["headers"] = Json{{"Location", "/api/v1/slow"}};
+        service.script(moved);
+        Json slow = script("GET", QStringLiteral("/slow"), 200);
+        slow["body"] = Json{{"data", Json::object()}};
+        slow["delay_ms"] = 2500;
+        service.script(slow);
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/moved")));
+        QVERIFY(o.error);
+        QCOMPARE(o.error->message(), QStringLiteral("پاسخ سرور بیش از حد طول کشید."));
+
+        signIn();
+        service.script(script("GET", QStringLiteral("/auth/me"), 401));
+        Json refreshMoved = script("POST", QStringLiteral("/auth/refresh"), 307);
+        refreshMoved["headers"] = Json{{"Location", "/api/v1/auth/refresh-later"}};
+        service.script(refreshMoved);
+        Json hanging = script("POST", QStringLiteral("/auth/refresh-later"), 200);
+        hanging["delay_ms"] = 2500;
+        hanging["body"] = Json{{"data", Json::object()}};
+        service.script(hanging);
+        const Outcome<Json> me = run(client->apiGet(QStringLiteral("/auth/me")));
+        QVERIFY(me.error);
+        QCOMPARE(me.error->status(), 401);
+        QVERIFY(!client->refreshInFlight());
+        QVERIFY(client->session()); // no answer is no refusal
+    }
+
+    // ---- event streams ----
+
+    void eventStreamBehindRedirect()
+    {
+        Json moved = script("GET", QStringLiteral("/parties/ABC/events"), 302);
+        moved["headers"] = Json{{"Location", "/api/v1/parties/ABC/events-here"}};
+        service.script(moved);
+        Json stream = script("GET", QStringLiteral("/parties/ABC/events-here"), 200);
+        stream["events"] = Json::array({Json{{"delay_ms", 0}, {"text", "event: a\ndata: 1\n\n"}}});
+        service.script(stream);
+        AbortTrigger trigger;
+        const EventStreamResponse response =
+            QCoro::waitFor(client->openEventStream(QStringLiteral("/parties/ABC/events"), &trigger));
+        QCOMPARE(response.status, 200); // the final answer's, not the redirect's
+        QCOMPARE(collectEvents(response.reply), (QList<QStringList>{{"a", "1"}}));
+    }
+
+    void eventStreamHeadLimit()
+    {
+        client->setHeadTimeoutMs(1000);
+        Json silent = script("GET", QStringLiteral("/parties/ABC/events"), 200);
+        silent["delay_ms"] = 2500;
+        silent["events"] = Json::array();
+        service.script(silent);
+        AbortTrigger trigger;
+        const std::optional<ApiError> e =
+            QCoro::waitFor(failureOf(client->openEventStream(QStringLiteral("/parties/ABC/events"), &trigger)));
+        QVERIFY(e);
+        QCOMPARE(e->message(), QStringLiteral("پاسخ سرور بیش از حد طول کشید."));
+        QCOMPARE(e->status(), 0);
+
+        // The body has no limit of its own.
+        Json slowBody = script("GET", QStringLiteral("/parties/ABC/events"), 200);
+        slowBody["events"] = Json::array({Json{{"delay_ms", 1500}, {"text", "event: a\ndata: 1\n\n"}}});
+        service.script(slowBody);
+        const EventStreamResponse response =
+            QCoro::waitFor(client->openEventStream(QStringLiteral("/parties/ABC/events"), &trigger));
+        QCOMPARE(collectEvents(response.reply), (QList<QStringList>{{"a", "1"}}));
     }
 };
 

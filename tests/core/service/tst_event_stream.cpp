@@ -50,10 +50,52 @@ private Q_SLOTS:
         QCOMPARE(got, expected);
     }
 
-    void malformedUtf8Fails()
+    // Each ends the stream with a failure, in feed() or at the end (finish()).
+    void failures_data()
+    {
+        QTest::addColumn<Chunks>("chunks");
+        QTest::addColumn<int>("eventsBefore"); // events given before the failure
+        const QByteArray longText(EventStreamParser::kMaxPending + 1, 'x');
+        QByteArray manyLines = "event: a\n";
+        for (int i = 0; i < 1100; ++i)
+            manyLines += "data: " + QByteArray(1000, 'y') + "\n";
+        QTest::newRow("malformed utf-8") << Chunks{"event: a\ndata: \xFF\xFE\n\n"} << 0;
+        QTest::newRow("ends inside a utf-8 sequence") << Chunks{"event: a\ndata: 1\n\ndata: \xD8"} << 1;
+        QTest::newRow("line over the limit") << Chunks{"event: a\ndata: 1\n\n", "data: " + longText} << 1;
+        QTest::newRow("line over the limit in pieces") << Chunks{longText.left(600000), longText.mid(600000)} << 0;
+        QTest::newRow("event over the limit") << Chunks{manyLines} << 0;
+    }
+    void failures()
+    {
+        QFETCH(Chunks, chunks);
+        QFETCH(int, eventsBefore);
+        EventStreamParser parser;
+        int events = 0;
+        bool failed = false;
+        try {
+            for (const QByteArray& c : chunks)
+                events += int(parser.feed(c).size());
+            events += int(parser.finish().size());
+        } catch (const EventStreamError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(events, eventsBefore);
+    }
+
+    // Lines just under the limit pass, and a long line fed in small pieces is
+    // not scanned again from its start for every piece.
+    void longLineInSmallPieces()
     {
         EventStreamParser parser;
-        QVERIFY_THROWS_EXCEPTION(EventStreamError, parser.feed("event: a\ndata: \xFF\xFE\n\n"));
+        QByteArray line = "event: big\ndata: " + QByteArray(EventStreamParser::kMaxPending - 16, 'z');
+        int events = 0;
+        for (qsizetype at = 0; at < line.size(); at += 64)
+            events += int(parser.feed(line.mid(at, 64)).size());
+        const std::vector<StreamEvent> end = parser.feed("\n\n");
+        QCOMPARE(events, 0);
+        QCOMPARE(end.size(), size_t(1));
+        QCOMPARE(end[0].data.size(), EventStreamParser::kMaxPending - 16);
     }
 };
 

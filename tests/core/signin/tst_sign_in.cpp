@@ -447,7 +447,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(!s->captcha().loading(), kWait);
         const int fetches = captchaFetches();
-        SignInButton* resend = s->footerButton(QStringLiteral("ارسال دوبارهی کد"));
+        SignInButton* resend = s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"));
         QVERIFY(resend);
         resend->activate();
         QVERIFY(s->captchaForResend());
@@ -479,13 +479,13 @@ private Q_SLOTS:
         g_service->script(Json{{"method", "POST"}, {"path", toStd(kOtpRequest)}, {"delay_ms", 300},
                                {"body", {{"data", {{"identifier", "newcomer@quorvane.test"},
                                                    {"message", "کد تازه فرستاده شد."}}}}}});
-        s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->activate();
+        s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->activate();
         QVERIFY(s->busy());
-        QVERIFY(!s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->isActionEnabled());
+        QVERIFY(!s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->isActionEnabled());
         QVERIFY(waitIdle(guard));
         QCOMPARE(posts(kOtpRequest), 2);
         QCOMPARE(s->noticeText(), std::optional<QString>(QStringLiteral("کد تازه فرستاده شد.")));
-        QVERIFY(s->footerButton(QStringLiteral("ارسال دوبارهی کد"))->isActionEnabled());
+        QVERIFY(s->footerButton(QStringLiteral("ارسال دوباره‌ی کد"))->isActionEnabled());
     }
 
     void backLeavesTheStep()
@@ -623,7 +623,7 @@ private Q_SLOTS:
         s = rig.open();
         QVERIFY(s);
         guard = s;
-        s->footerButton(QStringLiteral("رمز عبور را فراموش کردهاید؟"))->activate();
+        s->footerButton(QStringLiteral("رمز عبور را فراموش کرده‌اید؟"))->activate();
         QCOMPARE(s->mode(), SignIn::Mode::reset);
         s->emailField().setText(QStringLiteral("journey@quorvane.test"));
         answerCaptcha(s);
@@ -659,15 +659,33 @@ private Q_SLOTS:
         QCOMPARE(**rig.gate, true);
     }
 
+    // Closed by its back control, by Escape (from a field) or by the mouse's
+    // back button, as a desktop user expects.
+    void gateClosedWithoutSigningInYieldsFalse_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("back control") << QStringLiteral("control");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("mouse back button") << QStringLiteral("mouse");
+    }
     void gateClosedWithoutSigningInYieldsFalse()
     {
+        QFETCH(QString, how);
         Rig rig;
         SignInScreen* s = rig.open();
         QVERIFY(s);
         QCOMPARE(rig.nav->depth(), 2);
         QTRY_VERIFY(s->backButton()->isVisible());
         QCOMPARE(s->backButton()->accessibleName(), QStringLiteral("بازگشت"));
-        s->closePage();
+        QWidget* field = s->textFields().at(0)->lineEdit();
+        if (how == QLatin1String("control")) {
+            s->closePage();
+        } else if (how == QLatin1String("escape")) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(field, Qt::BackButton);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(rig.gate->has_value(), kWait);
         QCOMPARE(**rig.gate, false);
     }
@@ -706,7 +724,7 @@ private Q_SLOTS:
             QStringList labels;
         };
         const QList<Expect> all{
-            {SignIn::Mode::password, "ورود", "ورود", {"ایمیل، نام کاربری یا شمارهی تلفن", "رمز عبور"}},
+            {SignIn::Mode::password, "ورود", "ورود", {"ایمیل، نام کاربری یا شماره‌ی تلفن", "رمز عبور"}},
             {SignIn::Mode::register_,
              "ساخت حساب",
              "ساخت حساب",
@@ -765,6 +783,8 @@ private Q_SLOTS:
         QVERIFY(s->backdrop()->showsWall());
         QVERIFY(!s->backdrop()->wall()->posters().isEmpty());
         QVERIFY(s->backdrop()->wall()->posters().size() <= 40);
+        // The form stands on the frosted panel: the wall never reads through it.
+        QVERIFY(s->panel()->isBlurred());
     }
 };
 

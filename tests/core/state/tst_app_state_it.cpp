@@ -446,6 +446,51 @@ private Q_SLOTS:
         QCOMPARE(r.status, 401);
     }
 
+    // A service that rotates refresh tokens and wants the bearer on logout
+    // (set in its data file): an expired access token makes the logout
+    // refresh the pair, and the repeat names the new refresh token, so the
+    // service really ends the session.
+    void signOutWithAnExpiredAccessTokenEndsTheSession()
+    {
+        QFile demo(QStringLiteral(QV_SERVICE_DEMO_DATA));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        Json data = parseJsonBytes(demo.readAll());
+        data["settings"]["rotate_refresh_tokens"] = true;
+        data["settings"]["logout_requires_bearer"] = true;
+        QTemporaryDir dir;
+        const QString dataFile = dir.filePath(QStringLiteral("strict.json"));
+        QFile out(dataFile);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(jsonBytes(data));
+        out.close();
+        ServiceFixture strict;
+        QVERIFY(strict.start(dataFile));
+        setServiceOrigin(strict.origin());
+        struct Restore
+        {
+            ~Restore() { setServiceOrigin(g_service->origin()); }
+        } restore;
+
+        Rig rig;
+        AppState& s = rig.start();
+        signInViewer(s);
+        const QString firstRefresh = s.apiClient().session()->refresh;
+        strict.call("POST", "/__service/set", jsonBytes(Json{{"expire_access_tokens", true}}));
+        QCoro::waitFor(s.signOut());
+        QVERIFY(!s.isSignedIn());
+
+        const Json logouts = strict.requests("/api/v1/auth/logout", "POST");
+        QCOMPARE(logouts.size(), size_t(2)); // the 401, then the repeat after the refresh
+        QCOMPARE(strict.requests("/api/v1/auth/refresh", "POST").size(), size_t(1));
+        const Json first = Json::parse(logouts[0]["body"].get<std::string>());
+        const Json repeat = Json::parse(logouts[1]["body"].get<std::string>());
+        QCOMPARE(first["refresh_token"], Json(toStd(firstRefresh)));
+        QVERIFY(repeat["refresh_token"] != first["refresh_token"]);
+        // The session is over at the service: the pair the refresh gave is refused.
+        const auto r = strict.call("POST", "/api/v1/auth/refresh", jsonBytes(Json{{"refresh_token", repeat["refresh_token"]}}));
+        QCOMPARE(r.status, 401);
+    }
+
     void refusedRefreshDuringSynchronisationSignsOut()
     {
         Rig rig;

@@ -8,7 +8,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <cstring>
 
 namespace {
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -140,12 +147,20 @@ private Q_SLOTS:
         QCOMPARE(got, expected);
     }
 
+    void junkFileStartsEmptyAndIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("junk");
+        QTest::newRow("garbage") << QByteArray("\x01garbage{");
+        // Copying or writing a value this deep would recurse 50 000 levels.
+        QTest::newRow("nested 50000 deep") << QByteArray("{\"a\":") + QByteArray(50000, '[') + QByteArray(50000, ']') + "}";
+    }
     void junkFileStartsEmptyAndIsKeptAside()
     {
+        QFETCH(QByteArray, junk);
         Fixture f;
         QDir().mkpath(f.folder());
         const QString path = QDir(f.folder()).filePath(QStringLiteral("preferences.json"));
-        writeFile(path, "\x01garbage{");
+        writeFile(path, junk);
         auto store = f.store();
         QVERIFY(QCoro::waitFor(store->readMyList()).isEmpty());
         QVERIFY(!QCoro::waitFor(store->readPlayerPrefs()));
@@ -153,7 +168,175 @@ private Q_SLOTS:
         QVERIFY(preferencesFileJson(f.folder()).is_object());
         QFile aside(path + QStringLiteral(".unreadable"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), QByteArray("\x01garbage{"));
+        QCOMPARE(aside.readAll(), junk);
+    }
+
+    // Reading a FIFO would wait for a writer forever, and writing through a
+    // link would write wherever it points: such a path is set aside as it is.
+    void notARegularFileIsSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to a device") << "device";
+        QTest::newRow("link to nothing") << "dangling";
+    }
+    void notARegularFileIsSetAside()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        QDir().mkpath(f.folder());
+        const QString path = QDir(f.folder()).filePath(QStringLiteral("preferences.json"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(kind == QLatin1String("device") ? QStringLiteral("/dev/zero") : f.dir.filePath("none"), path));
+        auto store = f.store();
+        QVERIFY(QCoro::waitFor(store->readMyList()).isEmpty());
+        QCoro::waitFor(store->saveSearchHistory({QStringLiteral("dune")}));
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        QCOMPARE(preferencesFileJson(f.folder())["search.history.v1"], js("['dune']"));
+        const QFileInfo aside(path + QStringLiteral(".unreadable"));
+        QVERIFY(kind == QLatin1String("fifo") ? !aside.isFile() && aside.exists() : aside.isSymLink());
+        QVERIFY(!QFileInfo::exists(f.dir.filePath("none")));
+    }
+
+    // A save killed before its commit leaves its temporary file behind.
+    void leftoverTemporaryIsRemovedAtTheNextStart()
+    {
+        Fixture f;
+        f.seed(js("{'intro_seen':true}"));
+        const QDir dir(f.folder());
+        writeFile(dir.filePath(QStringLiteral("preferences.json.Ab3xZ9")), "{\"cut");
+        writeFile(dir.filePath(QStringLiteral("preferences.json.keep-me")), "x");
+        QCOMPARE(QCoro::waitFor(f.store()->readBool(PrefKey::introSeen)), std::optional<bool>(true));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("preferences.json.Ab3xZ9"))));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("preferences.json.keep-me"))));
+    }
+
+    // A full disk: the old file stays whole, the value stays for the run, the
+    // user is told once, and the next save that succeeds catches up.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("full tmpfs") << "tmpfs";
+        QTest::newRow("file size limit") << "rlimit";
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        const QString mountPoint = dir.filePath(QStringLiteral("disk"));
+        QDir().mkpath(mountPoint);
+        struct Unmount
+        {
+            QString at;
+            ~Unmount()
+            {
+                if (!at.isEmpty())
+                    ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+            }
+        } unmount;
+        if (way == QLatin1String("tmpfs")) {
+            if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+                QSKIP(qPrintable(QStringLiteral("mounting a small tmpfs is not allowed here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+            unmount.at = mountPoint;
+        }
+        const QString folder = QDir(mountPoint).filePath(QStringLiteral("app"));
+        LocalStore store(std::make_shared<MemorySecretStore>(), folder);
+        int notices = 0;
+        store.setSaveFailureNotice([&] { ++notices; });
+        QCoro::waitFor(store.writeBool(PrefKey::introSeen, true));
+        const QByteArray before = QFile(QDir(folder).filePath(QStringLiteral("preferences.json"))).exists()
+            ? jsonBytes(preferencesFileJson(folder)) : QByteArray();
+        QVERIFY(!before.isEmpty());
+
+        const QString big(4000, QLatin1Char('x'));
+        const QString filler = QDir(mountPoint).filePath(QStringLiteral("filler"));
+        rlimit oldLimit{};
+        ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+        if (way == QLatin1String("tmpfs")) {
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (fill.write(block) == block.size()) {
+            }
+        } else {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = oldLimit;
+            small.rlim_cur = 1024;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        QCoro::waitFor(store.writeString(PrefKey::downloadItems, big));
+        QCoro::waitFor(store.writeInt(PrefKey::downloadLimit, 3));
+        const Json during = preferencesFileJson(folder);
+        // Room again.
+        if (way == QLatin1String("tmpfs"))
+            QFile::remove(filler);
+        else
+            ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+
+        QCOMPARE(jsonBytes(during), before);
+        QCOMPARE(QCoro::waitFor(store.readString(PrefKey::downloadItems)), std::optional<QString>(big));
+        QCOMPARE(notices, 1);
+        QCoro::waitFor(store.saveSearchHistory({QStringLiteral("dune")}));
+        const Json after = preferencesFileJson(folder);
+        QCOMPARE(after["intro_seen"], Json(true));
+        QCOMPARE(after["downloads.items.v1"], Json(toStd(big)));
+        QCOMPARE(after["downloads.limit.v1"], Json(3));
+        QCOMPARE(after["search.history.v1"], js("['dune']"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"preferences.json"}));
+        QCOMPARE(notices, 1);
+    }
+
+    // Another process (a second window, a tool) writes other keys meanwhile:
+    // each write replaces only its own key in what is on disk now.
+    void twoProcessesWriteDifferentKeys()
+    {
+        QTemporaryDir dir;
+        const QString dataHome = dir.filePath(QStringLiteral("data"));
+        const QString folder = QDir(dataHome).filePath(QStringLiteral("Quorvane/Quorvane"));
+        LocalStore store(std::make_shared<MemorySecretStore>(), folder);
+        QCoro::waitFor(store.saveSearchHistory({QStringLiteral("a")}));
+
+        const QList<QStringList> writes{
+            {PrefKey::downloadLimit, "3"},
+            {PrefKey::introPoints, R"({"t1":80})"},
+            {PrefKey::recent, R"([{"id":"r1"}])"},
+            {PrefKey::introSeen, "true"},
+            // A text where a list is expected (once a heap corruption in the probe).
+            {PrefKey::downloadItems, "\"[1,2]\""},
+        };
+        std::vector<std::unique_ptr<QProcess>> probes;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        for (const QStringList& w : writes) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral(QV_PROBE_BINARY), QStringList{QStringLiteral("store-put")} + w);
+            probes.push_back(std::move(p));
+        }
+        // This process keeps writing its own keys while they run.
+        for (int i = 0; i < 20; ++i) {
+            QCoro::waitFor(store.saveSearchHistory({QString::number(i), QStringLiteral("a")}));
+            QTest::qWait(5);
+        }
+        for (auto& p : probes) {
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCoro::waitFor(store.saveMyList({titleStub(QStringLiteral("m1"))}));
+
+        const Json file = preferencesFileJson(folder);
+        QCOMPARE(file["search.history.v1"], js("['19','a']"));
+        QCOMPARE(file["downloads.limit.v1"], Json(3));
+        QCOMPARE(file["intro_seen"], Json(true));
+        QCOMPARE(file["downloads.items.v1"], Json("[1,2]"));
+        QCOMPARE(storedValue(folder, "player.intro.v1"), js("{'t1':80}"));
+        QCOMPARE(storedValue(folder, "library.recent.v2")[0]["id"], Json("r1"));
+        QCOMPARE(storedValue(folder, "library.myList.v2")[0]["id"], Json("m1"));
+        // What the others wrote is what this process reads now.
+        QCOMPARE(QCoro::waitFor(store.readDownloadLimit()), std::optional<qint64>(3));
     }
 
     void orderSurvivesRestart()

@@ -1,6 +1,14 @@
-// Ticket records and the rules the ticket screens share.
+// Ticket records and the rules the ticket screens share, and the thread
+// taking a newer answer in place.
+#include "core/support/ticket_bubble.h"
+#include "core/support/ticket_page.h"
 #include "core/support/ticket_record.h"
+#include "kit/motion/animation.h"
+#include "kit/motion/fade_slide_in.h"
 
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -23,7 +31,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("icon");
         QTest::newRow("open") << "open" << QStringLiteral("باز") << int(Tone::info) << "#38bdf8" << "mark_chat_unread_rounded";
-        QTest::newRow("answered") << "answered" << QStringLiteral("پاسخ دادهشده") << int(Tone::success) << "#46d369"
+        QTest::newRow("answered") << "answered" << QStringLiteral("پاسخ داده‌شده") << int(Tone::success) << "#46d369"
                                   << "mark_chat_read_rounded";
         QTest::newRow("closed") << "closed" << QStringLiteral("بسته") << int(Tone::neutral) << "#b3b3bd" << "lock_rounded";
         QTest::newRow("other") << "pending" << "pending" << int(Tone::warning) << "#f59e0b" << "hourglass_top_rounded";
@@ -112,7 +120,64 @@ private Q_SLOTS:
         QCOMPARE(bubbleEntranceIndex(3, 2), 0);
         QCOMPARE(bubbleEntranceIndex(3, 0), 2);
     }
+
+    // A newer answer for the shown ticket (after a reply, a status change or
+    // any notification) keeps the shown bubbles, their finished entrances and
+    // the reader's scroll position; only the new message enters.
+    void keyedRebuildKeepsWidgetsAndScroll()
+    {
+        AnimationDriver::instance().setManualForTest(true);
+        TicketRecord ticket;
+        ticket.id = QStringLiteral("tk-1");
+        ticket.subject = QStringLiteral("زیرنویس هماهنگ نیست");
+        ticket.status = QStringLiteral("open");
+        for (int i = 0; i < 12; ++i)
+            ticket.messages << TicketMessage{i % 2 ? QStringLiteral("admin") : QStringLiteral("user"),
+                                             QStringLiteral("پیام شماره‌ی %1 با متنی که چند خط می‌شود تا رشته بلند باشد.").arg(i),
+                                             Json(1718000000 + i * 60)};
+        TicketContent content(nullptr, ticket, {});
+        content.resize(480, 360);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        AnimationDriver::instance().advanceForTest(2000, 20);
+        const QPointer<TicketMessageBubble> first = content.bubbles()[0];
+        const QPointer<QWidget> header = content.headerCard();
+        auto* entrance = qobject_cast<FadeSlideIn*>(first->parentWidget());
+        QVERIFY(entrance);
+        QCOMPARE(entrance->progress(), 1.0);
+        QScrollBar* bar = content.thread()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 200);
+        bar->setValue(120);   // the reader scrolled up
+
+        // The same answer again (an app-state notification): nothing changes.
+        content.rebuildThread();
+        QCOMPARE(content.bubbles()[0], first.data());
+        QCOMPARE(content.headerCard(), header.data());
+
+        // A reply: one more message.
+        ticket.messages << TicketMessage{QStringLiteral("user"), QStringLiteral("ممنون"), Json(1718009999)};
+        content.setTicket(ticket);
+        QCoreApplication::processEvents();
+        QCOMPARE(content.bubbles().size(), 13);
+        QCOMPARE(content.bubbles()[0], first.data());
+        QCOMPARE(entrance->progress(), 1.0);
+        QCOMPARE(content.headerCard(), header.data());
+        QCOMPARE(bar->value(), 120);
+        auto* newest = qobject_cast<FadeSlideIn*>(content.bubbles().last()->parentWidget());
+        QVERIFY(newest && newest->progress() < 1.0);
+
+        // A status change: the header card is built again inside its entrance,
+        // the bubbles stay; the closed ticket shows its note.
+        ticket.status = QStringLiteral("closed");
+        content.setTicket(ticket);
+        QCoreApplication::processEvents();
+        QVERIFY(content.headerCard() != header.data());
+        QCOMPARE(content.bubbles()[0], first.data());
+        QVERIFY(content.closedNote());
+        QCOMPARE(bar->value(), 120);
+        AnimationDriver::instance().setManualForTest(false);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestTickets)
+QTEST_MAIN(TestTickets)
 #include "tst_tickets.moc"

@@ -185,6 +185,53 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(std::move(task)).has_value());
     }
 
+    // Escape and the mouse's back button are a back request on a pushed page
+    // (from its focused field too); the first page stays, and a page that
+    // declines to close stays.
+    void backRequests_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<bool>("declines");
+        QTest::newRow("Escape") << false << false;
+        QTest::newRow("back button") << true << false;
+        QTest::newRow("Escape, declined") << false << true;
+    }
+
+    void backRequests()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(bool, declines);
+        Fixture f;
+        auto* field = new QLineEdit;
+        auto route = std::make_unique<FadeScaleRoute>([field] {
+            auto* page = new QWidget;
+            (new QVBoxLayout(page))->addWidget(field);
+            return page;
+        });
+        if (declines)
+            route->willPop = []() -> QCoro::Task<bool> { co_return false; };
+        auto task = f.nav->push(std::move(route));
+        f.advance(600);
+        QCOMPARE(f.nav->depth(), 2);
+        field->setFocus();
+        const auto request = [&](QWidget* target) {
+            if (mouse)
+                QTest::mouseClick(target, Qt::BackButton, {}, QPoint(5, 5));
+            else
+                QTest::keyClick(target, Qt::Key_Escape);
+            f.advance(600);
+            QCoreApplication::processEvents();
+        };
+        request(field);
+        QCOMPARE(f.nav->depth(), declines ? 2 : 1);
+        if (declines)
+            return;
+        QVERIFY(!QCoro::waitFor(std::move(task)).has_value());
+        // On the first page nothing happens.
+        request(f.first);
+        QCOMPARE(f.nav->depth(), 1);
+    }
+
     void overlayTapOutsideCloses()
     {
         Fixture f;

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serviceError");
         QTest::addColumn<QString>("message");
         QTest::newRow("first load, service error") << false << true << QStringLiteral("سرور در دسترس نیست.");
-        QTest::newRow("first load, other failure") << false << false << QStringLiteral("خطای غیرمنتظرهای رخ داد.");
+        QTest::newRow("first load, other failure") << false << false << QStringLiteral("خطای غیرمنتظره‌ای رخ داد.");
         QTest::newRow("append, service error") << true << true << QStringLiteral("سرور در دسترس نیست.");
     }
     void failures()

@@ -115,6 +115,32 @@ private Q_SLOTS:
         }
     }
 
+    // The list lets the page's backdrop through: neither its viewport nor its
+    // content fills a background, once rows are in and the area has set its
+    // content.
+    void seeThroughOverThePage()
+    {
+        FakePages fake;
+        Rows rows;
+        QWidget backdropPage;
+        backdropPage.setAutoFillBackground(true);
+        QPalette backdrop = backdropPage.palette();
+        backdrop.setColor(QPalette::Window, QColor(0x20, 0x80, 0x40));
+        backdropPage.setPalette(backdrop);
+        auto* list = new PagedList(fake.loader(), rows.builder(), {}, QStringLiteral("تیکتی نیست"), Icon("inbox"), &backdropPage);
+        backdropPage.resize(400, 600);
+        list->resize(400, 600);
+        backdropPage.show();
+        fake.last()->answer(page(0, 2, 2));
+        settle();
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY(!list->viewport()->autoFillBackground());
+        QVERIFY(!list->widget()->autoFillBackground());
+        const QImage picture = backdropPage.grab().toImage();
+        // Below the two rows: the page's own colour.
+        QCOMPARE(picture.pixelColor(200, 560).rgb(), QColor(0x20, 0x80, 0x40).rgb());
+    }
+
     void scrollingNearTheEndLoadsUntilTheTotal()
     {
         FakePages fake;
@@ -356,7 +382,7 @@ private Q_SLOTS:
                                   [](const Json&, RecordLoaderView::ReloadCallback) { return new QWidget; });
         settle();
         QCOMPARE(loader.showing(), RecordLoaderView::Showing::error);
-        QCOMPARE(loader.errorView()->findChild<EmptyState*>()->body(), QStringLiteral("خطای غیرمنتظرهای رخ داد."));
+        QCOMPARE(loader.errorView()->findChild<EmptyState*>()->body(), QStringLiteral("خطای غیرمنتظره‌ای رخ داد."));
         QVERIFY(!loader.content());
     }
 };

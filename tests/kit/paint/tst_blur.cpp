@@ -1,6 +1,7 @@
 // Our blur and the backdrop capture behind frosted layers.
 #include "kit/paint/backdrop.h"
 #include "kit/paint/blur.h"
+#include "kit/paint/decoration_effect.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -62,6 +63,68 @@ private Q_SLOTS:
         const QImage reduced = Backdrop::capture(layer, layer->rect(), 0.25);
         QCOMPARE(reduced.size(), QSize(50, 38));
         QCOMPARE(reduced.pixelColor(45, 20), QColor(Qt::red));
+    }
+
+    // A shadow drawn by the kit's effect reaches past the widget's own box on
+    // every side, wherever the widget sits in its parent.
+    void shadowsReachPastTheBox()
+    {
+        QWidget parent;
+        parent.setAutoFillBackground(true);
+        QPalette black = parent.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        parent.setPalette(black);
+        parent.resize(300, 200);
+        auto* badge = new QWidget(&parent);
+        badge->setGeometry(130, 60, 40, 40);
+        decorationOf(badge)->setShadows(QRectF(0, 0, 40, 40), 12, {BoxShadow{Qt::white, QPointF(0, 4), 14}});
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const QImage picture = parent.grab().toImage();
+        for (const QPoint& beyond : {QPoint(150, 108), QPoint(150, 56), QPoint(126, 84), QPoint(174, 84)})
+            QVERIFY2(picture.pixelColor(beyond).red() > 20, qPrintable(QStringLiteral("%1,%2").arg(beyond.x()).arg(beyond.y())));
+        QCOMPARE(picture.pixelColor(150, 190), QColor(Qt::black)); // far away: none
+    }
+
+    // A frosted bar along the window's edges blurs only what the window holds:
+    // no transparent pixel from beyond the window reaches the result, so no
+    // sharp page shows through its top rows (or any other edge).
+    void blurAtTheWindowEdgeIsOpaque_data()
+    {
+        QTest::addColumn<QRect>("bar");
+        QTest::addColumn<qreal>("sigma");
+        QTest::newRow("top bar, light blur") << QRect(0, 0, 400, 64) << 4.0;
+        QTest::newRow("top bar, full blur") << QRect(0, 0, 400, 64) << 22.0;
+        QTest::newRow("bottom bar") << QRect(0, 150, 400, 50) << 22.0;
+        QTest::newRow("side panel") << QRect(330, 20, 70, 100) << 30.0;
+    }
+
+    void blurAtTheWindowEdgeIsOpaque()
+    {
+        QFETCH(QRect, bar);
+        QFETCH(qreal, sigma);
+        QWidget view;
+        view.resize(400, 200);
+        auto* below = new Halves;
+        below->setParent(&view);
+        below->setGeometry(0, 0, 400, 200);
+        auto* layer = new QWidget(&view);
+        layer->setGeometry(bar);
+        view.show();
+        QImage out(layer->size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        {
+            QPainter p(&out);
+            Backdrop::paintBlurred(p, layer, layer->rect(), sigma, layer->rect());
+        }
+        int minAlpha = 255;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                minAlpha = std::min(minAlpha, qAlpha(out.pixel(x, y)));
+        QCOMPARE(minAlpha, 255);
+        // Still the page's colours, blurred: blue at the start, red at the end.
+        QVERIFY(out.pixelColor(2, out.height() / 2).blue() > 0 || bar.left() > 200);
+        QVERIFY(out.pixelColor(out.width() - 3, out.height() / 2).red() > 200);
     }
 };
 

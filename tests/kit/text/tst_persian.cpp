@@ -1,8 +1,10 @@
 #include "core/base/clock.h"
 #include "kit/text/persian.h"
+#include "core/base/text_match.h"
 
 #include <QCalendar>
 #include <QTest>
+#include <ctime>
 #include <QWidget>
 
 class TestPersian : public QObject
@@ -28,6 +30,11 @@ private Q_SLOTS:
         QTest::newRow("large real exponent") << "1e21" << QStringLiteral("۱e+۲۱");
         QTest::newRow("small real exponent") << "1e-7" << QStringLiteral("۱e-۷");
         QTest::newRow("small real fixed") << "0.000001" << QStringLiteral("۰٫۰۰۰۰۰۱");
+        // Between 2^53 and 1e21 the shortest digits that read back, not every binary digit.
+        QTest::newRow("2^60") << "1152921504606846976.0" << QStringLiteral("۱۱۵۲۹۲۱۵۰۴۶۰۶۸۴۷۰۰۰٫۰");
+        QTest::newRow("just below 1e21") << "999999999999999900000.0" << QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۰۰۰۰۰٫۰");
+        QTest::newRow("1e20") << "1e20" << QStringLiteral("۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰٫۰");
+        QTest::newRow("2^53+2") << "9007199254740994.0" << QStringLiteral("۹۰۰۷۱۹۹۲۵۴۷۴۰۹۹۴٫۰");
         QTest::newRow("empty") << "\"\"" << QString();
     }
     void formatDigits()
@@ -127,11 +134,28 @@ private Q_SLOTS:
         QCOMPARE(dateTimeText(Json(secs)), dateTimeText(Json("2024-03-20T08:30:00Z")));
         QCOMPARE(dateTimeText(Json(double(secs) + 0.9)), dateTimeText(Json("2024-03-20T08:30:00.000Z")));
         QCOMPARE(dateTimeText(Json("2024-03-20T12:00:00+03:30")), QStringLiteral("۱ فروردین ۱۴۰۳، ۰۸:۳۰"));
+        QCOMPARE(dateTimeText(Json("20240320T083000Z")), dateTimeText(Json(secs))); // the basic form
         for (const Json& bad : {Json(""), Json("not a date"), Json(), Json("2024-13-01")}) {
             QCOMPARE(dateTimeText(bad), QString());
             QCOMPARE(relativeTimeText(bad), QString());
             QCOMPARE(timeAgoText(bad), QString());
         }
+    }
+
+    void daylightSavingGap()
+    {
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Tehran"); // clocks went from 00:00 to 01:00 on 22 March 2021
+        tzset();
+        const auto t = readTimeValue(Json("2021-03-22T00:30"));
+        const QString text = dateTimeText(Json("2021-03-22T00:30"));
+        const bool valid = t && t->isValid();
+        const QDateTime utc = t ? t->toUTC() : QDateTime(); // read in the zone of the moment
+        qputenv("TZ", oldZone);
+        tzset();
+        QVERIFY(valid);
+        QCOMPARE(utc, QDateTime(QDate(2021, 3, 21), QTime(21, 0), Qt::UTC));
+        QCOMPARE(text, QStringLiteral("۲ فروردین ۱۴۰۰، ۰۱:۳۰"));
     }
 
     void relativeTimes_data()
@@ -172,6 +196,37 @@ private Q_SLOTS:
                                                         QStringLiteral("Thriller"), QStringLiteral("Anime")});
         QCOMPARE(labels, (QStringList{QStringLiteral("درام"), QStringLiteral("هیجان\u200Cانگیز"), QStringLiteral("Anime")}));
         QVERIFY(localizedGenreNames({}).isEmpty());
+        // The service's own spelling of a label the client also gives is the same genre.
+        QCOMPARE(localizedGenreNames({QStringLiteral("thriller"), QStringLiteral("هیجانانگیز")}),
+                 QStringList{QStringLiteral("هیجان\u200Cانگیز")});
+    }
+
+    // Texts matched with the service's or stored ones ignore U+200C on both sides.
+    void zwnjInsensitiveMatch_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        const QString z(QChar(0x200C));
+        QTest::newRow("both with") << "فیلم" + z + "ها" << "فیلم" + z + "ها" << true;
+        QTest::newRow("only one with") << "فیلم" + z + "ها" << QStringLiteral("فیلمها") << true;
+        QTest::newRow("only the other") << QStringLiteral("ادامهی تماشا") << "ادامه" + z + "ی تماشا" << true;
+        QTest::newRow("at different places") << "می" + z + "شود" + z << z + "میشود" << true;
+        QTest::newRow("a space is not a non-joiner") << "علمی" + z + "تخیلی" << QStringLiteral("علمی تخیلی") << false;
+        QTest::newRow("other letters differ") << "فیلم" + z + "ها" << QStringLiteral("فیلم‌های") << false;
+        QTest::newRow("only non-joiners") << z + z << QString() << true;
+        QTest::newRow("plain texts") << QStringLiteral("drama") << QStringLiteral("Drama") << false;
+    }
+
+    void zwnjInsensitiveMatch()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameIgnoringZwnj(a, b), same);
+        QCOMPARE(sameIgnoringZwnj(b, a), same);
+        QCOMPARE(containsIgnoringZwnj({QStringLiteral("x"), b}, a), same);
+        QVERIFY(!withoutZwnj(a).contains(QChar(0x200C)));
     }
 };
 

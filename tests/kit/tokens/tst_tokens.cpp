@@ -1,7 +1,11 @@
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/tokens/fonts.h"
+#include "kit/paint/icon.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QtTest>
 #include <cmath>
 
@@ -106,6 +110,46 @@ private Q_SLOTS:
         // The entrance curve is fast at first, the reverse slow at first.
         QVERIFY(Motion::emphasizedDecelerate().valueForProgress(0.2) > 0.6);
         QVERIFY(Motion::emphasizedAccelerate().valueForProgress(0.2) < 0.05);
+    }
+
+    // "_outlined" names draw the outline glyph of the bundled outlined set;
+    // the others draw the round set's filled glyph.
+    void outlinedIcons_data()
+    {
+        QTest::addColumn<QString>("outlined");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("house") << "home_outlined" << "home_rounded";
+        QTest::newRow("flame") << "local_fire_department_outlined" << "local_fire_department_rounded";
+        QTest::newRow("downloads") << "download_for_offline_outlined" << "download_for_offline_rounded";
+        QTest::newRow("film") << "movie_creation_outlined" << "movie_creation_rounded";
+    }
+
+    void outlinedIcons()
+    {
+        registerAppFonts();
+        QFETCH(QString, outlined);
+        QFETCH(QString, filled);
+        QVERIFY(QFontDatabase::families().contains(FontFamily::materialIconsOutlined));
+        const Icon outline(outlined);
+        QVERIFY(outline.outlined);
+        QCOMPARE(outline.name, Icon(filled).name);
+        QVERIFY(!Icon(filled).outlined);
+        const auto ink = [](const Icon& icon) {
+            QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            paintIcon(p, QRectF(0, 0, 48, 48), icon, 40, Qt::white, Qt::LeftToRight);
+            p.end();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += qAlpha(image.pixel(x, y)) > 128;
+            return count;
+        };
+        const int outlineInk = ink(outline);
+        const int filledInk = ink(Icon(filled));
+        QVERIFY(outlineInk > 40);                   // a glyph, not the ligature's letters or nothing
+        QVERIFY2(outlineInk < filledInk * 9 / 10, qPrintable(QStringLiteral("%1 vs %2").arg(outlineInk).arg(filledInk)));
     }
 };
 

@@ -1,7 +1,0 @@
-#include "admin/admin_dashboard.h"
-
-AdminDashboard::AdminDashboard(QWidget* parent)
-    : PlaceholderPage(QStringLiteral("مدیریت"), 1000, parent)
-{
-    setObjectName(QStringLiteral("AdminDashboard"));
-}

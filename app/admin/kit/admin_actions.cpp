@@ -1,0 +1,49 @@
+#include "admin/kit/admin_actions.h"
+
+#include "core/state/app_state.h"
+#include "kit/layers/confirm_dialog.h"
+#include "kit/layers/copy_or_show.h"
+#include "kit/layers/dialog_route.h"
+#include "kit/layers/run_with_snack.h"
+#include "kit/layers/snack_bar.h"
+
+#include <QPointer>
+
+QCoro::Task<bool> runActionAndRefresh(QWidget* context, std::function<void()> refresh, AdminAction action,
+                                      QString successText)
+{
+    const QPointer<QWidget> page(context);
+    const QPointer<AppState> state(appStateOf(context));
+    const auto run = std::move(action);
+    const auto reload = std::move(refresh);
+    const bool ok = co_await runWithSnack(context, run, successText);
+    if (!ok)
+        co_return false;
+    if (state)
+        state->clearTitleCache();
+    if (page && reload)
+        reload();
+    co_return true;
+}
+
+QCoro::Task<bool> confirmDeleteAndRun(QWidget* context, std::function<void()> refresh, QString thing,
+                                      AdminAction deleteAction)
+{
+    const QPointer<QWidget> page(context);
+    const auto run = std::move(deleteAction);
+    const auto reload = std::move(refresh);
+    const bool yes = co_await confirmDialog(context, thing + QStringLiteral(" حذف شود؟"), std::nullopt,
+                                            QStringLiteral("حذف"));
+    if (!yes || !isScreenOpen(page))
+        co_return false;
+    const bool ok = co_await runActionAndRefresh(page, reload, run, kAdminDeletedText);
+    co_return ok;
+}
+
+QCoro::Task<> copyIdWithSnack(QWidget* context, QString text, QString snackText)
+{
+    const QPointer<QWidget> page(context);
+    const bool copied = co_await copyOrShow(context, text);
+    if (copied && isScreenOpen(page))
+        showAppSnackBar(page, snackText, Icon("content_copy"));
+}

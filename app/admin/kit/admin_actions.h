@@ -1,0 +1,32 @@
+#pragma once
+// The three ways every administration page writes: run a change and refresh
+// on success (emptying the title-detail cache), confirm a delete first, and
+// copy an id with a snack.
+#include "core/base/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+using AdminAction = std::function<QCoro::Task<Json>()>;
+
+inline const QString kAdminDoneText = QStringLiteral("انجام شد");
+inline const QString kAdminDeletedText = QStringLiteral("حذف شد");
+inline const QString kAdminIdCopiedText = QStringLiteral("شناسه کپی شد");
+
+// Runs `action` with a snack; only on success empties the title-detail cache
+// (of the state taken before waiting, so it happens even when the page has
+// closed meanwhile) and then calls `refresh` (while the page still exists).
+// Completes with whether it succeeded.
+QCoro::Task<bool> runActionAndRefresh(QWidget* context, std::function<void()> refresh, AdminAction action,
+                                      QString successText = kAdminDoneText);
+
+// "<thing> حذف شود؟"; on yes, while the page is still shown, runs the delete
+// through runActionAndRefresh with "حذف شد".
+QCoro::Task<bool> confirmDeleteAndRun(QWidget* context, std::function<void()> refresh, QString thing,
+                                      AdminAction deleteAction);
+
+// Copies `text` (or shows it for copying by hand); once copied, a snack.
+QCoro::Task<> copyIdWithSnack(QWidget* context, QString text, QString snackText = kAdminIdCopiedText);

@@ -1,0 +1,103 @@
+#include "playback/player/open_player.h"
+
+#include "core/base/launch.h"
+#include "core/base/shared_result.h"
+#include "core/chrome/title_details.h"
+#include "core/state/app_state.h"
+#include "kit/layers/busy_overlay.h"
+#include "kit/layers/dialog_route.h"
+#include "kit/layers/fade_scale_route.h"
+#include "kit/layers/navigator.h"
+#include "kit/layers/snack_bar.h"
+#include "library/downloads/offline_links.h"
+#include "playback/player/open_player_plan.h"
+#include "playback/player/player_engine_page.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+// The player's page comes in from a slightly larger scale than other pages.
+constexpr qreal kPlayerStartScale = 1.08;
+
+// The title's details within `limitMs`; none on a failure or at the limit
+// (the fetch itself goes on and fills the cache).
+QCoro::Task<std::optional<Title>> detailsWithin(AppState* state, Title title, qint64 limitMs)
+{
+    SharedResult<std::optional<Title>> outcome = SharedResult<std::optional<Title>>::pending();
+    auto finish = [outcome](std::optional<Title> t) mutable {
+        if (!outcome.isFinished())
+            outcome.complete(std::move(t));
+    };
+    QTimer::singleShot(std::max<qint64>(0, limitMs), state, [finish]() mutable { finish(std::nullopt); });
+    launchDetached(
+        [](QPointer<AppState> s, Title t, std::function<void(std::optional<Title>)> done) -> QCoro::Task<> {
+            std::optional<Title> details;
+            try {
+                if (s)
+                    details = co_await s->fetchTitleDetails(t);
+            } catch (...) {
+                details.reset();
+            }
+            done(std::move(details));
+        }(QPointer<AppState>(state), std::move(title), finish),
+        "Title details for downloads");
+    std::optional<Title> details = co_await outcome.wait();
+    co_return details;
+}
+} // namespace
+
+QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season, std::optional<int> episode,
+                         double startFraction, std::optional<QString> sourceId, std::optional<PartySnapshot> party)
+{
+    const QPointer<QWidget> screen(context);
+    AppState* state = appStateOf(context);
+    if (!state)
+        co_return;
+    const QPointer<AppState> stateGuard(state);
+    const QList<DownloadItem> finished = state->downloads().finishedDownloadsOf(title.id);
+
+    Title working;
+    bool detailsMissing = false;
+    if (!finished.isEmpty()) {
+        std::optional<Title> details = state->cachedTitleDetails(title);
+        if (!details)
+            details = co_await awaitWithProgressOverlay(
+                context, detailsWithin(state, title, currentPlayerTimings().detailsLimitMs()));
+        if (!stateGuard)
+            co_return;
+        detailsMissing = !details;
+        working = withOfflineLinks(details ? *details : title, finished);
+    } else {
+        std::optional<Title> details = co_await loadTitleDetailsWithOverlay(
+            context, title, QStringLiteral("بارگذاری لینک‌های پخش ناموفق بود"), true);
+        if (!details)
+            co_return;
+        working = *details;
+    }
+    if (!stateGuard || !isScreenOpen(screen))
+        co_return;
+
+    OpenPlayerKnowledge knowledge;
+    knowledge.progress = state->progressFor(working);
+    knowledge.finished = finished;
+    knowledge.prefs = state->playerPrefs();
+    knowledge.detailsMissing = detailsMissing;
+    const OpenPlayerPlan plan = planOpenPlayer(working, {season, episode, startFraction, sourceId}, knowledge);
+    if (plan.snack) {
+        showAppSnackBar(screen, *plan.snack, Icon("info_outline_rounded"));
+        co_return;
+    }
+
+    state->rememberRecent(working);
+    // The watch-party session of a snapshot comes with the watch party.
+    PlayerScreen player{working,         plan.season, plan.episode, plan.startFraction, plan.sourceId, std::move(party),
+                        QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    Navigator* navigator = navigatorOf(screen);
+    if (!navigator)
+        co_return;
+    auto route = std::make_unique<FadeScaleRoute>([player] { return new PlayerEnginePage(player); }, kPlayerStartScale);
+    const RouteResult closed = co_await navigator->push(std::move(route));
+    Q_UNUSED(closed);
+}

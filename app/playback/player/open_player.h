@@ -1,0 +1,19 @@
+#pragma once
+// The one way into the player: every play action of the application calls
+// openPlayer. It finds the title's finished downloads, loads the details it
+// needs (behind the busy layer), decides the episode, start and version,
+// remembers the title among the recent ones and pushes the player. Snack
+// bars tell why nothing opened; it completes once the player has closed.
+#include "core/models/party_snapshot.h"
+#include "core/models/title.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season = std::nullopt,
+                         std::optional<int> episode = std::nullopt, double startFraction = 0,
+                         std::optional<QString> sourceId = std::nullopt,
+                         std::optional<PartySnapshot> party = std::nullopt);
