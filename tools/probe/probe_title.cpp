@@ -7,6 +7,9 @@
 #include "catalogue/title/title_texts.h"
 #include "core/base/digits.h"
 #include "core/models/models_json.h"
+#include "library/downloads/offline_links.h"
+
+#include <QTemporaryDir>
 
 namespace {
 QList<Link> linksArg(const Json& v)
@@ -57,6 +60,33 @@ std::optional<ProgressEntry> progressOf(const Json& progress, const QString& tit
 AudioPref audioArg(const Json& v)
 {
     return audioPrefByName(v);
+}
+
+// The download items of "downloads" (their stored form, read leniently):
+// only what the row's choice reads.
+QList<DownloadItem> downloadsArg(const Json& v)
+{
+    QList<DownloadItem> out;
+    for (const Json& o : readObjectList(v)) {
+        DownloadItem item;
+        item.id = stringOrEmpty(memberOf(o, "id"));
+        if (memberOf(o, "title").is_object())
+            item.title = memberOf(o, "title");
+        item.season = intOrZero(memberOf(o, "season"));
+        item.episode = intOrZero(memberOf(o, "episode"));
+        item.quality = stringOrEmpty(memberOf(o, "quality"));
+        item.path = stringOrEmpty(memberOf(o, "path"));
+        const QString status = stringOrEmpty(memberOf(o, "status"));
+        item.status = status == QLatin1String("done") ? DownloadStatus::done
+            : status == QLatin1String("queued")       ? DownloadStatus::queued
+            : status == QLatin1String("downloading")  ? DownloadStatus::downloading
+            : status == QLatin1String("failed")       ? DownloadStatus::failed
+            : status == QLatin1String("handedOff")    ? DownloadStatus::handedOff
+                                                      : DownloadStatus::paused;
+        if (!item.id.isEmpty())
+            out.append(item);
+    }
+    return out;
 }
 
 bool flagArg(const Json& v)
@@ -111,8 +141,8 @@ QV_PROBE_FUNCTION("episodeTitleFor", [](const std::vector<Json>& a) {
                                       intOrZero(Probe::arg(a, 2)))));
 });
 
-// STATE: {"progress", "downloads", "prefs", "chosenAudio"}. The downloads are
-// read once rows play finished downloads first; until then they change nothing.
+// STATE: {"progress", "downloads", "prefs", "chosenAudio"}; a finished
+// download of the episode is played first.
 QV_PROBE_FUNCTION("playEpisodeRow", [](const std::vector<Json>& a) {
     const Title title = readTitle(Probe::arg(a, 0));
     const int season = intOrZero(Probe::arg(a, 1));
@@ -125,7 +155,11 @@ QV_PROBE_FUNCTION("playEpisodeRow", [](const std::vector<Json>& a) {
     for (const EpisodeLinks& g : episodeLinks(title))
         if (g.season == season && g.episode == episode)
             group = g;
-    const EpisodePlay play = episodeRowPlay(group, prefs, audio, progressOf(memberOf(state, "progress"), title.id));
+    QTemporaryDir folder;
+    DownloadManager downloads({}, std::make_shared<DownloadsFolder>(folder.path()));
+    downloads.replaceItemsForTest(downloadsArg(memberOf(state, "downloads")));
+    const EpisodePlay play = episodeRowPlay(group, prefs, audio, progressOf(memberOf(state, "progress"), title.id),
+                                            finishedDownloadSourceId(downloads, title.id, season, episode));
     Json out = Json::object();
     out["season"] = play.season;
     out["episode"] = play.episode;

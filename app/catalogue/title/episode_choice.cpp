@@ -25,8 +25,10 @@ EpisodePlay episodePlay(const EpisodeLinks& group, const std::optional<QString>&
 }
 
 EpisodePlay episodeRowPlay(const EpisodeLinks& group, const PlayerPrefs& prefs, AudioPref chosenAudio,
-                           const std::optional<ProgressEntry>& entry)
+                           const std::optional<ProgressEntry>& entry, const std::optional<QString>& downloaded)
 {
+    if (downloaded)
+        return episodePlay(group, downloaded, entry);
     std::optional<Link> link = chooseLink(prefs, group.links, chosenAudio);
     if (!link)
         link = preferredEpisodeLink(group.links, chosenAudio);

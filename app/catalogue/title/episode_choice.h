@@ -29,7 +29,9 @@ struct EpisodePlay
 EpisodePlay episodePlay(const EpisodeLinks& group, const std::optional<QString>& sourceId,
                         const std::optional<ProgressEntry>& entry);
 
-// A tap on the row: the link chooseLink picks by the preferences with the
-// chosen audio, else the preferred link.
+// A tap on the row: the episode's finished download when there is one
+// (`downloaded`, its offline link id), else the link chooseLink picks by the
+// preferences with the chosen audio, else the preferred link.
 EpisodePlay episodeRowPlay(const EpisodeLinks& group, const PlayerPrefs& prefs, AudioPref chosenAudio,
-                           const std::optional<ProgressEntry>& entry);
+                           const std::optional<ProgressEntry>& entry,
+                           const std::optional<QString>& downloaded = std::nullopt);

@@ -39,14 +39,14 @@ void recordTitleView(AppState& state, const Title& title)
 void playTitleAction(QWidget* context, const Title& title)
 {
     if (Destinations* destinations = destinationsOf(context))
-        launchPlayer(destinations->openPlayer(context, title));
+        launchPlayer(destinations->openPlayer(context, title, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt));
 }
 
 void playEpisodeWith(QWidget* context, const Title& title, const EpisodePlay& play)
 {
     if (Destinations* destinations = destinationsOf(context))
         launchPlayer(destinations->openPlayer(context, title, play.season, play.episode, play.startFraction,
-                                                        play.sourceId));
+                                              play.sourceId, std::nullopt));
 }
 
 void toggleMyListWithSnack(QWidget* context, const Title& title)

@@ -21,6 +21,7 @@
 #include "kit/media/staggered_grid.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/tokens/tokens.h"
+#include "library/downloads/offline_links.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -428,7 +429,10 @@ EpisodePlay TitleScreen::rowPlayFor(const EpisodeLinks& group)
 {
     AppState* state = appStateOf(this);
     const PlayerPrefs prefs = state ? state->playerPrefs() : defaultPlayerPrefs();
-    return episodeRowPlay(group, prefs, chosenAudio(), progressEntry());
+    const std::optional<QString> downloaded =
+        state ? finishedDownloadSourceId(state->downloads(), m_state.title.id, group.season, group.episode)
+              : std::nullopt;
+    return episodeRowPlay(group, prefs, chosenAudio(), progressEntry(), downloaded);
 }
 
 void TitleScreen::playEpisodeRow(const EpisodeLinks& group)

@@ -67,7 +67,8 @@ public:
     void setChosenAudio(AudioPref audio);
     // Marks (or unmarks) every episode of the shown season.
     void markSeasonWatched(bool watched);
-    // A row's tap: the chosen link, else the preferred one.
+    // A row's tap: the episode's finished download, else the chosen link,
+    // else the preferred one.
     void playEpisodeRow(const EpisodeLinks& group);
     void playEpisode(const EpisodeLinks& group, const std::optional<QString>& sourceId);
     void openEpisodeVersions(const EpisodeLinks& group);

@@ -34,7 +34,7 @@ struct PlayerCall
     QString titleId;
     std::optional<int> season;
     std::optional<int> episode;
-    std::optional<double> start;
+    double start = 0;
     std::optional<QString> source;
 };
 
@@ -42,8 +42,8 @@ class RecordingDestinations : public ShellDestinations
 {
 public:
     QCoro::Task<> openPlayer(QWidget*, Title title, std::optional<int> season, std::optional<int> episode,
-                             std::optional<double> startFraction, std::optional<QString> sourceId,
-                             std::shared_ptr<const PartySnapshot>) override
+                             double startFraction, std::optional<QString> sourceId,
+                             std::optional<PartySnapshot>) override
     {
         calls.append(PlayerCall{title.id, season, episode, startFraction, sourceId});
         co_return;
@@ -292,6 +292,7 @@ private Q_SLOTS:
         QTRY_COMPARE(player.calls.size(), 1);
         QCOMPARE(player.calls[0].titleId, QStringLiteral("t09"));
         QVERIFY(!player.calls[0].season && !player.calls[0].episode && !player.calls[0].source);
+        QCOMPARE(player.calls[0].start, 0.0);
 
         EpisodeRow* row = nullptr;
         QTRY_VERIFY((row = page->episodes()->list()->rowFor(episodeRowKey(1, 3))));
@@ -300,7 +301,7 @@ private Q_SLOTS:
         QTRY_COMPARE(player.calls.size(), 2);
         QCOMPARE(player.calls[1].season, std::optional<int>(1));
         QCOMPARE(player.calls[1].episode, std::optional<int>(3));
-        QCOMPARE(player.calls[1].start, std::optional<double>(0.4));
+        QCOMPARE(player.calls[1].start, 0.4);
         QCOMPARE(player.calls[1].source, std::optional<QString>(QStringLiteral("t09-s01e03-dubbed-1080p")));
 
         // A watched episode starts from the beginning.
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(watched && watched->data().watched());
         watched->activate();
         QTRY_COMPARE(player.calls.size(), 3);
-        QCOMPARE(player.calls[2].start, std::optional<double>(0.0));
+        QCOMPARE(player.calls[2].start, 0.0);
 
         // A version chosen in the sheet: the sheet closes, that version plays.
         QVERIFY(row->versionsButton());
@@ -321,8 +322,22 @@ private Q_SLOTS:
         sheet->rows()[3]->activate();
         QTRY_COMPARE(player.calls.size(), 4);
         QCOMPARE(player.calls[3].source, std::optional<QString>(chosen));
-        QCOMPARE(player.calls[3].start, std::optional<double>(0.4));
+        QCOMPARE(player.calls[3].start, 0.4);
         QTRY_VERIFY(!rig.window->findChild<VersionsSheet*>());
+
+        // A finished download of the episode plays first, even with links online.
+        DownloadItem item;
+        item.id = QStringLiteral("dl3");
+        item.title = writeTitle(page->title());
+        item.season = 1;
+        item.episode = 3;
+        item.status = DownloadStatus::done;
+        item.path = QStringLiteral("file:///tmp/dl3.mp4");
+        rig.state->downloads().replaceItemsForTest({item});
+        row->activate();
+        QTRY_COMPARE(player.calls.size(), 5);
+        QCOMPARE(player.calls[4].source, std::optional<QString>(QStringLiteral("offline:dl3")));
+        QCOMPARE(player.calls[4].start, 0.4);
     }
 
     void myListToggleAndWatchedMarks()

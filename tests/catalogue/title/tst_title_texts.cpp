@@ -2,7 +2,8 @@
 // and the joined names, the age ratings, the episode rows' kind line and
 // preferred link (the chosen audio filters even where the chips are hidden),
 // the versions' labels and sizes, the rows' keys and names, and what a row's
-// tap hands to the player with its start-fraction band.
+// tap hands to the player (its finished download first) with its
+// start-fraction band.
 #include "catalogue/title/episode_choice.h"
 #include "catalogue/title/title_texts.h"
 #include "core/models/models_json.h"
@@ -228,21 +229,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quality");
         QTest::addColumn<AudioPref>("audio");
         QTest::addColumn<double>("stored");
+        QTest::addColumn<std::optional<QString>>("downloaded");
         QTest::addColumn<std::optional<QString>>("source");
         QTest::addColumn<double>("start");
-        QTest::newRow("preferred quality, chosen audio") << kMixed << "720p" << AudioPref::dubbed << 0.5
+        const std::optional<QString> none;
+        QTest::newRow("a finished download first") << kMixed << "720p" << AudioPref::dubbed << 0.5
+                                                   << std::optional<QString>("offline:x") << std::optional<QString>("offline:x")
+                                                   << 0.5;
+        QTest::newRow("preferred quality, chosen audio") << kMixed << "720p" << AudioPref::dubbed << 0.5 << none
                                                          << std::optional<QString>("d720") << 0.5;
-        QTest::newRow("no preference: the best of the audio") << kMixed << "" << AudioPref::subtitled << 0.01
+        QTest::newRow("no preference: the best of the audio") << kMixed << "" << AudioPref::subtitled << 0.01 << none
                                                               << std::optional<QString>("soft1080") << 0.0;
         QTest::newRow("audio without a match: all links") << kDubbedOnly << "480p" << AudioPref::subtitled << 0.95
-                                                          << std::optional<QString>("d480") << 0.0;
-        QTest::newRow("start band, lower edge") << kMixed << "" << AudioPref::any << 0.02
+                                                          << none << std::optional<QString>("d480") << 0.0;
+        QTest::newRow("start band, lower edge") << kMixed << "" << AudioPref::any << 0.02 << none
                                                 << std::optional<QString>("d1080") << 0.02;
-        QTest::newRow("start band, just under watched") << kMixed << "" << AudioPref::any << 0.919
+        QTest::newRow("start band, just under watched") << kMixed << "" << AudioPref::any << 0.919 << none
                                                         << std::optional<QString>("d1080") << 0.919;
-        QTest::newRow("watched starts over") << kMixed << "" << AudioPref::any << 0.92
+        QTest::newRow("watched starts over") << kMixed << "" << AudioPref::any << 0.92 << none
                                              << std::optional<QString>("d1080") << 0.0;
-        QTest::newRow("no links") << Json::array() << "" << AudioPref::any << 0.5 << std::optional<QString>() << 0.5;
+        QTest::newRow("no links") << Json::array() << "" << AudioPref::any << 0.5 << none << none << 0.5;
     }
     void rowTaps()
     {
@@ -250,6 +256,7 @@ private Q_SLOTS:
         QFETCH(QString, quality);
         QFETCH(AudioPref, audio);
         QFETCH(double, stored);
+        QFETCH(std::optional<QString>, downloaded);
         QFETCH(std::optional<QString>, source);
         QFETCH(double, start);
         PlayerPrefs prefs = defaultPlayerPrefs();
@@ -257,7 +264,7 @@ private Q_SLOTS:
         QList<Link> list = ::links(links);
         sortLinksByQuality(list);
         const EpisodeLinks group{1, 1, list};
-        const EpisodePlay play = episodeRowPlay(group, prefs, audio, entry(1, 1, stored, {{"1:1", stored}}));
+        const EpisodePlay play = episodeRowPlay(group, prefs, audio, entry(1, 1, stored, {{"1:1", stored}}), downloaded);
         QCOMPARE(play.season, 1);
         QCOMPARE(play.episode, 1);
         QCOMPARE(play.sourceId, source);

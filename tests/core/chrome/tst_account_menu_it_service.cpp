@@ -255,8 +255,10 @@ private Q_SLOTS:
         QWidget* first = bar->tabItems().value(0);
         QVERIFY(first);
         first->setFocus(Qt::TabFocusReason);
+        // The bar's own stops; the page's content (cards that arrive with the
+        // feed) may follow them.
         QStringList names;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY(focused);
             QVERIFY2(!qobject_cast<QAbstractScrollArea*>(focused), "a scroll area is no Tab stop");
