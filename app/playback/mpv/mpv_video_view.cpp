@@ -33,6 +33,9 @@ MpvVideoView::MpvVideoView(MpvMediaPlayer* player, QWidget* parent) : QOpenGLWid
 
 MpvVideoView::~MpvVideoView()
 {
+    // QOpenGLWidget's own destructor destroys the context after this one has
+    // run; the handler must not reach this object then.
+    disconnect(m_contextGone);
     releaseRenderContext();
     if (m_player)
         m_player->viewGone(this);
