@@ -9,6 +9,7 @@
 #include "kit/tokens/fonts.h"
 #include "kit/images/network_image_cache.h"
 #include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_load.h"
 
 #include "quorvane_identity.h"
 
@@ -66,7 +67,7 @@ private:
 // start without the library does.
 QCoro::Task<> endWithoutPlayerLibrary(QPointer<QMainWindow> window)
 {
-    const bool loaded = co_await MpvLibrary::whenLoaded();
+    const bool loaded = co_await whenMpvLoaded();
     if (loaded)
         co_return;
     QCoreApplication::exit(kPlayerLibraryExitCode);
@@ -137,7 +138,7 @@ void showQuorvane(StartedApp& started)
     window->show();
     new FirstFrameWatch(window, [window] {
         registerAppFontsInIdleTime();
-        MpvLibrary::loadInBackground();
+        // Starts the player library's load on its worker thread.
         launchDetached(endWithoutPlayerLibrary(window), "Loading the media player library");
     });
 }

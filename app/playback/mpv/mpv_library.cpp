@@ -207,40 +207,21 @@ bool MpvLibrary::isInstalled()
     return false;
 }
 
-void MpvLibrary::loadInBackground()
-{
-    LoaderState& s = loader();
-    if (s.phase != LoaderState::Phase::idle)
-        return;
-    s.phase = LoaderState::Phase::loading;
-    const QStringList names = s.names;
-    LoadOutcome* result = &s.pending;
-    s.worker.reset(QThread::create([names, result] { *result = loadLibrary(names); }));
-    s.worker->setObjectName(QStringLiteral("libmpv loader"));
-    // Delivered on the UI thread, where the worker object lives.
-    QObject::connect(s.worker.get(), &QThread::finished, s.worker.get(), [] { joinWorker(); },
-                     Qt::QueuedConnection);
-    s.worker->start();
-}
-
-QCoro::Task<bool> MpvLibrary::whenLoaded()
-{
-    loadInBackground();
-    const SharedResult<bool> result = loader().settledResult;
-    const bool loaded = co_await result.wait();
-    co_return loaded;
-}
-
-bool MpvLibrary::ensureLoaded()
+SharedResult<bool> MpvLibrary::startLoad()
 {
     LoaderState& s = loader();
     if (s.phase == LoaderState::Phase::idle) {
         s.phase = LoaderState::Phase::loading;
-        settle(loadLibrary(s.names));
-    } else if (s.phase == LoaderState::Phase::loading) {
-        joinWorker();
+        const QStringList names = s.names;
+        LoadOutcome* result = &s.pending;
+        s.worker.reset(QThread::create([names, result] { *result = loadLibrary(names); }));
+        s.worker->setObjectName(QStringLiteral("libmpv loader"));
+        // Delivered on the UI thread, where the worker object lives.
+        QObject::connect(s.worker.get(), &QThread::finished, s.worker.get(), [] { joinWorker(); },
+                         Qt::QueuedConnection);
+        s.worker->start();
     }
-    return s.loaded;
+    return s.settledResult;
 }
 
 bool MpvLibrary::isSettled() { return loader().phase == LoaderState::Phase::settled; }
@@ -250,7 +231,7 @@ const MpvApi& MpvLibrary::api() { return loader().api; }
 
 mpv_handle* MpvLibrary::createCore()
 {
-    if (!ensureLoaded())
+    if (!isLoaded())
         return nullptr;
     const MpvApi& api = loader().api;
     std::setlocale(LC_NUMERIC, "C");

@@ -5,9 +5,10 @@
 // Loading it pulls in some 180 libraries through the dynamic loader, which
 // takes longer than everything else the first frame needs. So start-up only
 // checks that the library's file is there (isInstalled), and the load itself
-// runs on a worker thread once the first frame is on screen (loadInBackground);
-// a player that comes before the load has ended waits for it (whenLoaded).
-#include <QCoro/QCoroTask>
+// runs on a worker thread once the first frame is on screen (startLoad); a
+// player that comes before the load has ended waits for it (whenMpvLoaded).
+#include "core/base/shared_result.h"
+
 #include <QString>
 #include <QStringList>
 #include <mpv/client.h>
@@ -62,16 +63,12 @@ public:
     // found the diagnostic is written and errorText() set.
     static bool isInstalled();
 
-    // Starts the load on its worker thread; later calls do nothing. When the
-    // load ends, back on the UI thread, the numeric locale is set to "C" and
-    // the outcome is kept (a failure writes the diagnostic).
-    static void loadInBackground();
-    // The outcome of the load (true: the library and every function this
-    // program needs), starting it when nothing has started it yet.
-    static QCoro::Task<bool> whenLoaded();
-    // The outcome now: loads on the calling thread when nothing has started
-    // the load yet, or waits for the worker when it runs.
-    static bool ensureLoaded();
+    // Starts the load on its worker thread (later calls do nothing) and gives
+    // its outcome: true once the library and every function this program
+    // needs are there. When the load ends, back on the UI thread, the numeric
+    // locale is set to "C" (a failure writes the diagnostic). Everything
+    // waits for it through whenMpvLoaded() (playback/mpv/mpv_load.h).
+    static SharedResult<bool> startLoad();
     // The load has ended (whatever its outcome).
     static bool isSettled();
     static bool isLoaded();
@@ -80,6 +77,7 @@ public:
     static const MpvApi& api();
 
     // A new player core with the options every player of this program uses
-    // (no youtube-dl, no scripts, no user configuration). Null on failure.
+    // (no youtube-dl, no scripts, no user configuration). Null on failure or
+    // before the load has succeeded.
     static mpv_handle* createCore();
 };

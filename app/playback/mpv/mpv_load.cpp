@@ -4,8 +4,9 @@
 QCoro::Task<bool> whenMpvLoaded()
 {
     // The program loads the library on its worker thread once the first frame
-    // is on screen; a player that comes first waits for that load (or starts
-    // it, where nothing has yet).
-    const bool loaded = co_await MpvLibrary::whenLoaded();
+    // is on screen; whatever comes first (a player, or start-up itself) starts
+    // the load, and everything that asks before it ends waits for the same outcome.
+    const SharedResult<bool> load = MpvLibrary::startLoad();
+    const bool loaded = co_await load.wait();
     co_return loaded;
 }

@@ -2,6 +2,7 @@
 // content, the load on its worker thread that players wait for, and the core
 // it creates.
 #include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_load.h"
 
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
@@ -44,17 +45,15 @@ private Q_SLOTS:
     void loadsOnItsWorkerAndPlayersWait()
     {
         std::setlocale(LC_NUMERIC, "");
-        MpvLibrary::loadInBackground();
-        MpvLibrary::loadInBackground(); // once
-        QVERIFY(!MpvLibrary::isSettled() || MpvLibrary::isLoaded());
-        // Two players that came before the load ended get the same outcome.
-        QCoro::Task<bool> first = MpvLibrary::whenLoaded();
-        QCoro::Task<bool> second = MpvLibrary::whenLoaded();
+        // Two players that came before the load ended get the same outcome of one load.
+        QCoro::Task<bool> first = whenMpvLoaded();
+        QCoro::Task<bool> second = whenMpvLoaded();
+        QVERIFY(!MpvLibrary::isSettled());
         QVERIFY2(QCoro::waitFor(std::move(first)), qPrintable(MpvLibrary::errorText()));
         QVERIFY(QCoro::waitFor(std::move(second)));
         QVERIFY(MpvLibrary::isSettled());
         QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), QByteArray("C"));
-        QVERIFY(MpvLibrary::ensureLoaded()); // the same outcome again
+        QVERIFY(QCoro::waitFor(whenMpvLoaded())); // the same outcome again
 
         mpv_handle* core = MpvLibrary::createCore();
         QVERIFY(core);
@@ -77,18 +76,12 @@ private Q_SLOTS:
         MpvLibrary::setLibraryNamesForTest({path});
         QVERIFY(MpvLibrary::isInstalled());
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("libmpv.*could not be loaded")));
-        QVERIFY(!QCoro::waitFor(MpvLibrary::whenLoaded()));
+        QVERIFY(!QCoro::waitFor(whenMpvLoaded()));
         QVERIFY(MpvLibrary::isSettled());
         QVERIFY(MpvLibrary::errorText().contains(QStringLiteral("could not be loaded")));
         QVERIFY(!MpvLibrary::createCore());
     }
 
-    void loadsOnTheCallingThreadWhenNothingStartedIt()
-    {
-        QVERIFY2(MpvLibrary::ensureLoaded(), qPrintable(MpvLibrary::errorText()));
-        QVERIFY(MpvLibrary::isSettled());
-        QVERIFY(QCoro::waitFor(MpvLibrary::whenLoaded()));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestMpvLibrary)
