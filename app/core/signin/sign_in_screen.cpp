@@ -165,9 +165,8 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     // The wall drifts a pixel and a half in a frame; frosted by a blur of 24,
     // what lay behind three frames ago looks the same.
     m_panel->setFrostMaxAgeMs(kFrostMaxAgeMs);
-    // The wall behind moves all the time: the panel frosts it afresh on each
-    // of its frames, while the form on the panel is drawn from a picture of it
-    // that is made again only when something in the form changes.
+    // The form on the panel is drawn from a picture of it that is made again
+    // only when something in the form changes.
     m_column->setGraphicsEffect(new LayerEffect(m_column));
     m_entrance = new FadeSlideIn(m_panel, 0, kEntranceRise, kEntranceMs, true, m_page);
     setTransparentScrollContent(m_scroll, m_page);

@@ -71,12 +71,19 @@ void SurfacePanel::paintEvent(QPaintEvent* event)
         }
         p.setClipping(false);
     };
-    if (m_blurred && m_frostMaxAgeMs <= 0) {
-        p.save();
-        p.setClipPath(roundedPath(box, m_radius));
-        Backdrop::paintBlurred(p, this, rect(), blurSigma, event->rect());
-        p.restore();
-    } else if (m_blurred) {
+    if (m_face.size() != pixels || m_face.devicePixelRatio() != ratio) {
+        m_face = QPixmap(pixels);
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        QPainter face(&m_face);
+        face.setRenderHint(QPainter::Antialiasing);
+        if (m_blurred)
+            fillRounded(face, box, m_radius, blackAt(0.25));
+        fillRounded(face, box, m_radius, sheenGradient(1));
+        strokeRounded(face, box, m_radius, m_border.value_or(withAlpha(Palette::white, 31.0 / 255)), 1);
+        m_frost = QPixmap();
+    }
+    if (m_blurred && m_frostMaxAgeMs > 0) {
         const qint64 now = AnimationDriver::instance().nowMs();
         // Made again when old, and at once when the panel moved over what lies behind (a scroll).
         const QPoint inWindow = mapTo(window(), QPoint());
@@ -88,21 +95,20 @@ void SurfacePanel::paintEvent(QPaintEvent* event)
             QPainter frost(&m_frost);
             frost.setClipPath(roundedPath(box, m_radius));
             Backdrop::paintBlurred(frost, this, rect(), blurSigma, rect());
+            frost.setClipping(false);
+            // The face goes onto the frost once: a frame then lays one picture, not two.
+            frost.drawPixmap(0, 0, m_face);
             m_frostAtMs = now;
             m_frostPosition = inWindow;
         }
         lay(m_frost);
+        return;
     }
-    if (m_face.size() != pixels || m_face.devicePixelRatio() != ratio) {
-        m_face = QPixmap(pixels);
-        m_face.setDevicePixelRatio(ratio);
-        m_face.fill(Qt::transparent);
-        QPainter face(&m_face);
-        face.setRenderHint(QPainter::Antialiasing);
-        if (m_blurred)
-            fillRounded(face, box, m_radius, blackAt(0.25));
-        fillRounded(face, box, m_radius, sheenGradient(1));
-        strokeRounded(face, box, m_radius, m_border.value_or(withAlpha(Palette::white, 31.0 / 255)), 1);
+    if (m_blurred) {
+        p.save();
+        p.setClipPath(roundedPath(box, m_radius));
+        Backdrop::paintBlurred(p, this, rect(), blurSigma, event->rect());
+        p.restore();
     }
     lay(m_face);
 }

@@ -42,8 +42,8 @@ private:
     // size, drawn once: a panel over moving content is repainted with it on
     // every frame.
     QPixmap m_face;
-    // The frosted backdrop of the whole panel and when it was made, kept
-    // while it is younger than m_frostMaxAgeMs.
+    // The frosted backdrop of the whole panel with the face on it and when it
+    // was made, kept while it is younger than m_frostMaxAgeMs.
     QPixmap m_frost;
     qint64 m_frostAtMs = 0;
     QPoint m_frostPosition; // the panel's place in its window when frosted
