@@ -114,6 +114,12 @@ void AuthSidePanel::releasePictures(bool fromCache)
     m_sprites.clear();
 }
 
+void AuthSidePanel::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
 void AuthSidePanel::setPeriodMs(int ms)
 {
     m_clock->setDuration(std::max(1, ms));
@@ -250,6 +256,9 @@ const QImage& AuthSidePanel::sprite(int index, const PosterWallGeometry& g, int&
 
 void AuthSidePanel::paintEvent(QPaintEvent* event)
 {
+    QPainter p(this);
+    if (m_background.isValid())
+        p.fillRect(event->rect(), m_background);
     if (m_posters.isEmpty() || m_images.empty())
         return;
     const PosterWallGeometry g = posterWallGeometry(width(), height());
@@ -281,7 +290,6 @@ void AuthSidePanel::paintEvent(QPaintEvent* event)
     const int n = int(m_images.size());
     const qreal step = g.posterWidth + g.gap;
     int budget = kSpritesPerFrame;
-    QPainter p(this);
     for (int r = 0; r < g.rows; ++r) {
         const qreal y = box.top() + r * (g.posterHeight + g.gap) + g.posterHeight / 2;
         const qreal shift = posterWallRowShift(r, t, g.period);

@@ -11,6 +11,7 @@
 // pictures go with the panel.
 #include "core/models/title.h"
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QImage>
@@ -67,6 +68,9 @@ public:
 
     void setPosters(const QStringList& posters);
     const QStringList& posters() const { return m_posters; }
+    // A colour laid under the posters (none by default): with it the wall
+    // covers what lies behind it, which then need not be painted each frame.
+    void setBackgroundColor(const QColor& color);
     AnimationClock* clock() const { return m_clock; }
     // The period of the drift and the pulse (90 s; shortened by tests).
     void setPeriodMs(int ms);
@@ -113,6 +117,7 @@ private:
     QStringList m_posters;
     std::vector<AppNetworkImage*> m_images;
     std::vector<Sprite> m_sprites;
+    QColor m_background;
     qreal m_posterWidth = 0;
     qreal m_spriteScale = 0;
     qreal m_spriteRatio = 0;
