@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <optional>
 
-class HomeRowList;
+#include "catalogue/rows/home_row_list.h"
 
 class BrowsePage : public TitleListPage
 {

@@ -1,10 +1,12 @@
 // The home rows against a service's demo feed, without the browse page
 // around them:
-//   rows --origin URL --tab home|series|films [--scroll PX] [--hover ROW:ITEM]
+//   rows --origin URL --tab home|series|films [--scroll PX] [--hover ROW:ITEM] [--progress N]
 //   row --origin URL --section KEY [--hover 0:ITEM]
 //   carousel --origin URL --section KEY [--page P] [--drag DX]
 // --page turns the ring P pages from where it opens; --drag holds a drag of
-// DX pixels. --hover puts the pointer on item ITEM of row ROW (from 0).
+// DX pixels. --hover puts the pointer on item ITEM of row ROW (from 0);
+// --progress records watch progress for the feed's first N titles (the
+// continue-watching row).
 #include "gallery/gallery.h"
 
 #include "catalogue/home_composition.h"
@@ -131,6 +133,14 @@ QCoro::Task<> finish(QWidget* root, const SceneArgs& args)
 QV_GALLERY_SCENE("rows", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     RowsPage page = rowsPage(args);
     AppState* state = co_await loadedState(page.page.get(), args);
+    if (const int watched = args.intValue(QStringLiteral("progress"), 0); watched > 0) {
+        const QList<Title> all = state->homeFeedTitles();
+        for (int i = 0; i < std::min<qsizetype>(watched, all.size()); ++i) {
+            const Title& t = all[i];
+            state->recordProgress(t, t.isSeries() ? 1 : 0, t.isSeries() ? i + 1 : 0, (i + 1) * 7 * 60000,
+                                  60 * 60000);
+        }
+    }
     BrowsePageState browse;
     browse.kind = kindOf(args.value(QStringLiteral("tab"), QStringLiteral("home")));
     const ScreenMetrics metrics{qreal(args.size.width()), qreal(args.size.height())};

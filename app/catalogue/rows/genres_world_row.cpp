@@ -272,6 +272,7 @@ QSize GenresWorldRow::sizeHint() const
 
 void GenresWorldRow::relayout()
 {
+    m_heading->syncMetrics();
     const ScreenMetrics metrics = ScreenMetrics::of(this);
     const qreal g = pageGutter(metrics);
     setFixedHeight(sizeHint().height());

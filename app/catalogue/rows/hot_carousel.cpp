@@ -565,6 +565,7 @@ QSize HotCarousel::sizeHint() const
 
 void HotCarousel::relayout()
 {
+    m_heading->syncMetrics();
     const ScreenMetrics metrics = ScreenMetrics::of(this);
     const qreal g = pageGutter(metrics);
     const bool wide = metrics.isWide();

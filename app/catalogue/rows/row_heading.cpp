@@ -93,6 +93,12 @@ bool RowHeading::compact() const
     return ScreenMetrics::of(this).isCompact();
 }
 
+void RowHeading::syncMetrics()
+{
+    if (m_compact != compact())
+        applyMetrics();
+}
+
 qreal RowHeading::tileSide() const
 {
     return m_compact ? kTileCompact : kTileWide;

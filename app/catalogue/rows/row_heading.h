@@ -37,6 +37,9 @@ public:
                 std::function<void()> seeAll);
     using QWidget::update;
 
+    // Follows the window's width class (title size, tile size, see-all label).
+    void syncMetrics();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -379,13 +379,23 @@ QSize SpotlightRow::sizeHint() const
 
 void SpotlightRow::relayout()
 {
+    m_heading->syncMetrics();
     const ScreenMetrics metrics = ScreenMetrics::of(this);
     const bool compact = metrics.isCompact();
     const qreal posterW = posterWidthFor(metrics);
     if (compact != m_compact || posterW != m_posterWidth) {
+        const bool classChanged = compact != m_compact;
         m_compact = compact;
         m_posterWidth = posterW;
         rebuildStrip();
+        if (classChanged && m_details) {
+            // The details of the other window class (overview lines, the watch button).
+            delete m_oldDetails;
+            delete m_details;
+            m_details = new SpotlightDetails(m_data.titles.value(m_current), m_data.style.color, m_compact, this);
+            m_details->show();
+            m_detailsSwap.jumpTo(1.0);
+        }
     }
     setFixedHeight(sizeHint().height());
     const QRectF panel = panelRect();

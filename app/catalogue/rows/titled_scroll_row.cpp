@@ -1,6 +1,7 @@
 #include "catalogue/rows/titled_scroll_row.h"
 
 #include "catalogue/rows/row_geometry.h"
+#include "catalogue/rows/row_heading.h"
 #include "catalogue/rows/scroll_arrows.h"
 #include "kit/tokens/tokens.h"
 
@@ -60,6 +61,8 @@ QSize TitledScrollRow::sizeHint() const
 
 void TitledScrollRow::relayout()
 {
+    if (auto* heading = qobject_cast<RowHeading*>(m_header))
+        heading->syncMetrics();
     const ScreenMetrics metrics = ScreenMetrics::of(this);
     const qreal g = pageGutter(metrics);
     const bool wide = metrics.isWide();

@@ -13,8 +13,6 @@
 #include "kit/motion/fade_slide_in.h"
 #include "kit/tokens/fonts.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -130,34 +128,33 @@ private Q_SLOTS:
         QVERIFY(!row->startArrow()->isShown());
     }
 
+    // The row takes horizontal wheels and Shift with the wheel; a vertical
+    // wheel is left unaccepted, so Qt hands the window's wheel on to the page.
+    void wheelRouting_data()
+    {
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<qreal>("offset");
+        QTest::newRow("vertical: the page's") << QPoint(0, -120) << false << false << 0.0;
+        QTest::newRow("horizontal toward the end") << QPoint(120, 0) << false << true << 120.0;
+        QTest::newRow("mostly horizontal") << QPoint(90, 30) << false << true << 90.0;
+        QTest::newRow("shift with the wheel down") << QPoint(0, -120) << true << true << 120.0;
+    }
     void wheelRouting()
     {
+        QFETCH(QPoint, delta);
+        QFETCH(bool, shift);
+        QFETCH(bool, taken);
+        QFETCH(qreal, offset);
         auto* row = new StandardRow(standardData(30), 172);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->addWidget(row);
-        column->addSpacing(3000);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(content);
-        Window w(1280, scroll, 700);
+        Window w(1280, row);
         RowStrip* strip = row->strip();
-        auto wheel = [strip](QPoint delta, Qt::KeyboardModifiers mods) {
-            QWheelEvent e(QPointF(50, 50), strip->mapToGlobal(QPointF(50, 50)), QPoint(), delta, Qt::NoButton, mods,
-                          Qt::NoScrollPhase, false);
-            QApplication::sendEvent(strip, &e);
-        };
-        // A vertical wheel scrolls the page, not the row.
-        wheel(QPoint(0, -120), Qt::NoModifier);
-        QCOMPARE(strip->offset(), 0.0);
-        QVERIFY(scroll->verticalScrollBar()->value() > 0);
-        const int pageAt = scroll->verticalScrollBar()->value();
-        // A horizontal wheel, and Shift with the wheel, scroll the row.
-        wheel(QPoint(120, 0), Qt::NoModifier);
-        QCOMPARE(strip->offset(), 120.0);
-        wheel(QPoint(0, -120), Qt::ShiftModifier);
-        QCOMPARE(strip->offset(), 240.0);
-        QCOMPARE(scroll->verticalScrollBar()->value(), pageAt);
+        QWheelEvent e(QPointF(50, 50), strip->mapToGlobal(QPointF(50, 50)), QPoint(), delta, Qt::NoButton,
+                      shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &e);
+        QCOMPARE(e.isAccepted(), taken);
+        QCOMPARE(strip->offset(), offset);
     }
 
     void longRowsBuildOnlyWhatShows()
