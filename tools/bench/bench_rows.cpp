@@ -148,6 +148,20 @@ int main(int argc, char** argv)
                 bar->maximum() + height);
 
     QElapsedTimer timer;
+    // The repaint of each row on its own, in view.
+    for (int i = 0; i < list->rowCount(); ++i) {
+        QWidget* row = list->rowAt(i);
+        scroll->ensureWidgetVisible(row, 0, 0);
+        QCoreApplication::processEvents();
+        std::vector<double> times;
+        for (int k = 0; k < 20; ++k) {
+            timer.start();
+            row->repaint();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("  %-40s repaint median %6.2f ms\n", qPrintable(list->keys().at(i)), statsOf(times).median);
+    }
+    bar->setValue(0);
     std::vector<double> scrolling;
     auto frame = [&](auto step) {
         timer.start();

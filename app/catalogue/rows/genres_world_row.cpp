@@ -50,7 +50,11 @@ PosterFan::PosterFan(const QList<Title>& titles, qreal posterHeight, QWidget* co
         spec.placeholderColor = Palette::imagePlaceholder;
         spec.width = posterHeight / 1.5;
         auto* image = new AppNetworkImage(spec, context, context);
-        QObject::connect(image, &PaintLayer::changed, context, qOverload<>(&QWidget::update));
+        QObject::connect(image, &PaintLayer::changed, context, [context] {
+            if (auto* card = qobject_cast<GenreWorldCard*>(context))
+                card->invalidatePicture();
+            context->update();
+        });
         m_posters << image;
     }
 }
@@ -90,9 +94,13 @@ GenreWorldCard::GenreWorldCard(const GenreWorldEntry& entry, const GenreCardSize
     , m_compact(compact)
     , m_hover(this, 0.0, [this] {
         updateShadow();
+        m_cache.invalidate();
         update();
     })
-    , m_fanValue(this, 0.0, [this] { update(); })
+    , m_fanValue(this, 0.0, [this] {
+        m_cache.invalidate();
+        update();
+    })
 {
     const SectionStyle style = genreSectionStyle(entry.title);
     m_color = style.color;
@@ -102,7 +110,10 @@ GenreWorldCard::GenreWorldCard(const GenreWorldEntry& entry, const GenreCardSize
     spec.placeholderColor = m_color;
     spec.width = size.width;
     m_picture = new AppNetworkImage(spec, this, this);
-    connect(m_picture, &PaintLayer::changed, this, qOverload<>(&QWidget::update));
+    connect(m_picture, &PaintLayer::changed, this, [this] {
+        m_cache.invalidate();
+        update();
+    });
     m_fan = std::make_unique<PosterFan>(entry.titles, 0.58 * size.height, this);
 
     m_name.setText(genreCardName(entry.title));
@@ -169,8 +180,14 @@ void GenreWorldCard::updateShadow()
 
 void GenreWorldCard::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_cache.paint(this, painter, m_hover.isAnimating() || m_fanValue.isAnimating(),
+                  [this](QPainter& p) { paintCard(p); });
+}
+
+void GenreWorldCard::paintCard(QPainter& p)
+{
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF card(rect());
     const qreal hover = m_hover.value();

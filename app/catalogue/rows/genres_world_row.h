@@ -5,6 +5,7 @@
 #include "catalogue/home_rows.h"
 #include "catalogue/rows/row_geometry.h"
 #include "kit/controls/pressable.h"
+#include "kit/paint/paint_cache.h"
 #include "kit/text/text_block.h"
 
 #include <memory>
@@ -48,6 +49,7 @@ public:
     const PosterFan& fan() const { return *m_fan; }
     qreal fanValue() const { return m_fanValue.value(); }
     QSize sizeHint() const override;
+    void invalidatePicture() { m_cache.invalidate(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +57,8 @@ protected:
 
 private:
     void updateShadow();
+    void paintCard(QPainter& p);
+    PaintCache m_cache;
     GenreWorldEntry m_entry;
     GenreCardSize m_size;
     bool m_compact;

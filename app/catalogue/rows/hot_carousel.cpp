@@ -22,6 +22,7 @@ constexpr qreal kGlowSigma = 70;
 constexpr int kGlowFadeMs = 700;
 constexpr int kSwapMs = 520;
 constexpr qreal kCardRadius = 16;
+constexpr qreal kCardShadowRoom = 40;
 constexpr qreal kRingTopRoom = 15; // half of the ring area's 30 px beyond the cards
 constexpr qreal kArrowSize = 46;
 constexpr qreal kDotHeight = 6;
@@ -279,6 +280,7 @@ CarouselRing::CarouselRing(HotCarousel* carousel, QWidget* parent)
 
 void CarouselRing::dropPictures()
 {
+    m_ringDirty = true;
     m_pictures.clear();
     qDeleteAll(m_images);
     m_images.clear();
@@ -320,17 +322,21 @@ const QPixmap& CarouselRing::pictureOf(int index) const
         image = new AppNetworkImage(spec, const_cast<CarouselRing*>(this), const_cast<CarouselRing*>(this));
         connect(image, &PaintLayer::changed, this, [this, index] {
             m_pictures.remove(index);
-            const_cast<CarouselRing*>(this)->update();
+            auto* self = const_cast<CarouselRing*>(this);
+            self->m_ringDirty = true;
+            self->update();
         });
         m_images.insert(index, image);
     }
     const qreal dpr = devicePixelRatioF();
-    const QRectF box(QPointF(0, 0), cardBox().size());
-    QPixmap picture((box.size() * dpr).toSize());
+    // The card with its shadow around it, so that a page is one transformed copy.
+    const QRectF box(QPointF(kCardShadowRoom, kCardShadowRoom), cardBox().size());
+    QPixmap picture(((box.size() + QSizeF(2 * kCardShadowRoom, 2 * kCardShadowRoom)) * dpr).toSize());
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
+    paintBoxShadow(p, box, kCardRadius, blackAt(0.45), QPointF(0, 10), 24);
     p.setClipPath(roundedPath(box, kCardRadius));
     p.fillRect(box, Palette::imagePlaceholder);
     image->paint(p, box);
@@ -342,10 +348,26 @@ const QPixmap& CarouselRing::pictureOf(int index) const
 
 void CarouselRing::paintEvent(QPaintEvent*)
 {
-    const int count = m_carousel->count();
-    if (count < 1)
+    if (m_carousel->count() < 1)
         return;
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * dpr).toSize();
+    if (m_ringDirty || m_ringPicture.size() != size || m_ringPosition != m_carousel->position()) {
+        m_ringPicture = QPixmap(size);
+        m_ringPicture.setDevicePixelRatio(dpr);
+        m_ringPicture.fill(Qt::transparent);
+        QPainter rp(&m_ringPicture);
+        paintRing(rp);
+        m_ringPosition = m_carousel->position();
+        m_ringDirty = false;
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, m_ringPicture);
+}
+
+void CarouselRing::paintRing(QPainter& p)
+{
+    const int count = m_carousel->count();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
     const double pos = m_carousel->position();
@@ -364,8 +386,7 @@ void CarouselRing::paintEvent(QPaintEvent*)
             continue;
         p.setOpacity(pose.opacity);
         p.setTransform(transformOf(n));
-        paintBoxShadow(p, box, kCardRadius, blackAt(0.45), QPointF(0, 10), 24);
-        p.drawPixmap(box.topLeft(), pictureOf(carouselIndexOf(n, count)));
+        p.drawPixmap(box.topLeft() - QPointF(kCardShadowRoom, kCardShadowRoom), pictureOf(carouselIndexOf(n, count)));
     }
 }
 

@@ -129,6 +129,11 @@ private:
     HotCarousel* m_carousel;
     mutable QHash<int, AppNetworkImage*> m_images;
     mutable QHash<int, QPixmap> m_pictures;
+    // The whole ring as last drawn: a page scroll or a repaint at rest copies it.
+    QPixmap m_ringPicture;
+    double m_ringPosition = 0;
+    bool m_ringDirty = true;
+    void paintRing(QPainter& painter);
     std::optional<QPointF> m_pressAt;
     double m_pressPosition = 0;
     bool m_dragging = false;

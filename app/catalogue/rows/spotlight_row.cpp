@@ -61,6 +61,11 @@ qreal SpotlightBackdrop::zoom() const
     return lerpValue(kZoomFrom, 1.0, m_zoom->curvedValue());
 }
 
+bool SpotlightBackdrop::isZooming() const
+{
+    return m_zoom->isRunning();
+}
+
 void SpotlightBackdrop::startZoom()
 {
     m_zoom->forward(0);
@@ -129,6 +134,10 @@ SpotlightDetails::SpotlightDetails(const Title& title, const QColor& color, bool
         m_chips << formatPersianDigits(title.year);
     m_chips << (title.isSeries() ? QStringLiteral("سریال") : QStringLiteral("فیلم"));
     m_chips << localizedGenreNames(title.genres).mid(0, 2);
+    if (!m_rating.isEmpty())
+        m_ratingPainter.emplace_back(m_rating);
+    for (const QString& chip : m_chips)
+        m_pillPainters.emplace_back(chip);
     if (!compact) {
         QPointer<SpotlightDetails> self(this);
         m_watch = new SpotlightWatchButton(color, [self] {
@@ -140,7 +149,8 @@ SpotlightDetails::SpotlightDetails(const Title& title, const QColor& color, bool
 
 qreal SpotlightDetails::chipsHeight() const
 {
-    return InfoPillPainter(QStringLiteral("۰")).size().height();
+    static const qreal height = InfoPillPainter(QStringLiteral("۰")).size().height();
+    return height;
 }
 
 int SpotlightDetails::heightFor(int width) const
@@ -150,10 +160,10 @@ int SpotlightDetails::heightFor(int width) const
     qreal x = 0;
     int rows = 1;
     QList<QSizeF> sizes;
-    if (!m_rating.isEmpty())
-        sizes << RatingChipPainter(m_rating).size();
-    for (const QString& chip : m_chips)
-        sizes << InfoPillPainter(chip).size();
+    for (const RatingChipPainter& chip : m_ratingPainter)
+        sizes << chip.size();
+    for (const InfoPillPainter& pill : m_pillPainters)
+        sizes << pill.size();
     for (const QSizeF& s : sizes) {
         if (x > 0 && x + s.width() > width) {
             ++rows;
@@ -200,14 +210,10 @@ void SpotlightDetails::paintEvent(QPaintEvent*)
         x += cw + kChipGap;
         return QPointF(px, y);
     };
-    if (!m_rating.isEmpty()) {
-        const RatingChipPainter chip(m_rating);
+    for (const RatingChipPainter& chip : m_ratingPainter)
         chip.paint(p, place(chip.size().width()), layoutDirection());
-    }
-    for (const QString& text : m_chips) {
-        const InfoPillPainter pill(text);
+    for (const InfoPillPainter& pill : m_pillPainters)
         pill.paint(p, place(pill.size().width()));
-    }
     y += rowH;
     if (showsOverview()) {
         y += 10;
@@ -229,6 +235,7 @@ SpotlightRow::SpotlightRow(const SpotlightRowData& data, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_strip->setSpill(TitledScrollRow::kSpill);
     connect(m_strip, &RowStrip::offsetChanged, this, [this](qreal offset) {
+        updateStripFade();
         // On compact windows the strip's scroll position picks the title.
         if (m_compact)
             selectSpotlight(int(std::lround(offset / m_stride)));
@@ -236,7 +243,6 @@ SpotlightRow::SpotlightRow(const SpotlightRowData& data, QWidget* parent)
     const ScreenMetrics metrics = ScreenMetrics::of(this);
     m_compact = metrics.isCompact();
     m_posterWidth = posterWidthFor(metrics);
-    m_strip->setGraphicsEffect(new FadeStartEffect(kStripFade, layoutDirection(), m_strip));
     rebuildStrip();
     m_current = -1;
     selectSpotlight(0);
@@ -280,6 +286,17 @@ void SpotlightRow::rebuildStrip()
     });
 }
 
+void SpotlightRow::updateStripFade()
+{
+    // Only a scrolled strip has cards under its faded start: at rest the
+    // start inset is as wide as the fade, and the effect is left off.
+    const bool fade = !m_compact && m_strip->offset() > 0;
+    if (fade && !m_strip->graphicsEffect())
+        m_strip->setGraphicsEffect(new FadeStartEffect(kStripFade, layoutDirection(), m_strip));
+    else if (!fade && m_strip->graphicsEffect())
+        m_strip->setGraphicsEffect(nullptr);
+}
+
 void SpotlightRow::cardHovered(int index)
 {
     if (!m_compact)
@@ -303,7 +320,11 @@ void SpotlightRow::selectSpotlight(int index)
     if (first)
         delete m_backdrop;
     m_backdrop = new SpotlightBackdrop(title, m_data.style.color, this);
-    connect(m_backdrop, &SpotlightBackdrop::changed, this, qOverload<>(&QWidget::update));
+    connect(m_backdrop, &SpotlightBackdrop::changed, this, [this] {
+        m_panelDirty = true;
+        update();
+    });
+    m_panelDirty = true;
     m_backdrop->startZoom();
     m_backdropFade.jumpTo(0.0);
     m_backdropFade.animateTo(1.0, first ? 0 : kBackdropFadeMs);
@@ -433,8 +454,7 @@ void SpotlightRow::relayout()
         m_strip->setInsets(36, 28);
         m_strip->setGap(12);
         m_strip->setGeometry(int(sx), int(y - spill), int(stripW), int(std::ceil(stripH + 2 * spill)));
-        if (!m_strip->graphicsEffect())
-            m_strip->setGraphicsEffect(new FadeStartEffect(kStripFade, layoutDirection(), m_strip));
+        updateStripFade();
     }
     m_heading->raise();
 }
@@ -451,31 +471,56 @@ void SpotlightRow::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = panelRect();
     const QColor K = m_data.style.color;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     paintBoxShadow(p, panel.adjusted(10, 10, -10, -10), kPanelRadius - 10, withAlpha(K, 0.16), QPointF(0, 0), 50);
-    p.save();
-    p.setClipPath(roundedPath(panel, kPanelRadius));
-    p.fillRect(panel, Palette::background);
+    const bool still = m_backdropFade.value() >= 1 && (!m_backdrop || !m_backdrop->isZooming());
+    if (!still) {
+        p.save();
+        p.setClipPath(roundedPath(panel, kPanelRadius));
+        paintPanel(p, panel);
+        p.restore();
+    } else {
+        // The kept picture has the panel's corners cut already: a plain copy.
+        const qreal dpr = devicePixelRatioF();
+        const QSize size = (panel.size() * dpr).toSize();
+        if (m_panelDirty || m_panelPicture.size() != size) {
+            m_panelPicture = QPixmap(size);
+            m_panelPicture.setDevicePixelRatio(dpr);
+            m_panelPicture.fill(Qt::transparent);
+            QPainter cp(&m_panelPicture);
+            cp.setRenderHint(QPainter::Antialiasing);
+            const QRectF local(QPointF(0, 0), panel.size());
+            cp.setClipPath(roundedPath(local, kPanelRadius));
+            paintPanel(cp, local);
+            m_panelDirty = false;
+        }
+        p.drawPixmap(panel.topLeft(), m_panelPicture);
+    }
+    strokeRounded(p, panel.adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, withAlpha(K, 0.28), Stroke::hairline);
+}
+
+void SpotlightRow::paintPanel(QPainter& painter, const QRectF& panel)
+{
+    const QColor K = m_data.style.color;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    painter.fillRect(panel, Palette::background);
     const qreal t = m_backdropFade.value();
     if (m_oldBackdrop && t < 1)
-        m_oldBackdrop->paint(p, panel);
+        m_oldBackdrop->paint(painter, panel);
     if (m_backdrop) {
-        p.setOpacity(t);
-        m_backdrop->paint(p, panel);
-        p.setOpacity(1);
+        painter.setOpacity(t);
+        m_backdrop->paint(painter, panel);
+        painter.setOpacity(1);
     }
     QLinearGradient scrim(rtl ? panel.topRight() : panel.topLeft(), rtl ? panel.topLeft() : panel.topRight());
     scrim.setColorAt(0, withAlpha(Palette::background, 0.95));
     scrim.setColorAt(0.5, withAlpha(Palette::background, 0.72));
     scrim.setColorAt(1, withAlpha(Palette::background, 0.30));
-    p.fillRect(panel, scrim);
+    painter.fillRect(panel, scrim);
     // A glow of the colour near the top-start corner.
     const qreal shortest = std::min(panel.width(), panel.height());
     const QPointF centre(rtl ? panel.right() - 0.05 * panel.width() : panel.left() + 0.05 * panel.width(), panel.top());
     QRadialGradient glow(centre, 1.1 * shortest);
     glow.setColorAt(0, withAlpha(K, 0.30));
     glow.setColorAt(1, withAlpha(K, 0));
-    p.fillRect(panel, glow);
-    p.restore();
-    strokeRounded(p, panel.adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, withAlpha(K, 0.28), Stroke::hairline);
+    painter.fillRect(panel, glow);
 }

@@ -5,8 +5,13 @@
 #include "catalogue/home_rows.h"
 #include "kit/controls/pressable.h"
 #include "kit/motion/animation.h"
+#include "catalogue/rows/info_pill.h"
+#include "kit/controls/rating_chip.h"
 #include "kit/text/text_block.h"
 
+#include <vector>
+
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +28,7 @@ public:
     SpotlightBackdrop(const Title& title, const QColor& color, QWidget* context);
     QString titleId() const { return m_id; }
     qreal zoom() const;
+    bool isZooming() const;
     void startZoom();
     void paint(QPainter& painter, const QRectF& rect) const;
 
@@ -75,6 +81,8 @@ private:
     TextBlock m_overview;
     QString m_rating;
     QStringList m_chips;
+    std::vector<RatingChipPainter> m_ratingPainter; // none or one
+    std::vector<InfoPillPainter> m_pillPainters;
     SpotlightWatchButton* m_watch = nullptr;
 };
 
@@ -104,6 +112,7 @@ protected:
 private:
     void relayout();
     void rebuildStrip();
+    void updateStripFade();
     void exchange();
     QRectF panelRect() const;
     qreal inset() const;
@@ -121,4 +130,8 @@ private:
     SpotlightBackdrop* m_oldBackdrop = nullptr;
     Animated<qreal> m_backdropFade;
     Animated<qreal> m_detailsSwap;
+    // The panel's still background (picture, scrims, glow) once nothing in it moves.
+    QPixmap m_panelPicture;
+    bool m_panelDirty = true;
+    void paintPanel(QPainter& painter, const QRectF& panel);
 };

@@ -44,9 +44,13 @@ TrendCard::TrendCard(const Title& title, int rank, const TrendCardSize& size, co
     , m_numeral(rank, 0.62 * size.height, accent)
     , m_hover(this, 0.0, [this] {
         updateShadow();
+        m_cache.invalidate();
         update();
     })
-    , m_thumbScale(this, 1.0, [this] { update(); })
+    , m_thumbScale(this, 1.0, [this] {
+        m_cache.invalidate();
+        update();
+    })
 {
     AppNetworkImageSpec blurred;
     blurred.url = title.posterUrl.value_or(QString());
@@ -54,10 +58,16 @@ TrendCard::TrendCard(const Title& title, int rank, const TrendCardSize& size, co
     blurred.width = 120;
     m_background = new BlurredPictureLayer(blurred, kBlurSigma, kBlurScale, false, this, this);
     m_background->setBoxSize(QSize(int(size.width), int(size.height)));
-    connect(m_background, &PaintLayer::changed, this, qOverload<>(&QWidget::update));
+    connect(m_background, &PaintLayer::changed, this, [this] {
+        m_cache.invalidate();
+        update();
+    });
     m_hero = new PosterHero(title.id, title.posterUrl.value_or(QString()), kThumbRadius, size.thumbWidth, this,
                             [this] { return thumbnailRect(); });
-    connect(m_hero->poster(), &PaintLayer::changed, this, qOverload<>(&QWidget::update));
+    connect(m_hero->poster(), &PaintLayer::changed, this, [this] {
+        m_cache.invalidate();
+        update();
+    });
 
     m_showOverview = size.showsOverview && !title.overview.isEmpty();
     m_name.setText(title.titleFa.isEmpty() ? title.titleEn : title.titleFa);
@@ -131,8 +141,14 @@ void TrendCard::updateShadow()
 
 void TrendCard::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_cache.paint(this, painter, m_hover.isAnimating() || m_thumbScale.isAnimating(),
+                  [this](QPainter& p) { paintCard(p); });
+}
+
+void TrendCard::paintCard(QPainter& p)
+{
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF body(rect());
     const qreal hover = m_hover.value();

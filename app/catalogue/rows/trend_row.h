@@ -8,6 +8,7 @@
 #include "catalogue/rows/titled_scroll_row.h"
 #include "kit/controls/pressable.h"
 #include "kit/controls/rating_chip.h"
+#include "kit/paint/paint_cache.h"
 #include "kit/text/text_block.h"
 
 class BlurredPictureLayer;
@@ -42,7 +43,9 @@ protected:
 
 private:
     void updateShadow();
+    void paintCard(QPainter& p);
 
+    PaintCache m_cache;
     Title m_title;
     int m_rank;
     TrendCardSize m_size;

@@ -74,6 +74,7 @@ void BlurredPictureLayer::setBoxSize(const QSize& size)
         return;
     m_box = size;
     m_blurred = QImage();
+    m_shown = QPixmap();
     prepare();
 }
 
@@ -96,6 +97,9 @@ void BlurredPictureLayer::prepare()
         m_blurred = blurredOf(image->pixmap(), m_box, m_sigma, m_fadeEdges);
         cache().insert(key, new QImage(m_blurred));
     }
+    // Scaled up once here, so that painting is a plain copy.
+    const QSize shown(qRound(m_box.width() * m_scale), qRound(m_box.height() * m_scale));
+    m_shown = QPixmap::fromImage(m_blurred.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     Q_EMIT changed();
 }
 
@@ -116,8 +120,12 @@ void BlurredPictureLayer::paint(QPainter& painter, const QRectF& rect)
         }
         return;
     }
+    if (scaled.size().toSize() == m_shown.size()) {
+        painter.drawPixmap(scaled.topLeft(), m_shown);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(scaled, m_blurred);
+    painter.drawPixmap(scaled, m_shown, QRectF(m_shown.rect()));
     painter.restore();
 }

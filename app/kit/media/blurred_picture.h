@@ -6,6 +6,7 @@
 #include "kit/media/app_network_image.h"
 
 #include <QImage>
+#include <QPixmap>
 
 class BlurredPictureLayer : public PaintLayer
 {
@@ -34,4 +35,5 @@ private:
     AppNetworkImage* m_picture;
     QSize m_box;
     QImage m_blurred;
+    QPixmap m_shown; // the blur scaled to the box (times the scale), made once per box
 };

@@ -69,7 +69,10 @@ ContinueWatchingCard::ContinueWatchingCard(const Title& title, qreal width, int 
     spec.placeholderColor = Palette::imagePlaceholder;
     spec.width = width;
     m_poster = new AppNetworkImage(spec, this, this);
-    connect(m_poster, &PaintLayer::changed, this, qOverload<>(&QWidget::update));
+    connect(m_poster, &PaintLayer::changed, this, [this] {
+        m_cache.invalidate();
+        update();
+    });
 
     m_label = TextBlock(continueCardLabel(title, season, episode, fraction), textStyle(12, 700));
     m_label.setMaxLines(1);
@@ -123,8 +126,12 @@ void ContinueWatchingCard::openOptions()
 
 void ContinueWatchingCard::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    QPainter painter(this);
+    m_cache.paint(this, painter, false, [this](QPainter& p) { paintCard(p); });
+}
+
+void ContinueWatchingCard::paintCard(QPainter& p)
+{
     const QRectF box(rect());
     p.save();
     p.setClipPath(roundedPath(box, kCornerRadius));

@@ -6,6 +6,7 @@
 // shows the card (the home rows, the library).
 #include "core/models/title.h"
 #include "kit/controls/pressable.h"
+#include "kit/paint/paint_cache.h"
 #include "kit/text/text_block.h"
 
 #include <functional>
@@ -49,6 +50,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void paintCard(QPainter& p);
+    PaintCache m_cache;
     Title m_title;
     qreal m_width;
     double m_fraction;
