@@ -109,10 +109,42 @@ QDateTime fallbackAddedAt()
     return QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::LocalTime);
 }
 
+namespace {
+// "yyyy-MM-ddTHH:mm:ss.zzz", as this program writes it: read without the
+// general ISO reader.
+std::optional<QDateTime> writtenLocalTime(const std::string& t)
+{
+    static const char kShape[] = "dddd-dd-ddTdd:dd:dd.ddd";
+    if (t.size() != sizeof(kShape) - 1)
+        return std::nullopt;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool digit = t[i] >= '0' && t[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : t[i] != kShape[i])
+            return std::nullopt;
+    }
+    const auto num = [&](size_t at, size_t n) {
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    const QDate date(num(0, 4), num(5, 2), num(8, 2));
+    const QTime time(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (!local.isValid() || local.time() != time)
+        return std::nullopt; // a skipped hour: the general reader handles it
+    return local;
+}
+} // namespace
+
 std::optional<QDateTime> readAddedAt(const Json& value)
 {
     if (!value.is_string())
         return std::nullopt;
+    if (std::optional<QDateTime> fast = writtenLocalTime(value.get_ref<const std::string&>()))
+        return fast;
     std::optional<QDateTime> time = parseDateOrNull(fromStd(value.get_ref<const std::string&>()));
     if (!time || !time->isValid())
         return std::nullopt;
@@ -121,17 +153,23 @@ std::optional<QDateTime> readAddedAt(const Json& value)
 
 std::optional<DownloadItem> readDownloadItem(const Json& record)
 {
+    Json copy = record;
+    return readDownloadItem(std::move(copy));
+}
+
+std::optional<DownloadItem> readDownloadItem(Json&& record)
+{
     if (!record.is_object())
         return std::nullopt;
     const Json& id = memberOf(record, "id");
     if (!id.is_string() || id.get_ref<const std::string&>().empty())
         return std::nullopt;
-    const Json& title = memberOf(record, "title");
-    if (!title.is_object())
+    const auto title = record.find("title");
+    if (title == record.end() || !title->is_object())
         return std::nullopt;
     DownloadItem item;
     item.id = fromStd(id.get_ref<const std::string&>());
-    item.title = title;
+    item.title = std::move(*title);
     item.addedAt = readAddedAt(memberOf(record, "added_at")).value_or(fallbackAddedAt());
     item.season = intOrZero(memberOf(record, "season"));
     item.episode = intOrZero(memberOf(record, "episode"));
@@ -148,10 +186,86 @@ std::optional<DownloadItem> readDownloadItem(const Json& record)
     return item;
 }
 
-QString downloadItemsText(const QList<DownloadItem>& items)
+namespace {
+void appendJsonString(std::string& out, const QString& text)
 {
-    Json list = Json::array();
-    for (const DownloadItem& item : items)
-        list.push_back(downloadItemToJson(item));
-    return QString::fromUtf8(jsonBytes(list));
+    const QByteArray bytes = text.toUtf8();
+    ::appendJsonString(out, std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+void appendKey(std::string& out, const char* key)
+{
+    out.push_back('"');
+    out += key;
+    out += "\":";
+}
+} // namespace
+
+QString downloadItemsText(const QList<DownloadItem>& items, QHash<QString, std::string>* titleTexts)
+{
+    std::string out;
+    out.reserve(size_t(items.size()) * 640);
+    out.push_back('[');
+    bool first = true;
+    for (const DownloadItem& item : items) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        out += "{";
+        appendKey(out, "id");
+        appendJsonString(out, item.id);
+        out.push_back(',');
+        appendKey(out, "title");
+        const Json& title = item.title.is_object() ? item.title : Json::object();
+        if (titleTexts) {
+            auto it = titleTexts->find(item.id);
+            if (it == titleTexts->end())
+                it = titleTexts->insert(item.id, jsonBytes(title).toStdString());
+            out += *it;
+        } else {
+            out += jsonBytes(title).toStdString();
+        }
+        out.push_back(',');
+        appendKey(out, "added_at");
+        appendJsonString(out, isoDateTimeText(item.addedAt.isValid() ? item.addedAt.toLocalTime() : fallbackAddedAt()));
+        out.push_back(',');
+        appendKey(out, "season");
+        out += std::to_string(item.season);
+        out.push_back(',');
+        appendKey(out, "episode");
+        out += std::to_string(item.episode);
+        out.push_back(',');
+        appendKey(out, "quality");
+        appendJsonString(out, item.quality);
+        out.push_back(',');
+        appendKey(out, "dubbed");
+        out += item.dubbed ? "true" : "false";
+        out.push_back(',');
+        appendKey(out, "subbed");
+        out += item.subbed ? "true" : "false";
+        out.push_back(',');
+        appendKey(out, "size");
+        appendJsonString(out, item.size);
+        out.push_back(',');
+        appendKey(out, "status");
+        appendJsonString(out, downloadStatusName(item.status));
+        out.push_back(',');
+        appendKey(out, "received");
+        out += std::to_string(item.received);
+        out.push_back(',');
+        appendKey(out, "total");
+        out += std::to_string(item.total);
+        out.push_back(',');
+        appendKey(out, "path");
+        appendJsonString(out, item.path);
+        out.push_back(',');
+        appendKey(out, "link_id");
+        appendJsonString(out, item.linkId);
+        out.push_back(',');
+        appendKey(out, "error");
+        appendJsonString(out, item.error);
+        out.push_back('}');
+    }
+    out.push_back(']');
+    return QString::fromStdString(out);
 }

@@ -4,9 +4,11 @@
 #include "core/models/title.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
+#include <string>
 
 // The state of one download, in declaration order. "Active" means queued or
 // downloading; "finished" means done or handedOff.
@@ -61,9 +63,15 @@ Json downloadItemToJson(const DownloadItem& item);
 // wrong kind gives its default (numbers 0, texts "", flags false, status
 // paused, an unreadable time 2020-01-01 00:00 local).
 std::optional<DownloadItem> readDownloadItem(const Json& record);
+// The same, taking the title object out of the record.
+std::optional<DownloadItem> readDownloadItem(Json&& record);
 
-// The stored text of a list: a JSON array of the items' stored forms.
-QString downloadItemsText(const QList<DownloadItem>& items);
+// The stored text of a list: a JSON array of the items' stored forms, the
+// same text as writing each downloadItemToJson. Written straight from the
+// fields; `titleTexts` (item id -> the written "title" object), when given,
+// keeps each title's text between calls, since a title never changes while
+// its item lives.
+QString downloadItemsText(const QList<DownloadItem>& items, QHash<QString, std::string>* titleTexts = nullptr);
 
 // Reads "added_at": ISO-8601 with or without a zone, any number of fraction
 // digits; none when it cannot be read.

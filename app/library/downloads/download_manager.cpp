@@ -132,13 +132,13 @@ QCoro::Task<DownloadsRestored> DownloadManager::restoreDownloads()
 
 void DownloadManager::readStoredItems(const QString& text, bool& isList)
 {
-    const Json list = parseJsonBytes(text.toUtf8());
+    Json list = parseJsonBytes(text.toUtf8());
     if (!list.is_array()) {
         isList = false;
         return;
     }
-    for (const Json& record : list) {
-        std::optional<DownloadItem> item = readDownloadItem(record);
+    for (Json& record : list) {
+        std::optional<DownloadItem> item = readDownloadItem(std::move(record));
         if (!item || indexOf(item->id) >= 0)
             continue;
         if (item->status == DownloadStatus::downloading)
@@ -185,7 +185,7 @@ QCoro::Task<DownloadEnded> DownloadManager::runSave(DownloadCompletion previous)
     m_saveWaiting = false;
     if (!store)
         co_return DownloadEnded{};
-    const QString text = downloadItemsText(m_items);
+    const QString text = downloadItemsText(m_items, &m_titleTexts);
     try {
         co_await store->writeDownloadItems(text);
     } catch (const std::exception& e) {
@@ -200,8 +200,10 @@ QCoro::Task<DownloadEnded> DownloadManager::runSave(DownloadCompletion previous)
 
 DownloadItem DownloadManager::enqueueDownload(const Title& title, const Link& link)
 {
-    if (indexOf(link.id) < 0)
+    if (indexOf(link.id) < 0) {
+        m_titleTexts.remove(link.id);
         m_items.prepend(newDownloadItem(title, link));
+    }
     const DownloadItem item = m_items[indexOf(link.id)];
     if (item.status != DownloadStatus::done)
         requeueDownload(item.id);
@@ -356,6 +358,7 @@ QCoro::Task<> DownloadManager::deleteDownload(QString id)
     if (i < 0)
         co_return;
     const DownloadItem item = m_items.takeAt(i);
+    m_titleTexts.remove(id);
     saveDownloads();
     notifyDownloads();
     const DownloadCompletion step = DownloadCompletion::start(removeFilesOf(item, m_folder, std::move(old)));
@@ -456,6 +459,7 @@ std::optional<QString> DownloadManager::finishedFilePath(const DownloadItem& ite
 void DownloadManager::replaceItemsForTest(QList<DownloadItem> items)
 {
     m_items = std::move(items);
+    m_titleTexts.clear();
     Q_EMIT changed();
 }
 

@@ -416,6 +416,20 @@ private Q_SLOTS:
         QCOMPARE(read.status, DownloadStatus::queued);
     }
 
+    void listTextIsTheWritersText()
+    {
+        DownloadItem odd = newDownloadItem(titleOf("t\"1"), linkOf("a\\b"));
+        odd.error = QStringLiteral("خطا \"x\"\n\t\x01 تمام");
+        odd.title["overview"] = "دو\u200cخطی\r\n";
+        const QList<DownloadItem> items{odd, newDownloadItem(titleOf("t2"), linkOf("c"))};
+        Json list = Json::array();
+        for (const DownloadItem& item : items)
+            list.push_back(downloadItemToJson(item));
+        QHash<QString, std::string> titles;
+        QCOMPARE(downloadItemsText(items, &titles), QString::fromUtf8(jsonBytes(list)));
+        QCOMPARE(downloadItemsText(items, &titles), QString::fromUtf8(jsonBytes(list))); // from the kept titles
+    }
+
     void addedAtReadsLeniently_data()
     {
         QTest::addColumn<QString>("text");
