@@ -2,7 +2,9 @@
 #include "core/service/api_client.h"
 #include "kit/tokens/fonts.h"
 #include "kit/images/network_image.h"
+#include "kit/text/shown_texts.h"
 #include "kit/tokens/tokens.h"
+#include "core/base/json.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -31,6 +33,13 @@ QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settl
         if (!image.save(out))
             throw std::runtime_error("the picture could not be written");
         std::cout << out.toStdString() << '\n';
+        // --texts: the words the view shows, in reading order, as one JSON array.
+        if (args.flag(QStringLiteral("texts"))) {
+            Json texts = Json::array();
+            for (const QString& text : shownTextsInReadingOrder(view.get()))
+                texts.push_back(text.toStdString());
+            std::cout << texts.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        }
         *exitCode = 0;
     } catch (const std::exception& e) {
         std::cerr << "qv-gallery: " << e.what() << '\n';
@@ -107,7 +116,7 @@ int main(int argc, char** argv)
 
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help")) {
-        std::cout << "usage: qv-gallery SCENE --size WxH --out FILE.png [--origin URL] [options]\nscenes:";
+        std::cout << "usage: qv-gallery SCENE --size WxH --out FILE.png [--origin URL] [--texts] [options]\nscenes:";
         for (const auto& k : scenes().keys())
             std::cout << ' ' << k.toStdString();
         std::cout << '\n';
