@@ -215,20 +215,27 @@ QString downloadItemsText(const QList<DownloadItem>& items, QHash<QString, std::
         appendKey(out, "id");
         appendJsonString(out, item.id);
         out.push_back(',');
-        appendKey(out, "title");
-        const Json& title = item.title.is_object() ? item.title : Json::object();
+        // The title and the time of creation never change while the item
+        // lives: their text is kept between calls when a store for it is given.
+        const auto fixedText = [&item] {
+            std::string text;
+            appendKey(text, "title");
+            text += jsonBytes(item.title.is_object() ? item.title : Json::object()).toStdString();
+            text.push_back(',');
+            appendKey(text, "added_at");
+            appendJsonString(text, isoDateTimeText(item.addedAt.isValid() ? item.addedAt.toLocalTime()
+                                                                          : fallbackAddedAt()));
+            text.push_back(',');
+            return text;
+        };
         if (titleTexts) {
             auto it = titleTexts->find(item.id);
             if (it == titleTexts->end())
-                it = titleTexts->insert(item.id, jsonBytes(title).toStdString());
+                it = titleTexts->insert(item.id, fixedText());
             out += *it;
         } else {
-            out += jsonBytes(title).toStdString();
+            out += fixedText();
         }
-        out.push_back(',');
-        appendKey(out, "added_at");
-        appendJsonString(out, isoDateTimeText(item.addedAt.isValid() ? item.addedAt.toLocalTime() : fallbackAddedAt()));
-        out.push_back(',');
         appendKey(out, "season");
         out += std::to_string(item.season);
         out.push_back(',');

@@ -68,9 +68,9 @@ std::optional<DownloadItem> readDownloadItem(Json&& record);
 
 // The stored text of a list: a JSON array of the items' stored forms, the
 // same text as writing each downloadItemToJson. Written straight from the
-// fields; `titleTexts` (item id -> the written "title" object), when given,
-// keeps each title's text between calls, since a title never changes while
-// its item lives.
+// fields; `titleTexts` (item id -> the written "title" and "added_at"), when
+// given, keeps that text between calls, since neither changes while the
+// item lives.
 QString downloadItemsText(const QList<DownloadItem>& items, QHash<QString, std::string>* titleTexts = nullptr);
 
 // Reads "added_at": ISO-8601 with or without a zone, any number of fraction

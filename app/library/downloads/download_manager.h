@@ -146,7 +146,7 @@ private:
     std::shared_ptr<DownloadStore> m_store;
     DownloadJobRunner m_runner;
     QList<DownloadItem> m_items;
-    // The written "title" of each item, kept for the saves.
+    // The written "title" and "added_at" of each item, kept for the saves.
     QHash<QString, std::string> m_titleTexts;
     QHash<QString, DownloadJob> m_running;
     QStringList m_runningOrder;
