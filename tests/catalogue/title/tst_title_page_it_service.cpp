@@ -57,7 +57,8 @@ QStringList titleRequests()
     QStringList out;
     for (const Json& r : g_service->log()) {
         const QString path = QString::fromStdString(r.value("path", ""));
-        if (path.startsWith(QLatin1String("/api/v1/titles")))
+        // The comments section's own pages are not the page's requests.
+        if (path.startsWith(QLatin1String("/api/v1/titles")) && !path.endsWith(QLatin1String("/comments")))
             out << QString::fromStdString(r.value("method", "")) + QLatin1Char(' ') + path.mid(7);
     }
     return out;
