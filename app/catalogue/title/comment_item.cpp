@@ -133,17 +133,20 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
     m_name = new TextView(user, textStyle(reply ? 13 : 14, 700), this);
     m_name->setMaxLines(1);
     m_name->setDirection(textDirectionOf(user));
+    m_name->setMinimumHeight(m_name->sizeHint().height()); // one line, whatever the row's height
     names->addWidget(m_name);
     auto* meta = new QHBoxLayout;
     meta->setSpacing(8);
     auto* time = new TextView(timeAgoText(createdAt), textStyle(11.5, 400, Palette::textSecondary), this);
     time->setMaxLines(1);
+    time->setMinimumHeight(time->sizeHint().height());
     time->setToolTip(dateTimeText(createdAt).toHtmlEscaped());
     meta->addWidget(time);
     if (reply && replyTo) {
         m_replyTo = new TextView(QStringLiteral("در پاسخ به ") + *replyTo,
                                  textStyle(11.5, 400, Palette::textSecondary), this);
         m_replyTo->setMaxLines(1);
+        m_replyTo->setMinimumHeight(m_replyTo->sizeHint().height());
         meta->addWidget(m_replyTo, 1);
     }
     meta->addStretch(1);
