@@ -1,6 +1,8 @@
 // A title's reactions, release alerts and reports against the local service,
 // with the reaction sets that the sign-in synchronisation filled.
 #include "catalogue/title/title_reactions.h"
+#include "admin/title_editor/admin_title_editor.h"
+#include "catalogue/title/title_actions.h"
 #include "core/chrome/report_dialog.h"
 #include "core/state/app_state.h"
 #include "kit/forms/form_dialog.h"
@@ -214,6 +216,28 @@ private Q_SLOTS:
         QCOMPARE(int(sent.size()), 1);
         QCOMPARE(QString::fromStdString(parseJsonBytes(QByteArray::fromStdString(sent[0].value("body", ""))).dump()), body);
         QCOMPARE(snackText(page), QStringLiteral("گزارش شما ثبت شد. ممنون از همراهی‌تان."));
+    }
+
+    // The staff's entry: the editor page for the title's id; once it closes
+    // the title cache is empty and the page reloads.
+    void staffEditor()
+    {
+        SignedInWindow rig("staff", "staff-pass-1", QSize(800, 600));
+        QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(QStringLiteral("t01"))));
+        QWidget* page = rig.navigator->topRoute()->page();
+        bool refreshed = false;
+        auto opening = openAdminEditorForTitle(page, titleStub(QStringLiteral("t01")), [&]() -> QCoro::Task<> {
+            refreshed = true;
+            co_return;
+        });
+        AdminTitleEditor* editor = nullptr;
+        QTRY_VERIFY((editor = rig.window->findChild<AdminTitleEditor*>()));
+        QCOMPARE(editor->titleId(), QStringLiteral("t01"));
+        QVERIFY(!refreshed);
+        closeRouteOf(editor);
+        QCoro::waitFor(std::move(opening));
+        QVERIFY(refreshed);
+        QVERIFY(rig.state->titleDetails().isEmpty());
     }
 
     // Signed out, the gate asks for the sign-in screen and nothing is sent.
