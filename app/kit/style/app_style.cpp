@@ -3,6 +3,7 @@
 #include "kit/paint/blur.h"
 #include "kit/style/focus_highlight.h"
 #include "kit/paint/icon.h"
+#include "kit/paint/paint_helpers.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
@@ -47,13 +48,8 @@ bool isInsideCompositeField(const QWidget* w)
 
 void fillRounded(QPainter* p, const QRectF& r, qreal radius, const QBrush& brush)
 {
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(Qt::NoPen);
-    p->setBrush(brush);
-    const qreal rad = std::min({radius, r.width() / 2, r.height() / 2});
-    p->drawRoundedRect(r, rad, rad);
-    p->restore();
+    // The kit's fill: scroll bars and fields over moving backdrops come from its cache.
+    ::fillRounded(*p, r, radius, brush);
 }
 
 void strokeRounded(QPainter* p, const QRectF& r, qreal radius, const QColor& colour, qreal width)
