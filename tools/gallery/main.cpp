@@ -2,9 +2,13 @@
 #include "core/service/api_client.h"
 #include "kit/tokens/fonts.h"
 #include "kit/images/network_image.h"
+#include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QCoro/QCoroTimer>
 #include <QLocale>
 #include <QMap>
@@ -16,6 +20,31 @@ QMap<QString, SceneFunction>& scenes()
 {
     static QMap<QString, SceneFunction> m;
     return m;
+}
+
+// The texts the view shows, depth first in the order the views were made:
+// text views, buttons (their text, else their tooltip), line edits (their
+// text, else their hint) and plain-text boxes. Hidden views are skipped.
+void collectTexts(QWidget* root, QWidget* w, Json& out)
+{
+    if (w != root && !w->isVisibleTo(root))
+        return;
+    QString text;
+    if (auto* t = qobject_cast<TextView*>(w))
+        text = t->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        text = b->text().isEmpty() ? b->toolTip() : b->text();
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        text = e->text().isEmpty() ? e->placeholderText() : e->text();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        text = p->toPlainText();
+    else if (!w->toolTip().isEmpty())
+        text = w->toolTip();
+    if (!text.isEmpty())
+        out.push_back(toStd(text));
+    for (QObject* child : w->children())
+        if (auto* cw = qobject_cast<QWidget*>(child))
+            collectTexts(root, cw, out);
 }
 
 QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settleMs, int* exitCode)
@@ -31,6 +60,11 @@ QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settl
         if (!image.save(out))
             throw std::runtime_error("the picture could not be written");
         std::cout << out.toStdString() << '\n';
+        if (args.flag(QStringLiteral("texts"))) {
+            Json texts = Json::array();
+            collectTexts(view.get(), view.get(), texts);
+            std::cout << Json{{"texts", texts}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        }
         *exitCode = 0;
     } catch (const std::exception& e) {
         std::cerr << "qv-gallery: " << e.what() << '\n';
