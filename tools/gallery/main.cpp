@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QCoro/QCoroTimer>
 #include <QLocale>
 #include <QMap>
@@ -40,6 +41,8 @@ void collectTexts(QWidget* root, QWidget* w, Json& out)
         text = p->toPlainText();
     else if (!w->toolTip().isEmpty())
         text = w->toolTip();
+    if (Qt::mightBeRichText(text))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
     if (!text.isEmpty())
         out.push_back(toStd(text));
     for (QObject* child : w->children())

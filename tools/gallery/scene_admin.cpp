@@ -171,11 +171,16 @@ QV_GALLERY_SCENE("admin-kit", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<
     MoreMenuButton* menu = nullptr;
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(16);
-    tiles->addWidget(sized(QStringLiteral("۶۰۰ پیکسل، دو کار"), 600, sampleTile(2, Json("running"), &menu)), 0, Qt::AlignTop);
+    tiles->addWidget(sized(QStringLiteral("۴۶۰ پیکسل، دو کار"), 460, sampleTile(2, Json("running"), &menu)), 0, Qt::AlignTop);
     tiles->addWidget(sized(QStringLiteral("۴۵۹ پیکسل، دو کار"), 459, sampleTile(2, Json("pending"))), 0, Qt::AlignTop);
-    tiles->addWidget(sized(QStringLiteral("۴۵۹ پیکسل، یک کار"), 459, sampleTile(1, Json("failed"))), 0, Qt::AlignTop);
     tiles->addStretch(1);
     column->addLayout(tiles);
+    auto* tiles2 = new QHBoxLayout;
+    tiles2->setSpacing(16);
+    tiles2->addWidget(sized(QStringLiteral("۴۵۹ پیکسل، یک کار"), 459, sampleTile(1, Json("failed"))), 0, Qt::AlignTop);
+    tiles2->addWidget(sized(QStringLiteral("۷۰۰ پیکسل، بدون کار"), 700, sampleTile(0, Json("approved"))), 0, Qt::AlignTop);
+    tiles2->addStretch(1);
+    column->addLayout(tiles2);
 
     auto* pills = new QHBoxLayout;
     pills->setSpacing(8);
@@ -203,7 +208,9 @@ QV_GALLERY_SCENE("admin-kit", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<
         card->setCountMs(4000);   // still counting when the picture is taken
         cards.push_back(card);
     }
-    column->addWidget(sized(QStringLiteral("شبکه در ۸۰۰ پیکسل: ۳ ستون، ۷ خانه"), 800, new AdminGrid(std::move(cards), 250, 6, 1)));
+    auto* grid = new AdminGrid(std::move(cards), 250, 6, 1);
+    grid->setFixedHeight(grid->heightForWidth(800));
+    column->addWidget(sized(QStringLiteral("شبکه در ۸۰۰ پیکسل: ۳ ستون، ۷ خانه"), 800, grid));
 
     auto* dialogs = new QHBoxLayout;
     dialogs->setSpacing(16);

@@ -16,6 +16,7 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +49,8 @@ QWidget* buildRow(const Title& title, const TitlePicker::Pick& onPick)
     auto* name = new TextView(isolateText(title.titleEn), TypeScale::titleSmall().withWeight(700));
     name->setObjectName(QStringLiteral("titlePickerName"));
     name->setMaxLines(1);
+    // The isolated name sits in a paragraph of the page's direction, at its start.
+    name->setDirection(QGuiApplication::layoutDirection());
     auto* meta = new TextView(titlePickerMetaText(title),
                               TypeScale::bodySmall().withSize(kMetaSize).withColor(Palette::textMuted));
     meta->setObjectName(QStringLiteral("titlePickerMeta"));
@@ -151,8 +154,11 @@ QWidget* TitlePicker::buildResults(const TitlePage& page)
 
 QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPick)
 {
-    auto* card = new AdminDialog(QStringLiteral("انتخاب عنوان"), nullptr, {}, Icon("movie_filter"), Palette::brandRed,
-                                 TitlePicker::kMaxWidth);
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"));
+    cancel->setObjectName(QStringLiteral("titlePickerCancel"));
+    setButtonVariant(cancel, ButtonVariant::text);
+    auto* card = new AdminDialog(QStringLiteral("انتخاب عنوان"), nullptr, {cancel}, Icon("movie_filter"),
+                                 Palette::brandRed, TitlePicker::kMaxWidth);
     const QPointer<AdminDialog> guard(card);
     auto* picker = new TitlePicker(std::move(search), [guard, onPick](const Title& title) {
         if (!guard)
@@ -163,14 +169,10 @@ QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPi
     });
     picker->setFixedHeight(TitlePicker::kBodyHeight);
     card->setBody(picker);
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"));
-    cancel->setObjectName(QStringLiteral("titlePickerCancel"));
-    setButtonVariant(cancel, ButtonVariant::text);
     QObject::connect(cancel, &QPushButton::clicked, card, [guard] {
         if (guard)
             closeDialog(guard);
     });
-    card->setActions({cancel});
     return card;
 }
 
