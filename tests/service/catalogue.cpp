@@ -210,14 +210,20 @@ Json buildTitle(const Json& input)
     if (!t.contains("episodes")) {
         Json episodes = Json::array();
         if (series && t.contains("season_plan")) {
+            // "episode_titles": season number → the names of its episodes, in order.
+            const Json names = t.value("episode_titles", Json::object());
             int season = 0;
             for (const Json& count : t["season_plan"]) {
                 ++season;
                 const int n = count.is_number_integer() ? count.get<int>() : 0;
+                const Json seasonNames = names.value(std::to_string(season), Json::array());
                 for (int e = 1; e <= n; ++e) {
+                    const bool named = seasonNames.is_array() && static_cast<size_t>(e) <= seasonNames.size()
+                        && seasonNames[static_cast<size_t>(e - 1)].is_string();
                     episodes.push_back(Json{{"season", season},
                                             {"episode", e},
-                                            {"title", "قسمت " + persianDigits(e)},
+                                            {"title", named ? seasonNames[static_cast<size_t>(e - 1)].get<std::string>()
+                                                            : "قسمت " + persianDigits(e)},
                                             {"poster_url", "/api/v1/image?ref=episode-" + id + "-s" + two(season) + "e" +
                                                                two(e)}});
                 }
@@ -231,12 +237,21 @@ Json buildTitle(const Json& input)
         auto addFor = [&](int season, int episode) {
             for (const Json& p : plan) {
                 const std::string kind = str(p, "kind");
+                // "sizeless": a second link of the same version, without a size.
+                const bool sizeless = flag(p, "sizeless");
                 const int onlySeason = static_cast<int>(num(p, "season"));
                 if (onlySeason > 0 && onlySeason != season)
                     continue;
-                for (const Json& r : p.value("resolutions", Json::array()))
-                    if (r.is_string())
-                        links.push_back(makeLink(id, kind, r.get<std::string>(), season, episode, p));
+                for (const Json& r : p.value("resolutions", Json::array())) {
+                    if (!r.is_string())
+                        continue;
+                    Json link = makeLink(id, kind, r.get<std::string>(), season, episode, p);
+                    if (sizeless) {
+                        link["id"] = link["id"].get<std::string>() + "-mirror";
+                        link["size"] = "";
+                    }
+                    links.push_back(link);
+                }
             }
         };
         if (series) {
@@ -256,6 +271,7 @@ Json buildTitle(const Json& input)
     if (!t.contains("trailer_url"))
         t["trailer_url"] = flag(t, "trailer") ? "/media/" + id + "/trailer.mp4" : "";
     t.erase("season_plan");
+    t.erase("episode_titles");
     t.erase("link_plan");
     t.erase("trailer");
     deriveFields(t);

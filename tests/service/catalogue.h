@@ -19,8 +19,9 @@ namespace catalogue {
 using Query = std::map<std::string, std::string>;
 
 // A data-file title in its stored form. Episodes and links are generated from
-// "season_plan" (episodes per season) and "link_plan" ([{"kind", "resolutions",
-// "broken"}]) when the title does not list them itself.
+// "season_plan" (episodes per season, named by "episode_titles": season →
+// names, else "قسمت <n>") and "link_plan" ([{"kind", "resolutions",
+// "broken", "season", "sizeless"}]) when the title does not list them itself.
 Json buildTitle(const Json& input);
 // The n-th generated title (n from 1), used by the "extra_titles" setting.
 Json generatedTitle(int n, const Json& genres);

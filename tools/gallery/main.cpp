@@ -2,14 +2,11 @@
 #include "core/service/api_client.h"
 #include "kit/tokens/fonts.h"
 #include "kit/images/network_image.h"
-#include "kit/text/text_view.h"
+#include "kit/text/shown_texts.h"
 #include "kit/tokens/tokens.h"
+#include "core/base/json.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextDocumentFragment>
 #include <QCoro/QCoroTimer>
 #include <QLocale>
 #include <QMap>
@@ -21,33 +18,6 @@ QMap<QString, SceneFunction>& scenes()
 {
     static QMap<QString, SceneFunction> m;
     return m;
-}
-
-// The texts the view shows, depth first in the order the views were made:
-// text views, buttons (their text, else their tooltip), line edits (their
-// text, else their hint) and plain-text boxes. Hidden views are skipped.
-void collectTexts(QWidget* root, QWidget* w, Json& out)
-{
-    if (w != root && !w->isVisibleTo(root))
-        return;
-    QString text;
-    if (auto* t = qobject_cast<TextView*>(w))
-        text = t->text();
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
-        text = b->text().isEmpty() ? b->toolTip() : b->text();
-    else if (auto* e = qobject_cast<QLineEdit*>(w))
-        text = e->text().isEmpty() ? e->placeholderText() : e->text();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        text = p->toPlainText();
-    else if (!w->toolTip().isEmpty())
-        text = w->toolTip();
-    if (Qt::mightBeRichText(text))
-        text = QTextDocumentFragment::fromHtml(text).toPlainText();
-    if (!text.isEmpty())
-        out.push_back(toStd(text));
-    for (QObject* child : w->children())
-        if (auto* cw = qobject_cast<QWidget*>(child))
-            collectTexts(root, cw, out);
 }
 
 QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settleMs, int* exitCode)
@@ -63,10 +33,12 @@ QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settl
         if (!image.save(out))
             throw std::runtime_error("the picture could not be written");
         std::cout << out.toStdString() << '\n';
+        // --texts: the words the view shows, in reading order, as one JSON array.
         if (args.flag(QStringLiteral("texts"))) {
             Json texts = Json::array();
-            collectTexts(view.get(), view.get(), texts);
-            std::cout << Json{{"texts", texts}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+            for (const QString& text : shownTextsInReadingOrder(view.get()))
+                texts.push_back(text.toStdString());
+            std::cout << texts.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         }
         *exitCode = 0;
     } catch (const std::exception& e) {
@@ -144,7 +116,7 @@ int main(int argc, char** argv)
 
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help")) {
-        std::cout << "usage: qv-gallery SCENE --size WxH --out FILE.png [--origin URL] [options]\nscenes:";
+        std::cout << "usage: qv-gallery SCENE --size WxH --out FILE.png [--origin URL] [--texts] [options]\nscenes:";
         for (const auto& k : scenes().keys())
             std::cout << ' ' << k.toStdString();
         std::cout << '\n';

@@ -34,25 +34,6 @@ TextView* textLine(const QString& text, const TextStyle& style, int maxLines, QW
     return view;
 }
 
-// The drag handle on top of the sheet.
-class DragHandle : public QWidget
-{
-public:
-    explicit DragHandle(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedSize(40, 4);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        fillRounded(p, QRectF(rect()), 2, whiteAt(0.25));
-    }
-};
-
 // A 1 px rule.
 class Divider : public QWidget
 {
@@ -312,7 +293,7 @@ AccountMenuPanel::AccountMenuPanel(AccountMenu* menu, bool sheetStyle, QWidget* 
     column->setSpacing(0);
     if (m_sheet) {
         column->addSpacing(Spacing::xxs);
-        column->addWidget(new DragHandle, 0, Qt::AlignHCenter);
+        column->addWidget(new SheetDragHandle, 0, Qt::AlignHCenter);
         column->addSpacing(Spacing::xl);
     }
     column->addWidget(menu);
@@ -385,76 +366,4 @@ QPointF AccountMenuPopup::shiftAt(qreal t) const
     const qreal dx = p->width() / 2.0 * lost;
     const qreal dy = p->height() / 2.0 * lost;
     return QPointF(m_fromLeft ? -dx : dx, -dy);
-}
-
-// ---- AccountMenuSheet ------------------------------------------------------------
-
-AccountMenuSheet::AccountMenuSheet(AccountMenuPanel* panel, QWidget* parent)
-    : QWidget(parent)
-    , m_panel(panel)
-{
-    panel->setParent(this);
-    panel->installEventFilter(this);
-}
-
-bool AccountMenuSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    // The panel's content settled on a new height: the route places the sheet again.
-    if (watched == m_panel && event->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return QWidget::eventFilter(watched, event);
-}
-
-void AccountMenuSheet::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_panel->setGeometry(0, int(std::lround(m_drag)), width(), height());
-}
-
-void AccountMenuSheet::mousePressEvent(QMouseEvent* event)
-{
-    m_dragStart = event->position();
-    m_drag = 0;
-}
-
-void AccountMenuSheet::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_dragStart)
-        return;
-    m_drag = std::max<qreal>(0, event->position().y() - m_dragStart->y());
-    m_panel->move(0, int(std::lround(m_drag)));
-}
-
-void AccountMenuSheet::mouseReleaseEvent(QMouseEvent*)
-{
-    if (!m_dragStart)
-        return;
-    m_dragStart.reset();
-    const bool close = m_drag > height() * 0.3;
-    m_drag = 0;
-    if (close)
-        closeRouteOf(this);
-    else
-        m_panel->move(0, 0);
-}
-
-// ---- AccountMenuSheetRoute -------------------------------------------------------
-
-AccountMenuSheetRoute::AccountMenuSheetRoute(PageBuilder sheet)
-    : OverlayRoute(std::move(sheet))
-{
-    fade = false;
-    barrierLabel = QStringLiteral("حساب کاربری");
-    barrierColor = [](qreal t) { return blackAt(0.55 * t); };
-    placement = [](const QRect& area, QWidget* page) {
-        const int w = std::max(0, area.width() - 2 * kEdge);
-        const int h = std::min(page->heightForWidth(w), int(area.height() * kMaxHeightFactor));
-        return QRect(area.left() + kEdge, area.bottom() + 1 - kEdge - h, w, h);
-    };
-}
-
-QPointF AccountMenuSheetRoute::shiftAt(qreal t) const
-{
-    QWidget* p = page();
-    return QPointF(0, (1 - t) * ((p ? p->height() : 0) + kEdge));
 }

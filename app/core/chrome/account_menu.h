@@ -2,9 +2,10 @@
 // The account menu: a header card (the user, or an invitation to sign in),
 // one tile per entry and, for a signed-in user, sign-out after a divider. On
 // wide windows it drops down under the account button in a frosted panel; on
-// compact windows it rises from the bottom as a sheet.
+// compact windows it rises from the bottom as the kit's bottom sheet.
 #include "core/chrome/account_menu_entries.h"
 #include "core/chrome/destinations.h"
+#include "kit/layers/bottom_sheet.h"
 #include "kit/layers/navigator.h"
 #include "kit/motion/animation.h"
 #include "kit/controls/hover_card.h"
@@ -160,42 +161,4 @@ public:
 private:
     QRect m_anchor;
     bool m_fromLeft = true;
-};
-
-// The page of the bottom sheet of compact windows: the panel in sheet style,
-// 8 px from the window's sides and bottom, at most 85% of its height; dragged
-// down far enough, it closes.
-class AccountMenuSheet : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit AccountMenuSheet(AccountMenuPanel* panel, QWidget* parent = nullptr);
-    AccountMenuPanel* panel() const { return m_panel; }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return m_panel->heightForWidth(width); }
-    QSize sizeHint() const override { return m_panel->sizeHint(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    AccountMenuPanel* m_panel;
-    std::optional<QPointF> m_dragStart;
-    qreal m_drag = 0;
-};
-
-// The bottom sheet's route: a dark barrier, the sheet sliding up from the bottom.
-class AccountMenuSheetRoute : public OverlayRoute
-{
-    Q_OBJECT
-public:
-    explicit AccountMenuSheetRoute(PageBuilder sheet);
-    QPointF shiftAt(qreal t) const override;
-    static constexpr qreal kMaxHeightFactor = 0.85;
-    static constexpr int kEdge = 8;
 };

@@ -275,8 +275,10 @@ QCoro::Task<> AccountMenuButton::runMenu()
     std::unique_ptr<Route> route;
     if (compact || !laidOut) {
         m_menuIsSheet = true;
-        route = std::make_unique<AccountMenuSheetRoute>(
-            [buildMenu]() -> QWidget* { return new AccountMenuSheet(new AccountMenuPanel(buildMenu(), true)); });
+        BottomSheetOptions options;
+        options.barrierLabel = QStringLiteral("حساب کاربری");
+        route = bottomSheetRoute([buildMenu]() -> QWidget* { return new AccountMenuPanel(buildMenu(), true); },
+                                 options);
     } else {
         m_menuIsSheet = false;
         route = std::make_unique<AccountMenuPopup>(

@@ -1,5 +1,6 @@
 #include "core/chrome/main_nav_bar.h"
 #include "kit/style/reading_order.h"
+#include "kit/text/shown_texts.h"
 
 #include "core/chrome/account_menu_button.h"
 #include "core/base/launch.h"
@@ -241,6 +242,7 @@ void BrowseMenuButton::setCurrentTab(std::optional<Tab> tab)
     const bool content = contentTabIndex(tab) >= 0;
     m_text.setText(content ? tabLabel(*tab) : kBrowseLabel);
     setAccessibleName(m_text.text());
+    setShownTexts(this, {m_text.text()});
     updateGeometry();
     update();
 }

@@ -3,6 +3,8 @@
 
 #include "core/state/app_state.h"
 #include "core/base/launch.h"
+#include "core/chrome/destinations.h"
+#include "kit/controls/pressable.h"
 #include "kit/layers/navigator.h"
 #include "core/chrome/tab.h"
 #include "kit/layers/fade_scale_route.h"
@@ -146,7 +148,15 @@ void TitleListPage::setTitles(const QList<Title>& titles, const QString& emptyTe
     clearRows();
     m_message.clear();
     for (const Title& title : titles) {
-        auto* row = new QWidget(m_rows);
+        // A tap on a row opens the title's page.
+        auto* row = new Pressable(m_rows);
+        row->setHoverScale(1);
+        row->setPressScale(0.98);
+        row->setRingRadius(Radius::control);
+        row->setOnTap([row, title] {
+            if (Destinations* destinations = destinationsOf(row))
+                launchDetached(destinations->openTitle(row, title, std::nullopt), "Open a title page");
+        });
         auto* rowColumn = new QVBoxLayout(row);
         rowColumn->setContentsMargins(0, Spacing::s, 0, Spacing::s);
         rowColumn->setSpacing(Spacing::xxs);

@@ -32,6 +32,14 @@ ServiceRequest titleDetails(const QString& id)
 {
     return getRequest(joinPath({QStringLiteral("titles"), id}));
 }
+
+ServiceRequest titleView(const QString& id)
+{
+    ServiceRequest request;
+    request.method = QStringLiteral("POST");
+    request.path = joinPath({QStringLiteral("titles"), id, QStringLiteral("view")});
+    return request;
+}
 } // namespace CatalogueRequests
 
 QCoro::Task<Json> CatalogueApi::home() const
@@ -52,6 +60,11 @@ QCoro::Task<Json> CatalogueApi::forYou() const
 QCoro::Task<Json> CatalogueApi::titleDetails(QString id) const
 {
     return sendRequest(m_client, CatalogueRequests::titleDetails(id));
+}
+
+QCoro::Task<Json> CatalogueApi::recordView(QString id) const
+{
+    return sendRequest(m_client, CatalogueRequests::titleView(id));
 }
 
 QCoro::Task<std::optional<QString>> readStoredHomeFeed()

@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue area of the service: the home feed, the genre list, the
-// viewer's recommendations and a title's details; and the home feed's fetch
-// with its stored-answer hook.
+// viewer's recommendations, a title's details and its view count; and the
+// home feed's fetch with its stored-answer hook.
 #include "core/base/json.h"
 #include "core/models/home_feed.h"
 #include "core/service/api_client.h"
@@ -20,6 +20,7 @@ ServiceRequest home();
 ServiceRequest genres();
 ServiceRequest forYou();
 ServiceRequest titleDetails(const QString& id);
+ServiceRequest titleView(const QString& id);
 } // namespace CatalogueRequests
 
 class CatalogueApi
@@ -35,6 +36,8 @@ public:
     QCoro::Task<Json> forYou() const;
     // GET /titles/<id>.
     QCoro::Task<Json> titleDetails(QString id) const;
+    // POST /titles/<id>/view without a body: counts one view of the title.
+    QCoro::Task<Json> recordView(QString id) const;
 
 private:
     ApiClient* m_client;

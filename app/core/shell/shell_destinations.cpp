@@ -1,7 +1,7 @@
 #include "core/shell/shell_destinations.h"
 
 #include "admin/dashboard/admin_dashboard.h"
-#include "catalogue/open_title_page.h"
+#include "catalogue/title/open_title_page.h"
 #include "core/account/account_page.h"
 #include "core/chrome/placeholder_page.h"
 #include "core/signin/sign_in_screen.h"

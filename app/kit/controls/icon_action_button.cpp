@@ -3,6 +3,7 @@
 #include "kit/text/text_block.h"
 
 #include <QPainter>
+#include <cmath>
 
 IconActionButton::IconActionButton(const Icon& icon, const QString& tooltip, std::function<void()> onTap,
                                    const QColor& tint, QWidget* parent)
@@ -76,8 +77,23 @@ void IconActionButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     const qreal side = std::min<qreal>({diameter, qreal(width()), qreal(height())});
     const QRectF circle(QPointF((width() - side) / 2, (height() - side) / 2), QSizeF(side, side));
-    fillRounded(p, circle, Radius::pill, m_fill.value());
-    strokeRounded(p, circle, Radius::pill, m_border.value(), 1);
+    const qreal dpr = devicePixelRatioF();
+    const QColor fill = m_fill.value();
+    const QColor border = m_border.value();
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(fill.rgba()).arg(border.rgba()).arg(side).arg(dpr);
+    if (key != m_faceKey) {
+        QPixmap face(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))));
+        face.setDevicePixelRatio(dpr);
+        face.fill(Qt::transparent);
+        {
+            QPainter fp(&face);
+            fillRounded(fp, QRectF(0, 0, side, side), Radius::pill, fill);
+            strokeRounded(fp, QRectF(0, 0, side, side), Radius::pill, border, 1);
+        }
+        m_face = face;
+        m_faceKey = key;
+    }
+    p.drawPixmap(circle.topLeft(), m_face);
     if (!m_iconWidget)
         paintIcon(p, circle, m_icon, iconSize, m_tint, layoutDirection());
 }

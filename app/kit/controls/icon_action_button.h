@@ -5,6 +5,8 @@
 #include "kit/controls/pressable.h"
 #include "kit/tokens/tokens.h"
 
+#include <QPixmap>
+
 class IconActionButton : public Pressable
 {
     Q_OBJECT
@@ -36,4 +38,7 @@ private:
     QColor m_tint;
     Animated<QColor> m_fill;
     Animated<QColor> m_border;
+    // The circle and its ring, drawn again only when a colour or the size changes.
+    QPixmap m_face;
+    QString m_faceKey;
 };

@@ -1,4 +1,5 @@
 #include "kit/controls/play_button.h"
+#include "kit/text/shown_texts.h"
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/tokens.h"
@@ -25,12 +26,14 @@ PlayButton::PlayButton(const QString& label, std::function<void()> onTap, bool c
     m_label = TextBlock(label, textStyle(compact ? 15 : 17, 700, Palette::black));
     m_label.setMaxLines(1);
     m_label.setSoftWrap(false);
+    setShownTexts(this, {label});
     setFixedHeight(compact ? 40 : 48);
 }
 
 void PlayButton::setLabel(const QString& label)
 {
     m_label.setText(label);
+    setShownTexts(this, {label});
     updateGeometry();
     update();
 }

@@ -1,4 +1,5 @@
 #include "kit/controls/primary_button.h"
+#include "kit/text/shown_texts.h"
 #include "kit/controls/circular_progress.h"
 #include "kit/paint/decoration_effect.h"
 #include "kit/paint/paint_helpers.h"
@@ -29,6 +30,7 @@ PrimaryButton::PrimaryButton(const QString& label, QWidget* parent)
     m_label.setStyle(textStyle(15.5, 800, Palette::white));
     m_label.setMaxLines(1);
     m_label.setAlign(TextAlign::center);
+    setShownTexts(this, {label});
     m_leadFade->setValue(1);
     connect(m_leadFade, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_spinner, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
@@ -38,6 +40,7 @@ PrimaryButton::PrimaryButton(const QString& label, QWidget* parent)
 void PrimaryButton::setLabel(const QString& label)
 {
     m_label.setText(label);
+    setShownTexts(this, {label});
     updateGeometry();
     update();
 }

@@ -1,4 +1,5 @@
 #include "kit/controls/secondary_button.h"
+#include "kit/text/shown_texts.h"
 #include "kit/paint/backdrop.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/tokens.h"
@@ -26,6 +27,7 @@ SecondaryButton::SecondaryButton(const Icon& icon, const QString& label, std::fu
     m_label = TextBlock(label, textStyle(compact ? 15 : 17, 600, Palette::textPrimary));
     m_label.setMaxLines(1);
     m_label.setSoftWrap(false);
+    setShownTexts(this, {label});
     setSizePolicy(expand && !label.isEmpty() ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFixedHeight(int(side()));
     if (label.isEmpty())
@@ -40,6 +42,7 @@ void SecondaryButton::setIcon(const Icon& icon)
 void SecondaryButton::setLabel(const QString& label)
 {
     m_label.setText(label);
+    setShownTexts(this, {label});
     updateGeometry();
     update();
 }

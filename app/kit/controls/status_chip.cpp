@@ -1,4 +1,5 @@
 #include "kit/controls/status_chip.h"
+#include "kit/text/shown_texts.h"
 #include "kit/paint/blur.h"
 #include "kit/paint/paint_helpers.h"
 
@@ -18,6 +19,7 @@ StatusChip::StatusChip(const QString& text, Tone tone, const Icon& icon, QWidget
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_text.setText(text);
+    setShownTexts(this, {text});
     m_text.setMaxLines(1);
     m_text.setStyle(textStyle(12, 700, textColour()));
 }
@@ -30,6 +32,7 @@ QColor StatusChip::textColour() const
 void StatusChip::setText(const QString& text)
 {
     m_text.setText(text);
+    setShownTexts(this, {text});
     updateGeometry();
     update();
 }

@@ -1,4 +1,5 @@
 #include "kit/controls/text_link_button.h"
+#include "kit/text/shown_texts.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/tokens.h"
 
@@ -20,12 +21,14 @@ TextLinkButton::TextLinkButton(const QString& label, std::function<void()> onTap
     m_label.setStyle(textStyle(15, 700, Palette::black));
     m_label.setMaxLines(1);
     m_label.setAlign(TextAlign::center);
+    setShownTexts(this, {label});
     setOnTap(std::move(onTap));
 }
 
 void TextLinkButton::setLabel(const QString& label)
 {
     m_label.setText(label);
+    setShownTexts(this, {label});
     updateGeometry();
     update();
 }

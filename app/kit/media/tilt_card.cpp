@@ -1,4 +1,5 @@
 #include "kit/media/tilt_card.h"
+#include "kit/text/shown_texts.h"
 #include "kit/paint/blur.h"
 #include "kit/paint/decoration_effect.h"
 #include "kit/paint/icon.h"
@@ -138,6 +139,15 @@ TiltCard::TiltCard(const Title& title, qreal width, std::optional<QString> badge
     m_captionMeta.setMaxLines(2);
     m_captionName.setAlign(startAlignFor(layoutDirection()));
     m_captionMeta.setAlign(startAlignFor(layoutDirection()));
+    QStringList shown;
+    shown << m_rating.text();
+    if (m_badge)
+        shown << *m_badge;
+    if (m_showNameOverlay)
+        shown << m_nameOverlay.text();
+    if (m_showCaption)
+        shown << m_captionName.text() << m_captionMeta.text();
+    setShownTexts(this, shown);
     updateShadow();
 }
 

@@ -32,7 +32,7 @@ TextBlock::TextBlock(const QString& text, const TextStyle& style) : m_text(text)
 TextBlock::TextBlock(const TextBlock& other)
     : m_text(other.m_text), m_style(other.m_style), m_maxLines(other.m_maxLines), m_softWrap(other.m_softWrap),
       m_align(other.m_align), m_direction(other.m_direction), m_fallbackDirection(other.m_fallbackDirection),
-      m_shadows(other.m_shadows)
+      m_shadows(other.m_shadows), m_colorSpans(other.m_colorSpans)
 {
 }
 
@@ -47,6 +47,7 @@ TextBlock& TextBlock::operator=(const TextBlock& other)
         m_direction = other.m_direction;
         m_fallbackDirection = other.m_fallbackDirection;
         m_shadows = other.m_shadows;
+        m_colorSpans = other.m_colorSpans;
         invalidate();
     }
     return *this;
@@ -133,6 +134,14 @@ void TextBlock::setShadows(std::vector<TextShadow> shadows)
     m_shadowKey.clear();
 }
 
+void TextBlock::setColorSpans(std::vector<TextColorSpan> spans)
+{
+    if (spans == m_colorSpans)
+        return;
+    m_colorSpans = std::move(spans);
+    invalidate();
+}
+
 namespace {
 QTextOption optionFor(TextAlign align, Qt::LayoutDirection direction, bool wrap)
 {
@@ -181,6 +190,17 @@ const TextBlock::Layout& TextBlock::layoutFor(qreal width) const
     laid->body = std::make_unique<QTextLayout>(text, laid->font);
     laid->body->setTextOption(optionFor(m_align, dir, wrap));
     laid->body->setCacheEnabled(true);
+    if (!m_colorSpans.empty()) {
+        QList<QTextLayout::FormatRange> ranges;
+        for (const TextColorSpan& span : m_colorSpans) {
+            QTextLayout::FormatRange range;
+            range.start = span.start;
+            range.length = span.length;
+            range.format.setForeground(span.color);
+            ranges.append(range);
+        }
+        laid->body->setFormats(ranges);
+    }
     laid->body->beginLayout();
     int shownEnd = 0;
     while (true) {

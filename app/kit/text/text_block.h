@@ -23,6 +23,15 @@ enum class TextAlign { start, end, center, left, right, justify };
 // The absolute alignment of `start` under `direction` (e.g. right under right-to-left).
 TextAlign startAlignFor(Qt::LayoutDirection direction);
 
+// A stretch of the text in a colour of its own (characters start .. start + length).
+struct TextColorSpan
+{
+    int start = 0;
+    int length = 0;
+    QColor color;
+    bool operator==(const TextColorSpan&) const = default;
+};
+
 struct TextShadow
 {
     QColor color;
@@ -57,6 +66,10 @@ public:
     void setFallbackDirection(Qt::LayoutDirection direction);
     Qt::LayoutDirection direction() const;
     void setShadows(std::vector<TextShadow> shadows);
+    // Stretches painted in their own colours; the rest takes the style's colour.
+    // A cut tail (after an ellipsis) shows in the style's colour only.
+    void setColorSpans(std::vector<TextColorSpan> spans);
+    const std::vector<TextColorSpan>& colorSpans() const { return m_colorSpans; }
 
     // Size of the laid-out text for a width (its height, and the width it uses).
     QSizeF sizeFor(qreal width) const;
@@ -87,6 +100,7 @@ private:
     std::optional<Qt::LayoutDirection> m_direction;
     Qt::LayoutDirection m_fallbackDirection = Qt::RightToLeft;
     std::vector<TextShadow> m_shadows;
+    std::vector<TextColorSpan> m_colorSpans;
     mutable std::unique_ptr<Layout> m_layout;
     mutable QImage m_shadowPicture;
     mutable QString m_shadowKey;

@@ -84,6 +84,12 @@ void TextView::setDirection(std::optional<Qt::LayoutDirection> direction)
     changed();
 }
 
+void TextView::setColorSpans(std::vector<TextColorSpan> spans)
+{
+    m_block.setColorSpans(std::move(spans));
+    update();
+}
+
 void TextView::setShadows(std::vector<TextShadow> shadows)
 {
     m_block.setShadows(std::move(shadows));

@@ -25,6 +25,7 @@ public:
     void setAlignment(Qt::Alignment alignment);
     void setDirection(std::optional<Qt::LayoutDirection> direction);
     void setShadows(std::vector<TextShadow> shadows);
+    void setColorSpans(std::vector<TextColorSpan> spans);
     // Vertical placement inside a taller box (top by default).
     void setVerticalAlignment(Qt::Alignment alignment);
     // When set, a cut text shows its full form as a tooltip.

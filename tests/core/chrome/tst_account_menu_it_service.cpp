@@ -180,9 +180,10 @@ private Q_SLOTS:
         QVERIFY(rig.openMenu());
         QCOMPARE(rig.controls()->menuIsSheet(), sheet);
         if (sheet) {
-            auto* page = qobject_cast<AccountMenuSheet*>(rig.controls()->menuRoute()->page());
+            auto* page = qobject_cast<BottomSheet*>(rig.controls()->menuRoute()->page());
             QVERIFY(page);
-            QVERIFY(page->panel()->isSheetStyle());
+            auto* panel = qobject_cast<AccountMenuPanel*>(page->panel());
+            QVERIFY(panel && panel->isSheetStyle());
             QCOMPARE(page->geometry().bottom(), 800 - 1 - 8);
             QCOMPARE(page->x(), 8);
             QVERIFY(page->height() <= 800 * 0.85);
@@ -254,8 +255,10 @@ private Q_SLOTS:
         QWidget* first = bar->tabItems().value(0);
         QVERIFY(first);
         first->setFocus(Qt::TabFocusReason);
+        // The bar's own stops; the page's content (cards that arrive with the
+        // feed) may follow them.
         QStringList names;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY(focused);
             QVERIFY2(!qobject_cast<QAbstractScrollArea*>(focused), "a scroll area is no Tab stop");

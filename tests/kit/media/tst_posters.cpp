@@ -1,7 +1,7 @@
 // Poster cards and network-picture sizing: the width step asked for a size
 // and pixel ratio, the rating text, the card's tilt, its tap, the grid's
 // entrances, and the progress strip.
-#include "catalogue/open_title_page.h"
+#include "catalogue/title/open_title_page.h"
 #include "core/base/launch.h"
 #include "core/service/api_client.h"
 #include "kit/layers/navigator.h"
@@ -219,10 +219,10 @@ private Q_SLOTS:
         QVERIFY(!frame->isHiddenForFlight());
         QVERIFY(!source->isHiddenForFlight());
 
-        // Closing the page flies the poster back to the card.
+        // Closing the page flies the poster back to the card (over the sheet route's 360 ms).
         QVERIFY(f.nav->pop());
         QTRY_VERIFY(source->isHiddenForFlight());
-        f.advance(320);
+        f.advance(400);
         QTRY_VERIFY(!source->isHiddenForFlight());
     }
 

@@ -1,0 +1,62 @@
+#include "catalogue/title/title_actions.h"
+#include "core/base/launch.h"
+#include "core/chrome/destinations.h"
+#include "core/service/catalogue_api.h"
+#include "core/state/app_state.h"
+#include "kit/layers/snack_bar.h"
+
+#include <QPointer>
+
+const QString kAddedToMyListText = QStringLiteral("به فهرست من اضافه شد");
+const QString kRemovedFromMyListText = QStringLiteral("از فهرست من حذف شد");
+
+namespace {
+QCoro::Task<> sendView(QPointer<AppState> state, QString id)
+{
+    if (!state)
+        co_return;
+    try {
+        const Json ignored = co_await CatalogueApi(state->apiClient()).recordView(id);
+        Q_UNUSED(ignored);
+    } catch (...) {
+        // A view that was not counted changes nothing on the page.
+    }
+}
+
+void launchPlayer(QCoro::Task<> opening)
+{
+    launchDetached(std::move(opening), "Open the player");
+}
+} // namespace
+
+void recordTitleView(AppState& state, const Title& title)
+{
+    if (title.id.isEmpty())
+        return;
+    launchDetached(sendView(QPointer<AppState>(&state), title.id), "Title view");
+}
+
+void playTitleAction(QWidget* context, const Title& title)
+{
+    if (Destinations* destinations = destinationsOf(context))
+        launchPlayer(destinations->openPlayer(context, title, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt));
+}
+
+void playEpisodeWith(QWidget* context, const Title& title, const EpisodePlay& play)
+{
+    if (Destinations* destinations = destinationsOf(context))
+        launchPlayer(destinations->openPlayer(context, title, play.season, play.episode, play.startFraction,
+                                              play.sourceId, std::nullopt));
+}
+
+void toggleMyListWithSnack(QWidget* context, const Title& title)
+{
+    AppState* state = appStateOf(context);
+    if (!state)
+        return;
+    const bool inList = state->toggleMyList(title);
+    if (inList)
+        showAppSnackBar(context, kAddedToMyListText, Icon("check_circle"));
+    else
+        showAppSnackBar(context, kRemovedFromMyListText, Icon("remove_circle_outline"));
+}

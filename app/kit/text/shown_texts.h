@@ -1,0 +1,20 @@
+#pragma once
+// The words a view shows, readable without its pixels (the gallery's
+// --texts, tests). Text views and labels are read as they are; a view that
+// paints its own words publishes them with setShownTexts whenever they change.
+#include <QStringList>
+
+class QWidget;
+
+// The texts `view` paints itself, in its own reading order.
+void setShownTexts(QWidget* view, const QStringList& texts);
+// What `view` alone shows: a TextView's or a label's text, or the published texts.
+QStringList ownShownTexts(const QWidget* view);
+
+// Every text shown by `root` and the widgets inside it that are visible and
+// not clipped away, in reading order: lines from top to bottom (views whose
+// boxes overlap vertically share a line), and along a line in the
+// application's direction. Empty texts are left out, and so are texts
+// covered by a view stacked above them (a sheet over the page; a dimming
+// barrier covers nothing).
+QStringList shownTextsInReadingOrder(const QWidget* root);

@@ -1,0 +1,204 @@
+// The title page's views on their own: the synopsis fold at three and four
+// lines (fixed font and width), the header's backdrop while scrolled and
+// pulled, the page pulled past its top by the wheel and springing back, and
+// the episode list built only near what is visible, updated in place by key.
+#include "catalogue/title/episode_list.h"
+#include "catalogue/title/expandable_synopsis.h"
+#include "catalogue/title/title_header.h"
+#include "kit/lists/bouncing_scroll_area.h"
+#include "kit/motion/animation.h"
+#include "kit/motion/fade_slide_in.h"
+#include "support/service_fixture.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kWidth = 320;
+
+// A text of exactly `lines` lines at kWidth in the synopsis' style.
+QString textOfLines(int lines)
+{
+    TextBlock block(QString(), ExpandableSynopsis::textStyle());
+    QString text;
+    for (int i = 0; i < 400; ++i) {
+        const QString next = text + (text.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("واژه");
+        block.setText(next);
+        if (block.lineCount(kWidth) > lines)
+            break;
+        text = next;
+    }
+    block.setText(text);
+    return block.lineCount(kWidth) == lines ? text : QString();
+}
+
+EpisodeList::Item item(int episode, double fraction = 0)
+{
+    EpisodeList::Item i;
+    i.key = QStringLiteral("ف۱ ق") + QString::number(episode);
+    i.group = EpisodeLinks{1, episode, {}};
+    i.data.season = 1;
+    i.data.episode = episode;
+    i.data.name = QStringLiteral("قسمت");
+    i.data.fraction = fraction;
+    i.data.compact = true;
+    return i;
+}
+
+void wheel(QWidget* target, int pixels)
+{
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(0, pixels), QPoint(0, pixels), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+}
+} // namespace
+
+class TestTitleViews : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { prepareRightToLeftViews(); }
+    void cleanup() { AnimationDriver::instance().setManualForTest(false); }
+
+    void synopsisFold_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("three lines") << 3 << false;
+        QTest::newRow("four lines") << 4 << true;
+    }
+    void synopsisFold()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, overflows);
+        AnimationDriver::instance().setManualForTest(true);
+        const QString text = textOfLines(lines);
+        QVERIFY(!text.isEmpty());
+        ExpandableSynopsis view(text);
+        view.resize(kWidth, view.heightForWidth(kWidth));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const qreal line = ExpandableSynopsis::textStyle().lineHeight();
+        QCOMPARE(view.overflows(), overflows);
+        QCOMPARE(view.toggleLabel(), overflows ? QStringLiteral("بیشتر") : QString());
+        QCOMPARE(view.hasTap(), overflows);
+        const int folded = view.heightForWidth(kWidth);
+        QVERIFY(folded >= int(3 * line));
+        QVERIFY(folded < int(3 * line) + (overflows ? 40 : 2));
+        view.toggle();
+        if (!overflows) {
+            QVERIFY(!view.isUnfolded());
+            return;
+        }
+        QVERIFY(view.isUnfolded());
+        QCOMPARE(view.toggleLabel(), QStringLiteral("کمتر"));
+        // The height follows over the animation, from the folded one to the whole text.
+        AnimationDriver::instance().advanceForTest(140);
+        const int between = view.heightForWidth(kWidth);
+        QVERIFY(between > folded);
+        AnimationDriver::instance().advanceForTest(200);
+        QVERIFY(std::abs(view.heightForWidth(kWidth) - (folded + line)) <= 1);
+        view.toggle();
+        AnimationDriver::instance().advanceForTest(400);
+        QCOMPARE(view.heightForWidth(kWidth), folded);
+    }
+
+    void backdrop_data()
+    {
+        QTest::addColumn<qreal>("offset");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("at rest") << 0.0 << QRectF(0, 0, 1000, 500);
+        QTest::newRow("scrolled: 60 % of the page's speed") << 100.0 << QRectF(0, 40, 1000, 500);
+        QTest::newRow("pulled: stretched about the bottom centre") << -100.0 << QRectF(-100, 0, 1200, 600);
+    }
+    void backdrop()
+    {
+        QFETCH(qreal, offset);
+        QFETCH(QRectF, expected);
+        QCOMPARE(TitleHeader::backdropRect(1000, 500, offset), expected);
+    }
+
+    void wheelPullsAndSpringsBack()
+    {
+        AnimationDriver::instance().setManualForTest(true);
+        BouncingScrollArea area;
+        auto* content = new QWidget;
+        content->setMinimumHeight(2000);
+        area.setWidget(content);
+        area.resize(400, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.wheelRestMs = 20;
+        QList<qreal> offsets;
+        connect(&area, &BouncingScrollArea::pageOffsetChanged, this, [&](qreal o) { offsets << o; });
+        wheel(area.viewport(), 120);
+        QVERIFY(area.overscroll() > 0);
+        QCOMPARE(area.pageOffset(), -area.overscroll());
+        QVERIFY(!offsets.isEmpty() && offsets.last() < 0);
+        QCOMPARE(content->y(), int(std::lround(area.overscroll()))); // the content moves with the pull
+        // The pull resists: twice the wheel does not pull twice as far.
+        const qreal once = area.overscroll();
+        wheel(area.viewport(), 120);
+        QVERIFY(area.overscroll() < 2 * once);
+        QTest::qWait(60);
+        QVERIFY(area.isSpringingBack());
+        AnimationDriver::instance().advanceForTest(area.springMs + 20);
+        QCOMPARE(area.overscroll(), 0.0);
+        QCOMPARE(content->y(), 0);
+        // Away from the top the wheel scrolls as usual.
+        area.verticalScrollBar()->setValue(500);
+        wheel(area.viewport(), 120);
+        QCOMPARE(area.overscroll(), 0.0);
+        QVERIFY(area.verticalScrollBar()->value() < 500);
+    }
+
+    void listBuildsNearTheVisiblePart()
+    {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* list = new EpisodeList;
+        column->addWidget(list);
+        area.setWidget(content);
+        QList<EpisodeList::Item> items;
+        for (int e = 1; e <= 300; ++e)
+            items << item(e);
+        list->setItems(items);
+        area.resize(600, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY(list->builtRowCount() > 0);
+        const int built = list->builtRowCount();
+        QVERIFY(built < 30);
+        QVERIFY(list->rowFor(items[0].key));
+        QVERIFY(!list->rowFor(items[299].key));
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        QTRY_VERIFY(list->rowFor(items[299].key));
+        QVERIFY(!list->rowFor(items[0].key));
+        QVERIFY(list->builtRowCount() < 40);
+
+        // A rebuild updates a row in place: the same widget, new data, a new
+        // height (a compact row grows by its progress bar).
+        EpisodeRow* last = list->rowFor(items[299].key);
+        const int before = last->height();
+        items[299] = item(300, 0.5);
+        list->setItems(items);
+        QCOMPARE(list->rowFor(items[299].key), last);
+        QVERIFY(last->data().showsProgress());
+        QVERIFY(last->height() > before);
+    }
+
+    void entranceDelays()
+    {
+        QCOMPARE(EpisodeList::entranceDelayMs(0), 0);
+        QCOMPARE(EpisodeList::entranceDelayMs(3), 90);
+        QCOMPARE(EpisodeList::entranceDelayMs(8), 240);
+        QCOMPARE(EpisodeList::entranceDelayMs(9), 240);
+    }
+};
+
+QTEST_MAIN(TestTitleViews)
+#include "tst_title_views.moc"
