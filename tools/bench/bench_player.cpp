@@ -17,6 +17,7 @@
 #include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
 #include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/open_player.h"
 #include "playback/player/open_player_plan.h"
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const QString origin = option(args, QStringLiteral("origin"), QString());
     const int runs = std::max(1, option(args, QStringLiteral("runs"), QStringLiteral("7")).toInt());
-    if (origin.isEmpty() || !MpvLibrary::ensureLoaded()) {
+    if (origin.isEmpty() || !QCoro::waitFor(whenMpvLoaded())) {
         std::fprintf(stderr, "usage: xvfb-run -a qv-bench-player --origin URL [--runs N]\n");
         return 2;
     }

@@ -1,77 +1,63 @@
-// Start-up time and memory: from process start to the first frame of the tab
-// shell (the program's own start-up, with the shell as the first route instead
-// of the intro), against a bare Qt window that shows one label. The bench runs
-// both as child processes of itself, alternately, several times; each child
-// prints one line once its first frame has been painted, and the parent times
-// the line from the moment it started the process. Reported: the medians, the
-// ratio, and the resident memory of the shell at its first frame.
-// Targets: at most 1.5 x the bare window's time, under 150 MiB.
+// Start-up and rest as a user sees them, under an X server:
 //
-//   qv-bench-startup [--runs N] [--origin URL]
-// Run it under a display (xvfb-run -a) for figures of a real window system;
-// without one it uses the offscreen platform.
+//   dbus-run-session -- xvfb-run -a build/bin/qv-bench-startup [--runs N] [--rest SECONDS]
+//                                  [--settle SECONDS] [--skip-first-frame] [--skip-rest]
+//
+// (A desktop has a session bus; without one, the credential store's first
+// call starts a bus of its own, which the program then waits for.)
+//
+// 1. First frame: the time from starting a process to the first picture one of
+//    its windows puts on the X server (the first Damage event on it), for
+//    `quorvane` (next to this program) on a profile where the intro was seen,
+//    and for a bare Qt window with one label that this program builds itself;
+//    interleaved over at least 9 rounds after one unmeasured round of each.
+//    Printed: every sample, both medians and their ratio.
+// 2. Rest: the program (its own start-up, run as a child of this bench against
+//    a qv-service it starts on a free port) left alone for 30 s on the home
+//    shell, on the sign-in screen and on the account page (a page with the
+//    animated backdrop): wake-ups (voluntary context switches of all its
+//    threads: each one is a sleep ended by a wake-up) and CPU time (all its
+//    threads); its resident memory on the home shell before and after a visit
+//    to the sign-in, account and support screens; and the home shell at rest
+//    again after those visits. The program runs signed out, so the account
+//    page shows its empty state (an animated badge) over the backdrop.
+//
+// Targets: first frame at most 1.5 x the bare window's; on the home shell at
+// most one wake-up a second and under 5 ms of CPU per 30 s; the sign-in screen
+// and the backdrop page under 4 % of one core; resident memory after the visits
+// within 5 MiB of before.
 #include "core/service/api_client.h"
+#include "core/chrome/destinations.h"
+#include "core/base/launch.h"
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "kit/layers/navigator.h"
-#include "playback/mpv/mpv_library.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+
+#include <X11/Xlib.h>
 #include <algorithm>
+#include <map>
 #include <cstdio>
+#include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-// Resident memory of this process in KiB.
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+constexpr int kMinRuns = 9;
 
-// How long this process took to load the player library (0 for the bare window).
-double g_playerLibraryMs = 0;
-
-// Prints "painted <rss KiB> <player library ms>" once `widget` has been
-// painted for the first time, then ends the event loop.
-class FirstPaintProbe : public QObject
-{
-public:
-    explicit FirstPaintProbe(QWidget* widget)
-        : QObject(widget)
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            // After this paint and the frame's flush to the window.
-            QTimer::singleShot(0, [] {
-                std::printf("painted %ld %.1f\n", residentKiB(), g_playerLibraryMs);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
+// ---- children -------------------------------------------------------------------
 
 int runBareChild(int argc, char** argv)
 {
@@ -82,129 +68,556 @@ int runBareChild(int argc, char** argv)
     auto* label = new QLabel(QStringLiteral("Quorvane"));
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
-    new FirstPaintProbe(label);
     window.show();
     return app.exec();
 }
 
-int runShellChild(int argc, char** argv, const QString& origin)
+// The program's own start-up, steered through its standard input by the
+// parent: "signin", "account", "support" open those screens the way the
+// account menu does, "back" closes the top page. It answers "home" once the
+// tab shell is the only page, and "ok <command>" after each command.
+class ProgramRemote : public QObject
+{
+public:
+    explicit ProgramRemote(StartedApp& started) : m_started(started), m_input(0, QSocketNotifier::Read)
+    {
+        connect(&m_input, &QSocketNotifier::activated, this, &ProgramRemote::readCommand);
+        Navigator* nav = m_started.root->navigator();
+        connect(nav, &Navigator::routesChanged, this, &ProgramRemote::checkHome);
+        checkHome();
+    }
+
+private:
+    void say(const QByteArray& line)
+    {
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+
+    void checkHome()
+    {
+        Navigator* nav = m_started.root->navigator();
+        if (m_homeSaid || nav->depth() != 1 || !nav->topRoute() || !nav->topRoute()->page())
+            return;
+        if (qstrcmp(nav->topRoute()->page()->metaObject()->className(), "HomeShell") != 0)
+            return;
+        m_homeSaid = true;
+        say("home");
+    }
+
+    void readCommand()
+    {
+        char buffer[256];
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) {
+            m_input.setEnabled(false);
+            QCoreApplication::exit(0);
+            return;
+        }
+        m_pending.append(buffer, int(n));
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray command = m_pending.left(end).trimmed();
+            m_pending.remove(0, end + 1);
+            run(command);
+        }
+    }
+
+    void run(const QByteArray& command)
+    {
+        Navigator* nav = m_started.root->navigator();
+        QWidget* context = nav->topRoute() ? nav->topRoute()->page() : m_started.root;
+        Destinations* destinations = destinationsOf(context);
+        if (command == "signin" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::signIn), "bench");
+        else if (command == "account" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::accountPage),
+                           "bench");
+        else if (command == "support" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::support), "bench");
+        else if (command == "back")
+            nav->pop();
+        else if (command == "quit")
+            QCoreApplication::exit(0);
+        say("ok " + command);
+    }
+
+    StartedApp& m_started;
+    QSocketNotifier m_input;
+    QByteArray m_pending;
+    bool m_homeSaid = false;
+};
+
+int runProgramChild(int argc, char** argv, const QString& origin)
 {
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
     if (!origin.isEmpty())
         setServiceOrigin(origin);
-    // The player library is loaded once per process: loading it here first
-    // (as start-up would) tells how much of the start-up it takes.
-    QElapsedTimer library;
-    library.start();
-    MpvLibrary::ensureLoaded();
-    g_playerLibraryMs = library.nsecsElapsed() / 1e6;
-    // The program's start-up, with the tab shell as the first route.
-    std::optional<StartedApp> started = startQuorvane(app, kHomeRoute);
+    std::optional<StartedApp> started = startQuorvane(app);
     if (!started)
         return 1;
-    QWidget* shell = started->root->navigator()->topRoute()->page();
-    new FirstPaintProbe(shell);
-    started->window->show();
+    showQuorvane(*started);
+    ProgramRemote remote(*started);
     const int code = app.exec();
     started->window.reset();
     return code;
 }
 
-struct Sample
-{
-    double ms = 0;
-    long rssKiB = 0;
-    double playerLibraryMs = 0;
-};
-
-std::optional<Sample> runChild(const QString& mode, const QString& origin)
-{
-    QProcess child;
-    QStringList args{QStringLiteral("--child"), mode};
-    if (!origin.isEmpty())
-        args << QStringLiteral("--origin") << origin;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    child.start(QCoreApplication::applicationFilePath(), args);
-    std::optional<Sample> sample;
-    while (child.waitForReadyRead(30000)) {
-        const QByteArray line = child.readLine().trimmed();
-        if (line.startsWith("painted")) {
-            const QList<QByteArray> parts = line.split(' ');
-            sample = Sample{timer.nsecsElapsed() / 1e6, parts.value(1).toLong(), parts.value(2).toDouble()};
-            break;
-        }
-    }
-    child.waitForFinished(10000);
-    if (child.state() != QProcess::NotRunning)
-        child.kill();
-    return sample;
-}
+// ---- the parent -------------------------------------------------------------------
 
 double median(std::vector<double> v)
 {
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A profile whose preferences say that the intro was seen.
+struct Profile
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    Profile()
+    {
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString data = home + QStringLiteral("/.local/share");
+        const QString runtime = dir.filePath(QStringLiteral("run"));
+        QDir().mkpath(data + QStringLiteral("/Quorvane/Quorvane"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile prefs(data + QStringLiteral("/Quorvane/Quorvane/preferences.json"));
+        if (prefs.open(QIODevice::WriteOnly))
+            prefs.write("{\"intro_seen\": true}\n");
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+};
+
+// The Damage extension, from the X client library of the system.
+struct DamageApi
+{
+    using QueryExtension = Bool (*)(Display*, int*, int*);
+    using QueryVersion = Status (*)(Display*, int*, int*);
+    using Create = XID (*)(Display*, Drawable, int);
+    using Destroy = void (*)(Display*, XID);
+    QueryExtension queryExtension = nullptr;
+    QueryVersion queryVersion = nullptr;
+    Create create = nullptr;
+    Destroy destroy = nullptr;
+    int eventBase = 0;
+    static constexpr int kNotify = 0;          // XDamageNotify
+    static constexpr int kReportNonEmpty = 3;  // XDamageReportNonEmpty
+
+    bool load(Display* display)
+    {
+        void* lib = dlopen("libXdamage.so.1", RTLD_NOW);
+        if (!lib)
+            return false;
+        queryExtension = reinterpret_cast<QueryExtension>(dlsym(lib, "XDamageQueryExtension"));
+        queryVersion = reinterpret_cast<QueryVersion>(dlsym(lib, "XDamageQueryVersion"));
+        create = reinterpret_cast<Create>(dlsym(lib, "XDamageCreate"));
+        destroy = reinterpret_cast<Destroy>(dlsym(lib, "XDamageDestroy"));
+        int errorBase = 0;
+        int major = 1;
+        int minor = 1;
+        return queryExtension && queryVersion && create && destroy && queryExtension(display, &eventBase, &errorBase)
+            && queryVersion(display, &major, &minor);
+    }
+};
+
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Starts `program` and waits for the first Damage on a top-level window it creates.
+std::optional<double> firstFrameMs(Display* display, DamageApi& damage, const QString& program,
+                                   const QStringList& args, const QProcessEnvironment& env)
+{
+    const Window root = DefaultRootWindow(display);
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent drop;
+        XNextEvent(display, &drop);
+    }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    std::vector<XID> damages;
+    std::optional<double> ms;
+    QElapsedTimer timer;
+    timer.start();
+    child.start(program, args);
+    while (!ms && timer.elapsed() < 30000) {
+        while (!ms && XPending(display)) {
+            XEvent ev;
+            XNextEvent(display, &ev);
+            if (ev.type == CreateNotify && ev.xcreatewindow.parent == root) {
+                damages.push_back(damage.create(display, ev.xcreatewindow.window, DamageApi::kReportNonEmpty));
+                XFlush(display);
+            } else if (ev.type == damage.eventBase + DamageApi::kNotify) {
+                ms = timer.nsecsElapsed() / 1e6;
+            }
+        }
+        if (ms)
+            break;
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&fd, 1, 20);
+    }
+    child.terminate();
+    if (!child.waitForFinished(5000)) {
+        child.kill();
+        child.waitForFinished(2000);
+    }
+    for (XID d : damages)
+        damage.destroy(display, d);
+    XSync(display, False);
+    return ms;
+}
+
+int benchFirstFrame(int runs, const Profile& profile)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "qv-bench-startup: no X display (run it under xvfb-run -a)\n");
+        return 1;
+    }
+    XSetErrorHandler(ignoreXError);
+    DamageApi damage;
+    if (!damage.load(display)) {
+        std::fprintf(stderr, "qv-bench-startup: the X server or client library lacks the Damage extension\n");
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quorvane");
+    const QStringList bareArgs{QStringLiteral("--child"), QStringLiteral("bare")};
+    auto bare = [&] { return firstFrameMs(display, damage, self, bareArgs, profile.env); };
+    auto quorvane = [&] { return firstFrameMs(display, damage, program, {}, profile.env); };
+
+    // One unmeasured round of each warms the file cache.
+    if (!bare() || !quorvane()) {
+        std::fprintf(stderr, "qv-bench-startup: a child showed no frame within 30 s\n");
+        return 1;
+    }
+    std::vector<double> bareMs;
+    std::vector<double> programMs;
+    std::printf("first frame (ms), round by round: bare / quorvane\n");
+    for (int i = 0; i < runs; ++i) {
+        // The order alternates, so neither always follows the other.
+        std::optional<double> a;
+        std::optional<double> b;
+        if (i % 2 == 0) {
+            a = bare();
+            b = quorvane();
+        } else {
+            b = quorvane();
+            a = bare();
+        }
+        if (!a || !b) {
+            std::fprintf(stderr, "qv-bench-startup: a child showed no frame within 30 s\n");
+            return 1;
+        }
+        bareMs.push_back(*a);
+        programMs.push_back(*b);
+        std::printf("  %2d: %7.1f / %7.1f\n", i + 1, *a, *b);
+        std::fflush(stdout);
+    }
+    XCloseDisplay(display);
+    const double bareMedian = median(bareMs);
+    const double programMedian = median(programMs);
+    const double ratio = programMedian / std::max(0.001, bareMedian);
+    std::printf("bare window first frame:    %7.1f ms (median of %d)\n", bareMedian, runs);
+    std::printf("quorvane first frame:       %7.1f ms (median of %d)\n", programMedian, runs);
+    std::printf("ratio quorvane / bare:      %7.2f (target at most 1.50)%s\n\n", ratio, ratio > 1.5 ? "  OVER" : "");
+    std::fflush(stdout);
+    return 0;
+}
+
+// ---- rest ---------------------------------------------------------------------------
+
+struct ThreadSample
+{
+    QByteArray name;
+    qint64 voluntary = 0;
+    qint64 cpuNs = 0;
+};
+
+struct ProcessSample
+{
+    qint64 voluntary = 0;  // voluntary context switches, all threads
+    qint64 cpuNs = 0;      // time on a CPU, all threads
+    qint64 rssKiB = 0;
+    std::map<QString, ThreadSample> threads; // by thread id
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ProcessSample sampleProcess(qint64 pid)
+{
+    ProcessSample s;
+    const QString base = QStringLiteral("/proc/%1").arg(pid);
+    const QStringList tasks = QDir(base + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        const QString dir = base + QStringLiteral("/task/") + task;
+        ThreadSample t;
+        for (const QByteArray& line : readAll(dir + QStringLiteral("/status")).split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                t.voluntary = line.mid(24).trimmed().toLongLong();
+            else if (line.startsWith("Name:"))
+                t.name = line.mid(5).trimmed();
+        }
+        t.cpuNs = readAll(dir + QStringLiteral("/schedstat")).split(' ').value(0).toLongLong();
+        s.voluntary += t.voluntary;
+        s.cpuNs += t.cpuNs;
+        s.threads[task] = t;
+    }
+    for (const QByteArray& line : readAll(base + QStringLiteral("/status")).split('\n'))
+        if (line.startsWith("VmRSS:"))
+            s.rssKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return s;
+}
+
+class ProgramChild
+{
+public:
+    bool start(const QString& origin, const QProcessEnvironment& env)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--child"), QStringLiteral("program"), QStringLiteral("--origin"), origin});
+        return m_process.waitForStarted(10000);
+    }
+    ~ProgramChild()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+
+    // Waits for a line of the child's that equals `line`.
+    bool expect(const QByteArray& line, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            while (m_process.canReadLine())
+                if (m_process.readLine().trimmed() == line)
+                    return true;
+            m_process.waitForReadyRead(200);
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+        }
+        return false;
+    }
+    bool command(const QByteArray& command)
+    {
+        m_process.write(command + '\n');
+        m_process.waitForBytesWritten(2000);
+        return expect("ok " + command, 10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+struct RestFigures
+{
+    double wakeupsPerSecond = 0;
+    double cpuMs = 0;
+    double corePercent = 0;
+    QByteArray busiest; // the threads that woke or ran, busiest first
+};
+
+RestFigures measureRest(qint64 pid, int seconds)
+{
+    const ProcessSample before = sampleProcess(pid);
+    QElapsedTimer timer;
+    timer.start();
+    QThread::msleep(ulong(seconds) * 1000);
+    const ProcessSample after = sampleProcess(pid);
+    const double elapsed = timer.nsecsElapsed() / 1e9;
+    RestFigures f;
+    // Thread by thread: a thread that ends meanwhile takes its counts with
+    // it, so only threads seen at the end count (from zero when they are new).
+    qint64 wakeups = 0;
+    qint64 cpuNs = 0;
+    std::vector<std::pair<qint64, QByteArray>> busy;
+    for (const auto& [id, t] : after.threads) {
+        const auto it = before.threads.find(id);
+        const ThreadSample b = it == before.threads.end() ? ThreadSample{} : it->second;
+        const qint64 w = t.voluntary - b.voluntary;
+        const qint64 ns = t.cpuNs - b.cpuNs;
+        wakeups += w;
+        cpuNs += ns;
+        if (w > 0 || ns >= 100000)
+            busy.push_back({ns, t.name + QByteArray(" ") + QByteArray::number(w / elapsed, 'f', 1) + QByteArray("/s ")
+                                    + QByteArray::number(ns / 1e6, 'f', 1) + QByteArray(" ms")});
+    }
+    f.wakeupsPerSecond = wakeups / elapsed;
+    f.cpuMs = cpuNs / 1e6;
+    f.corePercent = f.cpuMs / (elapsed * 1000) * 100;
+    std::sort(busy.begin(), busy.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [cpu, text] : busy)
+        f.busiest += (f.busiest.isEmpty() ? "" : "; ") + text;
+    return f;
+}
+
+void printRest(const char* where, const RestFigures& f, int seconds)
+{
+    std::printf("  %-22s %7.2f wake-ups/s  %8.1f ms CPU per %d s  (%5.2f %% of one core)\n", where, f.wakeupsPerSecond,
+                f.cpuMs, seconds, f.corePercent);
+    if (!f.busiest.isEmpty())
+        std::printf("      threads: %s\n", f.busiest.constData());
+    std::fflush(stdout);
+}
+
+int benchRest(int seconds, int settleSeconds, const Profile& profile)
+{
+    // The local service with its demo data, on a free port.
+    QProcess service;
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    service.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-service"), {QStringLiteral("--port"), QStringLiteral("0")});
+    QString origin;
+    if (service.waitForStarted(10000)) {
+        QElapsedTimer timer;
+        timer.start();
+        while (origin.isEmpty() && timer.elapsed() < 10000) {
+            service.waitForReadyRead(200);
+            while (service.canReadLine()) {
+                const QString line = QString::fromUtf8(service.readLine()).trimmed();
+                const int at = line.indexOf(QStringLiteral("127.0.0.1:"));
+                if (at >= 0)
+                    origin = QStringLiteral("http://") + line.mid(at);
+            }
+        }
+    }
+    if (origin.isEmpty()) {
+        std::fprintf(stderr, "qv-bench-startup: qv-service did not start\n");
+        return 1;
+    }
+
+    int failures = 0;
+    {
+        ProgramChild child;
+        if (!child.start(origin, profile.env) || !child.expect("home")) {
+            std::fprintf(stderr, "qv-bench-startup: the program did not reach the home shell\n");
+            return 1;
+        }
+        const qint64 pid = child.pid();
+        const auto settle = [&] { QThread::msleep(ulong(settleSeconds) * 1000); };
+        std::printf("at rest for %d s each (after %d s to settle):\n", seconds, settleSeconds);
+        settle();
+        const qint64 rssBefore = sampleProcess(pid).rssKiB;
+        const RestFigures home = measureRest(pid, seconds);
+        printRest("home shell", home, seconds);
+
+        child.command("signin");
+        settle();
+        const RestFigures signIn = measureRest(pid, seconds);
+        printRest("sign-in screen", signIn, seconds);
+        child.command("back");
+        settle();
+
+        child.command("account");
+        settle();
+        const RestFigures backdrop = measureRest(pid, seconds);
+        printRest("account page (backdrop)", backdrop, seconds);
+        child.command("back");
+        settle();
+
+        child.command("support");
+        settle();
+        child.command("back");
+        settle();
+        const qint64 rssAfter = sampleProcess(pid).rssKiB;
+        // Nothing the visited screens started may keep running once they are gone.
+        const RestFigures homeAgain = measureRest(pid, seconds);
+        printRest("home shell again", homeAgain, seconds);
+
+        const double scale = 30.0 / seconds;
+        const double homeCpu30 = home.cpuMs * scale;
+        const double grown = (rssAfter - rssBefore) / 1024.0;
+        std::printf("resident memory on the home shell: %.1f MiB before, %.1f MiB after the sign-in, account and "
+                    "support screens (%+.1f MiB)\n\n",
+                    rssBefore / 1024.0, rssAfter / 1024.0, grown);
+        const auto check = [&](const char* what, bool ok) {
+            std::printf("  %-58s %s\n", what, ok ? "met" : "NOT MET");
+            failures += ok ? 0 : 1;
+        };
+        std::printf("targets:\n");
+        check("home shell: at most 1 wake-up a second", std::max(home.wakeupsPerSecond, homeAgain.wakeupsPerSecond) <= 1.0);
+        check("home shell: under 5 ms of CPU per 30 s", std::max(homeCpu30, homeAgain.cpuMs * scale) < 5.0);
+        check("sign-in screen: under 4 % of one core", signIn.corePercent < 4.0);
+        check("backdrop page: under 4 % of one core", backdrop.corePercent < 4.0);
+        check("memory after the visits within 5 MiB of before", std::abs(grown) <= 5.0);
+        std::fflush(stdout);
+    }
+    service.terminate();
+    if (!service.waitForFinished(5000))
+        service.kill();
+    return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QString mode;
     QString origin;
-    int runs = 7;
+    int runs = 15;
+    int restSeconds = 30;
+    int settleSeconds = 5;
+    bool firstFrame = true;
+    bool rest = true;
     for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--child") && i + 1 < argc)
+        const QByteArray a = argv[i];
+        if (a == "--child" && i + 1 < argc)
             mode = QString::fromLocal8Bit(argv[++i]);
-        else if (a == QLatin1String("--origin") && i + 1 < argc)
+        else if (a == "--origin" && i + 1 < argc)
             origin = QString::fromLocal8Bit(argv[++i]);
-        else if (a == QLatin1String("--runs") && i + 1 < argc)
-            runs = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(kMinRuns, atoi(argv[++i]));
+        else if (a == "--rest" && i + 1 < argc)
+            restSeconds = std::max(1, atoi(argv[++i]));
+        else if (a == "--settle" && i + 1 < argc)
+            settleSeconds = std::max(0, atoi(argv[++i]));
+        else if (a == "--skip-first-frame")
+            firstFrame = false;
+        else if (a == "--skip-rest")
+            rest = false;
     }
     if (mode == QLatin1String("bare"))
         return runBareChild(argc, argv);
-    if (mode == QLatin1String("shell"))
-        return runShellChild(argc, argv, origin);
+    if (mode == QLatin1String("program"))
+        return runProgramChild(argc, argv, origin);
 
     QCoreApplication app(argc, argv);
-    std::vector<double> bare;
-    std::vector<double> shell;
-    std::vector<double> bareRss;
-    std::vector<double> shellRss;
-    std::vector<double> library;
-    // One unmeasured run of each warms the file cache.
-    runChild(QStringLiteral("bare"), origin);
-    runChild(QStringLiteral("shell"), origin);
-    for (int i = 0; i < runs; ++i) {
-        for (const QString& m : {QStringLiteral("bare"), QStringLiteral("shell")}) {
-            const std::optional<Sample> s = runChild(m, origin);
-            if (!s) {
-                std::fprintf(stderr, "qv-bench-startup: the %s child did not paint\n", qPrintable(m));
-                return 1;
-            }
-            (m == QLatin1String("bare") ? bare : shell).push_back(s->ms);
-            (m == QLatin1String("bare") ? bareRss : shellRss).push_back(s->rssKiB / 1024.0);
-            if (m == QLatin1String("shell"))
-                library.push_back(s->playerLibraryMs);
-        }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "qv-bench-startup: needs an X server (run it under xvfb-run -a)\n");
+        return 1;
     }
-    const double bareMs = median(bare);
-    const double shellMs = median(shell);
-    const double ratio = shellMs / std::max(0.001, bareMs);
-    const double rssMiB = median(shellRss);
-    std::printf("runs: %d (platform %s)\n", runs, qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("bare window first frame:  %8.1f ms (median), %6.1f MiB resident\n", bareMs, median(bareRss));
-    std::printf("shell first frame:        %8.1f ms (median), %6.1f MiB resident\n", shellMs, rssMiB);
-    std::printf("  of which the player library: %5.1f ms (median)\n", median(library));
-    std::printf("  without it, shell / bare:    %5.2f\n", (shellMs - median(library)) / std::max(0.001, bareMs));
-    std::printf("ratio shell / bare:       %8.2f (target at most 1.50)%s\n", ratio, ratio > 1.5 ? "  OVER" : "");
-    std::printf("shell memory:             %8.1f MiB (target under 150)%s\n", rssMiB, rssMiB >= 150 ? "  OVER" : "");
+    const Profile profile;
+    if (firstFrame && benchFirstFrame(runs, profile) != 0)
+        return 1;
+    if (rest && benchRest(restSeconds, settleSeconds, profile) != 0)
+        return 1;
     return 0;
 }

@@ -107,6 +107,10 @@ TitleListPage::~TitleListPage()
 void TitleListPage::clearRows()
 {
     m_emptyView = nullptr;
+    if (m_bleedView) {
+        m_bleedView = nullptr;
+        updateInsets();
+    }
     while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -121,6 +125,16 @@ void TitleListPage::setEmptyView(QWidget* view)
     m_emptyView = view;
     view->setParent(m_rows);
     m_rowsLayout->addWidget(view, 0, Qt::AlignHCenter);
+}
+
+void TitleListPage::setBleedView(QWidget* view)
+{
+    clearRows();
+    m_message.clear();
+    m_bleedView = view;
+    view->setParent(m_rows);
+    m_rowsLayout->addWidget(view);
+    updateInsets();
 }
 
 void TitleListPage::setMessage(const QString& text, const QString& actionLabel, std::function<void()> action)
@@ -176,8 +190,9 @@ void TitleListPage::setTitles(const QList<Title>& titles, const QString& emptyTe
 
 void TitleListPage::updateInsets()
 {
-    const int gutter = int(pageGutter(ScreenMetrics::of(this)));
+    const int gutter = m_bleedView ? 0 : int(pageGutter(ScreenMetrics::of(this)));
     m_column->setContentsMargins(gutter, 0, gutter, 0);
+    m_heading->setVisible(!m_bleedView);
     m_topRoom->setFixedHeight(int(std::lround(topContentPadding(this))));
     m_bottomRoom->setFixedHeight(safeAreaInsetsOf(this).bottom() + Spacing::page);
     m_heading->setStyle(headlineStyle(ScreenMetrics::of(this)));

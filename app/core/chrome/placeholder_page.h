@@ -53,6 +53,10 @@ public:
     void setTitles(const QList<Title>& titles, const QString& emptyText);
     // Shows `view` (owned) in place of the rows.
     void setEmptyView(QWidget* view);
+    // Shows `view` (owned) in place of the headline and the rows, across the
+    // page's full width: the view keeps its own gutters.
+    void setBleedView(QWidget* view);
+    QWidget* bleedView() const { return m_bleedView; }
     QWidget* emptyView() const { return m_emptyView; }
     // Shows a line of text, and a button under it when `actionLabel` is set.
     void setMessage(const QString& text, const QString& actionLabel = QString(), std::function<void()> action = {});
@@ -89,6 +93,7 @@ private:
     int m_rowCount = 0;
     QString m_message;
     QPointer<QWidget> m_emptyView;
+    QPointer<QWidget> m_bleedView;
     AppState* m_state = nullptr;
     bool m_watching = false;
 };

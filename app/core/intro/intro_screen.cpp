@@ -42,23 +42,6 @@ const QList<IntroParticle>& IntroScreen::particles()
     return m_particles;
 }
 
-void IntroScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    precacheIntroImages();
-}
-
-void IntroScreen::precacheIntroImages()
-{
-    if (m_precached)
-        return;
-    m_precached = true;
-    // Decoded on the next turn of the event loop, long before the first layer
-    // that shows them; the start does not wait for it.
-    QTimer::singleShot(0, this, [this] { m_cache.prepare(IntroImages::brand()); });
-    launchDetached(startIntro(reduceMotion()), "Starting the intro");
-}
-
 QCoro::Task<> IntroScreen::startIntro(bool reduceMotion)
 {
     QPointer<IntroScreen> self(this);
@@ -77,7 +60,12 @@ QCoro::Task<> IntroScreen::startIntro(bool reduceMotion)
     }
     if (!self)
         co_return;
-    if (seen || reduceMotion)
+    const bool endOnly = seen || reduceMotion;
+    // The pictures of the part that plays, with their smaller copies, before
+    // its first frame (the mark's halo shows only in the first start's part).
+    m_cache.prepare(IntroImages::brand(), !endOnly);
+    m_imagesReady = true;
+    if (endOnly)
         m_controller->setValue(kIntroLaterStartValue);
     m_started = true;
     m_controller->forward();
@@ -106,5 +94,14 @@ void IntroScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintIntroStage(painter, size(), timelineValue(), particles(), IntroImages::brand(), m_cache);
+    // Before the start the stage is bare (the timeline at 0 shows no picture):
+    // the pictures are not even decoded yet.
+    static const IntroImages notYet;
+    paintIntroStage(painter, size(), timelineValue(), particles(), m_imagesReady ? IntroImages::brand() : notYet,
+                    m_cache);
+    if (!m_precached) {
+        m_precached = true;
+        // Right after the first frame has gone out.
+        QTimer::singleShot(0, this, [this] { launchDetached(startIntro(reduceMotion()), "Starting the intro"); });
+    }
 }

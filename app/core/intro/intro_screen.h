@@ -3,6 +3,8 @@
 // It reads and writes "intro_seen" itself: the first start plays the whole
 // four seconds, every later start (and a start under reduced motion) only the
 // end; then it replaces its route with "/home" when it is still on top.
+// Its first frame is the bare stage: the brand pictures are decoded in the
+// idle time after it, and the timeline starts once they are ready.
 #include "core/intro/intro_particles.h"
 #include "core/intro/intro_stage.h"
 
@@ -34,7 +36,8 @@ public:
     // The timeline value t (0 to 3.5) and the controller behind it.
     qreal timelineValue() const;
     AnimationClock* controller() const { return m_controller; }
-    // The brand images were precached and the start has run.
+    // The first frame has been painted, and the start (which makes the
+    // brand images ready before the timeline runs) is under way or done.
     bool isPrecached() const { return m_precached; }
     // Whether the animation has begun (after the preferences were read).
     bool hasStarted() const { return m_started; }
@@ -47,11 +50,9 @@ Q_SIGNALS:
     void finished();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void precacheIntroImages();
     QCoro::Task<> startIntro(bool reduceMotion);
     void leaveIntro();
     const QList<IntroParticle>& particles();
@@ -61,6 +62,7 @@ private:
     QList<IntroParticle> m_particles;
     bool m_particlesBuilt = false;
     bool m_precached = false;
+    bool m_imagesReady = false;
     bool m_started = false;
     IntroStageCache m_cache;
 };

@@ -40,7 +40,9 @@ QImage loadBrandImage(const char* name)
         return true;
     }();
     Q_UNUSED(registered);
-    QImage image(QStringLiteral(":/brand/") + QLatin1String(name));
+    // Named as PNG: a reader left to find the format itself would load every
+    // image plugin to ask each.
+    QImage image(QStringLiteral(":/brand/") + QLatin1String(name), "PNG");
     if (image.isNull())
         return image;
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -108,11 +110,11 @@ const QImage& IntroStageCache::markHalo(const QImage& mark, QRectF* area)
     return m_halo.image;
 }
 
-void IntroStageCache::prepare(const IntroImages& images)
+void IntroStageCache::prepare(const IntroImages& images, bool halo)
 {
     for (const QImage* image : {&images.mark, &images.letters, &images.leaf})
         levelsOf(*image);
-    if (!images.mark.isNull()) {
+    if (halo && !images.mark.isNull()) {
         QRectF area;
         markHalo(images.mark, &area);
     }

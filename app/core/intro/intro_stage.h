@@ -26,8 +26,9 @@ struct IntroImages
     QImage letters;   // the wordmark letters, drawn to fill lettersRect
     QImage leaf;      // the leaf, drawn to fill its square
 
-    // Decoded once per process from the application's assets; a missing or
-    // unreadable file leaves its image null (that layer then shows nothing).
+    // Decoded once per process from the application's assets, on the first
+    // call; a missing or unreadable file leaves its image null (that layer then
+    // shows nothing).
     static const IntroImages& brand();
 };
 
@@ -42,8 +43,9 @@ class IntroStageCache
 {
 public:
     // Makes ahead of time what depends only on the images (their smaller
-    // copies, the mark's halo), so the first frames that show them are not slowed.
-    void prepare(const IntroImages& images);
+    // copies, and with `halo` the mark's halo), so the first frames that show
+    // them are not slowed.
+    void prepare(const IntroImages& images, bool halo = true);
     // The mascot at `glow`, blurred by (9, 5.4) x glow, painted for a canvas
     // of `side`; `area` receives the canvas rectangle the picture covers.
     const QImage& mascot(qreal glow, qreal side, qreal deviceScale, QRectF* area);

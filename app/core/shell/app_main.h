@@ -38,13 +38,27 @@ struct StartedApp
 inline constexpr qint64 kDecodedImageCacheBytes = 209715200;
 inline constexpr int kDecodedImageCacheCount = 1500;
 
-// Prepares the application object: fonts, the dark theme, the fa_IR locale
-// with Qt's own Persian texts, right to left.
+// The exit code of a start that ends because the player library is missing
+// or cannot be loaded.
+inline constexpr int kPlayerLibraryExitCode = 1;
+
+// Prepares the application object: the dark theme, the fa_IR locale with
+// Qt's own Persian texts, right to left.
+void prepareLocaleAndTheme(QApplication& app);
+// The same with every font registered at once (tools and tests).
 void prepareApplication(QApplication& app);
 
-// Every start-up step after the application object: the player library
-// (none when it cannot be loaded: its diagnostic has been written), the image
-// cache limits, the AppState, and the main window titled "Quorvane" (1280 x
-// 720 at (10, 10)) with the root view starting at `initialRoute`. The window
-// is not shown yet.
+// Every start-up step after the application object: the check that the player
+// library is installed (none when it is not: its diagnostic has been written,
+// and nothing was shown), the image cache limits, the AppState, and the main
+// window titled "Quorvane" (1280 x 720 at (10, 10)) with the root view starting
+// at `initialRoute`. The window is not shown yet. The intro's first frame
+// draws no text, so with the intro as the first route the fonts wait for the
+// idle time after it (showQuorvane); any other first route has them at once.
 std::optional<StartedApp> startQuorvane(QApplication& app, const QString& initialRoute = QStringLiteral("/"));
+
+// Shows the started window. Once its first frame is on screen: the fonts are
+// registered in the idle time, and the player library is loaded on its worker
+// thread; when that load fails, the diagnostic has been written and the event
+// loop ends with kPlayerLibraryExitCode.
+void showQuorvane(StartedApp& started);

@@ -7,6 +7,7 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/layers/snack_bar.h"
+#include "kit/tokens/fonts.h"
 #include "playback/player/player_overlay_layer.h"
 
 #include <QLocale>
@@ -26,7 +27,14 @@ QPointer<Navigator>& rootNavigator()
 std::unique_ptr<Route> generateAppRoute(const QString& name, AppState& state)
 {
     if (name == kHomeRoute)
-        return std::make_unique<FadeScaleRoute>([] { return new HomeShell; }, kHomeStartScale);
+        return std::make_unique<FadeScaleRoute>(
+            [] {
+                // The intro draws no text, so start-up may still be registering
+                // the fonts in its idle time; every other page needs them now.
+                registerAppFonts();
+                return new HomeShell;
+            },
+            kHomeStartScale);
     LocalStore* store = &state.localStore();
     return std::make_unique<FadeScaleRoute>([store] { return new IntroScreen(store); }, kIntroStartScale);
 }

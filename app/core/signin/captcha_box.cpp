@@ -131,8 +131,9 @@ void CaptchaRow::paintEvent(QPaintEvent*)
     QSizeF size = QSizeF(m_picture.size()) / m_picture.devicePixelRatio();
     if (size.width() > area.width() || size.height() > area.height())
         size.scale(area.size(), Qt::KeepAspectRatio);
-    const QRectF target(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(),
-                        size.height());
+    // At a whole pixel: a picture shown at its own size is then copied, not resampled.
+    const QRectF target(std::round(area.center().x() - size.width() / 2),
+                        std::round(area.center().y() - size.height() / 2), size.width(), size.height());
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, m_picture);
 }

@@ -69,6 +69,7 @@ void SignInBackdrop::setPosters(const QStringList& posters)
     } else {
         delete m_loading;
         m_wall = new AuthSidePanel(posters);
+        m_wall->setBackgroundColor(Palette::background);
         m_entrance = new FadeSlideIn(m_wall, 0, 0, kWallFadeMs, true, this);
         m_shade = new SignInShade(this);
         m_entrance->show();
@@ -96,6 +97,10 @@ void SignInBackdrop::resizeEvent(QResizeEvent*)
 
 void SignInBackdrop::paintEvent(QPaintEvent* event)
 {
+    // Once in, the wall lays the background under its posters in the same
+    // pass: one fill a frame instead of two.
+    if (m_wall && m_entrance && m_entrance->progress() >= 1)
+        return;
     QPainter p(this);
     p.fillRect(event->rect(), Palette::background);
 }

@@ -17,6 +17,7 @@
 #include "core/signin/sign_in_text_controller.h"
 #include "core/signin/sign_in_text_field.h"
 #include "kit/paint/brand_mark.h"
+#include "kit/paint/layer_effect.h"
 #include "kit/controls/notice_box.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/controls/icon_action_button.h"
@@ -46,6 +47,7 @@ constexpr int kPagePadWide = 24;
 constexpr int kPageVerticalPad = 16;
 constexpr qreal kEntranceRise = 28;
 constexpr int kEntranceMs = 600;
+constexpr int kFrostMaxAgeMs = 300;
 constexpr qreal kBrandSize = 22;
 constexpr int kBrandGap = 24;
 constexpr int kMessageGap = 12;
@@ -160,6 +162,12 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     // The kit's frosted panel: the moving poster wall stays a backdrop and
     // never reads through the fields, the captcha or the code boxes.
     m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet, true);
+    // The wall drifts a pixel and a half in a frame; frosted by a blur of 24,
+    // what lay behind three frames ago looks the same.
+    m_panel->setFrostMaxAgeMs(kFrostMaxAgeMs);
+    // The form on the panel is drawn from a picture of it that is made again
+    // only when something in the form changes.
+    m_column->setGraphicsEffect(new LayerEffect(m_column));
     m_entrance = new FadeSlideIn(m_panel, 0, kEntranceRise, kEntranceMs, true, m_page);
     setTransparentScrollContent(m_scroll, m_page);
 

@@ -173,15 +173,30 @@ void SignInTextField::mousePressEvent(QMouseEvent* event)
 
 void SignInTextField::paintEvent(QPaintEvent*)
 {
+    const Look look{size(), devicePixelRatioF(), m_float->curvedValue(), isEnabled(),
+                    isEnabled() && underMouse(), isEnabled() && m_edit->hasFocus(),
+                    layoutDirection() == Qt::RightToLeft};
+    if (m_picture.isNull() || !(look == m_look)) {
+        m_look = look;
+        m_picture = QPixmap((QSizeF(look.size) * look.ratio).toSize());
+        m_picture.setDevicePixelRatio(look.ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter p(&m_picture);
+        paintLook(p, look);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, m_picture);
+}
+
+void SignInTextField::paintLook(QPainter& p, const Look& look)
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, kTopRoom + 0.5, -0.5, -0.5);
-    const bool enabled = isEnabled();
-    const bool focused = enabled && m_edit->hasFocus();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal t = m_float->curvedValue();
+    const bool focused = look.focused;
+    const bool rtl = look.rtl;
+    const qreal t = look.labelFloat;
 
-    fillRounded(p, box, Radius::field, FieldLook::fill(enabled && underMouse()));
+    fillRounded(p, box, Radius::field, FieldLook::fill(look.hovered));
 
     // The label: resting where the text starts, floating on the top border.
     // It is laid out once at its resting size and scaled while it floats.

@@ -7,6 +7,7 @@
 #include "kit/paint/icon.h"
 #include "kit/text/text_block.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
@@ -51,9 +52,24 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // What the field's own painting depends on. Behind the sign-in form the
+    // poster wall moves all the time and every frame of it repaints the form,
+    // so the field keeps its picture for the state it was last painted in.
+    struct Look
+    {
+        QSize size;
+        qreal ratio = 0;
+        qreal labelFloat = 0;
+        bool enabled = false;
+        bool hovered = false;
+        bool focused = false;
+        bool rtl = false;
+        bool operator==(const Look&) const = default;
+    };
     void place();
     void updateFloat(bool animate);
     QRectF editRect() const;
+    void paintLook(QPainter& p, const Look& look);
 
     TextBlock m_label;
     Icon m_icon;
@@ -62,4 +78,6 @@ private:
     AnimationClock* m_float;
     std::function<void()> m_onSubmit;
     bool m_shown = false;
+    Look m_look;
+    QPixmap m_picture;
 };

@@ -33,6 +33,14 @@ void CountBadge::setText(const QString& text)
         return;
     m_old = m_text;
     m_text.setText(text);
+    // A badge nobody sees takes its new text at once: a switch started while
+    // hidden would only play out later, over a text that is no longer new.
+    if (!isVisible()) {
+        m_switch->setValue(1);
+        updateGeometry();
+        update();
+        return;
+    }
     m_switch->setDuration(switchDurationMs);
     m_switch->forward(0.0);
     updateGeometry();

@@ -4,6 +4,7 @@
 #include "kit/tokens/tokens.h"
 
 #include <QMargins>
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 
@@ -21,6 +22,11 @@ public:
     bool isBlurred() const { return m_blurred; }
     // None: white at 31/255.
     void setBorderColor(std::optional<QColor> color);
+    // How old the frosted picture of what lies behind may grow before a
+    // repaint makes it again (0: made on every repaint). For a panel over
+    // slow ambient motion: blurred this much, a few pixels of drift do not
+    // show, and frosting is the costly part of a frame.
+    void setFrostMaxAgeMs(int ms);
 
     static constexpr qreal blurSigma = 24;
 
@@ -32,4 +38,14 @@ private:
     qreal m_radius;
     bool m_blurred;
     std::optional<QColor> m_border;
+    // The veil (when blurred), the sheen and the border for the current
+    // size, drawn once: a panel over moving content is repainted with it on
+    // every frame.
+    QPixmap m_face;
+    // The frosted backdrop of the whole panel with the face on it and when it
+    // was made, kept while it is younger than m_frostMaxAgeMs.
+    QPixmap m_frost;
+    qint64 m_frostAtMs = 0;
+    QPoint m_frostPosition; // the panel's place in its window when frosted
+    int m_frostMaxAgeMs = 0;
 };

@@ -1,5 +1,6 @@
 #include "kit/layers/navigator.h"
 #include "core/base/launch.h"
+#include "core/base/memory.h"
 #include "kit/motion/animation.h"
 #include "kit/paint/backdrop.h"
 #include "kit/paint/decoration_effect.h"
@@ -576,6 +577,8 @@ void Navigator::destroyRoute(Route* route)
     if (route->m_host) {
         QWidget* host = route->m_host;
         host->hide();
+        // What the page held (its pictures above all) goes back to the system with it.
+        connect(host, &QObject::destroyed, qApp, &releaseFreedMemorySoon);
         host->deleteLater();
     }
     route->deleteLater();

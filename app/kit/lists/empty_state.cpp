@@ -8,6 +8,7 @@
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -49,7 +50,40 @@ EmptyStateBadge::EmptyStateBadge(const Icon& icon, QWidget* parent)
 {
     setFixedSize(kBox, kBox);
     connect(m_clock, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
+    m_clock->setFrameIntervalMs(Motion::ambientLoopFrameMs);
     m_clock->repeat();
+}
+
+const QPixmap& EmptyStateBadge::discPicture(int quarter, qreal ratio)
+{
+    QPixmap& picture = m_discs[quarter];
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (picture.size() == pixels && picture.devicePixelRatio() == ratio)
+        return picture;
+    picture = QPixmap(pixels);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = QRectF(rect()).center();
+    const QRectF disc(c.x() - kDisc / 2, c.y() - kDisc / 2 + quarter / (4 * ratio), kDisc, kDisc);
+    paintBoxShadow(p, disc, kDisc / 2, withAlpha(Palette::brandRed, 0.35), QPointF(0, 0), 30);
+    QLinearGradient fill(disc.topLeft(), disc.bottomRight());
+    fill.setColorAt(0, kDiscTop);
+    fill.setColorAt(1, kDiscBottom);
+    p.setBrush(fill);
+    p.setPen(QPen(withAlpha(Palette::brandRed, 0.45), 1));
+    p.drawEllipse(disc);
+    paintIcon(p, disc, m_icon, kIconSize, Palette::textPrimary, layoutDirection());
+    return picture;
+}
+
+void EmptyStateBadge::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        for (QPixmap& picture : m_discs)
+            picture = QPixmap();
 }
 
 void EmptyStateBadge::paintEvent(QPaintEvent*)
@@ -68,15 +102,13 @@ void EmptyStateBadge::paintEvent(QPaintEvent*)
     }
     p.setOpacity(1);
 
-    const QRectF disc(c.x() - kDisc / 2, c.y() - kDisc / 2 + discShift(t), kDisc, kDisc);
-    paintBoxShadow(p, disc, kDisc / 2, withAlpha(Palette::brandRed, 0.35), QPointF(0, 0), 30);
-    QLinearGradient fill(disc.topLeft(), disc.bottomRight());
-    fill.setColorAt(0, kDiscTop);
-    fill.setColorAt(1, kDiscBottom);
-    p.setBrush(fill);
-    p.setPen(QPen(withAlpha(Palette::brandRed, 0.45), 1));
-    p.drawEllipse(disc);
-    paintIcon(p, disc, m_icon, kIconSize, Palette::textPrimary, layoutDirection());
+    // The disc's float in device pixels: whole pixels by copying, the rest
+    // by the quarter-pixel picture.
+    const qreal ratio = devicePixelRatioF();
+    const qreal shift = std::round(discShift(t) * ratio * 4) / 4;
+    const qreal whole = std::floor(shift);
+    const int quarter = int(std::lround((shift - whole) * 4)) % 4;
+    p.drawPixmap(QPointF(0, whole / ratio), discPicture(quarter, ratio));
 }
 
 // ---- empty state --------------------------------------------------------------

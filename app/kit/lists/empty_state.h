@@ -4,6 +4,7 @@
 // action, entering once with a fade and a short rise.
 #include "kit/paint/icon.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -62,8 +63,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The disc with its glow and icon, drawn once for each quarter of a pixel
+    // of its float (it floats on every frame; it never changes otherwise).
+    const QPixmap& discPicture(int quarter, qreal ratio);
+
     Icon m_icon;
     AnimationClock* m_clock;
+    QPixmap m_discs[4];
 };

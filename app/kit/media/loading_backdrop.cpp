@@ -30,6 +30,7 @@ LoadingBackdrop::LoadingBackdrop(const QString& imageUrl, const QColor& primaryG
         });
     }
     connect(m_clock, &AnimationClock::valueChanged, this, &LoadingBackdrop::onTick);
+    m_clock->setFrameIntervalMs(Motion::ambientGlowFrameMs);
     m_clock->repeat();
 }
 
@@ -54,13 +55,18 @@ void LoadingBackdrop::resizeEvent(QResizeEvent* event)
 
 void LoadingBackdrop::onTick()
 {
-    // The glows drift a fraction of a pixel per frame: repaint only where they
-    // are, and only once they have moved to another pixel.
+    // Each glow is repainted where it was and where it now is: the two lie in
+    // opposite corners, and the box around both would be the whole backdrop.
     const qreal t = m_clock->value();
-    const QRect now = primaryGlowRect(t).toAlignedRect() | secondaryGlowRect(width(), t).toAlignedRect();
-    if (now == m_lastGlows)
-        return;
-    update(now | m_lastGlows);
+    const QRect primary = primaryGlowRect(t).toAlignedRect();
+    const QRect secondary = secondaryGlowRect(width(), t).toAlignedRect();
+    QRegion dirty;
+    if (primary != m_lastPrimary)
+        dirty += primary | m_lastPrimary;
+    if (secondary != m_lastSecondary)
+        dirty += secondary | m_lastSecondary;
+    if (!dirty.isEmpty())
+        update(dirty & rect());
 }
 
 const QPixmap& LoadingBackdrop::glowSprite(const QColor& color, qreal diameter, QPixmap& cache)
@@ -113,8 +119,10 @@ void LoadingBackdrop::paintEvent(QPaintEvent* event)
     const qreal t = m_clock->value();
     const QRectF primary = primaryGlowRect(t);
     const QRectF secondary = secondaryGlowRect(width(), t);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(primary.topLeft(), glowSprite(m_primary, kPrimaryDiameter, m_primarySprite));
-    painter.drawPixmap(secondary.topLeft(), glowSprite(m_secondary, kSecondaryDiameter, m_secondarySprite));
-    m_lastGlows = primary.toAlignedRect() | secondary.toAlignedRect();
+    // At whole pixels: the glows are too soft for a fraction of one to show,
+    // and a plain copy costs far less than a resampled one.
+    painter.drawPixmap(primary.topLeft().toPoint(), glowSprite(m_primary, kPrimaryDiameter, m_primarySprite));
+    painter.drawPixmap(secondary.topLeft().toPoint(), glowSprite(m_secondary, kSecondaryDiameter, m_secondarySprite));
+    m_lastPrimary = primary.toAlignedRect();
+    m_lastSecondary = secondary.toAlignedRect();
 }

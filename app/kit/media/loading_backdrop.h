@@ -1,7 +1,9 @@
 #pragma once
 // The dark animated background of framed pages and of the sign-in screen:
 // the page colour, an optional dimmed backdrop picture, and two soft glows
-// that drift on an 18-second loop.
+// that drift on an 18-second loop. The glows are so soft that they are
+// redrawn five times a second (Motion::ambientGlowFrameMs), each only where it
+// was and where it now is.
 #include <QColor>
 #include <QPixmap>
 #include <QPointF>
@@ -41,5 +43,6 @@ private:
     bool m_baseDirty = true;
     QPixmap m_primarySprite;
     QPixmap m_secondarySprite;
-    QRect m_lastGlows; // where the glows were last painted
+    QRect m_lastPrimary; // where the glows were last painted
+    QRect m_lastSecondary;
 };

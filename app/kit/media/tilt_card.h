@@ -38,6 +38,7 @@ public:
     const Title& title() const { return m_title; }
     qreal cardWidth() const { return m_width; }
     bool showsCaption() const { return m_showCaption; }
+    const std::optional<QString>& badge() const { return m_badge; }
 
     // Replaces the default tap (opening the title page).
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }

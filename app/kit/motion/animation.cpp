@@ -1,5 +1,7 @@
 #include "kit/motion/animation.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,7 +17,7 @@ AnimationDriver::AnimationDriver()
 {
     m_elapsed.start();
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(m_intervalMs);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &AnimationDriver::onTimer);
 }
 
@@ -27,7 +29,8 @@ qint64 AnimationDriver::nowMs() const
 void AnimationDriver::setIntervalMs(int ms)
 {
     m_intervalMs = std::max(1, ms);
-    m_timer.setInterval(m_intervalMs);
+    if (m_timer.isActive())
+        schedule();
 }
 
 void AnimationDriver::setManualForTest(bool manual)
@@ -39,8 +42,8 @@ void AnimationDriver::setManualForTest(bool manual)
     m_lastTick = nowMs();
     if (m_manual)
         m_timer.stop();
-    else if (!m_running.empty())
-        m_timer.start();
+    else
+        schedule();
 }
 
 void AnimationDriver::advanceForTest(int ms, int stepMs)
@@ -55,15 +58,32 @@ void AnimationDriver::advanceForTest(int ms, int stepMs)
     }
 }
 
+int AnimationDriver::runningCount() const
+{
+    return int(std::count_if(m_running.begin(), m_running.end(), [](AnimationClock* c) { return c != nullptr; }));
+}
+
 void AnimationDriver::attach(AnimationClock* clock)
 {
     if (std::find(m_running.begin(), m_running.end(), clock) != m_running.end())
         return;
-    if (m_running.empty())
+    if (runningCount() == 0)
         m_lastTick = nowMs();
     m_running.push_back(clock);
-    if (!m_manual && !m_timer.isActive())
-        m_timer.start();
+    // One started during a tick is looked at when the tick ends.
+    if (m_ticking || m_manual)
+        return;
+    // One started while hidden leaves a parked driver asleep.
+    if (clock->isPaused()) {
+        if (!m_timer.isActive())
+            park();
+        return;
+    }
+    if (m_parked)
+        unpark();
+    const qint64 due = clock->msUntilDue(m_intervalMs) - (nowMs() - m_lastTick);
+    if (!m_timer.isActive() || m_timer.remainingTime() > due)
+        m_timer.start(int(std::max<qint64>(1, due)));
 }
 
 void AnimationDriver::detach(AnimationClock* clock)
@@ -73,8 +93,10 @@ void AnimationDriver::detach(AnimationClock* clock)
         *it = nullptr; // compacted after the tick; safe while ticking
     if (!m_ticking) {
         m_running.erase(std::remove(m_running.begin(), m_running.end(), nullptr), m_running.end());
-        if (m_running.empty())
+        if (m_running.empty()) {
             m_timer.stop();
+            park();
+        }
     }
 }
 
@@ -99,9 +121,82 @@ void AnimationDriver::tick(qint64 dt)
     }
     m_ticking = false;
     m_running.erase(std::remove(m_running.begin(), m_running.end(), nullptr), m_running.end());
-    if (m_running.empty())
-        m_timer.stop();
+    if (!m_manual)
+        schedule();
     Q_EMIT ticked();
+}
+
+void AnimationDriver::schedule()
+{
+    if (m_manual)
+        return;
+    qint64 due = -1;
+    for (AnimationClock* clock : m_running) {
+        if (!clock || clock->isPaused())
+            continue;
+        const qint64 ms = clock->msUntilDue(m_intervalMs);
+        due = due < 0 ? ms : std::min(due, ms);
+    }
+    if (due < 0) {
+        m_timer.stop();
+        park();
+        return;
+    }
+    if (m_parked)
+        unpark();
+    // The time already passed since the last tick counts toward the wait.
+    const qint64 waited = nowMs() - m_lastTick;
+    m_timer.start(int(std::max<qint64>(1, due - waited)));
+}
+
+void AnimationDriver::park()
+{
+    // While every clock is paused nothing ticks: a widget shown somewhere (a
+    // page uncovered, a tab brought back) may be one of theirs, so any shown
+    // widget wakes the driver. With no clock at all only a start wakes it.
+    const bool watch = !m_running.empty() && qApp;
+    if (watch && !m_watching)
+        qApp->installEventFilter(this);
+    else if (!watch && m_watching && qApp)
+        qApp->removeEventFilter(this);
+    m_watching = watch;
+    m_parked = true;
+}
+
+void AnimationDriver::unpark()
+{
+    m_parked = false;
+    if (m_watching && qApp)
+        qApp->removeEventFilter(this);
+    m_watching = false;
+    // Paused time does not count: the clocks go on from where they stopped.
+    m_lastTick = nowMs();
+}
+
+void AnimationDriver::wake()
+{
+    m_wakePosted = false;
+    if (m_manual || !m_parked || m_ticking)
+        return;
+    schedule();
+}
+
+bool AnimationDriver::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ShowToParent:
+    case QEvent::ParentChange:
+        // Looked at once the widget's visibility has settled.
+        if (m_parked && !m_wakePosted && watched->isWidgetType()) {
+            m_wakePosted = true;
+            QTimer::singleShot(0, this, [this] { wake(); });
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 // ---- clock ------------------------------------------------------------------
@@ -116,8 +211,30 @@ AnimationClock::~AnimationClock()
 
 void AnimationClock::setPauseWith(QWidget* widget)
 {
+    if (m_pauseWith)
+        disconnect(m_pauseWith, &QObject::destroyed, this, nullptr);
     m_pauseWith = widget;
     m_pauseWithSet = true;
+    // Without its widget the clock is no longer paused: a parked driver must look again.
+    if (widget)
+        connect(widget, &QObject::destroyed, this, [this] {
+            // A widget's destroyed() comes before its QPointers are cleared.
+            m_pauseWith = nullptr;
+            if (m_running)
+                AnimationDriver::instance().wake();
+        });
+}
+
+qint64 AnimationClock::msUntilDue(int tickMs) const
+{
+    if (m_delayLeft > 0)
+        return std::max<qint64>(1, m_delayLeft);
+    if (m_frameIntervalMs <= tickMs)
+        return tickMs;
+    // A paced clock that ends before its next frame is due still gets its last one.
+    const qint64 toFrame = m_frameIntervalMs - m_sinceFrame;
+    const qint64 toEnd = m_repeat ? toFrame : std::max<qint64>(0, m_runMs - m_elapsed);
+    return std::max<qint64>(tickMs, std::min(toFrame, toEnd));
 }
 
 bool AnimationClock::isPaused() const
@@ -180,6 +297,7 @@ void AnimationClock::start(qreal from, qreal to, int ms, int delayMs)
     m_to = to;
     m_runMs = std::max(0, ms);
     m_elapsed = 0;
+    m_sinceFrame = 0;
     m_delayLeft = std::max(0, delayMs);
     m_lastForward = to >= from;
     if (changed)
@@ -260,11 +378,17 @@ void AnimationClock::advance(qint64 dt)
         setStatus(m_lastForward ? Status::forward : Status::reverse);
     }
     m_elapsed += dt;
+    // A paced clock moves with the time but tells its views only once a frame interval has passed.
+    m_sinceFrame += dt;
+    const bool frameDue = m_frameIntervalMs <= 0 || m_sinceFrame >= m_frameIntervalMs;
+    if (frameDue)
+        m_sinceFrame = 0;
     if (m_repeat) {
         const qint64 period = std::max(1, m_runMs);
         m_elapsed %= period;
         m_value = qreal(m_elapsed) / period;
-        Q_EMIT valueChanged(m_value);
+        if (frameDue)
+            Q_EMIT valueChanged(m_value);
         return;
     }
     const qreal p = m_runMs <= 0 ? 1 : std::min<qreal>(1, qreal(m_elapsed) / m_runMs);
@@ -281,7 +405,8 @@ void AnimationClock::advance(qint64 dt)
         Q_EMIT finished();
         return;
     }
-    Q_EMIT valueChanged(m_value);
+    if (frameDue)
+        Q_EMIT valueChanged(m_value);
 }
 
 // ---- interpolation ----------------------------------------------------------

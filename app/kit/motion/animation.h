@@ -2,6 +2,10 @@
 // The motion layer: one animation driver ticks every running AnimationClock
 // from one timer; a clock whose widget is hidden inside its window (a covered
 // page, a tab page not shown) does not advance until it is shown again.
+// The timer runs only while some clock runs unpaused: once every running clock
+// is paused it stops, and the next widget shown (or clock started) starts it
+// again. A clock may ask for fewer frames (slow ambient motion); when only such
+// clocks run, the timer sleeps until the first of them is due.
 // Tests switch the driver to a manual clock and advance it instead of sleeping.
 #include "kit/tokens/motion_tokens.h"
 
@@ -38,7 +42,10 @@ public:
     bool isManual() const { return m_manual; }
     void advanceForTest(int ms, int stepMs = 16);
 
-    int runningCount() const { return int(m_running.size()); }
+    // Clocks started and not yet ended or stopped, paused ones included.
+    int runningCount() const;
+    // Whether the tick timer is armed (false while nothing runs unpaused).
+    bool isTimerActive() const { return m_timer.isActive(); }
 
     // Number of ticks since the start (for benchmarks).
     qint64 tickCount() const { return m_ticks; }
@@ -47,6 +54,9 @@ Q_SIGNALS:
     // After every tick, once all clocks have moved.
     void ticked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class AnimationClock;
     AnimationDriver();
@@ -54,6 +64,12 @@ private:
     void detach(AnimationClock* clock);
     void tick(qint64 dt);
     void onTimer();
+    // Arms the timer for the first clock that is due, or parks the driver when
+    // every running clock is paused (or none runs).
+    void schedule();
+    void park();
+    void unpark();
+    void wake();
 
     QTimer m_timer;
     QElapsedTimer m_elapsed;
@@ -63,6 +79,9 @@ private:
     int m_intervalMs = 16;
     bool m_manual = false;
     bool m_ticking = false;
+    bool m_parked = false;
+    bool m_watching = false;
+    bool m_wakePosted = false;
     std::vector<AnimationClock*> m_running;
 };
 
@@ -87,6 +106,12 @@ public:
     // The widget whose visibility pauses the clock (default: the owner's nearest widget).
     void setPauseWith(QWidget* widget);
     bool isPaused() const;
+
+    // The least time between two valueChanged signals while the clock runs
+    // (0: every tick). For slow ambient motion that moves a pixel or less per
+    // tick: it still moves with the time, it only tells its views less often.
+    void setFrameIntervalMs(int ms) { m_frameIntervalMs = std::max(0, ms); }
+    int frameIntervalMs() const { return m_frameIntervalMs; }
 
     // Optional curves; curvedValue() applies the forward curve while the clock
     // runs forward (or rests at 1) and the reverse curve while it runs back.
@@ -124,12 +149,16 @@ private:
     void start(qreal from, qreal to, int ms, int delayMs);
     void advance(qint64 dt);
     void setStatus(Status s);
+    // Milliseconds until this clock next wants a tick, with `tickMs` the driver's interval.
+    qint64 msUntilDue(int tickMs) const;
 
     qreal m_value = 0;
     qreal m_from = 0;
     qreal m_to = 0;
     qint64 m_elapsed = 0;
     qint64 m_delayLeft = 0;
+    qint64 m_sinceFrame = 0;
+    int m_frameIntervalMs = 0;
     int m_runMs = 0;
     int m_duration = 0;
     std::optional<int> m_reverseDuration;

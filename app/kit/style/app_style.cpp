@@ -3,6 +3,7 @@
 #include "kit/paint/blur.h"
 #include "kit/style/focus_highlight.h"
 #include "kit/paint/icon.h"
+#include "kit/paint/paint_helpers.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
@@ -47,13 +48,8 @@ bool isInsideCompositeField(const QWidget* w)
 
 void fillRounded(QPainter* p, const QRectF& r, qreal radius, const QBrush& brush)
 {
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(Qt::NoPen);
-    p->setBrush(brush);
-    const qreal rad = std::min({radius, r.width() / 2, r.height() / 2});
-    p->drawRoundedRect(r, rad, rad);
-    p->restore();
+    // The kit's fill: scroll bars and fields over moving backdrops come from its cache.
+    ::fillRounded(*p, r, radius, brush);
 }
 
 void strokeRounded(QPainter* p, const QRectF& r, qreal radius, const QColor& colour, qreal width)
@@ -384,6 +380,15 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
             button->icon.paint(p, iconRect, Qt::AlignCenter, mode, (button->state & State_On) ? QIcon::On : QIcon::Off);
             textWidth = std::max(0, width - iconW - content.gap);
             textLeft = rtl ? left : left + iconW + content.gap;
+        }
+        if (content.textWidth > 0 && textWidth > 0 && textWidth < content.textWidth) {
+            // A button laid out a little under its size hint lends the label
+            // some of its padding before the label loses letters.
+            const int room = std::min(button->rect.width(), textWidth + 2 * pushButtonPadding(variant));
+            const int grown = std::min(room, content.textWidth);
+            textLeft -= (grown - textWidth) / 2;
+            textLeft = std::clamp(textLeft, button->rect.left(), button->rect.right() + 1 - grown);
+            textWidth = grown;
         }
         if (content.textWidth > 0 && textWidth > 0) {
             const QString shown = textWidth < content.textWidth

@@ -58,6 +58,7 @@ TextBlock::~TextBlock() = default;
 void TextBlock::invalidate()
 {
     m_layout.reset();
+    m_naturalWidth.reset();
     m_shadowKey.clear();
 }
 
@@ -256,6 +257,9 @@ QSizeF TextBlock::sizeFor(qreal width) const
 
 qreal TextBlock::naturalWidth() const
 {
+    // Views ask for it on every paint: measured once, then kept until the text or its look changes.
+    if (m_naturalWidth)
+        return *m_naturalWidth;
     // Measured by the same shaping as the layout, so the text fits its own width.
     const QFont font = m_style.font();
     const bool oneLine = !m_softWrap || m_maxLines == 1;
@@ -278,7 +282,8 @@ qreal TextBlock::naturalWidth() const
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();
-    return std::ceil(widest + 0.5);
+    m_naturalWidth = std::ceil(widest + 0.5);
+    return *m_naturalWidth;
 }
 
 qreal TextBlock::heightOfLines(int n) const

@@ -102,6 +102,7 @@ private:
     std::vector<TextShadow> m_shadows;
     std::vector<TextColorSpan> m_colorSpans;
     mutable std::unique_ptr<Layout> m_layout;
+    mutable std::optional<qreal> m_naturalWidth; // measured once per text and style
     mutable QImage m_shadowPicture;
     mutable QString m_shadowKey;
 };

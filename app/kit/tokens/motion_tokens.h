@@ -24,6 +24,14 @@ constexpr int snackBarMs = 2400;
 constexpr int staggerStepMs = 35;
 constexpr int staggerMaxIndex = 14;
 constexpr qreal riseOffset = 18;      // list items rise this far while they fade in
+// Soft glows that drift some 20 pixels a second change a pixel by a fraction
+// of a colour level per pixel moved: a frame every 200 ms looks the same as
+// one every tick.
+constexpr int ambientGlowFrameMs = 200;
+// Slow loops of thin lines and soft shapes (an empty state's rings grow 10
+// pixels a second, its disc floats 11 at most) move half a pixel in 50 ms:
+// 20 frames a second look as smooth as 60.
+constexpr int ambientLoopFrameMs = 50;
 
 // Delay of the i-th item of a list entrance: min(i, 14) x 35 ms.
 constexpr int staggerDelayMs(int index) { return std::clamp(index, 0, staggerMaxIndex) * staggerStepMs; }

@@ -1,14 +1,27 @@
 #include "playback/mpv/mpv_library.h"
+#include "core/base/shared_result.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
+#include <QThread>
 #include <clocale>
 #include <dlfcn.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
-MpvApi g_api;
-QString g_error;
-bool g_tried = false;
-bool g_loaded = false;
+const QStringList kLibraryNames{QStringLiteral("libmpv.so.2"), QStringLiteral("libmpv.so.1"),
+                                QStringLiteral("libmpv.so")};
+
+// What a load found; made on the worker thread, read on the UI thread once
+// the worker has been joined.
+struct LoadOutcome
+{
+    bool ok = false;
+    MpvApi api;
+    QString error;
+};
 
 template <typename F>
 bool resolve(void* lib, const char* name, F& slot)
@@ -16,6 +29,7 @@ bool resolve(void* lib, const char* name, F& slot)
     slot = reinterpret_cast<F>(dlsym(lib, name));
     return slot != nullptr;
 }
+
 // The node commands and the render API, which the player and its video output use.
 bool resolveNodeAndRenderApi(void* lib, MpvApi& api)
 {
@@ -30,66 +44,205 @@ bool resolveNodeAndRenderApi(void* lib, MpvApi& api)
         && resolve(lib, "mpv_render_context_report_swap", api.render_context_report_swap)
         && resolve(lib, "mpv_render_context_free", api.render_context_free);
 }
-} // namespace
 
-bool MpvLibrary::ensureLoaded()
+// The load itself: touches nothing but its own result, so any thread may run it.
+LoadOutcome loadLibrary(const QStringList& names)
 {
-    if (g_tried)
-        return g_loaded;
-    g_tried = true;
+    LoadOutcome out;
     void* lib = nullptr;
-    for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"}) {
-        lib = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    QString failure;
+    for (const QString& name : names) {
+        lib = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
         if (lib)
             break;
+        if (const char* reason = dlerror())
+            failure = QString::fromLocal8Bit(reason);
     }
     if (!lib) {
-        g_error = QStringLiteral("The media player library (libmpv) could not be loaded: %1")
-                      .arg(QString::fromLocal8Bit(dlerror()));
-        qDebug().noquote() << g_error;
-        return false;
+        out.error = QStringLiteral("The media player library (libmpv) could not be loaded: %1").arg(failure);
+        return out;
     }
-    bool ok = resolve(lib, "mpv_client_api_version", g_api.client_api_version)
-        && resolve(lib, "mpv_create", g_api.create) && resolve(lib, "mpv_initialize", g_api.initialize)
-        && resolve(lib, "mpv_terminate_destroy", g_api.terminate_destroy)
-        && resolve(lib, "mpv_set_option_string", g_api.set_option_string)
-        && resolve(lib, "mpv_set_property", g_api.set_property)
-        && resolve(lib, "mpv_set_property_string", g_api.set_property_string)
-        && resolve(lib, "mpv_get_property", g_api.get_property)
-        && resolve(lib, "mpv_observe_property", g_api.observe_property)
-        && resolve(lib, "mpv_command", g_api.command) && resolve(lib, "mpv_command_async", g_api.command_async)
-        && resolve(lib, "mpv_wait_event", g_api.wait_event)
-        && resolve(lib, "mpv_set_wakeup_callback", g_api.set_wakeup_callback)
-        && resolve(lib, "mpv_free", g_api.free) && resolve(lib, "mpv_error_string", g_api.error_string)
-        && resolve(lib, "mpv_request_log_messages", g_api.request_log_messages)
-        && resolveNodeAndRenderApi(lib, g_api);
-    if (!ok) {
-        g_error = QStringLiteral("The media player library (libmpv) is missing functions this program needs.");
-        qDebug().noquote() << g_error;
-        return false;
+    MpvApi& a = out.api;
+    out.ok = resolve(lib, "mpv_client_api_version", a.client_api_version) && resolve(lib, "mpv_create", a.create)
+        && resolve(lib, "mpv_initialize", a.initialize) && resolve(lib, "mpv_terminate_destroy", a.terminate_destroy)
+        && resolve(lib, "mpv_set_option_string", a.set_option_string)
+        && resolve(lib, "mpv_set_property", a.set_property)
+        && resolve(lib, "mpv_set_property_string", a.set_property_string)
+        && resolve(lib, "mpv_get_property", a.get_property)
+        && resolve(lib, "mpv_observe_property", a.observe_property) && resolve(lib, "mpv_command", a.command)
+        && resolve(lib, "mpv_command_async", a.command_async) && resolve(lib, "mpv_wait_event", a.wait_event)
+        && resolve(lib, "mpv_set_wakeup_callback", a.set_wakeup_callback) && resolve(lib, "mpv_free", a.free)
+        && resolve(lib, "mpv_error_string", a.error_string)
+        && resolve(lib, "mpv_request_log_messages", a.request_log_messages) && resolveNodeAndRenderApi(lib, a);
+    if (!out.ok) {
+        out.api = MpvApi{};
+        out.error = QStringLiteral("The media player library (libmpv) is missing functions this program needs.");
     }
-    // libmpv parses numbers with the C locale.
-    std::setlocale(LC_NUMERIC, "C");
-    g_loaded = true;
-    return true;
+    return out;
 }
 
-const QString& MpvLibrary::errorText() { return g_error; }
-const MpvApi& MpvLibrary::api() { return g_api; }
+bool isFile(const QByteArray& path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether `name` lies where the dynamic loader looks for a library: the
+// folders of LD_LIBRARY_PATH, the paths its cache (/etc/ld.so.cache) lists
+// for that name, and the system's own library folders.
+bool foundByLoader(const QByteArray& name)
+{
+    if (name.contains('/'))
+        return isFile(name);
+    for (const QByteArray& dir : qgetenv("LD_LIBRARY_PATH").split(':'))
+        if (!dir.isEmpty() && isFile(dir + '/' + name))
+            return true;
+    QFile cache(QStringLiteral("/etc/ld.so.cache"));
+    if (cache.open(QIODevice::ReadOnly)) {
+        // Its string table holds every library's full path, each ended by a zero byte.
+        const QByteArray data = cache.readAll();
+        const QByteArray tail = '/' + name + '\0';
+        for (qsizetype at = data.indexOf(tail); at >= 0; at = data.indexOf(tail, at + 1)) {
+            const qsizetype start = data.lastIndexOf('\0', at) + 1;
+            const QByteArray path = data.mid(start, at + tail.size() - 1 - start);
+            if (path.startsWith('/') && isFile(path))
+                return true;
+        }
+    }
+    QList<QByteArray> folders;
+    // The folder of the C library is the system's own (multiarch) library folder.
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&dlopen), &info) && info.dli_fname) {
+        const QByteArray libc(info.dli_fname);
+        folders << libc.left(libc.lastIndexOf('/'));
+    }
+    folders << "/lib64" << "/usr/lib64" << "/lib" << "/usr/lib";
+    for (const QByteArray& dir : folders)
+        if (!dir.isEmpty() && isFile(dir + '/' + name))
+            return true;
+    return false;
+}
+
+struct LoaderState
+{
+    enum class Phase { idle, loading, settled };
+    QStringList names = kLibraryNames;
+    Phase phase = Phase::idle;
+    std::unique_ptr<QThread> worker;
+    LoadOutcome pending; // the worker's result
+    bool loaded = false;
+    QString error;
+    MpvApi api;
+    SharedResult<bool> settledResult = SharedResult<bool>::pending();
+
+    ~LoaderState()
+    {
+        // A program that ends while the load runs waits for it to finish.
+        if (worker)
+            worker->wait();
+    }
+};
+
+LoaderState& loader()
+{
+    static LoaderState state;
+    return state;
+}
+
+// Back on the UI thread: keeps the outcome and prepares what libmpv needs.
+void settle(LoadOutcome outcome)
+{
+    LoaderState& s = loader();
+    s.loaded = outcome.ok;
+    s.api = outcome.api;
+    s.error = outcome.error;
+    if (s.loaded)
+        std::setlocale(LC_NUMERIC, "C"); // libmpv parses numbers with the C locale
+    else
+        qDebug().noquote() << s.error;
+    s.phase = LoaderState::Phase::settled;
+    s.settledResult.complete(s.loaded);
+}
+
+void joinWorker()
+{
+    LoaderState& s = loader();
+    if (s.phase != LoaderState::Phase::loading || !s.worker)
+        return;
+    s.worker->wait();
+    // The worker may be the one delivering this call: deleted once it returns.
+    s.worker.release()->deleteLater();
+    settle(std::move(s.pending));
+}
+} // namespace
+
+QStringList MpvLibrary::libraryNames() { return loader().names; }
+
+void MpvLibrary::setLibraryNamesForTest(const QStringList& names)
+{
+    loader().names = names.isEmpty() ? kLibraryNames : names;
+}
+
+void MpvLibrary::resetForTest()
+{
+    joinWorker();
+    LoaderState& s = loader();
+    s.phase = LoaderState::Phase::idle;
+    s.loaded = false;
+    s.error.clear();
+    s.api = MpvApi{};
+    s.settledResult = SharedResult<bool>::pending();
+}
+
+bool MpvLibrary::isInstalled()
+{
+    LoaderState& s = loader();
+    for (const QString& name : s.names)
+        if (foundByLoader(QFile::encodeName(name)))
+            return true;
+    s.error = QStringLiteral("The media player library (libmpv) is not installed: none of %1 lies where the "
+                             "dynamic loader looks for libraries.")
+                  .arg(s.names.join(QStringLiteral(", ")));
+    qDebug().noquote() << s.error;
+    return false;
+}
+
+SharedResult<bool> MpvLibrary::startLoad()
+{
+    LoaderState& s = loader();
+    if (s.phase == LoaderState::Phase::idle) {
+        s.phase = LoaderState::Phase::loading;
+        const QStringList names = s.names;
+        LoadOutcome* result = &s.pending;
+        s.worker.reset(QThread::create([names, result] { *result = loadLibrary(names); }));
+        s.worker->setObjectName(QStringLiteral("libmpv loader"));
+        // Delivered on the UI thread, where the worker object lives.
+        QObject::connect(s.worker.get(), &QThread::finished, s.worker.get(), [] { joinWorker(); },
+                         Qt::QueuedConnection);
+        s.worker->start();
+    }
+    return s.settledResult;
+}
+
+bool MpvLibrary::isSettled() { return loader().phase == LoaderState::Phase::settled; }
+bool MpvLibrary::isLoaded() { return loader().loaded; }
+const QString& MpvLibrary::errorText() { return loader().error; }
+const MpvApi& MpvLibrary::api() { return loader().api; }
 
 mpv_handle* MpvLibrary::createCore()
 {
-    if (!ensureLoaded())
+    if (!isLoaded())
         return nullptr;
+    const MpvApi& api = loader().api;
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle* core = g_api.create();
+    mpv_handle* core = api.create();
     if (!core)
         return nullptr;
-    g_api.set_option_string(core, "ytdl", "no");
-    g_api.set_option_string(core, "load-scripts", "no");
-    g_api.set_option_string(core, "config", "no");
-    if (g_api.initialize(core) < 0) {
-        g_api.terminate_destroy(core);
+    api.set_option_string(core, "ytdl", "no");
+    api.set_option_string(core, "load-scripts", "no");
+    api.set_option_string(core, "config", "no");
+    if (api.initialize(core) < 0) {
+        api.terminate_destroy(core);
         return nullptr;
     }
     return core;

@@ -1,7 +1,16 @@
 #pragma once
 // libmpv, loaded at run time so that a missing library gives the program's own
 // diagnostic instead of a loader failure. Loaded once per process.
+//
+// Loading it pulls in some 180 libraries through the dynamic loader, which
+// takes longer than everything else the first frame needs. So start-up only
+// checks that the library's file is there (isInstalled), and the load itself
+// runs on a worker thread once the first frame is on screen (startLoad); a
+// player that comes before the load has ended waits for it (whenMpvLoaded).
+#include "core/base/shared_result.h"
+
 #include <QString>
+#include <QStringList>
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
@@ -40,14 +49,35 @@ struct MpvApi
 class MpvLibrary
 {
 public:
-    // Loads the library and resolves its functions; the first call does the
-    // work, later calls give the same outcome. False with errorText() set when
-    // the native files cannot be loaded.
-    static bool ensureLoaded();
+    // The file names tried, in order ("libmpv.so.2", "libmpv.so.1", "libmpv.so").
+    static QStringList libraryNames();
+    // Points the check and the load at other names (a path when a name holds
+    // a "/"); an empty list restores the real ones. For tests, before a load.
+    static void setLibraryNamesForTest(const QStringList& names);
+    // Forgets a finished load, so that a test can load again. Never while one runs.
+    static void resetForTest();
+
+    // Whether one of the library's files lies where the dynamic loader looks
+    // for it (LD_LIBRARY_PATH, the loader's cache, the system's library
+    // folders). Opens nothing and costs a few file look-ups. When none is
+    // found the diagnostic is written and errorText() set.
+    static bool isInstalled();
+
+    // Starts the load on its worker thread (later calls do nothing) and gives
+    // its outcome: true once the library and every function this program
+    // needs are there. When the load ends, back on the UI thread, the numeric
+    // locale is set to "C" (a failure writes the diagnostic). Everything
+    // waits for it through whenMpvLoaded() (playback/mpv/mpv_load.h).
+    static SharedResult<bool> startLoad();
+    // The load has ended (whatever its outcome).
+    static bool isSettled();
+    static bool isLoaded();
+
     static const QString& errorText();
     static const MpvApi& api();
 
     // A new player core with the options every player of this program uses
-    // (no youtube-dl, no scripts, no user configuration). Null on failure.
+    // (no youtube-dl, no scripts, no user configuration). Null on failure or
+    // before the load has succeeded.
     static mpv_handle* createCore();
 };

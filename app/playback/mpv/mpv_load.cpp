@@ -3,7 +3,10 @@
 
 QCoro::Task<bool> whenMpvLoaded()
 {
-    // The program loads the library before its first window, so the outcome
-    // is known by the time any player asks.
-    co_return MpvLibrary::ensureLoaded();
+    // The program loads the library on its worker thread once the first frame
+    // is on screen; whatever comes first (a player, or start-up itself) starts
+    // the load, and everything that asks before it ends waits for the same outcome.
+    const SharedResult<bool> load = MpvLibrary::startLoad();
+    const bool loaded = co_await load.wait();
+    co_return loaded;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The one place a player waits for libmpv before it makes a core.
+// The one way to wait for libmpv: players before they make a core, and
+// start-up, which ends the program when the load fails.
 #include <QCoro/QCoroTask>
 
 // True once libmpv is loaded, false when it cannot be (the loader has

@@ -11,10 +11,13 @@
 #include "kit/motion/animation.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/images/network_image_cache.h"
+#include "playback/mpv/mpv_library.h"
 #include "playback/player/player_overlay_layer.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -153,6 +156,50 @@ private Q_SLOTS:
         started->window.reset();
         QVERIFY(appWindow() == nullptr);
         QCoro::waitFor(exitWindowFullScreen()); // no window: nothing happens
+    }
+
+    // Start-up checks that the player library is there before anything is
+    // shown; without it, it stops with the diagnostic.
+    void startUpStopsWithoutThePlayerLibrary()
+    {
+        const int windows = QApplication::topLevelWidgets().size();
+        MpvLibrary::resetForTest();
+        MpvLibrary::setLibraryNamesForTest({QStringLiteral("libquorvane-no-such-player.so.9")});
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("libmpv.*is not installed")));
+        std::optional<StartedApp> started = startQuorvane(*qApp, kHomeRoute);
+        MpvLibrary::setLibraryNamesForTest({});
+        QVERIFY(!started.has_value());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows); // no window, no content
+        QVERIFY(!MpvLibrary::isSettled());                          // and no load
+    }
+
+    // The load itself waits for the first frame; when it fails, the program
+    // ends with the same error.
+    void aPlayerLibraryThatFailsToLoadEndsTheProgram()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("libmpv.so.2"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a shared library");
+        file.close();
+        MpvLibrary::resetForTest();
+        MpvLibrary::setLibraryNamesForTest({path});
+        std::optional<StartedApp> started = startQuorvane(*qApp, kHomeRoute);
+        QVERIFY(started.has_value());
+        QVERIFY(!MpvLibrary::isSettled());
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("libmpv.*could not be loaded")));
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, [&] { loop.exit(-1); });
+        showQuorvane(*started);
+        QCOMPARE(loop.exec(), kPlayerLibraryExitCode);
+        QVERIFY(MpvLibrary::isSettled());
+        QVERIFY(!started->window->isVisible());
+
+        MpvLibrary::setLibraryNamesForTest({});
+        MpvLibrary::resetForTest();
+        (void)QTest::qWaitFor([&] { return !started->state->homeLoading(); }, 5000);
+        started->window.reset();
     }
 };
 

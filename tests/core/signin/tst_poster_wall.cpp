@@ -4,6 +4,7 @@
 #include "core/signin/poster_wall.h"
 #include "core/signin/sign_in_backdrop.h"
 #include "kit/motion/animation.h"
+#include "kit/images/network_image_cache.h"
 #include "kit/media/app_network_image.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/tokens/fonts.h"
@@ -126,6 +127,11 @@ private Q_SLOTS:
         QCOMPARE(*panel.posterImage(1)->spec().width, 132.0);
         QVERIFY(panel.clock()->isRunning());
         QCOMPARE(panel.clock()->duration(), AuthSidePanel::kDefaultPeriodMs);
+        // The 90-second drift moves its fastest poster (one period of 8 x 144
+        // pixels at the largest scale, 1.15) 14.7 pixels a second: a frame
+        // for every pixel and a half, about ten a second.
+        QVERIFY2(std::abs(panel.frameIntervalMs() - 101) <= 1, qPrintable(QString::number(panel.frameIntervalMs())));
+        QCOMPARE(panel.clock()->frameIntervalMs(), panel.frameIntervalMs());
         panel.setPeriodMs(1000);
         AnimationDriver::instance().advanceForTest(250);
         QVERIFY(std::abs(panel.clock()->value() - 0.25) < 0.02);
@@ -136,6 +142,73 @@ private Q_SLOTS:
         panel.setPosters({});
         QVERIFY(!panel.clock()->isRunning());
         AnimationDriver::instance().setManualForTest(false);
+    }
+
+    // Each poster is drawn once as a tilted picture with rounded corners; the
+    // pulse makes them again only once it has changed the scale by a hair.
+    void postersAreTiltedPicturesMadeAgainForThePulse()
+    {
+        AnimationDriver::instance().setManualForTest(true);
+        AuthSidePanel panel({QStringLiteral("https://img.test/a.jpg")});
+        panel.resize(800, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.setPeriodMs(100000);
+        (void)panel.grab();
+        QCOMPARE(panel.spriteCount(), 1);
+        const QImage sprite = panel.spriteImage(0);
+        QVERIFY(!sprite.isNull());
+        // Tilted and scaled about its centre, with corners rounded by 8.
+        const qreal scale = panel.spriteScale();
+        QVERIFY(sprite.width() > 132 * scale);
+        QTransform toSprite;
+        toSprite.translate(sprite.width() / 2.0, sprite.height() / 2.0);
+        toSprite.rotateRadians(kPosterWallAngle);
+        toSprite.scale(scale, scale);
+        toSprite.translate(-66, -99);
+        const auto alphaAt = [&](QPointF poster) { return qAlpha(sprite.pixel(toSprite.map(poster).toPoint())); };
+        QCOMPARE(alphaAt(QPointF(66, 99)), 255);   // the middle
+        QCOMPARE(alphaAt(QPointF(9, 9)), 255);     // inside the corner's curve
+        QCOMPARE(alphaAt(QPointF(1.5, 1.5)), 0);   // in the box, outside the curve
+        QCOMPARE(alphaAt(QPointF(130.5, 196.5)), 0);
+        QCOMPARE(qAlpha(sprite.pixel(0, 0)), 0);
+        QVERIFY(std::abs(scale - posterWallScale(0)) < 1e-6);
+
+        // A step of the pulse smaller than the tolerance keeps the pictures.
+        AnimationDriver::instance().advanceForTest(1000);
+        (void)panel.grab();
+        QCOMPARE(panel.spriteScale(), scale);
+        // A larger one makes them again at the new scale.
+        AnimationDriver::instance().advanceForTest(9000);
+        (void)panel.grab();
+        QVERIFY(panel.spriteScale() > scale * (1 + AuthSidePanel::kSpriteScaleTolerance));
+        QVERIFY(std::abs(panel.spriteScale() - posterWallScale(panel.clock()->value())) < 1e-6);
+        AnimationDriver::instance().setManualForTest(false);
+    }
+
+    // The wall's posters were decoded at its own width for it alone: they
+    // leave the shared cache when the wall goes.
+    void wallTakesItsPicturesWithIt()
+    {
+        const QString kept = DecodedImageCache::keyFor(QStringLiteral("https://img.test/other.jpg"), 180);
+        QPixmap picture(4, 4);
+        picture.fill(Qt::red);
+        DecodedImageCache::shared().insert(kept, picture);
+        QStringList keys;
+        {
+            AuthSidePanel panel({QStringLiteral("https://img.test/a.jpg"), QStringLiteral("/api/v1/image?src=b")});
+            panel.resize(800, 600);
+            for (int i = 0; i < 2; ++i) {
+                const NetworkImagePlan& plan = panel.posterImage(i)->plan();
+                keys << DecodedImageCache::keyFor(plan.address, plan.decodeWidth);
+                DecodedImageCache::shared().insert(keys.last(), picture);
+            }
+            QVERIFY(DecodedImageCache::shared().contains(keys[0]));
+        }
+        QVERIFY(!DecodedImageCache::shared().contains(keys[0]));
+        QVERIFY(!DecodedImageCache::shared().contains(keys[1]));
+        QVERIFY(DecodedImageCache::shared().contains(kept));
+        DecodedImageCache::shared().remove(kept);
     }
 
     void backdropShowsTheWallOnlyWithPosters()

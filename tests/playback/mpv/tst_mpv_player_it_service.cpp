@@ -5,6 +5,7 @@
 // what libmpv reports when the host breaks the body off, and teardown in the
 // middle of a run.
 #include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
 #include "playback/player/link_probe.h"
 #include "playback/player/player_screen_state.h"
@@ -75,7 +76,7 @@ class TestMpvPlayerService : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(MpvLibrary::ensureLoaded(), qPrintable(MpvLibrary::errorText()));
+        QVERIFY2(QCoro::waitFor(whenMpvLoaded()), qPrintable(MpvLibrary::errorText()));
         g_service = new ServiceFixture;
         QVERIFY(g_service->startAsServiceOrigin());
     }

@@ -3,6 +3,7 @@
 // context before the core; and a play action through openPlayer shows the
 // picture on the player's page.
 #include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/open_player.h"
@@ -46,7 +47,7 @@ class TestMpvVideo : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(MpvLibrary::ensureLoaded(), qPrintable(MpvLibrary::errorText()));
+        QVERIFY2(QCoro::waitFor(whenMpvLoaded()), qPrintable(MpvLibrary::errorText()));
         prepareRightToLeftViews();
         g_service = new ServiceFixture;
         QVERIFY(g_service->startAsServiceOrigin());

@@ -1,0 +1,51 @@
+#pragma once
+// The browse page's rows: one view per composed row description, kept by a
+// stable key across rebuilds, so that heading entrances, scroll positions,
+// the carousel's page and the spotlight's title survive the rebuilds that
+// every change of the app state causes. A row whose description did not
+// change is left alone; a changed one takes its new data in place.
+#include "catalogue/home_rows.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+// The stable key of a row: its view and its title (the genres-world row has one per page).
+QString homeRowKey(const HomeRow& row);
+
+class HomeRowList : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowGap = 26;
+
+    explicit HomeRowList(QWidget* parent = nullptr);
+
+    // Reconciles the rows with `rows`, composed for a window `windowWidth` wide.
+    void setRows(const QList<HomeRow>& rows, qreal windowWidth);
+
+    int rowCount() const { return int(m_order.size()); }
+    QStringList keys() const { return m_order; }
+    QWidget* rowAt(int index) const;
+    QWidget* rowFor(const QString& key) const { return m_rows.value(key); }
+    // How many row views have been created since the list was made.
+    int createdCount() const { return m_created; }
+
+private:
+    struct Kept
+    {
+        QPointer<QWidget> view;
+        QString fingerprint;
+        int kind = -1;
+    };
+    QWidget* create(const HomeRow& row, qreal windowWidth);
+    void update(QWidget* view, const HomeRow& row, qreal windowWidth);
+
+    QVBoxLayout* m_column;
+    QHash<QString, QWidget*> m_rows;
+    QHash<QString, Kept> m_kept;
+    QStringList m_order;
+    int m_created = 0;
+};

@@ -1,0 +1,62 @@
+// A frosted panel over slow motion keeps its frost for a while: what lies
+// behind is blurred again only once the frost is old, or at once when the
+// panel has moved over it.
+#include "kit/controls/surface_panel.h"
+#include "kit/motion/animation.h"
+
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+class Behind : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QColor colour = Qt::darkGreen;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+struct ManualClock
+{
+    ManualClock() { AnimationDriver::instance().setManualForTest(true); }
+    ~ManualClock() { AnimationDriver::instance().setManualForTest(false); }
+    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms); }
+};
+} // namespace
+
+class TestSurfacePanel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void frostKeptUntilOldOrMoved()
+    {
+        ManualClock clock;
+        QWidget window;
+        window.resize(300, 300);
+        auto* behind = new Behind(&window);
+        behind->setGeometry(window.rect());
+        auto* panel = new SurfacePanel(nullptr, QMargins(), 12, true, &window);
+        panel->setGeometry(50, 50, 200, 200);
+        panel->setFrostMaxAgeMs(300);
+        const auto centre = [&] { return window.grab().toImage().pixelColor(150, 150); };
+
+        const QColor green = centre();
+        behind->colour = Qt::darkRed;
+        clock.advance(200);
+        QCOMPARE(centre(), green); // younger than its maximum age: kept
+        clock.advance(100);
+        const QColor red = centre();
+        QVERIFY(red != green);
+        QVERIFY(red.red() > red.green());
+
+        behind->colour = Qt::darkBlue;
+        panel->move(60, 50); // moved over what lies behind: frosted again at once
+        const QColor blue = centre();
+        QVERIFY(blue.blue() > blue.red());
+    }
+};
+
+QTEST_MAIN(TestSurfacePanel)
+#include "tst_surface_panel.moc"
