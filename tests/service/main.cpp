@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     registerAuthRoutes(router);
     registerCatalogueRoutes(router);
     registerMeRoutes(router);
+    registerCommunityRoutes(router);
     registerTicketRoutes(router);
     registerMediaRoutes(router);
     registerAdminRoutes(router);

@@ -47,6 +47,7 @@ private:
 void registerAuthRoutes(Router& r);
 void registerCatalogueRoutes(Router& r);
 void registerMeRoutes(Router& r);
+void registerCommunityRoutes(Router& r);
 void registerTicketRoutes(Router& r);
 void registerMediaRoutes(Router& r);
 void registerAdminRoutes(Router& r);

@@ -186,6 +186,8 @@ void listReactions(Ctx& c)
     svc::sendData(c.res, svc::page(all, svc::paging(c.req)));
 }
 
+// Toggles one reaction and leaves the others alone: the client switches the
+// opposite one off with a request of its own.
 void toggleReaction(Ctx& c)
 {
     std::lock_guard lock(c.st.mutex);
@@ -208,14 +210,6 @@ void toggleReaction(Ctx& c)
     if (active) {
         list.insert(list.begin(), id);
         adjust(kind, 1);
-        const std::string opposite = kind == "like" ? "dislike" : kind == "dislike" ? "like" : "";
-        if (!opposite.empty()) {
-            auto& other = reactions[opposite];
-            if (std::find(other.begin(), other.end(), id) != other.end()) {
-                std::erase(other, id);
-                adjust(opposite, -1);
-            }
-        }
     } else {
         std::erase(list, id);
         adjust(kind, -1);

@@ -275,6 +275,7 @@ void ServiceState::buildFromInitial()
         tickets.push_back(std::move(ticket));
     }
     generateTickets();
+    seedCommunity(*this, d);
 }
 
 void ServiceState::applySettings(const Json& object)

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,17 @@ public:
     std::vector<Ticket> tickets;
     int ticketSeq = 0;
 
+    // Comments, release alerts, reports and playlists (routes_community.cpp).
+    std::map<std::string, std::vector<Json>> comments;          // title id → stored comments, newest first
+    std::set<std::string> commentsWithoutTotal;                  // titles whose pages leave "total" out
+    std::map<std::string, std::map<std::string, std::string>> commentReactions; // comment id → user id → kind
+    std::map<std::string, std::set<std::string>> alerts;         // user id → subscribed series ids
+    Json reports = Json::array();
+    std::map<std::string, std::vector<Json>> playlists;          // user id → playlists, newest first
+    int commentSeq = 0;
+    int reportSeq = 0;
+    int playlistSeq = 0;
+
     // Administration: the figures of /admin/stats, as the data file gives them.
     Json adminStats = Json::object();
 
@@ -189,3 +201,6 @@ private:
 };
 
 ServiceState& serviceState();
+
+// Fills the comments, alerts, reports and playlists from the data file (routes_community.cpp).
+void seedCommunity(ServiceState& st, const Json& data);

@@ -11,6 +11,7 @@
 #include "kit/media/poster_width.h"
 #include "kit/text/persian.h"
 #include "library/downloads/link_rules.h"
+#include "kit/text/media_texts.h"
 
 #include <cmath>
 

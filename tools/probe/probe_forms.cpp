@@ -1,6 +1,7 @@
 // The form dialog's value collector and the other pure functions of the
 // feedback, dialog and list views.
 #include "probe/probe.h"
+#include "probe/probe_writes.h"
 #include "kit/forms/field.h"
 #include "kit/forms/form_values.h"
 #include "kit/lists/empty_state.h"
@@ -40,6 +41,38 @@ Field readField(const Json& j)
     return f;
 }
 
+// The inputs as the dialog opens on `fields`, with what `typed` gives put in:
+// a key → the text left in a text input, or the selection of a toggle or choice.
+FormInputs typedInputs(const std::vector<Field>& fields, const Json& typed)
+{
+    FormInputs inputs = FormInputs::initial(fields);
+    if (!typed.is_object())
+        return inputs;
+    for (const Field& f : fields) {
+        const std::string key = toStd(f.key);
+        if (!typed.contains(key))
+            continue;
+        const Json& v = typed[key];
+        if (isTextKind(f.type))
+            inputs.texts.insert(f.key, v.is_string() ? fromStd(v.get<std::string>()) : fromStd(v.dump()));
+        else
+            inputs.selections.insert(f.key, v);
+    }
+    return inputs;
+}
+
+QHash<QString, ProbeForm>& forms()
+{
+    static QHash<QString, ProbeForm> all;
+    return all;
+}
+
+QHash<QString, ProbeAction>& actions()
+{
+    static QHash<QString, ProbeAction> all;
+    return all;
+}
+
 std::vector<Field> readFields(const Json& j)
 {
     std::vector<Field> out;
@@ -58,20 +91,7 @@ QV_PROBE_FUNCTION("formValues", [](const std::vector<Json>& a) {
     const std::vector<Field> fields = readFields(Probe::arg(a, 0));
     const Json typed = Probe::arg(a, 1);
     const bool keepEmpty = Probe::arg(a, 2) == Json(true);
-    FormInputs inputs = FormInputs::initial(fields);
-    if (typed.is_object()) {
-        for (const Field& f : fields) {
-            const std::string key = toStd(f.key);
-            if (!typed.contains(key))
-                continue;
-            const Json& v = typed[key];
-            if (isTextKind(f.type))
-                inputs.texts.insert(f.key, v.is_string() ? fromStd(v.get<std::string>()) : fromStd(v.dump()));
-            else
-                inputs.selections.insert(f.key, v);
-        }
-    }
-    const FormValues result = collectFormValues(fields, inputs, keepEmpty);
+    const FormValues result = collectFormValues(fields, typedInputs(fields, typed), keepEmpty);
     if (!result.ok())
         return Json{{"errors", Json{{toStd(result.errorKey), toStd(result.error)}}}};
     return Json{{"values", result.values}};
@@ -164,4 +184,67 @@ QV_PROBE_FUNCTION("pulsingDot", [](const std::vector<Json>& a) {
     const double size = Probe::arg(a, 0).is_number() ? Probe::arg(a, 0).get<double>() : 6;
     const double t = Probe::arg(a, 1).is_number() ? Probe::arg(a, 1).get<double>() : 0;
     return Json{{"haloDiameter", PulsingDot::haloDiameter(size, t)}, {"haloOpacity", PulsingDot::haloOpacity(t)}};
+});
+
+// ---- the screens' writes ---------------------------------------------------------
+
+bool Probe::addForm(const char* name, ProbeForm form)
+{
+    forms().insert(QString::fromUtf8(name), std::move(form));
+    return true;
+}
+
+bool Probe::addAction(const char* name, ProbeAction action)
+{
+    actions().insert(QString::fromUtf8(name), std::move(action));
+    return true;
+}
+
+Json Probe::requestLine(const ServiceRequest& request)
+{
+    QString path = request.path;
+    if (request.query && !request.query->empty()) {
+        QStringList parts;
+        for (const auto& [key, value] : *request.query)
+            parts << key + QLatin1Char('=') + value;
+        path += QLatin1Char('?') + parts.join(QLatin1Char('&'));
+    }
+    return Json::array({toStd(request.method), toStd(path), request.body.value_or(Json())});
+}
+
+namespace {
+Json unknown(const char* kind, const QString& name, const QStringList& known)
+{
+    QStringList names = known;
+    names.sort();
+    return Json{{"failure", toStd(QStringLiteral("unknown %1 %2; known: %3")
+                                      .arg(QString::fromUtf8(kind), name, names.join(QStringLiteral(", "))))}};
+}
+} // namespace
+
+// form NAME CONTEXT_JSON INPUTS_JSON (see probe_writes.h)
+QV_PROBE_FUNCTION("form", [](const std::vector<Json>& a) {
+    const QString name = Probe::text(a, 0);
+    const auto it = forms().constFind(name);
+    if (it == forms().constEnd())
+        return unknown("form", name, forms().keys());
+    const Json context = Probe::arg(a, 1);
+    const std::vector<Field> fields = it->fields ? it->fields(context) : std::vector<Field>();
+    const FormValues collected = collectFormValues(fields, typedInputs(fields, Probe::arg(a, 2)), it->keepEmpty);
+    if (!collected.ok())
+        return Json{{"refused", toStd(collected.error)}};
+    const ProbeSubmit submitted = it->submit ? it->submit(context, collected.values) : ProbeSubmit();
+    if (!submitted.refused.isEmpty())
+        return Json{{"refused", toStd(submitted.refused)}};
+    return Json{{"request", submitted.request ? Probe::requestLine(*submitted.request) : Json()}};
+});
+
+// action NAME CONTEXT_JSON (see probe_writes.h)
+QV_PROBE_FUNCTION("action", [](const std::vector<Json>& a) {
+    const QString name = Probe::text(a, 0);
+    const auto it = actions().constFind(name);
+    if (it == actions().constEnd())
+        return unknown("action", name, actions().keys());
+    const std::optional<ServiceRequest> request = (*it)(Probe::arg(a, 1));
+    return Json{{"request", request ? Probe::requestLine(*request) : Json()}};
 });

@@ -180,8 +180,23 @@ QV_PROBE_FUNCTION("rememberIntroEnd", [](const std::vector<Json>& a) {
     return out;
 });
 
+// The copy's links (id, label, url, quality, kind, subtitled flag, season,
+// episode), then its seasons with their episode numbers.
 QV_PROBE_FUNCTION("withOfflineLinks", [](const std::vector<Json>& a) {
-    return titleView(withOfflineLinks(readTitle(Probe::arg(a, 0), true), itemsArg(Probe::arg(a, 1))));
+    const Title copy = withOfflineLinks(readTitle(Probe::arg(a, 0), true), itemsArg(Probe::arg(a, 1)));
+    Json links = Json::array();
+    for (const Link& l : copy.links)
+        links.push_back(Json{{"id", toStd(l.id)}, {"label", toStd(l.label)}, {"url", toStd(l.url)},
+                             {"quality", toStd(l.qualityLabel)}, {"kind", toStd(l.kind)}, {"subtitled", l.subtitled},
+                             {"season", l.season}, {"episode", l.episode}});
+    Json seasons = Json::array();
+    for (const Season& s : copy.seasons) {
+        Json episodes = Json::array();
+        for (const Episode& e : s.episodes)
+            episodes.push_back(e.number);
+        seasons.push_back(Json{{"season", s.number}, {"episodes", episodes}});
+    }
+    return Json{{"links", links}, {"seasons", seasons}};
 });
 
 QV_PROBE_FUNCTION("openPlayerPlan", [](const std::vector<Json>& a) {

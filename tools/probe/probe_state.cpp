@@ -9,6 +9,12 @@
 //     (N overlapping loads M ms apart, after the load the state starts when it
 //     is created has ended: that one takes the first scripted answer of /home)
 //   state because --origin URL --progress JSON
+//   state react TITLE_ID KIND --origin URL --session A,R
+//     (after the sign-in synchronisation: the title's details, then the
+//     reaction as its button runs it; prints the three reaction sets and any snack)
+//   state alert TITLE_ID --origin URL --session A,R [--open N] [--toggle]
+//     (the title's details, N openings of its actions, then optionally the
+//     toggle; prints the flag and any snack)
 // Every action takes [--session ACCESS,REFRESH]: that pair is put in place
 // after the restore. "home" and "because" keep their data in a temporary
 // folder and an in-memory secret store, not in the real ones.
@@ -18,6 +24,7 @@
 #include "core/models/models.h"
 #include "core/base/launch.h"
 #include "core/service/secret_store.h"
+#include "catalogue/title/title_reactions.h"
 
 #include <QTemporaryDir>
 
@@ -131,7 +138,8 @@ QCoro::Task<int> runState(QStringList args)
     static const QStringList actions{QStringLiteral("restore"),     QStringLiteral("signin"),
                                      QStringLiteral("signout"),     QStringLiteral("details"),
                                      QStringLiteral("prefs-burst"), QStringLiteral("home"),
-                                     QStringLiteral("because")};
+                                     QStringLiteral("because"),     QStringLiteral("react"),
+                                     QStringLiteral("alert")};
     if (!actions.contains(action)) {
         Probe::print(Json{{"failure", "usage: state restore|signin|signout|details|prefs-burst|home|because --origin URL ..."}});
         co_return 2;
@@ -208,6 +216,48 @@ QCoro::Task<int> runState(QStringList args)
     } else if (action == QLatin1String("because")) {
         co_await state.buildBecauseYouWatched();
         Probe::print(becauseJson(state));
+    } else if (action == QLatin1String("react") || action == QLatin1String("alert")) {
+        co_await state.syncAfterSignIn();
+        const QString id = o.positional.value(1);
+        Title title = titleStub(id);
+        try {
+            title = co_await state.fetchTitleDetails(title);
+        } catch (const ApiError& e) {
+            Probe::print(errorJson(e));
+        }
+        Json snack;
+        if (action == QLatin1String("react")) {
+            const std::optional<Reaction> kind = reactionByName(o.positional.value(2));
+            try {
+                if (kind) {
+                    const bool active = co_await setTitleReaction(state, *kind, title);
+                    Q_UNUSED(active);
+                }
+            } catch (const ApiError& e) {
+                snack = toStd(e.message());
+            }
+            Json sets = Json::object();
+            for (const Reaction r : kAllReactions) {
+                QStringList ids = state.reactionSet(r).values();
+                ids.sort();
+                sets[toStd(reactionName(r))] = Probe::textArray(ids);
+            }
+            Probe::print(Json{{"reactions", sets}, {"snack", snack}});
+        } else {
+            const int openings = qMax(0, o.value(QStringLiteral("open"), QStringLiteral("1")).toInt());
+            for (int i = 0; i < openings; ++i)
+                co_await loadSeriesAlert(state, title);
+            if (o.has(QStringLiteral("toggle"))) {
+                try {
+                    const bool on = co_await postSeriesAlertToggle(state, title);
+                    snack = toStd(on ? kAlertOnText : kAlertOffText);
+                } catch (const ApiError& e) {
+                    snack = toStd(e.message());
+                }
+            }
+            const std::optional<bool> flag = state.alertFlagFor(title);
+            Probe::print(Json{{"alert", flag ? Json(*flag) : Json()}, {"snack", snack}});
+        }
     } else if (action == QLatin1String("prefs-burst")) {
         const int count = qMax(1, o.value(QStringLiteral("count"), QStringLiteral("5")).toInt());
         const int gapMs = qMax(0, o.value(QStringLiteral("gap-ms"), QStringLiteral("500")).toInt());

@@ -410,7 +410,10 @@ void AdminDashboard::rebuild()
     if (m_wide) {
         built = new QWidget;
         auto* row = new QHBoxLayout(built);
-        row->setContentsMargins(side, 0, 0, 0);
+        // The page's side padding before the side column, at the start edge
+        // (layout margins are not mirrored).
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        row->setContentsMargins(rtl ? 0 : side, 0, rtl ? side : 0, 0);
         row->setSpacing(0);
         row->addWidget(buildSideColumn());
         auto* mainArea = scrolling(main);

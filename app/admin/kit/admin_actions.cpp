@@ -21,7 +21,7 @@ QCoro::Task<bool> runActionAndRefresh(QWidget* context, std::function<void()> re
         co_return false;
     if (state)
         state->clearTitleCache();
-    if (page && reload)
+    if (reload && isScreenOpen(page))
         reload();
     co_return true;
 }

@@ -18,7 +18,7 @@ inline const QString kAdminIdCopiedText = QStringLiteral("شناسه کپی شد
 
 // Runs `action` with a snack; only on success empties the title-detail cache
 // (of the state taken before waiting, so it happens even when the page has
-// closed meanwhile) and then calls `refresh` (while the page still exists).
+// closed meanwhile) and then calls `refresh` (while the page is still shown).
 // Completes with whether it succeeded.
 QCoro::Task<bool> runActionAndRefresh(QWidget* context, std::function<void()> refresh, AdminAction action,
                                       QString successText = kAdminDoneText);

@@ -2,6 +2,7 @@
 #include "catalogue/title/accent_heading.h"
 #include "catalogue/title/season_mark_button.h"
 #include "kit/controls/choice_chip_row.h"
+#include "kit/text/media_texts.h"
 #include "kit/text/persian.h"
 #include "kit/text/shown_texts.h"
 #include "kit/text/text_block.h"

@@ -1,14 +1,18 @@
 #include "catalogue/title/title_actions.h"
 #include "core/base/launch.h"
+#include "core/base/origin.h"
 #include "core/chrome/destinations.h"
 #include "core/service/catalogue_api.h"
 #include "core/state/app_state.h"
+#include "kit/layers/copy_or_show.h"
+#include "kit/layers/dialog_route.h"
 #include "kit/layers/snack_bar.h"
 
 #include <QPointer>
 
 const QString kAddedToMyListText = QStringLiteral("به فهرست من اضافه شد");
 const QString kRemovedFromMyListText = QStringLiteral("از فهرست من حذف شد");
+const QString kTrailerCopiedText = QStringLiteral("لینک کپی شد");
 
 namespace {
 QCoro::Task<> sendView(QPointer<AppState> state, QString id)
@@ -59,4 +63,52 @@ void toggleMyListWithSnack(QWidget* context, const Title& title)
         showAppSnackBar(context, kAddedToMyListText, Icon("check_circle"));
     else
         showAppSnackBar(context, kRemovedFromMyListText, Icon("remove_circle_outline"));
+}
+
+QString titleShareLink(const Title& title)
+{
+    return serviceOrigin() + QStringLiteral("/t/") + title.id;
+}
+
+QString titleShareName(const Title& title)
+{
+    return title.titleFa.isEmpty() ? title.titleEn : title.titleFa;
+}
+
+QCoro::Task<> shareTitle(QWidget* context, Title title)
+{
+    QPointer<QWidget> screen(context);
+    const QString name = titleShareName(title);
+    const bool copied = co_await copyOrShow(context, titleShareLink(title));
+    if (copied && isScreenOpen(screen))
+        showAppSnackBar(screen, QStringLiteral("لینک «") + name + QStringLiteral("» کپی شد"), Icon("link"));
+}
+
+QCoro::Task<> copyTrailerLink(QWidget* context, Title title)
+{
+    QPointer<QWidget> screen(context);
+    const bool copied = co_await copyOrShow(context, title.trailerUrl);
+    if (copied && isScreenOpen(screen))
+        showAppSnackBar(screen, kTrailerCopiedText);
+}
+
+QCoro::Task<> openAdminEditorForTitle(QWidget* context, Title title, std::function<QCoro::Task<>()> refresh)
+{
+    QPointer<QWidget> screen(context);
+    Destinations* destinations = destinationsOf(context);
+    if (!destinations)
+        co_return;
+    co_await destinations->openAdminTitleEditor(context, title.id);
+    if (!screen)
+        co_return;
+    if (AppState* state = appStateOf(screen))
+        state->clearTitleCache();
+    if (isScreenOpen(screen) && refresh)
+        co_await refresh();
+}
+
+QCoro::Task<> addTitleToPlaylist(QWidget* context, Title title)
+{
+    if (Destinations* destinations = destinationsOf(context))
+        co_await destinations->addToPlaylist(context, std::move(title));
 }

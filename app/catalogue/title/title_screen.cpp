@@ -1,5 +1,8 @@
 #include "catalogue/title/title_screen.h"
 #include "catalogue/title/accent_heading.h"
+#include "catalogue/title/comments_section.h"
+#include "catalogue/title/title_action_bar.h"
+#include "catalogue/title/title_action_strip.h"
 #include "catalogue/title/compact_title_info.h"
 #include "catalogue/title/episode_choice.h"
 #include "catalogue/title/episodes_section.h"
@@ -42,6 +45,9 @@ constexpr int kLoadingAbove = 16;
 constexpr int kSectionAbove = 40;
 constexpr int kSectionBelow = 12;
 constexpr int kPageEnd = 60;
+constexpr int kActionsAboveWide = 18;
+constexpr int kActionsAboveCompact = 8;
+constexpr int kCommentsBelow = 60;
 constexpr qreal kInfoRise = 16;
 constexpr int kInfoEntranceMs = 600;
 constexpr qreal kLoadingBarHeight = 2;
@@ -89,7 +95,12 @@ TitleScreen::TitleScreen(const Title& title, const std::optional<PosterHeroSpec>
     // 3. The thin bar while the first details load.
     m_loadingBar = new LinearProgress(kLoadingBarHeight, Palette::brandRed);
     m_loadingSlot = addSlot(m_loadingBar, kLoadingAbove, 0);
-    // 4. The action bar comes here with the title actions.
+    // 4. The action area, in the form of the window's width.
+    m_actionsHolder = new QWidget;
+    auto* actions = new QVBoxLayout(m_actionsHolder);
+    actions->setContentsMargins(0, 0, 0, 0);
+    m_actionsSlot = addSlot(m_actionsHolder, kActionsAboveWide, 0);
+    m_actionsSlot->setVisible(!title.id.isEmpty());
     // 5. Seasons and episodes.
     m_episodes = new EpisodesSection;
     m_episodes->onSeason = [this](int season) { setSelectedSeason(season); };
@@ -121,7 +132,10 @@ TitleScreen::TitleScreen(const Title& title, const std::optional<PosterHeroSpec>
     // 7. The detail table.
     m_details = new TitleDetailTable(title);
     m_detailsSlot = addSlot(m_details, kSectionAbove, 0);
-    // 8. The comments come here with the title actions.
+    // 8. The comments.
+    m_comments = new CommentsSection(title.id);
+    m_commentsSlot = addSlot(m_comments, kSectionAbove, kCommentsBelow);
+    m_commentsSlot->setVisible(!title.id.isEmpty());
     m_bottomRoom = new QWidget;
     m_body->addWidget(m_bottomRoom);
     m_body->addStretch(1);
@@ -174,7 +188,8 @@ bool TitleScreen::showsRelated() const
 QList<QWidget*> TitleScreen::sectionOrder() const
 {
     QList<QWidget*> order{m_header};
-    for (QWidget* slot : {m_infoSlot, m_loadingSlot, m_episodesSlot, m_relatedSlot, m_detailsSlot})
+    for (QWidget* slot :
+         {m_infoSlot, m_loadingSlot, m_actionsSlot, m_episodesSlot, m_relatedSlot, m_detailsSlot, m_commentsSlot})
         if (!slot->isHidden())
             order << slot;
     return order;
@@ -212,6 +227,21 @@ void TitleScreen::applyForm()
     m_wide = wide;
     delete m_wideInfo;
     delete m_compactInfo;
+    delete m_actionStrip;
+    delete m_actionBar;
+    QPointer<TitleScreen> self(this);
+    TitleRefresh refresh = [self]() -> QCoro::Task<> {
+        if (self)
+            co_await self->refreshTitle();
+    };
+    m_actionsSlot->layout()->setContentsMargins(0, wide ? kActionsAboveWide : kActionsAboveCompact, 0, 0);
+    if (wide) {
+        m_actionStrip = new TitleActionStrip(m_state.title, refresh, m_actionsHolder);
+        m_actionsHolder->layout()->addWidget(m_actionStrip);
+    } else {
+        m_actionBar = new TitleActionBar(m_state.title, refresh, m_actionsHolder);
+        m_actionsHolder->layout()->addWidget(m_actionBar);
+    }
     if (wide) {
         m_wideInfo = new WideTitleInfo(m_state.title, m_infoHolder);
         m_infoHolder->layout()->addWidget(m_wideInfo);
@@ -248,6 +278,10 @@ void TitleScreen::rebuild()
         m_wideInfo->setTitle(title);
     if (m_compactInfo)
         m_compactInfo->setData(CompactTitleInfoData{title, label, entry ? entry->fraction : 0});
+    if (m_actionStrip)
+        m_actionStrip->setTitle(title);
+    if (m_actionBar)
+        m_actionBar->setTitle(title);
     m_loadingSlot->setVisible(m_state.loading);
 
     const QList<EpisodeLinks> groups = episodeLinks(title);

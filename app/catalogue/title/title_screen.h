@@ -8,6 +8,8 @@
 // and the top bar. Once its first frame is drawn it loads the details (when
 // it needs them), remembers the title among the recent ones and counts a view.
 #include "catalogue/title/compact_title_info.h"
+#include "catalogue/title/title_action_bar.h"
+#include "catalogue/title/title_action_strip.h"
 #include "catalogue/title/wide_title_info.h"
 #include "core/models/models_enums.h"
 #include "core/models/progress_entry.h"
@@ -26,6 +28,7 @@ class FadeSlideIn;
 class LinearProgress;
 class ScrollController;
 class StaggeredGrid;
+class CommentsSection;
 class TitleDetailTable;
 class TitleHeader;
 class TitleTopBar;
@@ -96,6 +99,10 @@ public:
     StaggeredGrid* relatedGrid() const { return m_related; }
     bool showsRelated() const;
     TitleDetailTable* detailTable() const { return m_details; }
+    // The action area: the strip on wide windows, the bar on compact ones.
+    TitleActionStrip* actionStrip() const { return m_actionStrip; }
+    TitleActionBar* actionBar() const { return m_actionBar; }
+    CommentsSection* comments() const { return m_comments; }
     // The visible sections' top-level widgets from top to bottom.
     QList<QWidget*> sectionOrder() const;
 
@@ -136,6 +143,12 @@ private:
     QWidget* m_infoHolder = nullptr;
     QPointer<WideTitleInfo> m_wideInfo;
     QPointer<CompactTitleInfo> m_compactInfo;
+    QWidget* m_actionsSlot = nullptr;
+    QWidget* m_actionsHolder = nullptr;
+    QPointer<TitleActionStrip> m_actionStrip;
+    QPointer<TitleActionBar> m_actionBar;
+    QWidget* m_commentsSlot = nullptr;
+    CommentsSection* m_comments = nullptr;
     QWidget* m_loadingSlot = nullptr;
     LinearProgress* m_loadingBar = nullptr;
     QWidget* m_episodesSlot = nullptr;

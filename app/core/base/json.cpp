@@ -87,3 +87,33 @@ Json parseJsonBytes(const QByteArray& bytes)
         std::memcpy(d + at, "\\ufffd", 6);
     return Json::parse(mended.constData(), mended.constData() + mended.size(), nullptr, false);
 }
+
+void appendJsonString(std::string& out, std::string_view utf8)
+{
+    static const char* const kHex = "0123456789abcdef";
+    out.reserve(out.size() + utf8.size() + utf8.size() / 8 + 2);
+    out.push_back('"');
+    size_t plain = 0; // start of the run of bytes copied as they are
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(utf8.data() + plain, i - plain);
+        plain = i + 1;
+        switch (u) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out.push_back(kHex[u >> 4]);
+            out.push_back(kHex[u & 0xF]);
+        }
+    }
+    out.append(utf8.data() + plain, utf8.size() - plain);
+    out.push_back('"');
+}

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <QString>
 #include <QByteArray>
+#include <string>
+#include <string_view>
 
 using Json = nlohmann::ordered_json;
 
@@ -26,3 +28,8 @@ inline QByteArray jsonBytes(const Json& value)
 {
     return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
+
+// Appends `utf8` (valid UTF-8) as a JSON string, escaped exactly as
+// jsonBytes escapes texts: quote, backslash and control characters only.
+// For large texts, where the general writer is slow.
+void appendJsonString(std::string& out, std::string_view utf8);

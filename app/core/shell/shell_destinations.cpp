@@ -1,6 +1,7 @@
 #include "core/shell/shell_destinations.h"
 
 #include "admin/dashboard/admin_dashboard.h"
+#include "admin/title_editor/admin_title_editor.h"
 #include "catalogue/title/open_title_page.h"
 #include "core/account/account_page.h"
 #include "core/chrome/placeholder_page.h"
@@ -10,6 +11,7 @@
 #include "kit/layers/fade_scale_route.h"
 #include "library/downloads_page.h"
 #include "library/notifications_page.h"
+#include "library/playlist_chooser.h"
 #include "library/playlists_page.h"
 #include "playback/party/join_party_page.h"
 #include "playback/player/open_player.h"
@@ -98,14 +100,14 @@ QCoro::Task<bool> ShellDestinations::signIn(QWidget* context)
     co_return signedIn;
 }
 
-QCoro::Task<> ShellDestinations::openAdminTitleEditor(QWidget* context, QString)
+QCoro::Task<> ShellDestinations::openAdminTitleEditor(QWidget* context, QString titleId)
 {
-    co_await pushComingSoon(context, QStringLiteral("ویرایش عنوان"));
+    co_await pushPage(context, new AdminTitleEditor(titleId));
 }
 
-QCoro::Task<> ShellDestinations::addToPlaylist(QWidget* context, Title)
+QCoro::Task<> ShellDestinations::addToPlaylist(QWidget* context, Title title)
 {
-    co_await pushComingSoon(context, QStringLiteral("لیست‌های پخش"));
+    co_await ::addToPlaylist(context, std::move(title));
 }
 
 QCoro::Task<> ShellDestinations::openPlaylist(QWidget* context, QString)

@@ -1,4 +1,5 @@
 #include "core/state/app_state.h"
+#include "core/state/local_download_store.h"
 #include "core/models/intro_points.h"
 #include "core/base/clock.h"
 #include "core/base/launch.h"
@@ -120,7 +121,9 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
     m_api = new ApiClient(this);
     m_store = store ? std::shared_ptr<LocalStore>(std::move(store)) : std::make_shared<LocalStore>();
 
-    // 5: the download manager with its folder; its restore starts at once.
+    // 5: the download manager with its folder and its two stored keys; its
+    // restore starts at once. No transfer runner is given yet, so queued
+    // items wait in the list.
     QPointer<AppState> self(this);
     m_downloads = initDownloadManager(
         [self](DownloadItem item) -> QCoro::Task<QList<DownloadCandidate>> {
@@ -128,7 +131,8 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
                 co_return QList<DownloadCandidate>();
             co_return co_await self->downloadCandidates(std::move(item));
         },
-        downloadsFolder ? std::move(downloadsFolder) : std::make_shared<DownloadsFolder>(), this);
+        downloadsFolder ? std::move(downloadsFolder) : std::make_shared<DownloadsFolder>(),
+        std::make_shared<LocalDownloadStore>(m_store), nullptr, this);
     m_downloads->ensureDownloadsLoaded();
 
     // 6: a changed pair is stored; a refused refresh clears the user's data.

@@ -231,6 +231,18 @@ public:
     // The title's release-alert flag, or none when it was never set.
     std::optional<bool> alertFlagFor(const Title& title) const;
 
+    // ---- title reactions and release alerts ----
+    // The title page's reaction and alert requests write their answers here;
+    // none of these notify (the caller notifies once with notifyLibrary).
+    void setReactionMember(Reaction reaction, const QString& titleId, bool member);
+    void setAlertFlag(const QString& titleId, bool subscribed);
+    // Notes that the title's alert flag has been asked for; false when it already was.
+    bool markAlertChecked(const QString& titleId);
+    // Drops one title from the title-detail cache.
+    void forgetTitleDetails(const QString& titleId);
+    // One notification of the library area.
+    void notifyLibrary();
+
 Q_SIGNALS:
     // Every notification, whatever its areas.
     void changed();

@@ -169,3 +169,37 @@ std::optional<bool> AppState::alertFlagFor(const Title& title) const
         return std::nullopt;
     return *it;
 }
+
+// ---- title reactions and release alerts ----
+
+void AppState::setReactionMember(Reaction reaction, const QString& titleId, bool member)
+{
+    QSet<QString>& ids = m_reactionSets[reaction];
+    if (member)
+        ids.insert(titleId);
+    else
+        ids.remove(titleId);
+}
+
+void AppState::setAlertFlag(const QString& titleId, bool subscribed)
+{
+    m_alertFlags.insert(titleId, subscribed);
+}
+
+bool AppState::markAlertChecked(const QString& titleId)
+{
+    if (m_alertChecked.contains(titleId))
+        return false;
+    m_alertChecked.insert(titleId);
+    return true;
+}
+
+void AppState::forgetTitleDetails(const QString& titleId)
+{
+    m_titleDetails.remove(titleId);
+}
+
+void AppState::notifyLibrary()
+{
+    notify(Area::library);
+}

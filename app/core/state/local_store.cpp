@@ -35,6 +35,7 @@ struct OnDisk
 {
     enum State { missing, object, unreadable } state = missing;
     Json values;
+    QByteArray bytes; // the file's bytes when it was read
 };
 
 // A path that is not a regular file (a FIFO, a socket, a link to a device or
@@ -47,7 +48,10 @@ bool isRegularOrMissing(const QString& path)
     return !info.exists() || info.isFile();
 }
 
-OnDisk readDisk(const QString& path)
+// `known` and `knownValues`: the bytes this store last read or wrote and
+// what they hold; a file that still holds exactly those bytes is not parsed
+// again (a large stored list would otherwise be read back on every write).
+OnDisk readDisk(const QString& path, const QByteArray& known = QByteArray(), const Json* knownValues = nullptr)
 {
     OnDisk out;
     if (!isRegularOrMissing(path)) {
@@ -64,6 +68,12 @@ OnDisk readDisk(const QString& path)
     }
     const QByteArray bytes = file.readAll();
     file.close();
+    out.bytes = bytes;
+    if (knownValues && !known.isEmpty() && bytes == known && knownValues->is_object()) {
+        out.state = OnDisk::object;
+        out.values = *knownValues;
+        return out;
+    }
     Json parsed = parseJsonBytes(bytes);
     if (parsed.is_object()) {
         out.state = OnDisk::object;
@@ -107,11 +117,35 @@ void removeLeftoverTemporaries(const QString& path)
     }
 }
 
-bool writeDisk(const QString& path, const Json& values)
+// The file's text: the same bytes as jsonBytes, with long texts (a stored
+// list) written by the quick string writer.
+QByteArray preferencesBytes(const Json& values)
+{
+    if (!values.is_object())
+        return jsonBytes(values);
+    std::string out;
+    out.push_back('{');
+    bool first = true;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        appendJsonString(out, it.key());
+        out.push_back(':');
+        if (it->is_string())
+            appendJsonString(out, it->get_ref<const std::string&>());
+        else
+            out += it->dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    out.push_back('}');
+    return QByteArray::fromStdString(out);
+}
+
+bool writeDisk(const QString& path, const Json& values, QByteArray* written)
 {
     // Every step is checked: a full disk may take the bytes and fail only at
     // the flush, and committing then would leave a cut-short file.
-    const QByteArray bytes = jsonBytes(values);
+    const QByteArray bytes = preferencesBytes(values);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug().noquote() << "Preferences could not be saved:" << file.errorString();
@@ -129,6 +163,7 @@ bool writeDisk(const QString& path, const Json& values)
         return false;
     }
     QFile::setPermissions(path, kOwnerFile);
+    *written = bytes;
     return true;
 }
 } // namespace
@@ -155,7 +190,12 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& folder)
     } else {
         QFile::setPermissions(path, kOwnerFile);
     }
-    return std::shared_ptr<PreferencesStore>(new PreferencesStore(path, std::move(disk.values)));
+    auto store = std::shared_ptr<PreferencesStore>(new PreferencesStore(path, disk.values));
+    if (disk.state == OnDisk::object) {
+        store->m_diskBytes = disk.bytes;
+        store->m_diskValues = std::move(disk.values);
+    }
+    return store;
 }
 
 bool PreferencesStore::contains(const QString& key) const
@@ -242,7 +282,7 @@ bool PreferencesStore::saveUnsaved()
         qDebug().noquote() << "Preferences could not be saved: the file is locked";
         return failed();
     }
-    OnDisk disk = readDisk(m_path);
+    OnDisk disk = readDisk(m_path, m_diskBytes, &m_diskValues);
     Json values;
     if (disk.state == OnDisk::unreadable) {
         setAside(m_path);
@@ -256,9 +296,12 @@ bool PreferencesStore::saveUnsaved()
                 values.erase(k);
         }
     }
-    if (!writeDisk(m_path, values))
+    QByteArray written;
+    if (!writeDisk(m_path, values, &written))
         return failed();
     m_unsaved.clear();
+    m_diskBytes = std::move(written);
+    m_diskValues = values;
     m_values = std::move(values);
     return true;
 }

@@ -97,6 +97,9 @@ private:
 
     QString m_path;
     Json m_values;
+    // The file's bytes as this store last read or wrote them, and their values.
+    QByteArray m_diskBytes;
+    Json m_diskValues;
     // Changes not on disk yet, in the order they were made; none removes the key.
     std::vector<std::pair<std::string, std::optional<Json>>> m_unsaved;
 };

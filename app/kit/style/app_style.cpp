@@ -381,6 +381,15 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
             textWidth = std::max(0, width - iconW - content.gap);
             textLeft = rtl ? left : left + iconW + content.gap;
         }
+        if (content.textWidth > 0 && textWidth > 0 && textWidth < content.textWidth) {
+            // A button laid out a little under its size hint lends the label
+            // some of its padding before the label loses letters.
+            const int room = std::min(button->rect.width(), textWidth + 2 * pushButtonPadding(variant));
+            const int grown = std::min(room, content.textWidth);
+            textLeft -= (grown - textWidth) / 2;
+            textLeft = std::clamp(textLeft, button->rect.left(), button->rect.right() + 1 - grown);
+            textWidth = grown;
+        }
         if (content.textWidth > 0 && textWidth > 0) {
             const QString shown = textWidth < content.textWidth
                 ? button->fontMetrics.elidedText(buttonLabel(*button), Qt::ElideRight, textWidth)

@@ -1,23 +1,88 @@
 #include "library/downloads/download_manager.h"
+#include "core/base/launch.h"
+#include "library/downloads/download_file_name.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 
-QString downloadTitleId(const DownloadItem& item)
+namespace {
+const QString kFileMissing = QStringLiteral("فایل دانلود‌شده پیدا نشد.");
+
+QCoro::Task<> waitQuietly(std::optional<DownloadCompletion> completion)
 {
-    if (!item.title.is_object())
-        return QString();
-    const auto it = item.title.find("id");
-    if (it == item.title.end() || !it->is_string())
-        return QString();
-    return fromStd(it->get<std::string>());
+    if (!completion)
+        co_return;
+    try {
+        co_await completion->wait();
+    } catch (...) {
+    }
 }
 
+// Removes one file when it exists; false (with the reason) when that failed.
+bool removeIfPresent(const QString& path, QString* why)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;
+    if (file.remove())
+        return true;
+    *why = path + QStringLiteral(": ") + file.errorString();
+    return false;
+}
+
+// The deletion step of an item: after its last job (or deletion) has ended,
+// its partial file and its finished file go, each only when present and
+// only inside the downloads folder.
+QCoro::Task<DownloadEnded> removeFilesOf(DownloadItem item, std::shared_ptr<DownloadsFolder> folder,
+                                         std::optional<DownloadCompletion> old)
+{
+    co_await waitQuietly(std::move(old));
+    const std::optional<QString> dir = folder->resolve();
+    if (!dir) {
+        qDebug().noquote() << "A download could not be deleted: the downloads folder is not available";
+        co_return DownloadEnded{};
+    }
+    QString why;
+    if (const std::optional<QString> part = downloadFilePath(*dir, downloadFileName(item) + QStringLiteral(".part")))
+        if (!removeIfPresent(*part, &why))
+            qDebug().noquote() << "A download could not be deleted:" << why;
+    if (!item.path.isEmpty()) {
+        const QString local = QUrl(item.path).toLocalFile();
+        if (!liesDirectlyInside(*dir, local))
+            qDebug().noquote() << "A download could not be deleted: its file is not in the downloads folder:"
+                               << item.path;
+        else if (!removeIfPresent(local, &why))
+            qDebug().noquote() << "A download could not be deleted:" << why;
+    }
+    co_return DownloadEnded{};
+}
+} // namespace
+
 DownloadManager::DownloadManager(DownloadCandidatesSource candidates, std::shared_ptr<DownloadsFolder> folder,
-                                 QObject* parent)
+                                 std::shared_ptr<DownloadStore> store, DownloadJobRunner runner, QObject* parent)
     : QObject(parent), m_candidates(std::move(candidates)),
-      m_folder(folder ? std::move(folder) : std::make_shared<DownloadsFolder>())
+      m_folder(folder ? std::move(folder) : std::make_shared<DownloadsFolder>()), m_store(std::move(store)),
+      m_runner(std::move(runner))
 {
 }
+
+DownloadManager::~DownloadManager()
+{
+    *m_alive = false;
+}
+
+int DownloadManager::indexOf(const QString& id) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].id == id)
+            return int(i);
+    return -1;
+}
+
+// ---- restore ----
 
 SharedResult<DownloadsRestored> DownloadManager::ensureDownloadsLoaded()
 {
@@ -28,16 +93,317 @@ SharedResult<DownloadsRestored> DownloadManager::ensureDownloadsLoaded()
 
 QCoro::Task<DownloadsRestored> DownloadManager::restoreDownloads()
 {
-    // No download list is kept between runs yet: the restore finds nothing
-    // and the list stays as it is.
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<DownloadStore> store = m_store;
+    DownloadCompletion listRead = m_listRead;
+    bool isList = true;
+    try {
+        // A stored limit of another kind counts as missing: the list is
+        // still read, so that the next save does not write it away.
+        std::optional<qint64> stored;
+        if (store) {
+            try {
+                stored = co_await store->readDownloadLimit();
+            } catch (const std::exception& e) {
+                qDebug().noquote() << "The stored download limit could not be read:" << e.what();
+            }
+        }
+        if (!*alive)
+            co_return DownloadsRestored{};
+        m_limit = int(std::clamp<qint64>(stored.value_or(kDefaultLimit), kMinLimit, kMaxLimit));
+        std::optional<QString> text;
+        if (store)
+            text = co_await store->readDownloadItems();
+        if (!*alive)
+            co_return DownloadsRestored{};
+        readStoredItems(text.value_or(QStringLiteral("[]")), isList);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "Downloads could not be restored:" << e.what();
+    } catch (...) {
+        qDebug().noquote() << "Downloads could not be restored";
+    }
+    listRead.complete(DownloadEnded{});
+    if (!*alive || !isList)
+        co_return DownloadsRestored{};
+    notifyDownloads();
+    pumpDownloads();
     co_return DownloadsRestored{};
+}
+
+void DownloadManager::readStoredItems(const QString& text, bool& isList)
+{
+    Json list = parseJsonBytes(text.toUtf8());
+    if (!list.is_array()) {
+        isList = false;
+        return;
+    }
+    for (Json& record : list) {
+        std::optional<DownloadItem> item = readDownloadItem(std::move(record));
+        if (!item || indexOf(item->id) >= 0)
+            continue;
+        if (item->status == DownloadStatus::downloading)
+            item->status = DownloadStatus::queued;
+        m_items.append(std::move(*item));
+    }
+    for (DownloadItem& item : m_items) {
+        if (item.status != DownloadStatus::done)
+            continue;
+        const QString local = QUrl(item.path).toLocalFile();
+        if (local.isEmpty() || !QFileInfo(local).isFile()) {
+            item.status = DownloadStatus::failed;
+            item.received = 0;
+            item.error = kFileMissing;
+        }
+    }
+}
+
+// ---- saving ----
+
+DownloadCompletion DownloadManager::saveDownloads()
+{
+    // The stored list is read before anything replaces it.
+    ensureDownloadsLoaded();
+    // A save that has not started yet will write the list as it is when it
+    // runs, so a later request is served by it.
+    if (m_saveWaiting)
+        return m_saveChain;
+    m_saveWaiting = true;
+    const DownloadCompletion previous = m_saveChain;
+    m_saveChain = DownloadCompletion::start(runSave(previous));
+    return m_saveChain;
+}
+
+QCoro::Task<DownloadEnded> DownloadManager::runSave(DownloadCompletion previous)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<DownloadStore> store = m_store;
+    const DownloadCompletion listRead = m_listRead;
+    co_await waitQuietly(previous);
+    co_await waitQuietly(listRead);
+    if (!*alive)
+        co_return DownloadEnded{};
+    m_saveWaiting = false;
+    if (!store)
+        co_return DownloadEnded{};
+    const QString text = downloadItemsText(m_items, &m_titleTexts);
+    try {
+        co_await store->writeDownloadItems(text);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "Downloads could not be saved:" << e.what();
+    } catch (...) {
+        qDebug().noquote() << "Downloads could not be saved";
+    }
+    co_return DownloadEnded{};
+}
+
+// ---- the queue ----
+
+DownloadItem DownloadManager::enqueueDownload(const Title& title, const Link& link)
+{
+    if (indexOf(link.id) < 0) {
+        m_titleTexts.remove(link.id);
+        m_items.prepend(newDownloadItem(title, link));
+    }
+    const DownloadItem item = m_items[indexOf(link.id)];
+    if (item.status != DownloadStatus::done)
+        requeueDownload(item.id);
+    return downloadById(item.id).value_or(item);
+}
+
+void DownloadManager::requeueDownload(const QString& id)
+{
+    const int i = indexOf(id);
+    if (i < 0 || isFinishedDownload(m_items[i].status) || m_running.contains(id))
+        return;
+    m_items[i].status = DownloadStatus::queued;
+    m_items[i].error.clear();
+    saveDownloads();
+    notifyDownloads();
+    pumpDownloads();
+}
+
+void DownloadManager::pumpDownloads()
+{
+    if (m_runner) {
+        QStringList ids;
+        for (const DownloadItem& item : m_items)
+            ids << item.id;
+        for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+            if (m_running.size() >= m_limit)
+                break;
+            const int i = indexOf(ids[k]);
+            if (i < 0 || m_items[i].status != DownloadStatus::queued || m_running.contains(ids[k]))
+                continue;
+            startJob(m_items[i]);
+        }
+    }
+    notifyDownloads();
+}
+
+void DownloadManager::startJob(DownloadItem& item)
+{
+    const QString id = item.id;
+    DownloadJob job;
+    const DownloadCompletion done = DownloadCompletion::pending();
+    job.setCompletion(done);
+    m_running.insert(id, job);
+    m_runningOrder.append(id);
+    item.status = DownloadStatus::downloading;
+    std::optional<DownloadCompletion> previous;
+    if (const auto it = m_pending.constFind(id); it != m_pending.constEnd()) {
+        previous = *it;
+        m_pending.erase(it);
+    }
+    launchDetached(runJob(id, job, previous), "Download job");
+}
+
+QCoro::Task<> DownloadManager::runJob(QString id, DownloadJob job, std::optional<DownloadCompletion> previous)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    DownloadCompletion done = job.completion();
+    co_await waitQuietly(std::move(previous));
+    if (*alive && !job.isCancelled() && m_runner) {
+        const DownloadJobRunner runner = m_runner;
+        try {
+            co_await runner(*this, id, job);
+        } catch (const DownloadCancelled&) {
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "A download job failed:" << e.what();
+        } catch (...) {
+            qDebug().noquote() << "A download job failed";
+        }
+    }
+    if (*alive) {
+        const auto it = m_running.constFind(id);
+        if (it != m_running.constEnd() && it->sameAs(job))
+            takeRunningJob(id);
+        saveDownloads();
+        pumpDownloads();
+    }
+    done.complete(DownloadEnded{});
+}
+
+void DownloadManager::takeRunningJob(const QString& id)
+{
+    m_running.remove(id);
+    m_runningOrder.removeAll(id);
+}
+
+std::optional<DownloadJob> DownloadManager::runningJob(const QString& id) const
+{
+    const auto it = m_running.constFind(id);
+    if (it == m_running.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void DownloadManager::pauseDownload(const QString& id)
+{
+    const int i = indexOf(id);
+    if (i < 0 || !isActiveDownload(m_items[i].status))
+        return;
+    m_items[i].status = DownloadStatus::paused;
+    m_items[i].speed = 0;
+    if (std::optional<DownloadJob> job = runningJob(id)) {
+        takeRunningJob(id);
+        m_pending.insert(id, job->completion());
+        job->cancel();
+    }
+    saveDownloads();
+    notifyDownloads();
+    pumpDownloads();
+}
+
+void DownloadManager::pauseAllDownloads()
+{
+    // Queued ones first, so that pausing a transfer starts none of them.
+    for (const DownloadItem& item : downloadItemsSnapshot())
+        if (item.status == DownloadStatus::queued)
+            pauseDownload(item.id);
+    for (const DownloadItem& item : downloadItemsSnapshot())
+        pauseDownload(item.id);
+}
+
+void DownloadManager::resumeAllDownloads()
+{
+    const QList<DownloadItem> items = downloadItemsSnapshot();
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        if (it->status == DownloadStatus::paused || it->status == DownloadStatus::failed)
+            requeueDownload(it->id);
+}
+
+void DownloadManager::setDownloadLimit(int limit)
+{
+    m_limit = std::clamp(limit, kMinLimit, kMaxLimit);
+    if (m_store)
+        launchDetached(m_store->writeDownloadLimit(m_limit), "Download limit write");
+    pumpDownloads();
+    notifyDownloads();
+}
+
+QCoro::Task<> DownloadManager::deleteDownload(QString id)
+{
+    if (indexOf(id) < 0)
+        co_return;
+    const std::shared_ptr<bool> alive = m_alive;
+    std::optional<DownloadCompletion> old;
+    if (std::optional<DownloadJob> job = runningJob(id)) {
+        takeRunningJob(id);
+        old = job->completion();
+        job->cancel();
+    } else if (const auto it = m_pending.constFind(id); it != m_pending.constEnd()) {
+        old = *it;
+    }
+    const int i = indexOf(id);
+    if (i < 0)
+        co_return;
+    const DownloadItem item = m_items.takeAt(i);
+    m_titleTexts.remove(id);
+    saveDownloads();
+    notifyDownloads();
+    const DownloadCompletion step = DownloadCompletion::start(removeFilesOf(item, m_folder, std::move(old)));
+    m_pending.insert(id, step);
+    co_await waitQuietly(step);
+    if (!*alive)
+        co_return;
+    pumpDownloads();
+}
+
+QCoro::Task<> DownloadManager::clearFinishedDownloads()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const QList<DownloadItem> items = downloadItemsSnapshot();
+    for (const DownloadItem& item : items) {
+        if (!isFinishedDownload(item.status))
+            continue;
+        co_await deleteDownload(item.id);
+        if (!*alive)
+            co_return;
+    }
+}
+
+// ---- reading ----
+
+std::optional<DownloadItem> DownloadManager::downloadById(const QString& id) const
+{
+    const int i = indexOf(id);
+    if (i < 0)
+        return std::nullopt;
+    return m_items[i];
 }
 
 int DownloadManager::activeDownloadCount() const
 {
-    return int(std::count_if(m_items.begin(), m_items.end(), [](const DownloadItem& i) {
-        return i.status == DownloadStatus::queued || i.status == DownloadStatus::downloading;
-    }));
+    return int(std::count_if(m_items.begin(), m_items.end(),
+                             [](const DownloadItem& i) { return isActiveDownload(i.status); }));
+}
+
+qint64 DownloadManager::totalReceivedBytes() const
+{
+    qint64 sum = 0;
+    for (const DownloadItem& item : m_items)
+        sum += item.received;
+    return sum;
 }
 
 std::optional<DownloadItem> DownloadManager::downloadFor(const QString& titleId, int season, int episode) const
@@ -63,14 +429,42 @@ QList<DownloadItem> DownloadManager::finishedDownloadsOf(const QString& titleId)
     return out;
 }
 
+// ---- for jobs ----
+
+bool DownloadManager::updateDownload(const QString& id, const std::function<void(DownloadItem&)>& change)
+{
+    const int i = indexOf(id);
+    if (i < 0)
+        return false;
+    change(m_items[i]);
+    return true;
+}
+
+std::optional<QString> DownloadManager::partFilePath(const DownloadItem& item) const
+{
+    const std::optional<QString> dir = m_folder->resolve();
+    if (!dir)
+        return std::nullopt;
+    return downloadFilePath(*dir, downloadFileName(item) + QStringLiteral(".part"));
+}
+
+std::optional<QString> DownloadManager::finishedFilePath(const DownloadItem& item, const QString& extension) const
+{
+    const std::optional<QString> dir = m_folder->resolve();
+    if (!dir)
+        return std::nullopt;
+    return downloadFilePath(*dir, downloadFileName(item) + QLatin1Char('.') + extension);
+}
+
 void DownloadManager::replaceItemsForTest(QList<DownloadItem> items)
 {
     m_items = std::move(items);
+    m_titleTexts.clear();
     Q_EMIT changed();
 }
 
 DownloadManager* initDownloadManager(DownloadCandidatesSource candidates, std::shared_ptr<DownloadsFolder> folder,
-                                     QObject* parent)
+                                     std::shared_ptr<DownloadStore> store, DownloadJobRunner runner, QObject* parent)
 {
-    return new DownloadManager(std::move(candidates), std::move(folder), parent);
+    return new DownloadManager(std::move(candidates), std::move(folder), std::move(store), std::move(runner), parent);
 }

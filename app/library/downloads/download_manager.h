@@ -1,39 +1,21 @@
 #pragma once
 #include "core/base/json.h"
 #include "core/base/shared_result.h"
+#include "core/models/title.h"
+#include "library/downloads/download_item.h"
+#include "library/downloads/download_job.h"
+#include "library/downloads/download_store.h"
 #include "library/downloads/downloads_folder.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
-
-// The state of one download. "Active" means queued or downloading;
-// "finished" means done or handedOff.
-enum class DownloadStatus { queued, downloading, paused, done, failed, handedOff };
-
-// One download: the link it was started from (its identity), the title as the
-// title writer stored it, and where in the title the file belongs.
-struct DownloadItem
-{
-    QString id;                 // id of the link the download was started from
-    Json title = Json::object(); // writeTitle of the title
-    int season = 0;             // 0 for a film
-    int episode = 0;
-    QString quality;            // the link's quality label
-    bool dubbed = false;
-    bool subbed = false;
-    QString size;               // the link's size text, "" when unknown
-    DownloadStatus status = DownloadStatus::queued;
-    QString path;               // the "file:" URI of the finished file, "" until it is finished
-    QString linkId;             // the link whose bytes the partial file holds, "" before a host answered
-};
-
-// The title id of an item: its title's "id" when that is a text, else "".
-QString downloadTitleId(const DownloadItem& item);
 
 // The end of the restore of the stored downloads.
 struct DownloadsRestored
@@ -52,40 +34,99 @@ struct DownloadCandidate
 // downloadCandidates: fresh title details, the item's own link first).
 using DownloadCandidatesSource = std::function<QCoro::Task<QList<DownloadCandidate>>(DownloadItem)>;
 
-// Keeps the list of downloads and notifies its listeners when it changes.
-// The top bar reads downloadItemsSnapshot and activeDownloadCount.
+class DownloadManager;
+
+// The transfer of one item. The manager calls it once the item's previous
+// job or deletion has ended, with the item's id and its job; the runner
+// changes the item through updateDownload, notifies, and returns (or
+// throws) when the transfer has ended, failed or been cancelled. The manager
+// then takes the job out of the running jobs (when it is still the item's
+// job), saves and pumps.
+using DownloadJobRunner = std::function<QCoro::Task<>(DownloadManager& manager, QString itemId, DownloadJob job)>;
+
+// The application's one download manager: the list of downloads (newest
+// first), the limit of transfers at once (1 to 3, default 2), the running
+// jobs, and the list's storage. It notifies (changed) after every change.
+// Everything runs on the UI event loop.
 class DownloadManager : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kDefaultLimit = 2;
+    static constexpr int kMinLimit = 1;
+    static constexpr int kMaxLimit = 3;
 
-    // No items, no running jobs, a limit of 2 parallel transfers. The restore
-    // is not started here: ensureDownloadsLoaded does that.
+    // No items, no running jobs, a limit of 2 and no save pending. The
+    // restore is not started here: ensureDownloadsLoaded does that. Without
+    // a store nothing is read or kept; without a runner the pump starts no
+    // transfer (items stay queued).
     DownloadManager(DownloadCandidatesSource candidates, std::shared_ptr<DownloadsFolder> folder,
+                    std::shared_ptr<DownloadStore> store = nullptr, DownloadJobRunner runner = nullptr,
                     QObject* parent = nullptr);
+    ~DownloadManager() override;
 
     // Starts the restore of the stored downloads at the first call and gives
     // the same pending restore to every later call.
     SharedResult<DownloadsRestored> ensureDownloadsLoaded();
 
+    // ---- the queue ----
+    // The item of the link (made and put first when there is none); unless
+    // it is done, it is queued again (requeueDownload).
+    DownloadItem enqueueDownload(const Title& title, const Link& link);
+    // A paused or failed item (not done, not running) becomes queued with
+    // its error emptied; save, notify, pump.
+    void requeueDownload(const QString& id);
+    // Starts jobs for queued items, oldest first, while fewer jobs run than
+    // the limit; then notifies.
+    void pumpDownloads();
+    // A queued or downloading item becomes paused (speed 0) and its job is
+    // cancelled; save, notify, pump.
+    void pauseDownload(const QString& id);
+    void pauseAllDownloads();
+    // Queues every paused or failed item again, oldest first.
+    void resumeAllDownloads();
+    // The limit clamped to 1..3, stored without waiting; pump, notify.
+    void setDownloadLimit(int limit);
+    // Removes the item at once (cancelling its job) and its files once that
+    // job has ended; completes after the files, then pumps. An unknown id
+    // does nothing.
+    QCoro::Task<> deleteDownload(QString id);
+    // Deletes every done or handed-off item in turn.
+    QCoro::Task<> clearFinishedDownloads();
+
+    // ---- reading ----
+    std::optional<DownloadItem> downloadById(const QString& id) const;
+    // The item of that title, season and episode (0 and 0 for a film): the
+    // first done one in list order, else the first one, else none.
+    std::optional<DownloadItem> downloadFor(const QString& titleId, int season, int episode) const;
     // A copy of the items, newest first.
     QList<DownloadItem> downloadItemsSnapshot() const { return m_items; }
-    // The number of items that are queued or downloading.
-    int activeDownloadCount() const;
-
-    // The item of that title, season and episode (0 and 0 for a film): the
-    // first finished one in list order, else the first one, else none.
-    std::optional<DownloadItem> downloadFor(const QString& titleId, int season, int episode) const;
     // The done items of that title, in list order.
     QList<DownloadItem> finishedDownloadsOf(const QString& titleId) const;
+    // The number of items that are queued or downloading.
+    int activeDownloadCount() const;
+    qint64 totalReceivedBytes() const;
 
     int limit() const { return m_limit; }
     DownloadsFolder& folder() const { return *m_folder; }
     const DownloadCandidatesSource& candidates() const { return m_candidates; }
+    // The ids of the running jobs, oldest started first.
+    QStringList runningDownloadIds() const { return m_runningOrder; }
+    std::optional<DownloadJob> runningJob(const QString& id) const;
 
-    // Puts these items in place of the list and notifies (tests; the
-    // restore of the stored list comes with the download queue).
+    // ---- for jobs ----
+    // Changes the item of that id in place; false when there is none.
+    bool updateDownload(const QString& id, const std::function<void(DownloadItem&)>& change);
+    // Queues a save after the last one: it writes the list as it is when it
+    // runs, and never before the restore has read the stored list.
+    DownloadCompletion saveDownloads();
+    void notifyDownloads() { Q_EMIT changed(); }
+    // <folder>/<name>.part of the item; none without a usable folder.
+    std::optional<QString> partFilePath(const DownloadItem& item) const;
+    // <folder>/<name>.<extension> of the item; none without a usable folder.
+    std::optional<QString> finishedFilePath(const DownloadItem& item, const QString& extension) const;
+
+    // Puts these items in place of the list and notifies (tests).
     void replaceItemsForTest(QList<DownloadItem> items);
 
 Q_SIGNALS:
@@ -93,14 +134,34 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<DownloadsRestored> restoreDownloads();
+    void readStoredItems(const QString& text, bool& isList);
+    QCoro::Task<> runJob(QString id, DownloadJob job, std::optional<DownloadCompletion> previous);
+    QCoro::Task<DownloadEnded> runSave(DownloadCompletion previous);
+    void startJob(DownloadItem& item);
+    void takeRunningJob(const QString& id);
+    int indexOf(const QString& id) const;
 
     DownloadCandidatesSource m_candidates;
     std::shared_ptr<DownloadsFolder> m_folder;
+    std::shared_ptr<DownloadStore> m_store;
+    DownloadJobRunner m_runner;
     QList<DownloadItem> m_items;
+    // The written "title" and "added_at" of each item, kept for the saves.
+    QHash<QString, std::string> m_titleTexts;
+    QHash<QString, DownloadJob> m_running;
+    QStringList m_runningOrder;
+    QHash<QString, DownloadCompletion> m_pending;
     int m_limit = kDefaultLimit;
     std::optional<SharedResult<DownloadsRestored>> m_loaded;
+    // Completes when the restore has read the stored list (or given up).
+    DownloadCompletion m_listRead = DownloadCompletion::pending();
+    DownloadCompletion m_saveChain = DownloadCompletion::ready(DownloadEnded{});
+    bool m_saveWaiting = false; // a save is queued and has not started writing
+    // Shared with running coroutines: false once the manager is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The construction of the manager under its own name.
 DownloadManager* initDownloadManager(DownloadCandidatesSource candidates, std::shared_ptr<DownloadsFolder> folder,
-                                     QObject* parent = nullptr);
+                                     std::shared_ptr<DownloadStore> store = nullptr,
+                                     DownloadJobRunner runner = nullptr, QObject* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "library/downloads/link_rules.h"
-#include "core/base/digits.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 QString flagText(bool value)
@@ -85,7 +85,11 @@ std::optional<Link> chooseLink(const PlayerPrefs& prefs, const QList<Link>& link
     return kept.last();
 }
 
-QString seasonLabel(int season)
+std::optional<double> downloadProgressFraction(const DownloadItem& item)
 {
-    return QStringLiteral("فصل ") + formatPersianDigits(season);
+    if (item.status == DownloadStatus::done)
+        return 1.0;
+    if (item.total < 1)
+        return std::nullopt;
+    return std::clamp(double(item.received) / double(item.total), 0.0, 1.0);
 }

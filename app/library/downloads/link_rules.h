@@ -1,10 +1,11 @@
 #pragma once
 // The small rules every surface that picks a version shares: which links fit
 // an audio preference, which links count as one version, which link best fits
-// a preferred quality, and the label of a season.
+// a preferred quality, and how far a download has come.
 #include "core/models/models_enums.h"
 #include "core/models/player_prefs.h"
 #include "core/models/title.h"
+#include "library/downloads/download_item.h"
 
 #include <QList>
 #include <QString>
@@ -31,5 +32,6 @@ QList<Link> dedupeDownloadLinks(const QList<Link>& links, const std::optional<QS
 std::optional<Link> chooseLink(const PlayerPrefs& prefs, const QList<Link>& links,
                                std::optional<AudioPref> audio = std::nullopt);
 
-// "فصل " and the number in Persian digits.
-QString seasonLabel(int season);
+// How far an item has come: 1 when done, none for a total below 1 byte,
+// else received / total held to 0..1.
+std::optional<double> downloadProgressFraction(const DownloadItem& item);

@@ -4,9 +4,14 @@
 #include <map>
 #include <set>
 
+QString offlineLinkId(const QString& id)
+{
+    return QStringLiteral("offline:") + id;
+}
+
 QString offlineLinkId(const DownloadItem& item)
 {
-    return QStringLiteral("offline:") + item.id;
+    return offlineLinkId(item.id);
 }
 
 Link offlineLinkOf(const DownloadItem& item)

@@ -9,7 +9,8 @@
 #include <QString>
 #include <optional>
 
-// "offline:" followed by the item's id.
+// "offline:" followed by the download's id.
+QString offlineLinkId(const QString& id);
 QString offlineLinkId(const DownloadItem& item);
 
 // The offline link of a finished item: its id, the label "<quality> · دانلود‌شده"

@@ -4,6 +4,7 @@
 // without an id); a season that a reload removes; the audio choice kept in
 // the player preferences; what the rows, the versions sheet and the play
 // button hand to the player; the my-list toggle, Escape and the top bar's tabs.
+#include "catalogue/title/comments_section.h"
 #include "catalogue/title/episode_list.h"
 #include "catalogue/title/episodes_section.h"
 #include "catalogue/title/open_title_page.h"
@@ -20,6 +21,7 @@
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/snack_bar.h"
+#include "kit/lists/bouncing_scroll_area.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -57,7 +59,8 @@ QStringList titleRequests()
     QStringList out;
     for (const Json& r : g_service->log()) {
         const QString path = QString::fromStdString(r.value("path", ""));
-        if (path.startsWith(QLatin1String("/api/v1/titles")))
+        // The comments section's own pages are not the page's requests.
+        if (path.startsWith(QLatin1String("/api/v1/titles")) && !path.endsWith(QLatin1String("/comments")))
             out << QString::fromStdString(r.value("method", "")) + QLatin1Char(' ') + path.mid(7);
     }
     return out;
@@ -202,7 +205,10 @@ private Q_SLOTS:
         // The page shows its title's sections in the page's order.
         const QList<QWidget*> order = page->sectionOrder();
         QCOMPARE(order.first(), static_cast<QWidget*>(page->header()));
-        QVERIFY(order.last()->isAncestorOf(page->detailTable()));
+        // The comments close the page of a title with an id, after the detail table.
+        const bool comments = !title.id.isEmpty();
+        QCOMPARE(order.last()->isAncestorOf(page->comments()), comments);
+        QVERIFY(order[order.size() - (comments ? 2 : 1)]->isAncestorOf(page->detailTable()));
         QCOMPARE(page->showsEpisodes(), way == QLatin1String("stub"));
         QCOMPARE(page->showsRelated(), !title.id.isEmpty());
     }
@@ -295,6 +301,7 @@ private Q_SLOTS:
         QCOMPARE(player.calls[0].start, 0.0);
 
         EpisodeRow* row = nullptr;
+        page->scrollArea()->ensureWidgetVisible(page->episodes(), 0, 0); // rows are built as they come into view
         QTRY_VERIFY((row = page->episodes()->list()->rowFor(episodeRowKey(1, 3))));
         QVERIFY(row->data().showsProgress());
         row->activate();

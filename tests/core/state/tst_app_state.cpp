@@ -283,6 +283,29 @@ private Q_SLOTS:
         QVERIFY(s.homeFeedTitles().isEmpty());
     }
 
+    void downloadsKeptAcrossRestarts()
+    {
+        Rig rig;
+        {
+            AppState& s = rig.start();
+            QCoro::waitFor(s.downloads().ensureDownloadsLoaded().wait());
+            QSignalSpy changed(&s.downloads(), &DownloadManager::changed);
+            s.downloads().enqueueDownload(readTitle(titleJson("t1")), readLink(Json{{"id", "l1"}, {"quality", "720p"}}));
+            QCOMPARE(s.downloads().activeDownloadCount(), 1); // the top bar's count
+            QVERIFY(changed.count() > 0);
+            QCoro::waitFor(s.downloads().saveDownloads().wait());
+        }
+        rig.settle();
+        rig.state.reset();
+        AppState& again = rig.start();
+        QCoro::waitFor(again.downloads().ensureDownloadsLoaded().wait());
+        const QList<DownloadItem> items = again.downloads().downloadItemsSnapshot();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].id, QStringLiteral("l1"));
+        QCOMPARE(downloadTitleId(items[0]), QStringLiteral("t1"));
+        QCOMPARE(items[0].status, DownloadStatus::queued); // no transfer runs it yet
+    }
+
     void restoreReadsEverythingStored()
     {
         Rig rig;

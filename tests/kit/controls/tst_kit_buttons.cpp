@@ -171,6 +171,26 @@ private Q_SLOTS:
         }
     }
 
+    // A text button laid out a couple of pixels under its size hint (as a
+    // dialog's button row may) keeps its whole label: the padding gives way
+    // before the label loses letters.
+    void labelKeptJustUnderTheSizeHint()
+    {
+        const auto factory = [](const Icon&, const QString& l) -> QWidget* {
+            return themedButton(ButtonVariant::text, Icon(), l);
+        };
+        auto button = make(factory, Icon(), QStringLiteral("انصراف"), Qt::RightToLeft);
+        auto bare = make(factory, Icon(), QStringLiteral(" "), Qt::RightToLeft);
+        const QSize natural = button->sizeHint();
+        const QSize squeezed = natural - QSize(3, 0);
+        const QRect whole = differenceBox(renderAt(button.get(), natural), renderAt(bare.get(), natural));
+        const QRect kept = differenceBox(renderAt(button.get(), squeezed), renderAt(bare.get(), squeezed));
+        QVERIFY(!whole.isEmpty());
+        QVERIFY2(std::abs(kept.width() - whole.width()) <= 1,
+                 qPrintable(QStringLiteral("label %1 px wide at its size, %2 px when squeezed")
+                                .arg(whole.width()).arg(kept.width())));
+    }
+
     // Enter (either key) and Space activate every kind of control once.
     void activationKeys_data()
     {

@@ -1,5 +1,5 @@
 // The version rules: which links fit an audio preference, one link per
-// version, the link to start with, and the season label.
+// version, the link to start with, and how far a download has come.
 #include "library/downloads/link_rules.h"
 #include "support/store_folder.h"
 
@@ -149,10 +149,28 @@ private Q_SLOTS:
         QVERIFY(!chooseLink(defaultPlayerPrefs(), {}));
     }
 
-    void seasonLabels()
+    void progressFraction_data()
     {
-        QCOMPARE(seasonLabel(3), QStringLiteral("فصل ۳"));
-        QCOMPARE(seasonLabel(12), QStringLiteral("فصل ۱۲"));
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<double>("fraction"); // -1 for none
+        QTest::newRow("done") << "done" << qint64(0) << qint64(0) << 1.0;
+        QTest::newRow("unknown total") << "downloading" << qint64(50) << qint64(0) << -1.0;
+        QTest::newRow("a quarter") << "paused" << qint64(25) << qint64(100) << 0.25;
+        QTest::newRow("more than the total") << "downloading" << qint64(150) << qint64(100) << 1.0;
+    }
+    void progressFraction()
+    {
+        QFETCH(QString, status);
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        QFETCH(double, fraction);
+        DownloadItem item;
+        item.status = *downloadStatusNamed(Json(toStd(status)));
+        item.received = received;
+        item.total = total;
+        QCOMPARE(downloadProgressFraction(item), fraction < 0 ? std::nullopt : std::optional<double>(fraction));
     }
 };
 

@@ -136,6 +136,44 @@ private Q_SLOTS:
         QCOMPARE(data(done)["ticket"]["status"].get<std::string>(), std::string("closed"));
     }
 
+    void adminPathsNeedStaff_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("stats") << QByteArray("GET") << QStringLiteral("/api/v1/admin/stats");
+        QTest::newRow("a path no route names") << QByteArray("DELETE") << QStringLiteral("/api/v1/admin/users/7");
+        QTest::newRow("the area itself") << QByteArray("GET") << QStringLiteral("/api/v1/admin");
+    }
+    void adminPathsNeedStaff()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QCOMPARE(m_service.call(method, path).status, 401);
+        const std::string viewer = signIn("viewer", "viewer-pass-1")["access_token"];
+        const auto refused = m_service.call(method, path, {}, {{"Authorization", bearer(viewer)}});
+        QCOMPARE(refused.status, 403);
+        QCOMPARE(errorCode(refused), std::string("forbidden"));
+        for (const auto& [who, password] : {std::pair{"staff", "staff-pass-1"}, std::pair{"moderator", "moderator-pass-1"}}) {
+            const std::string token = signIn(who, password)["access_token"];
+            const int status = m_service.call(method, path, {}, {{"Authorization", bearer(token)}}).status;
+            QVERIFY2(status != 401 && status != 403, who);
+        }
+    }
+
+    void adminStatsInTheDataFilesOrder()
+    {
+        const std::string staff = signIn("staff", "staff-pass-1")["access_token"];
+        const Json stats = data(m_service.call("GET", "/api/v1/admin/stats", {}, {{"Authorization", bearer(staff)}}));
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : stats.items())
+            keys.push_back(key);
+        QVERIFY(keys.size() > 4);
+        QCOMPARE(keys.front(), std::string("titles"));
+        QCOMPARE(keys.back(), std::string("per_source"));
+        QVERIFY(stats["crawler_version"].is_string());
+        QVERIFY(stats["per_source"].is_array());
+    }
+
     void ranges_data()
     {
         QTest::addColumn<QByteArray>("range");

@@ -1,0 +1,52 @@
+#include "catalogue/title/series_alert_button.h"
+#include "catalogue/title/title_reactions.h"
+#include "core/base/launch.h"
+#include "core/state/app_state.h"
+
+#include <QPointer>
+
+SeriesAlertButton::SeriesAlertButton(const Title& title, QWidget* parent)
+    : PillButton(Icon(), QString(), parent)
+    , m_title(title)
+{
+    setTint(Palette::warning);
+    QPointer<SeriesAlertButton> self(this);
+    setOnTap([self] {
+        if (self)
+            launchDetached(toggleSeriesAlert(self, self->m_title), "Series alert");
+    });
+    rebuild();
+}
+
+void SeriesAlertButton::setTitle(const Title& title)
+{
+    m_title = title;
+    rebuild();
+}
+
+void SeriesAlertButton::showEvent(QShowEvent* event)
+{
+    PillButton::showEvent(event);
+    if (m_bound)
+        return;
+    QPointer<SeriesAlertButton> self(this);
+    AppState* state = watchAppState(this, StateArea::library, [self] {
+        if (self)
+            self->rebuild();
+    });
+    if (!state)
+        return;
+    m_bound = true;
+    rebuild();
+    launchDetached(loadSeriesAlert(*state, m_title), "Series alert flag");
+}
+
+void SeriesAlertButton::rebuild()
+{
+    const AppState* state = appStateOf(this);
+    const bool on = state && state->alertFlagFor(m_title).value_or(false);
+    setIcon(Icon(on ? "notifications_active" : "notifications_none"));
+    setLabel(on ? QStringLiteral("خبرتان می\u200Cکنیم") : QStringLiteral("خبرم کن"));
+    setAccessibleName(on ? QStringLiteral("خبرتان می\u200Cکنیم") : QStringLiteral("خبرم کن"));
+    setSelected(on);
+}
