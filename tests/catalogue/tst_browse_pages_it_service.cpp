@@ -6,6 +6,7 @@
 #include "catalogue/browse_skeleton.h"
 #include "catalogue/collection_page.h"
 #include "catalogue/feeds_page.h"
+#include "catalogue/rows/row_actions.h"
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "core/models/home_feed.h"
@@ -189,6 +190,25 @@ private Q_SLOTS:
         auto* empty = qobject_cast<EmptyState*>(page->emptyView());
         QCOMPARE(empty->title(), home ? BrowsePage::kEmptyHomeTitle : BrowsePage::kEmptyKindTitle);
         QCOMPARE(empty->body(), BrowsePage::kEmptyBody);
+    }
+
+    // A row's see-all pushes the collection page of its title and query.
+    void seeAllOpensTheCollection()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
+        QWidget* base = rig.open(new QWidget);
+        QVERIFY(!seeAllAction(std::nullopt, QStringLiteral("ردیف"), base));
+        const auto action = seeAllAction(FilterMap{{"sort", "rating"}, {"kind", "series"}}, QStringLiteral("سریال‌ها"), base);
+        QVERIFY(action);
+        action();
+        QTRY_VERIFY(qobject_cast<CollectionPage*>(rig.navigator->topRoute()->page()));
+        auto* page = qobject_cast<CollectionPage*>(rig.navigator->topRoute()->page());
+        QCOMPARE(page->title(), QStringLiteral("سریال‌ها"));
+        const QueryMap expected{{"sort", "rating"}, {"kind", "series"}};
+        QCOMPARE(page->query(), expected);
+        QTRY_VERIFY(!page->grid()->isLoading());
+        QVERIFY(!page->grid()->failureText());
+        QVERIFY(page->grid()->titles().size() > 0);
     }
 
     void collectionSubtitle_data()
