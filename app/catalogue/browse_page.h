@@ -20,6 +20,18 @@ public:
     BrowsePage(ScrollController* controller, std::optional<MediaType> kind, QWidget* parent = nullptr);
     std::optional<MediaType> kind() const { return m_kind; }
     HomeRowList* rowList() const { return m_list; }
+    const BrowsePageState& state() const { return m_state; }
+
+    static constexpr int kNearTop = 160;
+    static const QString kLoadFailedTitle;
+    static const QString kRetryLabel;
+    static const QString kEmptyHomeTitle;
+    static const QString kEmptyKindTitle;
+    static const QString kEmptyBody;
+    // The hero height h for a window height.
+    static qreal heroHeightFor(qreal windowHeight);
+    // The visible part of the hero on wide windows.
+    static constexpr qreal kVisibleHeroShare = 0.92;
 
 protected:
     void refresh() override;
@@ -27,6 +39,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Rebuilds when the page crosses the near-top line.
+    void scrollChanged();
+
     std::optional<MediaType> m_kind;
     BrowsePageState m_state;
     QPointer<HomeRowList> m_list;

@@ -25,6 +25,7 @@
 //   POST /__service/set     → changes settings at run time, e.g.
 //        {"access_ttl_seconds": 1}, {"ticket_count": 45}, {"extra_titles": 60},
 //        {"otp_resend_seconds": 0}, {"captcha_required": true},
+//        {"empty_feeds": ["airing"]} (those feeds answer with no titles),
 //        {"rotate_refresh_tokens": false} (a refresh hands back the same refresh token),
 //        {"logout_requires_bearer": true} (logout answers 401 without a valid access
 //        token); the same keys may stand in the data file's "settings"; and the actions

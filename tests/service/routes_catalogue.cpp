@@ -78,7 +78,9 @@ void feed(Ctx& c)
     catalogue::Query query;
     for (const auto& [k, v] : c.st.feeds[key].items())
         query[k] = v.is_string() ? v.get<std::string>() : v.dump();
-    const auto picked = catalogue::select(c.st, query);
+    auto picked = catalogue::select(c.st, query);
+    if (c.st.settings.emptyFeeds.count(key))
+        picked.clear();
     svc::sendData(c.res, catalogue::titlePage(c.st, picked, svc::paging(c.req)));
 }
 

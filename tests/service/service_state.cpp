@@ -28,6 +28,7 @@ Json Settings::toJson() const
                 {"login_window_seconds", loginWindowSeconds},
                 {"ticket_count", ticketCount < 0 ? Json() : Json(ticketCount)},
                 {"extra_titles", extraTitles},
+                {"empty_feeds", emptyFeeds},
                 {"rotate_refresh_tokens", rotateRefreshTokens},
                 {"logout_requires_bearer", logoutRequiresBearer}};
 }
@@ -84,6 +85,17 @@ void Settings::apply(const Json& o)
             throw wrong("ticket_count");
     }
     integer("extra_titles", extraTitles);
+    if (auto it = o.find("empty_feeds"); it != o.end()) {
+        if (!it->is_array())
+            throw wrong("empty_feeds");
+        std::set<std::string> keys;
+        for (const Json& k : *it) {
+            if (!k.is_string())
+                throw wrong("empty_feeds");
+            keys.insert(k.get<std::string>());
+        }
+        emptyFeeds = std::move(keys);
+    }
     extraTitles = std::clamp(extraTitles, 0, 5000);
 }
 

@@ -6,6 +6,8 @@
 // the state, never while they sleep or stream.
 #include "common.h"
 
+#include <set>
+
 #include <atomic>
 #include <deque>
 #include <map>
@@ -30,6 +32,7 @@ struct Settings
     std::int64_t loginWindowSeconds = 300;
     int ticketCount = -1; // >= 0: every non-staff user has exactly this many generated tickets
     int extraTitles = 0;  // generated titles appended to the catalogue
+    std::set<std::string> emptyFeeds; // feed keys that answer with no titles
     bool rotateRefreshTokens = true;    // a refresh consumes its refresh token and hands out a new one
     bool logoutRequiresBearer = false;  // POST /auth/logout answers 401 without a valid access token
 

@@ -136,7 +136,7 @@ GenreWorldCard::GenreWorldCard(const GenreWorldEntry& entry, const GenreCardSize
     setRingRadius(kRadius);
     setAccessibleName(m_name.text());
     QPointer<GenreWorldCard> self(this);
-    const std::function<void()> seeAll = seeAllAction(entry.seeAll);
+    const std::function<void()> seeAll = seeAllAction(entry.seeAll, entry.title, this);
     setOnTap([self, seeAll] {
         if (!self)
             return;

@@ -461,7 +461,7 @@ void CarouselRing::mouseReleaseEvent(QMouseEvent* event)
 
 HotCarousel::HotCarousel(const HotCarouselData& data, QWidget* parent)
     : QWidget(parent)
-    , m_heading(new RowHeading(data.title, hotStyle(), kHotSubtitle, seeAllAction(data.seeAll), this))
+    , m_heading(new RowHeading(data.title, hotStyle(), kHotSubtitle, seeAllAction(data.seeAll, data.title, this), this))
     , m_glow(new CarouselGlow(this))
     , m_ring(new CarouselRing(this, this))
     , m_details(new CarouselDetails(this))
@@ -483,7 +483,7 @@ HotCarousel::HotCarousel(const HotCarouselData& data, QWidget* parent)
 
 void HotCarousel::setData(const HotCarouselData& data)
 {
-    m_heading->update(data.title, hotStyle(), kHotSubtitle, seeAllAction(data.seeAll));
+    m_heading->update(data.title, hotStyle(), kHotSubtitle, seeAllAction(data.seeAll, data.title, this));
     QStringList before, after;
     for (const Title& t : m_titles)
         before << t.id;

@@ -1,10 +1,11 @@
 #include "catalogue/rows/row_actions.h"
 
+#include "catalogue/collection_page.h"
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "kit/layers/fade_scale_route.h"
 
-#include <QDebug>
 #include <QPointer>
 
 void openTitleFrom(QWidget* context, const Title& title, std::optional<PosterHeroSpec> hero)
@@ -27,13 +28,19 @@ void removeProgressFrom(QWidget* context, const Title& title)
         state->removeProgress(title);
 }
 
-std::function<void()> seeAllAction(const SeeAllQuery& query)
+namespace {
+QCoro::Task<> openCollection(QWidget* context, QString title, QueryMap query)
 {
-    if (!query)
+    co_await pushFadeScale(context, new CollectionPage(std::move(title), std::move(query), appStateOf(context)));
+}
+} // namespace
+
+std::function<void()> seeAllAction(const SeeAllQuery& query, const QString& title, QWidget* context)
+{
+    if (!query || !context)
         return {};
-    QStringList parts;
+    QueryMap map;
     for (const FilterMap::Entry& e : query->entries())
-        parts << e.first + QLatin1Char('=') + e.second;
-    const QString text = parts.join(QLatin1Char('&'));
-    return [text] { qDebug().noquote() << "See all:" << text; };
+        map.emplace_back(e.first, e.second);
+    return [context, title, map] { launchDetached(openCollection(context, title, map), "Open a collection page"); };
 }

@@ -13,6 +13,7 @@ void openTitleFrom(QWidget* context, const Title& title, std::optional<PosterHer
 void playTitleFrom(QWidget* context, const Title& title);
 void removeProgressFrom(QWidget* context, const Title& title);
 
-// The see-all action of a row: none without a query; until collection pages
-// open, it writes the query as a debug line.
-std::function<void()> seeAllAction(const SeeAllQuery& query);
+// The see-all action of a row: none without a query; otherwise it pushes the
+// collection page of `title` and the query over `context`'s navigator. The
+// action belongs to views inside `context`, so it never outlives it.
+std::function<void()> seeAllAction(const SeeAllQuery& query, const QString& title, QWidget* context);

@@ -227,7 +227,7 @@ void SpotlightDetails::paintEvent(QPaintEvent*)
 SpotlightRow::SpotlightRow(const SpotlightRowData& data, QWidget* parent)
     : QWidget(parent)
     , m_data(data)
-    , m_heading(new RowHeading(data.title, data.style, data.subtitle, seeAllAction(data.seeAll), this))
+    , m_heading(new RowHeading(data.title, data.style, data.subtitle, seeAllAction(data.seeAll, data.title, this), this))
     , m_strip(new RowStrip(this))
     , m_backdropFade(this, 1.0, [this] { update(); })
     , m_detailsSwap(this, 1.0, [this] { exchange(); })
@@ -252,7 +252,7 @@ void SpotlightRow::setData(const SpotlightRowData& data)
 {
     const QString currentId = m_data.titles.value(m_current).id;
     m_data = data;
-    m_heading->update(data.title, data.style, data.subtitle, seeAllAction(data.seeAll));
+    m_heading->update(data.title, data.style, data.subtitle, seeAllAction(data.seeAll, data.title, this));
     rebuildStrip();
     // Keep the current title where it still is in the row.
     int index = 0;

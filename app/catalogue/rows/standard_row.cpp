@@ -40,7 +40,7 @@ TiltCard* posterCard(const Title& title, qreal width, std::optional<QString> bad
 // ---- StandardRow ----
 
 StandardRow::StandardRow(const StandardRowData& data, qreal posterWidth, QWidget* parent)
-    : TitledScrollRow(new RowHeading(data.title, data.style, data.subtitle, seeAllAction(data.seeAll)),
+    : TitledScrollRow(new RowHeading(data.title, data.style, data.subtitle, seeAllAction(data.seeAll, data.title, this)),
                       int(data.titles.size()), posterWidth, {}, captionedRowHeight(posterWidth), parent)
     , m_data(data)
     , m_posterWidth(posterWidth)
@@ -66,14 +66,14 @@ void StandardRow::setData(const StandardRowData& data, qreal posterWidth)
 {
     m_data = data;
     m_posterWidth = posterWidth;
-    heading()->update(data.title, data.style, data.subtitle, seeAllAction(data.seeAll));
+    heading()->update(data.title, data.style, data.subtitle, seeAllAction(data.seeAll, data.title, this));
     setItems(int(m_data.titles.size()), posterWidth, builder(), captionedRowHeight(posterWidth));
 }
 
 // ---- TopTenRow ----
 
 TopTenRow::TopTenRow(const TopTenRowData& data, qreal posterWidth, QWidget* parent)
-    : TitledScrollRow(new RowHeading(data.title, topTenStyle(), kTopTenSubtitle, seeAllAction(data.seeAll)), 0,
+    : TitledScrollRow(new RowHeading(data.title, topTenStyle(), kTopTenSubtitle, seeAllAction(data.seeAll, data.title, this)), 0,
                       topTenSlot(posterWidth).width, {}, captionedRowHeight(posterWidth), parent)
     , m_titles(data.titles.mid(0, kTopTenMost))
     , m_posterWidth(posterWidth)
@@ -97,7 +97,7 @@ void TopTenRow::setData(const TopTenRowData& data, qreal posterWidth)
 {
     m_titles = data.titles.mid(0, kTopTenMost);
     m_posterWidth = posterWidth;
-    heading()->update(data.title, topTenStyle(), kTopTenSubtitle, seeAllAction(data.seeAll));
+    heading()->update(data.title, topTenStyle(), kTopTenSubtitle, seeAllAction(data.seeAll, data.title, this));
     setItems(int(m_titles.size()), topTenSlot(posterWidth).width, builder(), captionedRowHeight(posterWidth));
 }
 

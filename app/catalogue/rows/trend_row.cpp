@@ -233,7 +233,7 @@ void TrendCard::paintCard(QPainter& p)
 // ---- TrendRow ----
 
 TrendRow::TrendRow(const TrendRowData& data, qreal windowWidth, QWidget* parent)
-    : TitledScrollRow(new RowHeading(data.title, trendStyle(), std::nullopt, seeAllAction(data.seeAll)), 0,
+    : TitledScrollRow(new RowHeading(data.title, trendStyle(), std::nullopt, seeAllAction(data.seeAll, data.title, this)), 0,
                       trendCardSize(windowWidth).width, {}, trendCardSize(windowWidth).height, parent)
 {
     setData(data, windowWidth);
@@ -255,6 +255,6 @@ void TrendRow::setData(const TrendRowData& data, qreal windowWidth)
 {
     m_titles = data.titles;
     m_size = trendCardSize(windowWidth);
-    heading()->update(data.title, trendStyle(), std::nullopt, seeAllAction(data.seeAll));
+    heading()->update(data.title, trendStyle(), std::nullopt, seeAllAction(data.seeAll, data.title, this));
     setItems(int(m_titles.size()), m_size.width, builder(), m_size.height);
 }

@@ -138,6 +138,18 @@ QCoro::Task<TitlePage> fetchTitlePage(ApiClient& client, QString path, QueryMap 
     co_return page;
 }
 
+QCoro::Task<TitlePage> fetchFeedTitlePage(ApiClient& client, QString feedKey, int offset)
+{
+    TitlePage page = co_await fetchTitlePage(client, joinPath({QStringLiteral("feeds"), feedKey}), {}, offset);
+    co_return page;
+}
+
+QCoro::Task<TitlePage> fetchCatalogueTitlePage(ApiClient& client, QueryMap query, int offset)
+{
+    TitlePage page = co_await fetchTitlePage(client, QStringLiteral("/titles"), std::move(query), offset);
+    co_return page;
+}
+
 QCoro::Task<TitlePage> fetchSearchTitlePage(ApiClient& client, QString query)
 {
     QueryMap map;

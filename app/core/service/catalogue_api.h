@@ -74,6 +74,14 @@ QueryMap titlePageQuery(const QueryMap& query, int offset);
 QCoro::Task<TitlePage> fetchTitlePage(ApiClient& client, QString path = QStringLiteral("/titles"),
                                       QueryMap query = {}, int offset = 0);
 
+// A page of one of the service's feeds ("latest", "trending", "top", "coming",
+// "airing"), asked by its key.
+QCoro::Task<TitlePage> fetchFeedTitlePage(ApiClient& client, QString feedKey, int offset);
+
+// A page of the catalogue's titles filtered and sorted by `query` (the query
+// of a row's see-all page, or the admin picker's).
+QCoro::Task<TitlePage> fetchCatalogueTitlePage(ApiClient& client, QueryMap query, int offset);
+
 // The first page of the catalogue's search: "/search" with "q" when the
 // query is not empty.
 QCoro::Task<TitlePage> fetchSearchTitlePage(ApiClient& client, QString query);

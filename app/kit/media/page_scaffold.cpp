@@ -200,6 +200,7 @@ PageScaffold::PageScaffold(PageScaffoldSpec spec, QWidget* parent)
     m_title->setMaxLines(1);
     m_title->setSoftWrap(false);
     titleColumn->addWidget(m_title);
+    m_titleColumn = titleColumn;
     if (!m_spec.subtitle.isEmpty()) {
         m_subtitle = new TextView(m_spec.subtitle, textStyle(13, 400, Palette::textSecondary));
         m_subtitle->setMaxLines(1);
@@ -248,6 +249,23 @@ PageScaffold::PageScaffold(PageScaffoldSpec spec, QWidget* parent)
     applyWidthClass();
     applyStartAlign();
     placeChildren();
+}
+
+void PageScaffold::setSubtitle(const QString& subtitle)
+{
+    m_spec.subtitle = subtitle;
+    if (!m_subtitle) {
+        if (subtitle.isEmpty())
+            return;
+        m_subtitle = new TextView(subtitle, textStyle(13, 400, Palette::textSecondary));
+        m_subtitle->setMaxLines(1);
+        m_subtitle->setSoftWrap(false);
+        m_subtitle->setAlign(startAlignFor(layoutDirection()));
+        m_titleColumn->addWidget(m_subtitle);
+        return;
+    }
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
 void PageScaffold::applyStartAlign()

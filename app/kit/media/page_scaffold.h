@@ -50,6 +50,8 @@ public:
     QWidget* backButton() const { return m_back; }
     TextView* titleView() const { return m_title; }
     TextView* subtitleView() const { return m_subtitle; }
+    // A subtitle learnt later (such as a count once it is known).
+    void setSubtitle(const QString& subtitle);
     IconBadge* iconBadge() const { return m_badge; }
     QWidget* body() const { return m_spec.body; }
     LoadingBackdrop* backdrop() const { return m_backdrop; }
@@ -68,6 +70,7 @@ private:
     bool m_compact = false;
     bool m_classKnown = false;
     LoadingBackdrop* m_backdrop;
+    QBoxLayout* m_titleColumn = nullptr;
     QWidget* m_column;
     QWidget* m_header = nullptr;
     QHBoxLayout* m_headerRow = nullptr;

@@ -33,6 +33,19 @@ void StaggeredGrid::setTitles(QList<Title> titles)
     updateCells();
 }
 
+void StaggeredGrid::setCellGeometry(qreal maxCellWidth, qreal gap)
+{
+    maxCellWidth = qMax<qreal>(1, maxCellWidth);
+    gap = qMax<qreal>(0, gap);
+    if (maxCellWidth == m_maxCellWidth && gap == m_gap)
+        return;
+    m_maxCellWidth = maxCellWidth;
+    m_gap = gap;
+    dropAllCells();
+    updateGeometry();
+    updateCells();
+}
+
 int StaggeredGrid::columnCountFor(qreal width, qreal maxCellWidth, qreal gap)
 {
     if (!(width > 0))

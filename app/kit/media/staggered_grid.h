@@ -32,6 +32,8 @@ public:
     // Handed to every card: what opening a title leads to.
     void setOnOpen(TiltCard::OpenIntent onOpen) { m_onOpen = std::move(onOpen); }
     const QList<Title>& titles() const { return m_titles; }
+    // Another cell geometry (the window changed its width class); cells are built again.
+    void setCellGeometry(qreal maxCellWidth, qreal gap);
 
     // Geometry for a width.
     static int columnCountFor(qreal width, qreal maxCellWidth, qreal gap);

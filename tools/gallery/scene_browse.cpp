@@ -1,0 +1,114 @@
+// The new-and-hot tab's feeds and a row's collection page against a service:
+//   feeds --origin URL --key KEY [--more N]
+//   collection --origin URL --title TEXT --query JSON [--more N]
+// --more N taps the load-more button N times; --wait-ms N waits at most N ms
+// for the posters' pictures once the loads have ended.
+#include "gallery/gallery.h"
+
+#include "catalogue/collection_page.h"
+#include "catalogue/feeds_page.h"
+#include "core/base/launch.h"
+#include "core/service/secret_store.h"
+#include "core/shell/app_main.h"
+#include "core/shell/app_root.h"
+#include "core/shell/home_shell.h"
+#include "core/state/app_state.h"
+#include "kit/layers/fade_scale_route.h"
+#include "kit/layers/navigator.h"
+#include "kit/media/app_network_image.h"
+#include "kit/media/paged_title_grid.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace {
+std::unique_ptr<LocalStore> browseStore()
+{
+    static QTemporaryDir folder;
+    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("app")));
+}
+
+QCoro::Task<> waitFor(std::function<bool()> done, int timeoutMs)
+{
+    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
+        co_await Gallery::settle(20);
+}
+
+QList<NetworkImage*> gridPictures(QWidget* root)
+{
+    QList<NetworkImage*> out;
+    for (AppNetworkImage* image : root->findChildren<AppNetworkImage*>())
+        if (image->image())
+            out << image->image();
+    return out;
+}
+
+QCoro::Task<HomeShell*> shownShell(const SceneArgs& args, std::unique_ptr<QWidget>& holder)
+{
+    if (args.origin.isEmpty())
+        throw std::runtime_error("this scene needs --origin");
+    prepareApplication(*qApp);
+    auto* state = new AppState(browseStore());
+    co_await state->restored().wait();
+    co_await waitFor([state] { return !state->homeLoading(); }, 10000);
+    auto* root = new AppRoot(state, kHomeRoute);
+    state->setParent(root);
+    holder.reset(root);
+    root->resize(args.size);
+    root->show();
+    co_await Gallery::settle(50);
+    Route* route = root->navigator()->topRoute();
+    auto* shell = route ? qobject_cast<HomeShell*>(route->page()) : nullptr;
+    if (!shell)
+        throw std::runtime_error("the shell did not open");
+    shell->setContentFadeMs(0);
+    co_return shell;
+}
+
+// Waits for the grid's load, then taps load-more `more` times.
+QCoro::Task<> loadPages(QPointer<PagedTitleGrid> grid, int more)
+{
+    co_await waitFor([grid] { return !grid || !grid->isLoading(); }, 10000);
+    for (int i = 0; i < more && grid && grid->footerState() == PagedTitleGrid::FooterState::more; ++i) {
+        grid->loadMoreTitles();
+        co_await waitFor([grid] { return !grid || !grid->isLoading(); }, 10000);
+    }
+}
+} // namespace
+
+QV_GALLERY_SCENE("feeds", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    std::unique_ptr<QWidget> holder;
+    HomeShell* shell = co_await shownShell(args, holder);
+    shell->selectTab(Tab::newHot);
+    co_await Gallery::settle(100);
+    auto* page = qobject_cast<FeedsPage*>(shell->pageFor(Tab::newHot));
+    if (!page)
+        throw std::runtime_error("the feeds page is missing");
+    co_await waitFor([page] { return page->grid() != nullptr; }, 5000);
+    page->chooseFeed(args.value(QStringLiteral("key"), QStringLiteral("latest")));
+    co_await loadPages(page->grid(), args.intValue(QStringLiteral("more"), 0));
+    co_await Gallery::settle(500);
+    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), gridPictures);
+    co_return holder;
+});
+
+QV_GALLERY_SCENE("collection", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    std::unique_ptr<QWidget> holder;
+    HomeShell* shell = co_await shownShell(args, holder);
+    QueryMap query;
+    const Json given = parseJsonBytes(args.value(QStringLiteral("query"), QStringLiteral("{}")).toUtf8());
+    if (given.is_object())
+        for (const auto& [k, v] : given.items())
+            query.emplace_back(QString::fromStdString(k),
+                               QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump()));
+    auto* page = new CollectionPage(args.value(QStringLiteral("title"), QStringLiteral("همه")), query,
+                                    appStateOf(shell));
+    QPointer<PagedTitleGrid> grid = page->grid();
+    launchDetached([](QWidget* context, QWidget* p) -> QCoro::Task<> { co_await pushFadeScale(context, p); }(shell, page),
+                   "Open a collection page");
+    co_await loadPages(grid, args.intValue(QStringLiteral("more"), 0));
+    co_await Gallery::settle(700); // the route's fade
+    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), gridPictures);
+    co_return holder;
+});
