@@ -26,6 +26,8 @@ public:
     bool opaque = false;
 
 protected:
+    // Presses inside the panel stay in it (they never reach the dim layer).
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

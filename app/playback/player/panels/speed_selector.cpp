@@ -64,6 +64,11 @@ int SpeedSelector::stopAt(qreal x) const
     return -1;
 }
 
+void SpeedSelector::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 void SpeedSelector::mouseReleaseEvent(QMouseEvent* event)
 {
     const int i = stopAt(event->position().x());

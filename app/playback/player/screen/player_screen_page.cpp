@@ -181,6 +181,12 @@ void PlayerScreenPage::showEvent(QShowEvent* event)
         if (overrides && overrides->onEngineCreated)
             overrides->onEngineCreated(m_engine);
         m_engine->start();
+        // The media's own text subtitle lines, drawn by the screen in the subtitle style.
+        if (MediaPlayer* media = m_engine->mediaPlayer())
+            connect(media, &MediaPlayer::subtitleLinesChanged, this, [this](const QStringList& lines) {
+                if (m_mediaSubtitles && m_engine)
+                    m_mediaSubtitles->setMediaLines(lines.join(QLatin1Char('\n')), m_engine->subtitleDirection);
+            });
     });
     // The teardown runs as soon as the page's route leaves, not when it is gone.
     if (Navigator* navigator = Navigator::of(this)) {

@@ -87,10 +87,11 @@ Title series(int seasons = 1)
 // A navigator window whose player pages play on fake media players.
 struct Rig
 {
-    NavigatorWindow win{NavigatorWindowSetup{QSize(1280, 720)}};
     QList<QPointer<FakeMediaPlayer>> medias;
     qint64 durationMs = 45 * kMinute;
     QStringList events; // the teardown's steps as they happen
+    // Last, so its pages (and their engines, which report here) go first.
+    NavigatorWindow win{NavigatorWindowSetup{QSize(1280, 720)}};
 
     Rig()
     {
@@ -376,6 +377,8 @@ private Q_SLOTS:
         QCOMPARE(c->rate, 2.0);
         QCOMPARE(speed->selectedIndex(), 5);
         QCOMPARE(rig.media()->speed, 2.0);
+        // A click inside the panel leaves it open.
+        QCOMPARE(c->panel, PlayerPanel::settings);
         // Seek steps: 10 selected by default; a tap on 30 sets it.
         QVERIFY(panel->stepOptions()[1]->isSelected());
         panel->stepOptions()[3]->activate();
