@@ -225,10 +225,9 @@ QV_GALLERY_SCENE("player-overlay", [](SceneArgs args) -> QCoro::Task<std::unique
     auto* page = qobject_cast<PlayerScreenPage*>(h.navigator->topRoute()->page());
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 5000 && page && page->controller() &&
-           page->controller()->phase != (phase == QLatin1String("error") ? PlayerPhase::error : PlayerPhase::playing)) {
-        if (phase == QLatin1String("loading") && page->controller()->phase == PlayerPhase::connecting &&
-            waited.elapsed() > 300)
+    const PlayerPhase target = phase == QLatin1String("error") ? PlayerPhase::error : PlayerPhase::playing;
+    while (waited.elapsed() < 5000 && page && (!page->controller() || page->controller()->phase != target)) {
+        if (phase == QLatin1String("loading") && waited.elapsed() > 500)
             break;
         co_await Gallery::settle(50);
     }

@@ -110,7 +110,7 @@ void OverlayButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = m_active ? Palette::brandRed : Palette::white;
     if (!m_content)
-        paintIcon(painter, iconBox(), m_icon, m_iconSize, color, QGuiApplication::layoutDirection());
+        paintIcon(painter, iconBox(), m_icon, m_iconSize, color, layoutDirection());
     if (m_hasCaption) {
         const QRectF box(0, iconBox().bottom() + kCaptionGap, width(), m_caption.lineHeight());
         m_caption.paint(painter, box, color);
