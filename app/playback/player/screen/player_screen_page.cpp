@@ -79,16 +79,19 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
             m_picture = overrides->pictureFactory(m_videoArea);
             if (m_picture) {
                 m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-                m_picture->hide();
+                m_backdrop->raise();
             }
         }
     } else {
         factory = [this](QObject* parent) -> MediaPlayer* {
             auto* player = new MpvMediaPlayer(MpvMediaPlayer::Output::video, parent);
+            // Shown at once (under the backdrop until playback starts): libmpv
+            // needs the view's OpenGL context before the media opens.
             m_video = new MpvVideoView(player, m_videoArea);
             m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_video->hide();
             m_picture = m_video.data();
+            m_picture->show();
+            m_backdrop->raise();
             place();
             return player;
         };
@@ -320,8 +323,7 @@ void PlayerScreenPage::rebuild()
     if (!c || m_black || !m_overlay)
         return;
     const bool playingPhase = c->phase == PlayerPhase::playing;
-    if (m_picture)
-        m_picture->setVisible(c->started);
+    // The backdrop covers the picture until playback starts.
     m_backdrop->setVisible(!c->started);
     m_backdrop->setVeiled(!playingPhase);
     static_cast<BrightnessVeil*>(m_veil)->setBrightness(c->brightness);
