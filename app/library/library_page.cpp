@@ -366,7 +366,7 @@ QWidget* LibraryPage::buildHistory()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Spacing::xl);
     QPointer<LibraryPage> self(this);
-    auto* clear = new ChipButton(Icon("sweep"), QStringLiteral("پاک کردن تاریخچه"), [self] {
+    auto* clear = new ChipButton(Icon("delete_sweep"), QStringLiteral("پاک کردن تاریخچه"), [self] {
         if (self)
             self->askToClearHistory();
     });

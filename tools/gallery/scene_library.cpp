@@ -14,6 +14,7 @@
 #include "core/shell/app_root.h"
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
+#include "kit/layers/navigator.h"
 #include "kit/media/app_network_image.h"
 #include "kit/media/continue_watching_card.h"
 #include "kit/media/paged_title_grid.h"
