@@ -21,7 +21,8 @@
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/open_player.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_page.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/screen/player_screen_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -209,7 +210,7 @@ int main(int argc, char** argv)
         clock.start();
         open();
         waitFor([&] {
-            auto* page = qobject_cast<PlayerEnginePage*>(navigator->topRoute()->page());
+            auto* page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());
             if (page && page->videoView() && !page->property("benchWatched").toBool()) {
                 page->setProperty("benchWatched", true);
                 QObject::connect(page->videoView(), &MpvVideoView::frameShown, page, [&] { shown = true; },
@@ -246,7 +247,7 @@ int main(int argc, char** argv)
             const OpenPlayerPlan plan = planOpenPlayer(title, {}, {std::nullopt, {}, state.playerPrefs(), false});
             const PlayerScreen screen{title, plan.season, plan.episode, plan.startFraction, plan.sourceId,
                                       std::nullopt, QStringLiteral("bench")};
-            navigator->pushRoute(std::make_unique<Route>([screen] { return new PlayerEnginePage(screen); }), false);
+            navigator->pushRoute(std::make_unique<Route>([screen] { return new PlayerScreenPage(screen); }), false);
         });
     };
     // One unmeasured round first; then the three in turn, each run starting

@@ -12,7 +12,8 @@
 #include "kit/style/app_theme.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_engine_page.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/screen/player_screen_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ QV_GALLERY_SCENE("player-engine", [](SceneArgs args) -> QCoro::Task<std::unique_
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 20000) {
-        auto* page = qobject_cast<PlayerEnginePage*>(navigator->topRoute()->page());
+        auto* page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());
         if (page && page->videoView() && page->videoView()->framesDrawn() >= args.intValue(QStringLiteral("frames"), 10))
             break;
         co_await Gallery::settle(50);

@@ -42,7 +42,8 @@
 #include "playback/mpv/mpv_media_player.h"
 #include "playback/player/open_player.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_page.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/screen/player_screen_page.h"
 #include "playback/player/playback_rules.h"
 
 #include <QCoro/QCoroTimer>

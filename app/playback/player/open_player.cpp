@@ -11,7 +11,9 @@
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/offline_links.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_page.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/player_overlay_layer.h"
+#include "playback/player/screen/player_screen_page.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -97,7 +99,20 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
     Navigator* navigator = navigatorOf(screen);
     if (!navigator)
         co_return;
-    auto route = std::make_unique<FadeScaleRoute>([player] { return new PlayerEnginePage(player); }, kPlayerStartScale);
-    const RouteResult closed = co_await navigator->push(std::move(route));
+    const RouteResult closed = co_await pushPlayerRoute(PlayerRouteNotifier::instance(), navigator, player);
     Q_UNUSED(closed);
+}
+
+QCoro::Task<RouteResult> pushPlayerRoute(PlayerRouteNotifier& notifier, Navigator* navigator, PlayerScreen screen)
+{
+    notifier.setCurrentPlayer(screen.key);
+    // The page shows the player while it is the current one and turns black once a newer one is pushed.
+    auto route = std::make_unique<FadeScaleRoute>([screen] { return new PlayerScreenPage(screen); }, kPlayerStartScale);
+    RouteResult closed = co_await navigator->push(std::move(route));
+    co_return closed;
+}
+
+void releasePlayerRoute(PlayerRouteNotifier& notifier, const QString& key)
+{
+    notifier.releasePlayer(key);
 }

@@ -6,14 +6,23 @@
 // bars tell why nothing opened; it completes once the player has closed.
 #include "core/models/party_snapshot.h"
 #include "core/models/title.h"
+#include "kit/layers/navigator.h"
+#include "playback/player/player_screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
 
+class PlayerRouteNotifier;
 class QWidget;
 
 QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season = std::nullopt,
                          std::optional<int> episode = std::nullopt, double startFraction = 0,
                          std::optional<QString> sourceId = std::nullopt,
                          std::optional<PartySnapshot> party = std::nullopt);
+
+// Makes `screen` the notifier's current player (notifying) and pushes its
+// page, which comes in from a slightly larger scale; completes when it is popped.
+QCoro::Task<RouteResult> pushPlayerRoute(PlayerRouteNotifier& notifier, Navigator* navigator, PlayerScreen screen);
+// Clears the current player when it is the screen of `key`, without notifying.
+void releasePlayerRoute(PlayerRouteNotifier& notifier, const QString& key);

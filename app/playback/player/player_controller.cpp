@@ -246,3 +246,30 @@ void PlayerController::disposeController()
     bufferNotifier->disconnect();
     disconnect();
 }
+
+void PlayerController::setVolumeLevel(double value)
+{
+    volume = std::clamp(value, 0.0, 1.0);
+    muted = volume == 0;
+    notifyListeners();
+}
+
+void PlayerController::toggleMute()
+{
+    muted = !muted;
+    if (!muted && volume == 0)
+        volume = 0.5;
+    notifyListeners();
+}
+
+void PlayerController::setSeekStep(int seconds)
+{
+    seekStep = seconds;
+    notifyListeners();
+}
+
+void PlayerController::setRate(double value)
+{
+    rate = value;
+    notifyListeners();
+}

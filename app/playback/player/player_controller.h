@@ -145,6 +145,12 @@ public:
     void markPlaying();
     void setPlaybackError(const QString& text);
     void setSleepTimer(SleepTimer mode);
+    // volume = clamp(value, 0, 1); muted exactly when it is now 0.
+    void setVolumeLevel(double value);
+    // Flips muted; unmuting at volume 0 sets 0.5.
+    void toggleMute();
+    void setSeekStep(int seconds);
+    void setRate(double value);
     void dismissNextEpisode();
     // Copies the subtitle appearance and the seek step from the preferences
     // and sets the two remember callbacks (through `state`). No notification.

@@ -16,6 +16,18 @@ void PlayerRouteNotifier::setRoute(QObject* route)
     Q_EMIT changed();
 }
 
+void PlayerRouteNotifier::setCurrentPlayer(const QString& key)
+{
+    m_currentPlayer = key;
+    Q_EMIT changed();
+}
+
+void PlayerRouteNotifier::releasePlayer(const QString& key)
+{
+    if (m_currentPlayer == key)
+        m_currentPlayer.clear();
+}
+
 PlayerOverlayLayer::PlayerOverlayLayer(QWidget* child, QWidget* parent)
     : QWidget(parent)
     , m_child(child)

@@ -106,6 +106,7 @@ void PlayerScreenState::close()
         m_media->deleteLater();
         m_media = nullptr;
     }
+    Q_EMIT mediaDisposed();
     if (m_controller) {
         m_controller->disconnect(this);
         m_controller->disposeController();
@@ -558,6 +559,7 @@ void PlayerScreenState::onPositionChanged()
 
 void PlayerScreenState::onControllerChanged()
 {
+    savePrefsFromController();
     armSleepTimer();
     if (m_controller->started && m_media) {
         m_media->setVolume(m_controller->muted ? 0 : m_controller->volume * 100);
@@ -626,4 +628,21 @@ void PlayerScreenState::snack(const QString& text, const QString& icon)
 QString PlayerScreenState::downloadsFolderPath() const
 {
     return m_state ? m_state->downloads().folder().path() : QString();
+}
+
+void PlayerScreenState::savePrefsFromController()
+{
+    if (!m_state || !m_controller)
+        return;
+    const PlayerController& c = *m_controller;
+    m_state->updatePlayerPrefs([&](const PlayerPrefs& p) {
+        return copyPlayerPrefs(p, {.subtitleScale = c.subtitleScale,
+                                   .subtitleFontSize = c.subtitleFontSize,
+                                   .subtitleFont = valueName(c.subtitleFont),
+                                   .subtitleStyle = valueName(c.subtitleStyle),
+                                   .subtitleColor = c.subtitleColor,
+                                   .subtitleBackground = c.subtitleBackground,
+                                   .subtitleBorder = c.subtitleBorder,
+                                   .seekStep = c.seekStep});
+    });
 }

@@ -107,6 +107,8 @@ Q_SIGNALS:
     void progressReported(int season, int episode, qint64 positionMs, qint64 durationMs);
     void snackShown(const QString& text);
     void tornDown();
+    // In the teardown: the media player is gone and the controller still lives.
+    void mediaDisposed();
     // The screen is closing: every wait ends at once.
     void closing();
 
@@ -118,6 +120,8 @@ private:
     void onMediaCompleted(bool completed);
     void onPositionChanged();
     void onControllerChanged();
+    // Writes the subtitle look and the seek step into the player preferences (nothing when unchanged).
+    void savePrefsFromController();
     void onSubtitleLines(const QStringList& lines);
     void onTracks();
     void togglePlayback();

@@ -27,6 +27,9 @@ struct PlayerTimings
     qint64 nearEndWaitMs() const { return scaled(5000); }
     qint64 progressIntervalMs() const { return scaled(10000); }
     qint64 skipCorrectionMs() const { return scaled(20000); }
+    // The player screen: the controls hide after 3.2 s, the lock hint after 2.5 s.
+    qint64 controlsHideMs() const { return scaled(3200); }
+    qint64 lockHintMs() const { return scaled(2500); }
     // The sleep timer's 15, 30 and 60 minutes.
     qint64 sleepMs(qint64 modeMs) const { return scaled(modeMs); }
 };

@@ -3,7 +3,8 @@
 // action to the engine (its snacks, the resume band, downloads played
 // first, the page that Escape closes with a last progress report).
 #include "playback/player/open_player.h"
-#include "playback/player/player_engine_page.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/screen/player_screen_page.h"
 #include "playback/player/player_screen_state.h"
 
 #include "core/base/clock.h"

@@ -7,7 +7,8 @@
 #include "playback/mpv/mpv_media_player.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_engine_page.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/screen/player_screen_page.h"
 
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"
@@ -89,10 +90,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         QWidget* first = rig.navigator->topRoute()->page();
         launchDetached(openPlayer(first, titleStub(QStringLiteral("t01"))), "test play");
-        QPointer<PlayerEnginePage> page;
-        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<PlayerEnginePage*>(rig.navigator->topRoute()->page())), 10000);
+        QPointer<PlayerScreenPage> page;
+        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<PlayerScreenPage*>(rig.navigator->topRoute()->page())), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(page->videoView() && page->videoView()->framesDrawn() >= 3, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(page->engine()->controller()->phase, PlayerPhase::playing, 5000);
+        // Two seconds into playback, under the player's overlay, the picture is still there.
+        QTest::qWait(2000);
+        QVERIFY(page->overlay());
         const QImage frame = page->videoView()->grabFramebuffer();
         QVERIFY(litShare(frame, 0, frame.height()) > 0.5);
 

@@ -1,0 +1,60 @@
+#pragma once
+// Places, animates and fills the player's one side panel: a side sheet at the
+// right edge (clamp(0.36 × width, 340, 520) wide), a bottom sheet from 28 % of
+// the height in compact windows higher than wide, or the party panel docked
+// under the video. Behind an undocked panel a black layer of 35 % closes the
+// panel when tapped. The content is the panel of the controller's value.
+#include "kit/motion/animation.h"
+#include "playback/player/playback_types.h"
+#include "playback/player/screen/player_screen_rules.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+class PlayerController;
+class PlayerPanelView;
+
+class SidePanelHost : public QWidget
+{
+    Q_OBJECT
+public:
+    using PanelBuilder = std::function<QWidget*(PlayerController*)>;
+
+    explicit SidePanelHost(PlayerController* controller, QWidget* parent = nullptr);
+
+    void setCompact(bool compact) { m_compact = compact; }
+    void setDockedTop(std::optional<int> top) { m_dockedTop = top; }
+    // The content of a panel value, in place of the built-in one (the party panel, the tracks panel).
+    void setPanelBuilder(PlayerPanel panel, PanelBuilder builder);
+    // Reads the controller again: places the panel and swaps its content.
+    void refresh();
+
+    SidePanelGeometry geometryNow() const;
+    PlayerPanel shownPanel() const { return m_shown; }
+    QWidget* content() const { return m_content; }
+    QWidget* surface() const { return m_surface; }
+    bool isDimmed() const { return m_dim.target() > 0; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildContent(PlayerPanel panel);
+    void placeSurface();
+
+    QPointer<PlayerController> m_controller;
+    bool m_compact = false;
+    std::optional<int> m_dockedTop;
+    std::map<PlayerPanel, PanelBuilder> m_builders;
+    PlayerPanel m_shown = PlayerPanel::none;
+    QWidget* m_surface;
+    QWidget* m_content = nullptr;
+    Animated<QRectF> m_rect;
+    Animated<qreal> m_dim;
+    bool m_placed = false;
+};

@@ -1,0 +1,584 @@
+#include "playback/player/screen/player_screen_page.h"
+
+#include "core/base/launch.h"
+#include "core/chrome/display_awake.h"
+#include "core/chrome/window_full_screen.h"
+#include "core/state/app_state.h"
+#include "kit/controls/spinner.h"
+#include "kit/layers/navigator.h"
+#include "kit/layers/snack_bar.h"
+#include "kit/tokens/tokens.h"
+#include "playback/mpv/mpv_media_player.h"
+#include "playback/mpv/mpv_video_view.h"
+#include "playback/player/open_player.h"
+#include "playback/player/panels/side_panel_host.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/player_overlay_layer.h"
+#include "playback/player/player_screen_state.h"
+#include "playback/player/screen/lock_layer.h"
+#include "playback/player/screen/next_episode_card.h"
+#include "playback/player/screen/player_backdrop.h"
+#include "playback/player/screen/player_error_view.h"
+#include "playback/player/screen/player_loading_view.h"
+#include "playback/player/screen/player_overlay.h"
+#include "playback/player/screen/player_screen_rules.h"
+#include "playback/player/screen/skip_intro_button.h"
+#include "playback/player/screen/subtitle_view.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+// A black layer of (1 - brightness) × 0.9 that ignores the pointer.
+class BrightnessVeil : public QWidget
+{
+public:
+    explicit BrightnessVeil(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setBrightness(double b)
+    {
+        const double alpha = std::clamp((1 - b) * 0.9, 0.0, 1.0);
+        setVisible(alpha > 0);
+        if (alpha != m_alpha) {
+            m_alpha = alpha;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), blackAt(m_alpha));
+    }
+
+private:
+    double m_alpha = 0;
+};
+} // namespace
+
+PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
+    : QWidget(parent), m_timings(currentPlayerTimings()), m_key(screen.key)
+{
+    setObjectName(QStringLiteral("PlayerScreenPage"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_videoArea = new QWidget(this);
+    m_videoArea->setObjectName(QStringLiteral("PlayerVideoArea"));
+    m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_backdrop = new PlayerBackdrop(screen.title, m_videoArea);
+
+    PlayerScreenState::MediaPlayerFactory factory;
+    const auto& overrides = playerEngineOverrides();
+    if (overrides && overrides->mediaFactory) {
+        factory = overrides->mediaFactory;
+        if (overrides->pictureFactory) {
+            m_picture = overrides->pictureFactory(m_videoArea);
+            if (m_picture) {
+                m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+                m_backdrop->raise();
+            }
+        }
+    } else {
+        factory = [this](QObject* parent) -> MediaPlayer* {
+            auto* player = new MpvMediaPlayer(MpvMediaPlayer::Output::video, parent);
+            // Shown at once (under the backdrop until playback starts): libmpv
+            // needs the view's OpenGL context before the media opens.
+            m_video = new MpvVideoView(player, m_videoArea);
+            m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_picture = m_video.data();
+            m_picture->show();
+            m_backdrop->raise();
+            place();
+            return player;
+        };
+    }
+    // The page is not inside the window yet: the engine finds the app state once it is.
+    m_engine = new PlayerScreenState(std::move(screen), nullptr, std::move(factory), m_timings, this);
+    QPointer<PlayerScreenPage> self(this);
+    m_engine->showSnack = [self](const QString& text, const QString& icon) {
+        if (self)
+            showAppSnackBar(self, text, Icon(icon));
+    };
+    connect(m_engine, &PlayerScreenState::controllerReady, this, &PlayerScreenPage::onControllerReady);
+    connect(m_engine, &PlayerScreenState::changed, this, &PlayerScreenPage::onEngineChanged);
+    // Teardown, step 5: the hide timer goes with the engine's own timers.
+    connect(m_engine, &PlayerScreenState::closing, this, [this] { m_hideTimer.stop(); });
+    // Steps 7 and 8: once the media player is gone, before the controller goes.
+    connect(m_engine, &PlayerScreenState::mediaDisposed, this,
+            [this] { releasePlayerRoute(PlayerRouteNotifier::instance(), m_key); });
+
+    m_awake = new DisplayAwake(this);
+    m_hideTimer.setSingleShot(true);
+    m_hideTimer.setInterval(int(m_timings.controlsHideMs()));
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+        PlayerController* c = controller();
+        if (m_tornDown || !c || !controlsMayHide(c->playing, c->panel))
+            return;
+        setControlsShown(false);
+    });
+    connect(&PlayerRouteNotifier::instance(), &PlayerRouteNotifier::changed, this, [this] {
+        const QString& current = PlayerRouteNotifier::instance().currentPlayer();
+        if (!m_black && !current.isEmpty() && current != m_key)
+            turnBlack();
+    });
+}
+
+PlayerScreenPage::~PlayerScreenPage()
+{
+    teardown();
+    // The engine goes first: its media player frees the render context while
+    // the video view still has its OpenGL context.
+    delete m_engine;
+    m_engine = nullptr;
+}
+
+PlayerController* PlayerScreenPage::controller() const
+{
+    return m_engine ? m_engine->controller() : nullptr;
+}
+
+MpvVideoView* PlayerScreenPage::videoView() const
+{
+    return m_video;
+}
+
+QWidget* PlayerScreenPage::spinner() const
+{
+    return m_spinner;
+}
+
+bool PlayerScreenPage::isCompact() const
+{
+    return playerLayoutOf(width(), height()).compact;
+}
+
+QRect PlayerScreenPage::videoArea() const
+{
+    const PlayerController* c = controller();
+    const QMargins insets = safeAreaInsetsOf(this);
+    if (c && c->panel == PlayerPanel::party && isCompact() && height() + insets.bottom() > width())
+        return QRect(0, 0, width(), insets.top() + int(std::lround(width() * 9.0 / 16.0)));
+    return rect();
+}
+
+// ---- start-up -------------------------------------------------------------------
+
+void PlayerScreenPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Started once the page is inside the window and shown; the keyboard
+    // focus is taken once the navigator has placed it on the new route.
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        if (!m_engine || m_engine->isOpen() || m_tornDown)
+            return;
+        m_engine->setAppState(appStateOf(this));
+        const auto& overrides = playerEngineOverrides();
+        if (overrides && overrides->onEngineCreated)
+            overrides->onEngineCreated(m_engine);
+        m_engine->start();
+        // The media's own text subtitle lines, drawn by the screen in the subtitle style.
+        if (MediaPlayer* media = m_engine->mediaPlayer())
+            connect(media, &MediaPlayer::subtitleLinesChanged, this, [this](const QStringList& lines) {
+                if (m_mediaSubtitles && m_engine)
+                    m_mediaSubtitles->setMediaLines(lines.join(QLatin1Char('\n')), m_engine->subtitleDirection);
+            });
+    });
+    // The teardown runs as soon as the page's route leaves, not when it is gone.
+    if (Navigator* navigator = Navigator::of(this)) {
+        const QPointer<Route> route = navigator->routeOf(this);
+        connect(navigator, &Navigator::routesChanged, this, [this, route] {
+            if (!route || route->isLeaving())
+                teardown();
+        });
+    }
+    m_window = window();
+    if (m_window)
+        m_window->installEventFilter(this);
+    qApp->installEventFilter(this);
+    m_fullScreen = isWindowFullScreen();
+}
+
+void PlayerScreenPage::onControllerReady(PlayerController* c)
+{
+    m_veil = new BrightnessVeil(this);
+    m_mediaSubtitles = new SubtitleView(c, SubtitleView::Source::media, this);
+    m_spinner = new Spinner(56, this);
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    PlayerOverlayActions actions;
+    actions.closePage = [this] { closePage(); };
+    actions.seekByStep = [this](int s) { seekByStep(s); };
+    actions.showControls = [this] { showControls(); };
+    actions.lock = [this] {
+        if (PlayerController* c = controller())
+            c->setLocked(true);
+    };
+    actions.toggleFullScreen = [] { toggleWindowFullScreen(); };
+    actions.isFullScreen = [this] { return m_fullScreen; };
+    m_overlay = new PlayerOverlay(c, std::move(actions), this);
+    m_overlayFade = new QGraphicsOpacityEffect(m_overlay);
+    m_overlayFade->setOpacity(1);
+    m_overlayFade->setEnabled(false);
+    m_overlay->setGraphicsEffect(m_overlayFade);
+    m_overlayClock = new AnimationClock(this, Motion::hoverMs);
+    m_overlayClock->setCurve(Motion::easeOut());
+    m_overlayClock->setValue(1);
+    connect(m_overlayClock, &AnimationClock::valueChanged, this, [this] {
+        const qreal v = m_overlayClock->curvedValue();
+        m_overlayFade->setEnabled(v < 1);
+        m_overlayFade->setOpacity(v);
+        const PlayerController* c = controller();
+        m_overlay->setVisible(v > 0 && c && c->phase == PlayerPhase::playing);
+    });
+
+    m_cues = new SubtitleView(c, SubtitleView::Source::cues, this);
+    m_nextCard = new NextEpisodeCard(c, this);
+    m_skipIntro = new SkipIntroButton(
+        c, [this] { return m_engine ? m_engine->introEndOrDefault() : 85000; },
+        [this] {
+            if (m_engine)
+                m_engine->skipIntro();
+        },
+        this);
+    m_loading = new PlayerLoadingView([this] { handleBack(); }, this);
+    PlayerErrorActions errorActions;
+    errorActions.tryNextSource = [this] {
+        if (PlayerController* c = controller())
+            c->tryNextSource();
+    };
+    errorActions.retry = [this] {
+        if (m_engine)
+            launchDetached(m_engine->retryPlayback(), "Playback retry");
+    };
+    errorActions.back = [this] { closePage(); };
+    m_error = new PlayerErrorView(std::move(errorActions), this);
+    m_host = new SidePanelHost(c, this);
+    m_lockLayer = new LockLayer(
+        [this] {
+            if (PlayerController* c = controller())
+                c->setLocked(false);
+        },
+        this);
+    m_lockLayer->setHideDelayMs(int(m_timings.lockHintMs()));
+    m_lockLayer->hide();
+
+    connect(c, &PlayerController::changed, this, &PlayerScreenPage::onControllerChanged);
+    m_controlsVisible = true;
+    m_hideTimer.start();
+    rebuild();
+}
+
+// ---- controller notifications ---------------------------------------------------
+
+void PlayerScreenPage::onControllerChanged()
+{
+    PlayerController* c = controller();
+    if (!c || m_tornDown)
+        return;
+    // The preferences, the sleep timer, the volume and the speed are the engine's listener's.
+    MediaPlayer* media = m_engine->mediaPlayer();
+    m_backdrop->setPanning(media && media->isPlaying());
+    applyControlsRule();
+    rebuild();
+}
+
+void PlayerScreenPage::onEngineChanged()
+{
+    if (!m_tornDown)
+        rebuild();
+}
+
+void PlayerScreenPage::applyControlsRule()
+{
+    const PlayerController* c = controller();
+    if (!c)
+        return;
+    if (controlsMayHide(c->playing, c->panel)) {
+        m_hideTimer.start();
+    } else {
+        m_hideTimer.stop();
+        setControlsShown(true);
+    }
+}
+
+void PlayerScreenPage::setControlsShown(bool shown)
+{
+    const bool changed = shown != m_controlsVisible;
+    m_controlsVisible = shown;
+    if (changed)
+        rebuild();
+}
+
+void PlayerScreenPage::rebuild()
+{
+    PlayerController* c = controller();
+    if (!c || m_black || !m_overlay)
+        return;
+    const bool playingPhase = c->phase == PlayerPhase::playing;
+    // The backdrop covers the picture until playback starts.
+    m_backdrop->setVisible(!c->started);
+    m_backdrop->setVeiled(!playingPhase);
+    static_cast<BrightnessVeil*>(m_veil)->setBrightness(c->brightness);
+
+    m_mediaSubtitles->setVisible(c->started && c->subtitleTrackIndex != -1);
+    m_mediaSubtitles->refresh();
+    m_spinner->setVisible(playingPhase && m_engine->streamBuffering);
+
+    const bool overlayOpaque = m_controlsVisible && !c->locked;
+    if (playingPhase) {
+        const qreal target = overlayOpaque ? 1 : 0;
+        if (m_overlayClock->value() != target && !(m_overlayClock->isRunning()))
+            m_overlayClock->animateTo(target, Motion::hoverMs);
+        else if (m_overlayClock->isRunning())
+            m_overlayClock->animateTo(target, Motion::hoverMs);
+        m_overlay->setVisible(m_overlayClock->value() > 0 || overlayOpaque);
+    } else {
+        m_overlay->setVisible(false);
+    }
+    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, !overlayOpaque);
+    m_overlay->refresh();
+
+    m_cues->setVisible(c->externalSubtitlesOn && !c->externalCues.isEmpty());
+    m_cues->setControlsVisible(m_controlsVisible);
+    m_cues->refresh();
+    m_nextCard->refresh();
+    m_skipIntro->refresh();
+
+    const bool loading = c->phase == PlayerPhase::connecting || c->phase == PlayerPhase::buffering;
+    m_loading->setVisible(loading);
+    if (loading)
+        m_loading->refresh(*c);
+    m_error->setVisible(c->phase == PlayerPhase::error);
+    if (c->phase == PlayerPhase::error)
+        m_error->refresh(*c);
+    m_host->setCompact(isCompact());
+    m_host->setDockedTop(dockedPanelTop(size(), safeAreaInsetsOf(this).top(), c->panel, isCompact()));
+    m_host->refresh();
+    m_lockLayer->setVisible(playingPhase && c->locked);
+
+    m_awake->setAwake(playingPhase && c->playing);
+    const bool hidePointer = playingPhase && !m_controlsVisible && !isCompact();
+    if (hidePointer != m_pointerHidden) {
+        m_pointerHidden = hidePointer;
+        if (hidePointer)
+            setCursor(Qt::BlankCursor);
+        else
+            unsetCursor();
+    }
+    place();
+}
+
+void PlayerScreenPage::place()
+{
+    const QRect area = videoArea();
+    m_videoArea->setGeometry(area);
+    m_backdrop->setGeometry(m_videoArea->rect());
+    if (m_picture) {
+        const PlayerController* c = controller();
+        const double zoom = c ? c->zoom : 1.0;
+        const QSizeF s = QSizeF(area.size()) * zoom;
+        m_picture->setGeometry(QRectF((area.width() - s.width()) / 2, (area.height() - s.height()) / 2, s.width(),
+                                    s.height()).toRect());
+    }
+    if (!m_overlay)
+        return;
+    for (QWidget* w : {m_veil, static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_overlay),
+                       static_cast<QWidget*>(m_cues), static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error)})
+        w->setGeometry(area);
+    m_spinner->setGeometry(area.center().x() - 28, area.center().y() - 28, 56, 56);
+    const QMargins insets = safeAreaInsetsOf(this);
+    const int right = area.right() + 1 - 40 - insets.right();
+    const int cardH = m_nextCard->heightForWidth(NextEpisodeCard::kWidth) > 0
+                          ? m_nextCard->heightForWidth(NextEpisodeCard::kWidth)
+                          : m_nextCard->sizeHint().height();
+    m_nextCard->setGeometry(right - NextEpisodeCard::kWidth, area.bottom() + 1 - 130 - insets.bottom() - cardH,
+                            NextEpisodeCard::kWidth, cardH);
+    const QSize skip = m_skipIntro->sizeHint();
+    const int skipBottom = m_controlsVisible ? 130 : 40;
+    m_skipIntro->setGeometry(right - skip.width(), area.bottom() + 1 - skipBottom - insets.bottom() - skip.height(),
+                             skip.width(), skip.height());
+    m_host->setGeometry(rect());
+    m_lockLayer->setGeometry(rect());
+    // The stacking order of the layers.
+    for (QWidget* w : {m_veil, static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_spinner),
+                       static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_cues),
+                       static_cast<QWidget*>(m_nextCard), static_cast<QWidget*>(m_skipIntro),
+                       static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
+                       static_cast<QWidget*>(m_host), static_cast<QWidget*>(m_lockLayer)})
+        w->raise();
+}
+
+void PlayerScreenPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_overlay)
+        rebuild();
+    else
+        place();
+}
+
+// ---- operations -----------------------------------------------------------------
+
+void PlayerScreenPage::showControls()
+{
+    if (m_tornDown)
+        return;
+    if (!m_controlsVisible)
+        setControlsShown(true);
+    m_hideTimer.start();
+}
+
+void PlayerScreenPage::toggleControls()
+{
+    PlayerController* c = controller();
+    if (!c)
+        return;
+    if (c->panel != PlayerPanel::none) {
+        c->closePanel();
+        return;
+    }
+    setControlsShown(!m_controlsVisible);
+    if (m_controlsVisible)
+        m_hideTimer.start();
+}
+
+void PlayerScreenPage::tapPlayToggle()
+{
+    PlayerController* c = controller();
+    if (!c)
+        return;
+    if (c->panel != PlayerPanel::none) {
+        c->closePanel();
+        return;
+    }
+    c->togglePlay();
+    showControls();
+}
+
+void PlayerScreenPage::seekByStep(int seconds)
+{
+    PlayerController* c = controller();
+    if (!c)
+        return;
+    c->seekBy(qint64(seconds) * 1000);
+    m_feedbackStep = seconds;
+    ++m_feedbackCounter;
+    showControls();
+}
+
+void PlayerScreenPage::handleBack()
+{
+    if (m_fullScreen) {
+        launchDetached(exitWindowFullScreen(), "Leaving full screen");
+        return;
+    }
+    PlayerController* c = controller();
+    if (c && c->panel != PlayerPanel::none) {
+        c->closePanel();
+        return;
+    }
+    if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop())
+        closeRouteOf(this);
+}
+
+void PlayerScreenPage::closePage()
+{
+    closeRouteOf(this);
+}
+
+// ---- teardown -------------------------------------------------------------------
+
+void PlayerScreenPage::teardown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    // 1 and 2 (the watch party's session and its pending seek) come with the party sync.
+    // 3 to 9: the forced progress report, every run and timer stopped, the
+    // media player disposed, the route released, the controller disposed.
+    m_hideTimer.stop();
+    if (m_engine)
+        m_engine->close();
+    releasePlayerRoute(PlayerRouteNotifier::instance(), m_key);
+    // 10: the backdrop's animation; the display may sleep again; the window leaves full screen.
+    m_backdrop->setPanning(false);
+    m_awake->setAwake(false);
+    qApp->removeEventFilter(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
+    launchDetached(exitWindowFullScreen(), "Leaving full screen");
+}
+
+void PlayerScreenPage::turnBlack()
+{
+    teardown();
+    m_black = true;
+    for (QObject* child : children())
+        if (auto* w = qobject_cast<QWidget*>(child))
+            w->hide();
+    unsetCursor();
+    update();
+}
+
+void PlayerScreenPage::followWindowState()
+{
+    const bool full = isWindowFullScreen();
+    if (full == m_fullScreen)
+        return;
+    m_fullScreen = full;
+    if (m_overlay)
+        m_overlay->refresh();
+}
+
+// ---- events ---------------------------------------------------------------------
+
+void PlayerScreenPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::black);
+}
+
+void PlayerScreenPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        handleBack();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlayerScreenPage::mousePressEvent(QMouseEvent* event)
+{
+    const PlayerController* c = controller();
+    if (event->button() != Qt::LeftButton || !c || c->phase != PlayerPhase::playing || m_tornDown ||
+        !videoArea().contains(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (isCompact())
+        toggleControls();
+    else
+        tapPlayToggle();
+    event->accept();
+}
+
+bool PlayerScreenPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowStateChange)
+        followWindowState();
+    if (event->type() == QEvent::MouseMove && !m_tornDown && !isCompact()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == this || isAncestorOf(w)) && !(m_lockLayer && m_lockLayer->isVisible()))
+            showControls();
+    }
+    return QWidget::eventFilter(watched, event);
+}

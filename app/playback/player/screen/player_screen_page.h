@@ -1,0 +1,131 @@
+#pragma once
+// The full-window page on which a title plays. It owns the engine (the
+// controller and the media player) and stacks, from back to front: the black
+// page, the video area (the video once started, else the panning backdrop),
+// the brightness veil, the media's subtitle lines, the buffering spinner,
+// the overlay controls (fading), the cue view, the next-episode card, the
+// skip-intro button, the loading or error view, and above the video area the
+// side-panel host and the lock layer. Clicks on the video of a wide window
+// toggle playback; on a compact one they show or hide the controls.
+//
+// Only the screen pushed last shows the player: when a newer one is pushed,
+// this page tears down and turns black until its route is closed.
+#include "playback/player/player_screen.h"
+#include "playback/player/player_timings.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class DisplayAwake;
+class LockLayer;
+class MpvVideoView;
+class NextEpisodeCard;
+class PlayerBackdrop;
+class PlayerController;
+class PlayerErrorView;
+class PlayerLoadingView;
+class PlayerOverlay;
+class PlayerScreenState;
+class SidePanelHost;
+class SkipIntroButton;
+class Spinner;
+class SubtitleView;
+class QGraphicsOpacityEffect;
+
+class PlayerScreenPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PlayerScreenPage(PlayerScreen screen, QWidget* parent = nullptr);
+    ~PlayerScreenPage() override;
+
+    PlayerScreenState* engine() const { return m_engine; }
+    PlayerController* controller() const;
+    MpvVideoView* videoView() const;
+    const QString& key() const { return m_key; }
+
+    // ---- operations ----
+    void showControls();
+    void toggleControls();
+    void tapPlayToggle();
+    void seekByStep(int seconds);
+    void handleBack();
+    void closePage();
+    // Runs the teardown once (the page's route leaving, a newer player, the page going).
+    void teardown();
+
+    // ---- state ----
+    bool controlsVisible() const { return m_controlsVisible; }
+    bool isHideTimerActive() const { return m_hideTimer.isActive(); }
+    bool fullScreen() const { return m_fullScreen; }
+    bool isBlack() const { return m_black; }
+    bool isTornDown() const { return m_tornDown; }
+    int feedbackStep() const { return m_feedbackStep; }
+    int feedbackCounter() const { return m_feedbackCounter; }
+    // The rectangle of the video area.
+    QRect videoArea() const;
+    bool isCompact() const;
+
+    PlayerOverlay* overlay() const { return m_overlay; }
+    PlayerLoadingView* loadingView() const { return m_loading; }
+    PlayerErrorView* errorView() const { return m_error; }
+    NextEpisodeCard* nextEpisodeCard() const { return m_nextCard; }
+    SkipIntroButton* skipIntroButton() const { return m_skipIntro; }
+    SidePanelHost* panelHost() const { return m_host; }
+    LockLayer* lockLayer() const { return m_lockLayer; }
+    PlayerBackdrop* backdrop() const { return m_backdrop; }
+    QWidget* spinner() const;
+    DisplayAwake* displayAwake() const { return m_awake; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onControllerReady(PlayerController* controller);
+    void onControllerChanged();
+    void onEngineChanged();
+    void rebuild();
+    void place();
+    void setControlsShown(bool shown);
+    void applyControlsRule();
+    void turnBlack();
+    void followWindowState();
+
+    PlayerScreenState* m_engine = nullptr;
+    PlayerTimings m_timings;
+    QString m_key;
+    QPointer<MpvVideoView> m_video;
+    QPointer<QWidget> m_picture; // the video view, or a stand-in picture of a run without libmpv
+    QWidget* m_videoArea = nullptr;
+    PlayerBackdrop* m_backdrop = nullptr;
+    QWidget* m_veil = nullptr;
+    SubtitleView* m_mediaSubtitles = nullptr;
+    Spinner* m_spinner = nullptr;
+    PlayerOverlay* m_overlay = nullptr;
+    QGraphicsOpacityEffect* m_overlayFade = nullptr;
+    SubtitleView* m_cues = nullptr;
+    NextEpisodeCard* m_nextCard = nullptr;
+    SkipIntroButton* m_skipIntro = nullptr;
+    PlayerLoadingView* m_loading = nullptr;
+    PlayerErrorView* m_error = nullptr;
+    SidePanelHost* m_host = nullptr;
+    LockLayer* m_lockLayer = nullptr;
+    DisplayAwake* m_awake = nullptr;
+    QTimer m_hideTimer;
+    class AnimationClock* m_overlayClock = nullptr;
+    bool m_controlsVisible = true;
+    bool m_shown = false;
+    bool m_tornDown = false;
+    bool m_black = false;
+    bool m_fullScreen = false;
+    bool m_pointerHidden = false;
+    int m_feedbackStep = 0;
+    int m_feedbackCounter = 0;
+    QPointer<QWidget> m_window;
+};

@@ -1,0 +1,73 @@
+#include "playback/player/screen/subtitle_view.h"
+
+#include "kit/tokens/motion_tokens.h"
+#include "kit/text/persian.h"
+#include "playback/player/player_controller.h"
+#include "playback/player/screen/subtitle_text_style.h"
+
+#include <QPainter>
+
+SubtitleView::SubtitleView(PlayerController* controller, Source source, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_source(source),
+      m_bottom(this, source == Source::cues ? 140.0 : 24.0, [this] { update(); })
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_block.setAlign(TextAlign::center);
+    if (m_controller && source == Source::cues)
+        connect(m_controller->positionNotifier, &DurationNotifier::changed, this, &SubtitleView::refresh);
+    refresh();
+}
+
+void SubtitleView::setMediaLines(const QString& text, Qt::LayoutDirection direction)
+{
+    m_block.setDirection(direction);
+    if (text == m_block.text())
+        return;
+    m_block.setText(text);
+    update();
+}
+
+void SubtitleView::setControlsVisible(bool visible)
+{
+    if (m_source == Source::cues)
+        m_bottom.animateTo(visible ? 140 : 48, Motion::hoverMs, Motion::standardCurve());
+}
+
+void SubtitleView::refresh()
+{
+    if (!m_controller)
+        return;
+    const SubtitleTextStyle style = subtitleTextStyle(*m_controller);
+    TextStyle text = style.text;
+    text.size *= m_controller->subtitleScale;
+    if (!(text == m_block.style()))
+        m_block.setStyle(text);
+    m_block.setShadows(style.shadows);
+    m_background = style.background;
+    if (m_source == Source::cues) {
+        const QString cue = activeCueText(*m_controller, m_controller->positionNotifier->value());
+        m_block.setDirection(std::nullopt);
+        if (cue != m_block.text())
+            m_block.setText(cue);
+    }
+    update();
+}
+
+void SubtitleView::paintEvent(QPaintEvent*)
+{
+    if (m_block.text().isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = m_source == Source::cues ? 24 : 16;
+    const qreal w = std::max<qreal>(0, width() - 2 * side);
+    const QSizeF size = m_block.sizeFor(w);
+    const QRectF box(side, height() - m_bottom.value() - size.height(), w, size.height());
+    if (m_background) {
+        const qreal tw = std::min(w, m_block.naturalWidth());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*m_background);
+        painter.drawRoundedRect(QRectF(box.center().x() - tw / 2 - 8, box.top() - 4, tw + 16, box.height() + 8), 4, 4);
+    }
+    m_block.paint(painter, box);
+}

@@ -1,0 +1,444 @@
+// The player screen on the engine's fake media player, with every duration
+// at a hundredth: the controls rule, the next-episode card and the
+// skip-intro button, the route notifier's black page, the teardown's order,
+// the seek bar, the lock layer, full screen and the side panels.
+#include "playback/player/open_player.h"
+#include "playback/player/panels/episodes_panel.h"
+#include "playback/player/panels/panel_option.h"
+#include "playback/player/panels/player_episode_row.h"
+#include "playback/player/screen/overlay_button.h"
+#include "playback/player/panels/settings_panel.h"
+#include "playback/player/panels/side_panel_host.h"
+#include "playback/player/panels/sources_panel.h"
+#include "playback/player/panels/speed_selector.h"
+#include "playback/player/player_controller.h"
+#include "playback/player/player_engine_overrides.h"
+#include "playback/player/player_overlay_layer.h"
+#include "playback/player/player_screen_state.h"
+#include "playback/player/screen/lock_layer.h"
+#include "playback/player/screen/next_episode_card.h"
+#include "playback/player/screen/player_overlay.h"
+#include "playback/player/screen/player_screen_page.h"
+#include "playback/player/screen/seek_bar.h"
+#include "playback/player/screen/skip_intro_button.h"
+
+#include "core/base/origin.h"
+#include "core/state/app_state.h"
+#include "core/chrome/window_full_screen.h"
+#include "kit/layers/navigator.h"
+#include "support/fake_media_player.h"
+#include "support/navigator_window.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+constexpr qint64 kMinute = 60 * 1000;
+
+QString deadOrigin()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+Link link(int season, int episode, const QString& quality)
+{
+    Link l;
+    l.id = QStringLiteral("s%1e%2-%3").arg(season).arg(episode).arg(quality);
+    l.label = quality;
+    l.qualityLabel = quality;
+    l.season = season;
+    l.episode = episode;
+    l.url = serviceOrigin() + QStringLiteral("/media/") + l.id + QStringLiteral(".mp4");
+    return l;
+}
+
+Title film()
+{
+    Title t;
+    t.id = QStringLiteral("f1");
+    t.titleEn = QStringLiteral("Film");
+    t.kind = MediaType::movie;
+    t.links = {link(0, 0, "1080p"), link(0, 0, "720p")};
+    return t;
+}
+
+Title series(int seasons = 1)
+{
+    Title t;
+    t.id = QStringLiteral("s1");
+    t.titleEn = QStringLiteral("Series");
+    t.kind = MediaType::series;
+    for (int s = 1; s <= seasons; ++s) {
+        Season season;
+        season.number = s;
+        for (int e = 1; e <= 2; ++e) {
+            season.episodes.append(Episode{e, QStringLiteral("Ep %1").arg(e), QString()});
+            t.links.append(link(s, e, "720p"));
+        }
+        t.seasons.append(season);
+    }
+    return t;
+}
+
+// A navigator window whose player pages play on fake media players.
+struct Rig
+{
+    QList<QPointer<FakeMediaPlayer>> medias;
+    qint64 durationMs = 45 * kMinute;
+    QStringList events; // the teardown's steps as they happen
+    // Last, so its pages (and their engines, which report here) go first.
+    NavigatorWindow win{NavigatorWindowSetup{QSize(1280, 720)}};
+
+    Rig()
+    {
+        setServiceOrigin(deadOrigin());
+        PlayerEngineOverrides o;
+        o.timings = PlayerTimings{0.01};
+        o.mediaFactory = [this](QObject* parent) {
+            auto* m = new FakeMediaPlayer(parent);
+            m->onOpen = [this](FakeMediaPlayer& player, const QString&) { player.startPlaying(durationMs); };
+            medias << m;
+            return m;
+        };
+        o.onEngineCreated = [this](PlayerScreenState* engine) {
+            QObject::connect(engine, &PlayerScreenState::progressReported, [this] { events << "progress"; });
+            QObject::connect(engine, &PlayerScreenState::mediaDisposed, [this] {
+                events << "media";
+                if (PlayerRouteNotifier::instance().currentPlayer().isEmpty())
+                    events << "released";
+            });
+            QObject::connect(engine, &PlayerScreenState::tornDown, [this, engine] {
+                events << QStringLiteral("controller:%1").arg(engine->controller()->isDisposed());
+            });
+        };
+        setPlayerEngineOverrides(o);
+    }
+    ~Rig() { setPlayerEngineOverrides(std::nullopt); }
+
+    PlayerScreenPage* open(const Title& title, int season = 1, int episode = 1)
+    {
+        const PlayerScreen screen{title, season, episode, 0, std::nullopt, std::nullopt,
+                                  QStringLiteral("key-%1").arg(++m_count)};
+        PlayerRouteNotifier::instance().setCurrentPlayer(screen.key);
+        win.nav->pushRoute(std::make_unique<Route>([screen] { return new PlayerScreenPage(screen); }), false);
+        auto* page = qobject_cast<PlayerScreenPage*>(win.nav->topRoute()->page());
+        const bool playing = QTest::qWaitFor([&] {
+            return page->controller() && page->controller()->phase == PlayerPhase::playing && page->controller()->playing;
+        }, 5000);
+        if (!playing)
+            qWarning("the fake player did not start");
+        return page;
+    }
+    FakeMediaPlayer* media() const { return medias.last(); }
+
+private:
+    int m_count = 0;
+};
+
+void clickAt(QWidget* w, QPointF at)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, at.toPoint());
+}
+} // namespace
+
+class TestPlayerScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void controlsRule()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        QVERIFY(page->controlsVisible());
+        // Playing with no panel: they hide after the (shortened) 3.2 s.
+        QTRY_VERIFY(!page->controlsVisible());
+        // Pointer movement on a wide window shows them again.
+        QTest::mouseMove(page, QPoint(300, 300));
+        QTRY_VERIFY(page->controlsVisible());
+        // Paused never hides.
+        rig.media()->emitPlaying(false);
+        QVERIFY(!page->isHideTimerActive());
+        QTest::qWait(80);
+        QVERIFY(page->controlsVisible());
+        rig.media()->emitPlaying(true);
+        QTRY_VERIFY(!page->controlsVisible());
+        // A panel shows them and keeps them shown.
+        page->controller()->togglePanel(PlayerPanel::settings);
+        QVERIFY(page->controlsVisible());
+        QTest::qWait(80);
+        QVERIFY(page->controlsVisible());
+        QVERIFY(qobject_cast<SettingsPanel*>(page->panelHost()->content()));
+        // Pressing the same button twice closes the panel; they may hide again.
+        page->controller()->togglePanel(PlayerPanel::settings);
+        QCOMPARE(page->controller()->panel, PlayerPanel::none);
+        QTRY_VERIFY(!page->controlsVisible());
+    }
+
+    void clicksOnTheVideo()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        // Wide window: a click toggles playback and shows the controls.
+        clickAt(page, QPointF(640, 360));
+        QTRY_VERIFY(!page->controller()->playing);
+        QVERIFY(page->controlsVisible());
+        // With a panel open, the dim layer's click closes it and leaves playback alone.
+        page->controller()->togglePanel(PlayerPanel::sources);
+        clickAt(page->panelHost(), QPointF(100, 360));
+        QCOMPARE(page->controller()->panel, PlayerPanel::none);
+        QVERIFY(!page->controller()->playing);
+        // The step buttons seek and record the feedback.
+        const qint64 before = page->controller()->positionNotifier->value();
+        page->seekByStep(-10);
+        QCOMPARE(page->feedbackStep(), -10);
+        QCOMPARE(page->feedbackCounter(), 1);
+        QCOMPARE(page->controller()->positionNotifier->value(), std::max<qint64>(0, before - 10000));
+    }
+
+    void nextEpisodeCard()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(series(), 1, 1);
+        PlayerController* c = page->controller();
+        rig.media()->emitPosition(rig.durationMs - 26000);
+        QVERIFY(!page->nextEpisodeCard()->isShown());
+        rig.media()->emitPosition(rig.durationMs - 25000);
+        QVERIFY(page->nextEpisodeCard()->isShown());
+        QCOMPARE(page->nextEpisodeCard()->countdownText(), QStringLiteral("قسمت بعد تا ۲۵ ثانیه‌ی دیگر"));
+        c->dismissNextEpisode();
+        QVERIFY(!page->nextEpisodeCard()->isShown());
+        QVERIFY(c->isAutoAdvanceBlocked());
+        rig.media()->emitPosition(rig.durationMs - 5000);
+        QVERIFY(!page->nextEpisodeCard()->isShown());
+        // A film has no card at all.
+        PlayerScreenPage* filmPage = rig.open(film());
+        rig.media()->emitPosition(rig.durationMs - 10000);
+        QVERIFY(!filmPage->nextEpisodeCard()->isShown());
+    }
+
+    void skipIntroButton()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(series());
+        // No remembered intro end: 85 s, so from 3 s to just before 82 s.
+        for (const auto& [at, shown] : {std::pair{2000, false}, {3000, true}, {81000, true}, {82000, false}}) {
+            rig.media()->emitPosition(at);
+            QCOMPARE(page->skipIntroButton()->isShown(), shown);
+        }
+        rig.media()->emitPosition(10000);
+        const int seeksBefore = int(rig.media()->seeks.size());
+        page->skipIntroButton()->activate();
+        QTRY_VERIFY(rig.media()->seeks.size() > seeksBefore);
+        QCOMPARE(rig.media()->seeks.last(), qint64(85000));
+    }
+
+    void aNewerPlayerTurnsTheOlderBlack()
+    {
+        Rig rig;
+        QPointer<PlayerScreenPage> first = rig.open(film());
+        QPointer<FakeMediaPlayer> firstMedia = rig.media();
+        QPointer<PlayerScreenPage> second = rig.open(film());
+        QVERIFY(first && first->isBlack() && first->isTornDown());
+        QVERIFY(firstMedia->disposed);
+        QVERIFY(!second->isBlack());
+        QCOMPARE(PlayerRouteNotifier::instance().currentPlayer(), second->key());
+        // The older one's teardown does not release the newer one's route.
+        second->teardown();
+        QCOMPARE(PlayerRouteNotifier::instance().currentPlayer(), QString());
+    }
+
+    void teardownInOrder()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        QPointer<FakeMediaPlayer> media = rig.media();
+        rig.events.clear();
+        const int opened = int(media->opened.size());
+        page->closePage();
+        rig.win.advance(400);
+        // The forced progress report, then the media player, then the route, then the controller.
+        QCOMPARE(rig.events, (QStringList{"progress", "media", "released", "controller:1"}));
+        QCOMPARE(PlayerRouteNotifier::instance().currentPlayer(), QString());
+        QTest::qWait(100);
+        if (media) {
+            QVERIFY(media->disposed);
+            QCOMPARE(int(media->opened.size()), opened);
+        }
+    }
+
+    void seekBarSeeksOnEveryMove()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        SeekBar* bar = page->overlay()->seekBar();
+        PlayerController* c = page->controller();
+        const qreal w = bar->trackWidth();
+        const qint64 d = c->effectiveDuration();
+        const int y = bar->height() / 2;
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(int(w / 2), y));
+        QCOMPARE(c->positionNotifier->value(), qint64(std::llround(d * std::round(w / 2) / w)));
+        QCOMPARE(rig.media()->seeks.size(), 1);
+        QMouseEvent move1(QEvent::MouseMove, QPointF(w + 50, y), bar->mapToGlobal(QPointF(w + 50, y)), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &move1);
+        QCOMPARE(c->positionNotifier->value(), d);
+        QCOMPARE(bar->dragFraction(), std::optional<qreal>(1.0));
+        QMouseEvent move2(QEvent::MouseMove, QPointF(-30, y), bar->mapToGlobal(QPointF(-30, y)), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &move2);
+        QCOMPARE(c->positionNotifier->value(), qint64(0));
+        QCOMPARE(rig.media()->seeks.size(), 3);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(0, y));
+        QVERIFY(!bar->dragFraction());
+        // A press at the right end seeks to the full duration.
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(int(w), y));
+        QCOMPARE(c->positionNotifier->value(), d);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(int(w), y));
+        QCOMPARE(bar->remainingText(), QStringLiteral("-۰۰:۰۰"));
+    }
+
+    void positionRepaintsOnlyTheSeekBar()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        page->showControls();
+        QApplication::processEvents();
+        QTest::qWait(20);
+        const int overlayPaints = page->overlay()->paintCount();
+        const int barPaints = page->overlay()->seekBar()->paintCount();
+        for (int i = 1; i <= 5; ++i) {
+            rig.media()->emitPosition(i * 1000);
+            page->repaint(); // flushes what the position change asked for
+        }
+        QVERIFY(page->overlay()->seekBar()->paintCount() > barPaints);
+        // The overlay's own painting (its gradient) happens only when the whole page repaints.
+        QCOMPARE(page->overlay()->paintCount() - overlayPaints, 5);
+    }
+
+    void lockLayer()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        page->controller()->setLocked(true);
+        LockLayer* lock = page->lockLayer();
+        QVERIFY(lock->isVisible());
+        QVERIFY(lock->isHintVisible());
+        // Taps, drags and wheels stop at the layer: playback goes on.
+        clickAt(lock, QPointF(640, 400));
+        QTest::mouseMove(lock, QPoint(700, 420));
+        QVERIFY(page->controller()->playing);
+        QVERIFY(lock->isHintVisible());
+        // The hint hides after the (shortened) 2.5 s and a tap shows it again.
+        QTRY_VERIFY(!lock->isHintVisible());
+        clickAt(lock, QPointF(640, 400));
+        QVERIFY(lock->isHintVisible());
+        QVERIFY(lock->isHideTimerActive());
+        // A tap on the visible hint unlocks.
+        clickAt(lock, lock->hintRect().center());
+        QVERIFY(!page->controller()->locked);
+        QVERIFY(!lock->isVisible());
+    }
+
+    void fullScreen()
+    {
+        Rig rig;
+        registerAppWindow(&rig.win.window);
+        PlayerScreenPage* page = rig.open(film());
+        QVERIFY(!page->fullScreen());
+        page->overlay()->fullScreenButton()->activate();
+        QTRY_VERIFY(page->fullScreen());
+        QCOMPARE(page->overlay()->fullScreenButton()->tooltipText(), QStringLiteral("خروج از تمام‌صفحه (F)"));
+        page->controller()->togglePanel(PlayerPanel::settings);
+        // Back leaves full screen first, then closes the panel, then the page.
+        page->handleBack();
+        QTRY_VERIFY(!page->fullScreen());
+        QCOMPARE(page->controller()->panel, PlayerPanel::settings);
+        page->handleBack();
+        QCOMPARE(page->controller()->panel, PlayerPanel::none);
+        QVERIFY(!page->isTornDown());
+        registerAppWindow(nullptr);
+    }
+
+    void settingsPanel()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        c->togglePanel(PlayerPanel::settings);
+        auto* panel = qobject_cast<SettingsPanel*>(page->panelHost()->content());
+        QVERIFY(panel);
+        SpeedSelector* speed = panel->speedSelector();
+        QCOMPARE(speed->selectedIndex(), 2);
+        clickAt(speed, speed->stopRect(5).center());
+        QCOMPARE(c->rate, 2.0);
+        QCOMPARE(speed->selectedIndex(), 5);
+        QCOMPARE(rig.media()->speed, 2.0);
+        // A click inside the panel leaves it open.
+        QCOMPARE(c->panel, PlayerPanel::settings);
+        // Seek steps: 10 selected by default; a tap on 30 sets it.
+        QVERIFY(panel->stepOptions()[1]->isSelected());
+        panel->stepOptions()[3]->activate();
+        QCOMPARE(c->seekStep, 30);
+        QVERIFY(panel->stepOptions()[3]->isSelected());
+        QCOMPARE(page->overlay()->stepBackButton()->icon().name, QStringLiteral("replay_30"));
+    }
+
+    void sourcesPanel()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        c->togglePanel(PlayerPanel::sources);
+        auto* panel = qobject_cast<SourcesPanel*>(page->panelHost()->content());
+        QVERIFY(panel);
+        QCOMPARE(panel->entries(), (QList<int>{0, 1}));
+        QVERIFY(panel->options()[0]->isSelected());
+        QVERIFY(panel->hasReportButton());
+        // Picking the other version reopens there and closes the panel.
+        panel->options()[1]->activate();
+        QCOMPARE(c->panel, PlayerPanel::none);
+        QTRY_COMPARE(c->sourceIndex, 1);
+        // Without a current link: nothing selected, no report button.
+        c->sourceIndex = -1;
+        c->togglePanel(PlayerPanel::sources);
+        panel = qobject_cast<SourcesPanel*>(page->panelHost()->content());
+        QVERIFY(!panel->hasReportButton());
+        QVERIFY(!panel->options()[0]->isSelected() && !panel->options()[1]->isSelected());
+    }
+
+    void episodesPanel_data()
+    {
+        QTest::addColumn<int>("seasons");
+        QTest::addColumn<QList<int>>("chips");
+        QTest::newRow("one season") << 1 << QList<int>{};
+        QTest::newRow("two seasons") << 2 << QList<int>{1, 2};
+    }
+    void episodesPanel()
+    {
+        QFETCH(int, seasons);
+        Rig rig;
+        PlayerScreenPage* page = rig.open(series(seasons), 1, 2);
+        page->controller()->togglePanel(PlayerPanel::episodes);
+        auto* panel = qobject_cast<EpisodesPanel*>(page->panelHost()->content());
+        QVERIFY(panel);
+        QTEST(panel->seasonChips(), "chips");
+        QCOMPARE(panel->selectedSeason(), std::optional<int>(1));
+        QCOMPARE(panel->rows().size(), 2);
+        QVERIFY(!panel->rows()[0]->isCurrent());
+        QVERIFY(panel->rows()[1]->isCurrent());
+        QCOMPARE(panel->rows()[1]->chipTexts(), QStringList{"720P"});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    TestPlayerScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_player_screen.moc"
