@@ -75,7 +75,9 @@ QWidget* linkRow(QWidget* section, const Json& link, const QString& titleId, Edi
     f.chips.push_back(new FactLine(Icon("public"), isolateLtrLines(memberOf(link, "source").is_null()
                                                                        ? Json("")
                                                                        : memberOf(link, "source"))));
-    if (!memberOf(link, "season").is_null())
+    // A film's links carry season 0 (or none): they get no season fact.
+    const Json& season = memberOf(link, "season");
+    if (!season.is_null() && !(season.is_number() && season.get<double>() <= 0))
         f.chips.push_back(new FactLine(Icon("tv"), seasonEpisodeText(memberOf(link, "season"), memberOf(link, "episode"))));
     f.body = idText(memberOf(link, "url"));
     f.bodyLtr = true;

@@ -103,7 +103,6 @@ AdminTitlesPage::AdminTitlesPage(QWidget* parent) : QWidget(parent)
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
     m_body->addWidget(new AdminToolbar(m_search, nullptr, {create}, QMargins(16, 12, 16, 8)));
-    buildList();
 
     PageScaffoldSpec spec;
     spec.title = QStringLiteral("عنوان\u200Cها");
@@ -116,16 +115,26 @@ AdminTitlesPage::AdminTitlesPage(QWidget* parent) : QWidget(parent)
     box->addWidget(new PageScaffold(std::move(spec)));
 }
 
+// The list starts loading once the page is inside the window, where it finds the app state.
+void AdminTitlesPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_list)
+        buildList();
+}
+
 void AdminTitlesPage::setQuery(const QString& query)
 {
     m_query = query;
-    buildList();
+    if (m_list)
+        buildList();
 }
 
 void AdminTitlesPage::refreshList()
 {
     ++m_refresh;
-    buildList();
+    if (m_list)
+        buildList();
 }
 
 void AdminTitlesPage::buildList()

@@ -28,6 +28,7 @@ public:
     int refreshCount() const { return m_refresh; }
     // The list's key: the query followed by the refresh counter.
     QString listKey() const { return m_query + QString::number(m_refresh); }
+    // The list (built when the page is first shown).
     PagedList* list() const { return m_list; }
     AdminSearchBox* searchBox() const { return m_search; }
 
@@ -35,6 +36,9 @@ public:
     void setQuery(const QString& query);
     // Rebuilds the list from its first page (after a created title's editor closed).
     void refreshList();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildList();

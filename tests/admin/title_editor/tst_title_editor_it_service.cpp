@@ -3,12 +3,16 @@
 // and the reload that shows the new lock, hiding through a button, a delete
 // that closes the editor (or stays on an error), adding a link and deleting
 // an episode, and the list's search and new-title flow.
+#include "admin/dashboard/admin_dashboard.h"
+#include "admin/dashboard/dashboard_cards.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_list_tile.h"
 #include "admin/title_editor/admin_title_editor.h"
 #include "admin/title_editor/title_editor_actions.h"
 #include "admin/title_editor/title_links_section.h"
 #include "admin/titles/admin_titles_page.h"
+#include "kit/controls/hover_card.h"
+#include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/forms/form_text_input.h"
@@ -23,7 +27,7 @@
 namespace {
 ServiceFixture* g_service = nullptr;
 
-Title titleStub(const QString& id)
+Title titleWithId(const QString& id)
 {
     Title t;
     t.id = id;
@@ -58,7 +62,7 @@ struct Rig : SignedInWindow
         SnackBar* bar = SnackBarHost::of(navigator)->current();
         return bar ? bar->message() : QString();
     }
-    bool cached(const QString& id) const { return state->cachedTitleDetails(titleStub(id)).has_value(); }
+    bool cached(const QString& id) const { return state->cachedTitleDetails(titleWithId(id)).has_value(); }
 };
 
 AdminActionButton* buttonLabelled(QWidget* root, const QString& label)
@@ -84,6 +88,9 @@ void confirmTop(Rig& rig)
     QTRY_VERIFY((card = rig.topAs<DialogCard>()));
     QTest::mouseClick(card->actions().at(1), Qt::LeftButton);
 }
+
+// A logged request's body, as compact JSON.
+std::string bodyOf(const Json& logged) { return Json::parse(logged["body"].get<std::string>()).dump(); }
 
 FormDialog* waitForm(Rig& rig)
 {
@@ -118,10 +125,10 @@ private Q_SLOTS:
         QVERIFY(!buttonLabelled(editor, QStringLiteral("باز کردن قفل")));
         QVERIFY(buttonLabelled(editor, QStringLiteral("پنهان کردن")));
         QVERIFY(chipTexts(editor).contains(QStringLiteral("در حال نمایش")));
-        // t01's seven links (six versions and the trailer), then its source.
+        // t01's five versions and its trailer, then its source.
         QWidget* links = editor->findChild<QWidget*>(QStringLiteral("linksSection"));
         QVERIFY(links);
-        QCOMPARE(links->findChildren<AdminListTile*>().size(), 6 + 1);
+        QCOMPARE(links->findChildren<AdminListTile*>().size(), 5 + 1);
         QVERIFY(editor->findChild<QWidget*>(QStringLiteral("sourcesSection")));
     }
 
@@ -168,7 +175,7 @@ private Q_SLOTS:
         QTRY_VERIFY(editor->findChild<QWidget*>(QStringLiteral("lockedFields")));
         const Json patches = g_service->requests("/api/v1/admin/titles/t01", "PATCH");
         QCOMPARE(patches.size(), size_t(1));
-        QCOMPARE(patches[0]["body"].get<std::string>(), std::string(R"({"tagline":"شعار تازه"})"));
+        QCOMPARE(bodyOf(patches[0]), (Json{{"tagline", "شعار تازه"}}).dump());
         QVERIFY(buttonLabelled(editor, QStringLiteral("باز کردن قفل")));
         QVERIFY(rig.snack().isEmpty());
     }
@@ -176,7 +183,7 @@ private Q_SLOTS:
     void hideThroughTheButton()
     {
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(QStringLiteral("t01"))));
+        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t01"))));
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
         QTest::mouseClick(buttonLabelled(editor, QStringLiteral("پنهان کردن")), Qt::LeftButton);
         QTRY_COMPARE(rig.snack(), QStringLiteral("عنوان پنهان شد"));
@@ -197,7 +204,7 @@ private Q_SLOTS:
             g_service->script(Json{{"method", "DELETE"}, {"path", "/api/v1/admin/titles/t02"}, {"status", 409},
                                    {"body", Json{{"error", Json{{"message", "این عنوان قفل است"}}}}}});
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(QStringLiteral("t02"))));
+        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t02"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t02"));
         QTest::mouseClick(buttonLabelled(editor, QStringLiteral("حذف")), Qt::LeftButton);
         confirmTop(rig);
@@ -222,12 +229,12 @@ private Q_SLOTS:
         QVERIFY(form);
         form->textInput(QStringLiteral("url"))->setText(QStringLiteral("https://cdn.example/new.mp4"));
         form->submitFormDialog();
-        QTRY_COMPARE(editor->findChild<QWidget*>(QStringLiteral("linksSection"))->findChildren<AdminListTile*>().size(), 8);
+        QTRY_COMPARE(editor->findChild<QWidget*>(QStringLiteral("linksSection"))->findChildren<AdminListTile*>().size(), 7);
         const Json posts = g_service->requests("/api/v1/admin/titles/t01/links", "POST");
-        QCOMPARE(posts[0]["body"].get<std::string>(), std::string(R"({"url":"https://cdn.example/new.mp4","kind":"softsub"})"));
+        QCOMPARE(bodyOf(posts[0]), (Json{{"url", "https://cdn.example/new.mp4"}, {"kind", "softsub"}}).dump());
 
         // A series' episode, deleted after the question.
-        AdminTitleEditor* series = rig.openEditor(QStringLiteral("t03"));
+        AdminTitleEditor* series = rig.openEditor(QStringLiteral("t12"));
         QWidget* episodes = series->findChild<QWidget*>(QStringLiteral("episodesSection"));
         const int before = int(episodes->findChildren<AdminListTile*>().size());
         QVERIFY(before > 0);
@@ -240,6 +247,23 @@ private Q_SLOTS:
         confirmTop(rig);
         QTRY_COMPARE(series->findChild<QWidget*>(QStringLiteral("episodesSection"))->findChildren<AdminListTile*>().size(),
                      before - 1);
+    }
+
+    // The dashboard's titles card opens the titles list (its tiles share the same page, AdminPage::titles).
+    void dashboardOpensTheList()
+    {
+        Rig rig;
+        auto* dashboard = rig.open(new AdminDashboard([]() -> QCoro::Task<Json> { co_return Json{{"titles", 3}, {"movies", 2}}; }));
+        QTRY_VERIFY(dashboard->stats().has_value());
+        SectionCard* card = nullptr;
+        QTRY_VERIFY([&] {
+            for (SectionCard* c : dashboard->findChildren<SectionCard*>())
+                if (c->title() == QStringLiteral("عنوان‌ها") && c->isVisible())
+                    card = c;
+            return card != nullptr;
+        }());
+        QTest::mouseClick(card->findChild<HoverCard*>(), Qt::LeftButton);
+        QTRY_VERIFY(rig.topAs<AdminTitlesPage>());
     }
 
     void listSearches()
@@ -274,8 +298,9 @@ private Q_SLOTS:
         QTRY_VERIFY((editor = rig.topAs<AdminTitleEditor>()));
         const Json posts = g_service->requests("/api/v1/admin/titles", "POST");
         QCOMPARE(posts.size(), size_t(1));
-        QCOMPARE(posts[0]["body"].get<std::string>(),
-                 std::string(R"({"kind":"movie","title_en":"Fresh Title","has_dubbed":false,"has_subtitle":false,"lock":true})"));
+        QCOMPARE(bodyOf(posts[0]), (Json{{"kind", "movie"}, {"title_en", "Fresh Title"}, {"has_dubbed", false},
+                                         {"has_subtitle", false}, {"lock", true}})
+                                       .dump());
         Rig::waitLoaded(editor);
         QCOMPARE(editor->loader()->showing(), RecordLoaderView::Showing::content);
         QCOMPARE(after, 0);

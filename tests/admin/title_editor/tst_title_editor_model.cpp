@@ -4,7 +4,9 @@
 #include "admin/title_editor/title_editor_model.h"
 #include "admin/titles/admin_titles_page.h"
 #include "core/service/admin_api.h"
+#include "core/base/request_path.h"
 #include "kit/forms/form_values.h"
+#include "kit/text/persian.h"
 
 #include <QtTest>
 
@@ -25,9 +27,10 @@ FormValues submitted(const std::vector<Field>& fields, const Json& typed, bool k
     return collectFormValues(fields, inputs, keepEmpty);
 }
 
-const Json kRecord = Json::parse(R"({"title_en":"The Glass Orchard","title_fa":"باغ شیشه‌ای",
-    "overview":"A story.","year":2010,"director":"Lena Hart","writers":["Lena Hart","Omar Reyes"],
-    "cast":["Mara Quill"],"tagline":"Every fruit","imdb_votes":1234567.0,"admin_locked":["year","poster_url","x_custom"]})");
+const Json kRecord{{"title_en", "The Glass Orchard"}, {"title_fa", "باغ شیشه‌ای"}, {"overview", "A story."},
+                   {"year", 2010}, {"director", "Lena Hart"}, {"writers", {"Lena Hart", "Omar Reyes"}},
+                   {"cast", {"Mara Quill"}}, {"tagline", "Every fruit"}, {"imdb_votes", 1234567.0},
+                   {"admin_locked", {"year", "poster_url", "x_custom"}}};
 } // namespace
 
 class TestTitleEditorModel : public QObject
@@ -194,7 +197,7 @@ private Q_SLOTS:
                  Json({{"kind", "movie"}, {"has_dubbed", false}, {"has_subtitle", false}, {"lock", true}}).dump());
         values = submitted(fields, Json{{"year", "۱۴۰۲"}, {"genres", "drama، comedy"}}, false);
         QCOMPARE(values.values["year"], Json(1402));
-        QCOMPARE(values.values["genres"].dump(), std::string(R"(["drama","comedy"])"));
+        QCOMPARE(values.values["genres"], Json({"drama", "comedy"}));
     }
 
     void search_data()
