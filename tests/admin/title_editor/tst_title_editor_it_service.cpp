@@ -11,6 +11,7 @@
 #include "admin/title_editor/title_editor_actions.h"
 #include "admin/title_editor/title_links_section.h"
 #include "admin/titles/admin_titles_page.h"
+#include "kit/controls/chip_button.h"
 #include "kit/controls/hover_card.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
@@ -189,6 +190,60 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.snack(), QStringLiteral("عنوان پنهان شد"));
         QVERIFY(!rig.cached(QStringLiteral("t01")));
         QTRY_VERIFY(chipTexts(editor).contains(QStringLiteral("پنهان")));
+    }
+
+    // The dialog opens on the title's genres; the ids go out in the order chosen.
+    void genresInTheOrderChosen()
+    {
+        const Json record = Json::parse(g_service->call("GET", QStringLiteral("/api/v1/titles/t01")).body.toStdString());
+        Json ids = Json::array();
+        for (const Json& g : record["data"]["genres"])
+            ids.push_back(g["id"]);
+        QCOMPARE(ids.size(), size_t(2));
+        Rig rig;
+        AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
+        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ژانرها")), Qt::LeftButton);
+        DialogCard* card = nullptr;
+        QTRY_VERIFY((card = rig.topAs<DialogCard>()) && !card->findChildren<ChipButton*>().isEmpty());
+        auto chip = [&](const QString& label) -> ChipButton* {
+            for (ChipButton* c : card->findChildren<ChipButton*>())
+                if (c->label() == label)
+                    return c;
+            return nullptr;
+        };
+        QVERIFY(chip(QStringLiteral("درام"))->isSelected());
+        QVERIFY(!chip(QStringLiteral("کمدی"))->isSelected());
+        QTest::mouseClick(chip(QStringLiteral("کمدی")), Qt::LeftButton);
+        QTest::mouseClick(chip(QStringLiteral("درام")), Qt::LeftButton);
+        QVERIFY(chip(QStringLiteral("کمدی"))->isSelected());
+        QTest::mouseClick(card->actions().at(1), Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("انجام شد"));
+        const Json puts = g_service->requests("/api/v1/admin/titles/t01/genres", "PUT");
+        QCOMPARE(puts.size(), size_t(1));
+        QCOMPARE(bodyOf(puts[0]), (Json{{"genre_ids", {ids[1], 2}}}).dump());
+    }
+
+    // A merge picks the target, asks, and closes the editor with the cache emptied.
+    void mergeCloses()
+    {
+        Rig rig;
+        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t03"))));
+        QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t03"));
+        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ادغام در…")), Qt::LeftButton);
+        HoverCard* target = nullptr;
+        QTRY_VERIFY([&] {
+            for (HoverCard* r : rig.window->findChildren<HoverCard*>(QStringLiteral("titlePickerRow")))
+                if (r->accessibleName() == QStringLiteral("The Glass Orchard"))
+                    target = r;
+            return target != nullptr;
+        }());
+        QTest::mouseClick(target, Qt::LeftButton);
+        confirmTop(rig);
+        QTRY_VERIFY(!editor || rig.top() != editor.data());
+        QCOMPARE(rig.snack(), QStringLiteral("ادغام شد"));
+        QVERIFY(!rig.cached(QStringLiteral("t03")));
+        const Json merges = g_service->requests("/api/v1/admin/titles/t03/merge-into", "POST");
+        QCOMPARE(bodyOf(merges[0]), (Json{{"target_id", "t01"}}).dump());
     }
 
     void deleteClosesOrStays_data()
