@@ -342,11 +342,41 @@ Json summary(const ServiceState& st, const Json& t)
     return s;
 }
 
+std::string episodeId(const Json& title, const Json& episode)
+{
+    if (episode.contains("id") && episode["id"].is_string())
+        return episode["id"].get<std::string>();
+    return str(title, "id") + "-s" + two(static_cast<int>(num(episode, "season"))) + "e" +
+           two(static_cast<int>(num(episode, "episode")));
+}
+
 Json detail(const ServiceState& st, const Json& t)
 {
     Json d = summary(st, t);
     for (const char* key : {"tagline", "cast", "director", "writers", "trailer_url", "episodes", "links"})
         d[key] = t.value(key, Json());
+    // Links carry their health and source; episodes their id and link count.
+    for (Json& link : d["links"]) {
+        if (!link.is_object())
+            continue;
+        if (!link.contains("status"))
+            link["status"] = str(link, "play_url").find("/media/missing/") != std::string::npos ? "dead" : "active";
+        if (!link.contains("source"))
+            link["source"] = "demo-archive";
+        if (!link.contains("url"))
+            link["url"] = link.value("play_url", "");
+    }
+    for (Json& e : d["episodes"]) {
+        if (!e.is_object())
+            continue;
+        if (!e.contains("id"))
+            e["id"] = episodeId(t, e);
+        int count = 0;
+        for (const Json& link : t["links"])
+            if (num(link, "season") == num(e, "season") && num(link, "episode") == num(e, "episode"))
+                ++count;
+        e["link_count"] = count;
+    }
     Json related = Json::array();
     if (t.contains("related") && t["related"].is_array()) {
         for (const Json& id : t["related"])

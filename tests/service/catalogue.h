@@ -29,6 +29,8 @@ Json generatedTitle(int n, const Json& genres);
 Json genreObjects(const ServiceState& st, const Json& slugs);
 Json summary(const ServiceState& st, const Json& title);
 Json detail(const ServiceState& st, const Json& title);
+// An episode's id: its own, else "<title id>-sNNeNN".
+std::string episodeId(const Json& title, const Json& episode);
 
 // Titles that pass the filters of the query, in the order its "sort" asks for
 // ("latest", "oldest", "rating", "views", "year", "title"; with "q" and no

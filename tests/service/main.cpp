@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     registerTicketRoutes(router);
     registerMediaRoutes(router);
     registerAdminRoutes(router);
+    registerAdminTitleRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;

@@ -51,6 +51,8 @@ void registerCommunityRoutes(Router& r);
 void registerTicketRoutes(Router& r);
 void registerMediaRoutes(Router& r);
 void registerAdminRoutes(Router& r);
+// The staff's title, link, episode and genre endpoints (routes_admin_titles.cpp).
+void registerAdminTitleRoutes(Router& r);
 // Last: every other path under /api/v1/admin answers 401/403 to non-staff
 // users before it answers 404.
 void registerStaffFallback(Router& r);

@@ -20,6 +20,9 @@
 #include "admin/kit/stat_card.h"
 #include "admin/kit/status_pill.h"
 #include "admin/picker/title_picker.h"
+#include "admin/title_editor/admin_title_editor.h"
+#include "admin/titles/admin_titles_page.h"
+#include "kit/lists/paged_list.h"
 #include "core/base/launch.h"
 #include "core/shell/shell_destinations.h"
 #include "core/state/app_state.h"
@@ -239,5 +242,42 @@ QV_GALLERY_SCENE("title-picker", [](SceneArgs args) -> QCoro::Task<std::unique_p
         picker = co_await waitForResults(root.view.get());
     }
     co_await Gallery::settle(900);
+    co_return std::move(root.view);
+});
+
+// admin-title --origin URL --id ID [--texts]: the title editor, signed in as staff.
+QV_GALLERY_SCENE("admin-title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    applyAppTheme(*qApp);
+    AdminRoot root = makeRoot(args);
+    co_await signIn(root.state, QStringLiteral("staff"), QStringLiteral("staff-pass-1"));
+    auto* page = new AdminTitleEditor(args.value(QStringLiteral("id"), QStringLiteral("t01")));
+    co_await showPage(root, page);
+    for (int waited = 0; waited < 5000 && (!page->loader() || page->loader()->state()->isLoading()); waited += 50)
+        co_await Gallery::settle(50);
+    co_await Gallery::settle(1400);
+    co_return std::move(root.view);
+});
+
+// admin-titles --origin URL [--query Q] [--texts]: the titles list, with Q
+// typed and submitted.
+QV_GALLERY_SCENE("admin-titles", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    applyAppTheme(*qApp);
+    AdminRoot root = makeRoot(args);
+    co_await signIn(root.state, QStringLiteral("staff"), QStringLiteral("staff-pass-1"));
+    auto* page = new AdminTitlesPage;
+    co_await showPage(root, page);
+    if (args.named.contains(QStringLiteral("query"))) {
+        if (QLineEdit* edit = page->searchBox()->findChild<QLineEdit*>()) {
+            edit->setText(args.value(QStringLiteral("query")));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &press);
+            QCoreApplication::sendEvent(edit, &release);
+        }
+        co_await Gallery::settle(100);
+    }
+    for (int waited = 0; waited < 5000 && page->list()->state()->isLoading(); waited += 50)
+        co_await Gallery::settle(50);
+    co_await Gallery::settle(1400);
     co_return std::move(root.view);
 });

@@ -6,6 +6,7 @@
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
 #include "admin/kit/stat_card.h"
+#include "admin/titles/admin_titles_page.h"
 #include "core/base/api_error.h"
 #include "core/base/clock.h"
 #include "core/base/launch.h"
@@ -186,6 +187,13 @@ void AdminDashboard::open(AdminPage page)
     if (page == AdminPage::tickets) {
         if (Destinations* d = destinationsOf(this))
             launchDetached(d->openAccountDestination(this, AccountMenuDestination::staffTickets), "Open tickets");
+        return;
+    }
+    if (page == AdminPage::titles) {
+        launchDetached([](QWidget* context) -> QCoro::Task<> {
+            const RouteResult ignored = co_await pushFadeScale(context, new AdminTitlesPage);
+            Q_UNUSED(ignored);
+        }(this), "Open the titles list");
         return;
     }
     // The panel's other pages are not built yet: their stand-in says so.
