@@ -42,36 +42,11 @@ QSize HistoryList::sizeHint() const
     return QSize(400, heightForWidth(400));
 }
 
-QRect HistoryList::visiblePart() const
-{
-    if (m_scrollArea) {
-        QWidget* viewport = m_scrollArea->viewport();
-        const QRect seen(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-        return seen.intersected(rect());
-    }
-    return visibleRegion().boundingRect();
-}
-
-void HistoryList::attachToScrollArea()
-{
-    QAbstractScrollArea* area = nullptr;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if ((area = qobject_cast<QAbstractScrollArea*>(w)))
-            break;
-    if (area == m_scrollArea)
-        return;
-    if (m_scrollArea)
-        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
-    m_scrollArea = area;
-    if (area)
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryList::updateRows);
-}
-
 void HistoryList::updateRows()
 {
     int first = 0;
     int last = -1;
-    const QRect seen = visiblePart();
+    const QRect seen = m_scrollWatch.visiblePart();
     if (!seen.isEmpty() && width() > 0) {
         first = qMax(0, (seen.top() - kBuildAhead) / kStep);
         last = qMin(int(m_entries.size()) - 1, (seen.bottom() + kBuildAhead) / kStep);
@@ -112,7 +87,7 @@ void HistoryList::resizeEvent(QResizeEvent* event)
 void HistoryList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    attachToScrollArea();
+    m_scrollWatch.attach();
     updateRows();
 }
 
@@ -125,6 +100,6 @@ void HistoryList::moveEvent(QMoveEvent* event)
 void HistoryList::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange)
-        attachToScrollArea();
+        m_scrollWatch.attach();
     QWidget::changeEvent(event);
 }

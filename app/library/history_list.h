@@ -3,6 +3,7 @@
 // near the visible part of the page and kept by the entry's title id, so a
 // change of the progress updates the rows in place.
 #include "core/models/progress_entry.h"
+#include "kit/lists/scroll_area_watch.h"
 
 #include <QHash>
 #include <QList>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 class HistoryRow;
-class QAbstractScrollArea;
 
 class HistoryList : public QWidget
 {
@@ -42,10 +42,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QRect visiblePart() const;
-    void attachToScrollArea();
-
     QList<ProgressEntry> m_entries;
     QHash<QString, HistoryRow*> m_rows;
-    QPointer<QAbstractScrollArea> m_scrollArea;
+    ScrollAreaWatch m_scrollWatch{this, [this] { updateRows(); }};
 };

@@ -85,34 +85,6 @@ void EpisodeList::setItems(QList<Item> items)
     updateRows();
 }
 
-QRect EpisodeList::visiblePart() const
-{
-    if (m_scrollArea) {
-        QWidget* viewport = m_scrollArea->viewport();
-        const QRect seen(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-        return seen.intersected(rect());
-    }
-    return visibleRegion().boundingRect();
-}
-
-void EpisodeList::attachToScrollArea()
-{
-    QAbstractScrollArea* area = nullptr;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) {
-            area = a;
-            break;
-        }
-    }
-    if (area == m_scrollArea)
-        return;
-    if (m_scrollArea)
-        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
-    m_scrollArea = area;
-    if (area)
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &EpisodeList::updateRows);
-}
-
 EpisodeList::Built EpisodeList::buildRow(int index)
 {
     const Item& item = m_items[index];
@@ -152,7 +124,7 @@ void EpisodeList::updateRows()
 {
     if (!isVisible() || width() <= 0 || m_items.isEmpty())
         return;
-    const QRect seen = visiblePart();
+    const QRect seen = m_scrollWatch.visiblePart();
     int first = 0;
     int last = -1;
     if (!seen.isEmpty()) {
@@ -193,7 +165,7 @@ void EpisodeList::resizeEvent(QResizeEvent* event)
 void EpisodeList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    attachToScrollArea();
+    m_scrollWatch.attach();
     updateRows();
 }
 
@@ -206,6 +178,6 @@ void EpisodeList::moveEvent(QMoveEvent* event)
 void EpisodeList::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange)
-        attachToScrollArea();
+        m_scrollWatch.attach();
     QWidget::changeEvent(event);
 }

@@ -4,6 +4,7 @@
 // a rebuild updates the rows in place, and a row enters (fading in while it
 // rises) only the first time its key is shown.
 #include "catalogue/title/episode_row.h"
+#include "kit/lists/scroll_area_watch.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +14,6 @@
 #include <functional>
 
 class FadeSlideIn;
-class QAbstractScrollArea;
 
 class EpisodeList : public QWidget
 {
@@ -70,8 +70,6 @@ private:
         QPointer<FadeSlideIn> entrance;
         QPointer<EpisodeRow> row;
     };
-    void attachToScrollArea();
-    QRect visiblePart() const;
     void computeTops();
     Built buildRow(int index);
 
@@ -79,5 +77,5 @@ private:
     QList<int> m_tops; // the top of each item, and the total height last
     QHash<QString, Built> m_rows;
     QSet<QString> m_seen;
-    QPointer<QAbstractScrollArea> m_scrollArea;
+    ScrollAreaWatch m_scrollWatch{this, [this] { updateRows(); }};
 };

@@ -91,38 +91,6 @@ QSize StaggeredGrid::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
-QRect StaggeredGrid::visiblePart() const
-{
-    if (m_scrollArea) {
-        QWidget* viewport = m_scrollArea->viewport();
-        const QRect seen(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-        return seen.intersected(rect());
-    }
-    return visibleRegion().boundingRect();
-}
-
-void StaggeredGrid::attachToScrollArea()
-{
-    QAbstractScrollArea* area = nullptr;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) {
-            area = a;
-            break;
-        }
-    }
-    if (area == m_scrollArea)
-        return;
-    if (m_scrollArea) {
-        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
-        disconnect(m_scrollArea->horizontalScrollBar(), nullptr, this, nullptr);
-    }
-    m_scrollArea = area;
-    if (area) {
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &StaggeredGrid::updateCells);
-        connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, &StaggeredGrid::updateCells);
-    }
-}
-
 void StaggeredGrid::dropAllCells()
 {
     qDeleteAll(m_cells);
@@ -156,7 +124,7 @@ void StaggeredGrid::updateCells()
         dropAllCells();
         m_builtWidth = width();
     }
-    const QRect seen = visiblePart();
+    const QRect seen = m_scrollWatch.visiblePart();
     const int columns = columnCountFor(width(), m_maxCellWidth, m_gap);
     const qreal rowStep = cellWidthFor(width()) * 1.5 + m_gap + kRowExtraGap;
     int firstRow = 0;
@@ -194,7 +162,7 @@ void StaggeredGrid::resizeEvent(QResizeEvent* event)
 void StaggeredGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    attachToScrollArea();
+    m_scrollWatch.attach();
     updateCells();
 }
 
@@ -207,7 +175,7 @@ void StaggeredGrid::moveEvent(QMoveEvent* event)
 void StaggeredGrid::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange)
-        attachToScrollArea();
+        m_scrollWatch.attach();
     if (event->type() == QEvent::LayoutDirectionChange) {
         dropAllCells();
         updateCells();

@@ -4,14 +4,13 @@
 // one after another the first time each title shows.
 #include "core/models/title.h"
 #include "kit/media/tilt_card.h"
+#include "kit/lists/scroll_area_watch.h"
 
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
-
-class QAbstractScrollArea;
 
 class StaggeredGrid : public QWidget
 {
@@ -60,8 +59,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QRect visiblePart() const;
-    void attachToScrollArea();
     void dropAllCells();
     QWidget* buildCell(int index);
 
@@ -73,5 +70,5 @@ private:
     TiltCard::OpenIntent m_onOpen;
     QMap<int, QWidget*> m_cells;
     qreal m_builtWidth = -1;
-    QPointer<QAbstractScrollArea> m_scrollArea;
+    ScrollAreaWatch m_scrollWatch{this, [this] { updateCells(); }};
 };
