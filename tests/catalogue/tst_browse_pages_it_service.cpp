@@ -230,8 +230,8 @@ private Q_SLOTS:
         HomeRowList* rows = page->rowList();
         QVERIFY(rows->rowCount() >= 2);
         QCOMPARE(rows->rowGap(), wide ? BrowsePage::kWideRowGap : BrowsePage::kCompactRowGap);
-        const int listTop = rows->mapTo(page, QPoint(0, 0)).y();
-        QCOMPARE(listTop - (heroTop + hero->height()), wide ? 0 : BrowsePage::kCompactHeroGap);
+        QTRY_COMPARE(rows->mapTo(page, QPoint(0, 0)).y() - (heroTop + hero->height()),
+                     wide ? 0 : BrowsePage::kCompactHeroGap);
     }
 
     // A row's see-all pushes the collection page of its title and query.

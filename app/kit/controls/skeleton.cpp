@@ -52,6 +52,11 @@ Skeleton::Skeleton(const QColor& color, qreal radius, QWidget* parent)
     m_clock->repeat();
 }
 
+AnimationClock* Skeleton::clock() const
+{
+    return m_clock;
+}
+
 void Skeleton::shareClock(AnimationClock* clock)
 {
     if (!clock || clock == m_clock)

@@ -19,7 +19,7 @@ public:
 
     QColor color() const { return m_color; }
     qreal radius() const { return m_radius; }
-    AnimationClock* clock() const { return m_clock; }
+    AnimationClock* clock() const;
     // Shimmers with `clock` (running, owned elsewhere) instead of its own, so
     // that the blocks of one screen sweep together.
     void shareClock(AnimationClock* clock);

@@ -281,12 +281,14 @@ private Q_SLOTS:
             return;
         }
         // The arrows show only while the pointer is over the hero.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(hero, &leave);
+        QVERIFY(!hero->state().hovered);
         QVERIFY(!hero->arrow(false)->isHovered());
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
         QCoreApplication::sendEvent(hero, &enter);
         QVERIFY(hero->state().hovered);
         QVERIFY(hero->arrow(false)->isHovered());
-        QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(hero, &leave);
         QVERIFY(!hero->arrow(true)->isHovered());
         // The details sit at the start side, the poster at the end side.
