@@ -24,7 +24,7 @@ namespace {
 ServiceFixture* g_service = nullptr;
 constexpr qreal kH = 688; // h of an 800 px tall window
 
-// The ids of the titles whose details were asked for, in order.
+// The ids of the titles whose details were asked for, in order of arrival.
 QStringList detailRequests()
 {
     QStringList out;
@@ -35,6 +35,13 @@ QStringList detailRequests()
             out << path.mid(prefix.size());
     }
     return out;
+}
+
+// The two requests of one page change may arrive either way round.
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
 }
 
 void advance(int ms)
@@ -215,13 +222,14 @@ private Q_SLOTS:
         slides.insert(2, banner); // a, b, banner, c
         HeroRig r(QSize(1280, 800), slides);
         HomeHero* hero = r.hero;
-        QTRY_COMPARE(detailRequests(), (QStringList{slides[0].id, slides[1].id}));
+        QTRY_COMPARE(sorted(detailRequests()), sorted({slides[0].id, slides[1].id}));
         QTRY_VERIFY(r.rig.state->cachedTitleDetails(slides[1]).has_value());
         QVERIFY(hero->moveBy(1)); // b, then the banner: nothing new
         advance(HeroMeasure::kMoveMs + 50);
         QVERIFY(hero->moveBy(1)); // the banner, then c
         advance(HeroMeasure::kMoveMs + 50);
-        QTRY_COMPARE(detailRequests(), (QStringList{slides[0].id, slides[1].id, slides[3].id}));
+        QTRY_COMPARE(detailRequests().size(), 3);
+        QCOMPARE(detailRequests().last(), slides[3].id);
         QVERIFY(hero->details()->buttonLabels() == QStringList{HeroDetails::kMoreInfo});
         QVERIFY(!hero->details()->showsExtra());
         // Later than 600 s the same slides are fetched again.
@@ -229,7 +237,7 @@ private Q_SLOTS:
         QVERIFY(hero->moveBy(1)); // c, then a
         advance(HeroMeasure::kMoveMs + 50);
         QTRY_COMPARE(detailRequests().size(), 5);
-        QCOMPARE(detailRequests().mid(3), (QStringList{slides[3].id, slides[0].id}));
+        QCOMPARE(sorted(detailRequests().mid(3)), sorted({slides[3].id, slides[0].id}));
         QTRY_VERIFY(hero->details()->showsExtra());
     }
 
