@@ -74,6 +74,9 @@ HomeHero::HomeHero(QList<Title> slides, QScrollBar* scroll, qreal height, std::o
     , m_token(std::make_shared<const HeroOwnerToken>())
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The zoom (7 % over 9 s) and the dot's fill move half a pixel in 50 ms:
+    // they repaint 20 times a second; the move on still comes on time.
+    m_timer->setFrameIntervalMs(Motion::ambientLoopFrameMs);
     connect(m_timer, &AnimationClock::finished, this, [this] { moveBy(1); });
     if (m_scroll)
         connect(m_scroll, &QScrollBar::valueChanged, this, &HomeHero::scrolled);
