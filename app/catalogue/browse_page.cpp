@@ -1,6 +1,7 @@
 #include "catalogue/browse_page.h"
 
 #include "catalogue/browse_skeleton.h"
+#include "catalogue/hero/home_hero.h"
 #include "catalogue/rows/home_row_list.h"
 #include "core/base/launch.h"
 #include "kit/lists/empty_state.h"
@@ -11,6 +12,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 const QString BrowsePage::kLoadFailedTitle = QStringLiteral("بارگذاری عنوان‌ها ناموفق بود");
 const QString BrowsePage::kRetryLabel = QStringLiteral("تلاش دوباره");
@@ -30,8 +32,10 @@ namespace {
 // The row measures that depend on the window's width.
 QString measuresOf(const ScreenMetrics& metrics)
 {
-    return QStringLiteral("%1|%2|%3|%4")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
         .arg(posterWidthFor(metrics))
+        .arg(BrowsePage::heroHeightFor(metrics.height))
+        .arg(metrics.isCompact())
         .arg(trendCardSize(metrics.width).width)
         .arg(genreCardSize(metrics.width).width)
         .arg(carouselItemWidth(metrics.width));
@@ -88,15 +92,53 @@ void BrowsePage::refresh()
     m_measures = measuresOf(metrics);
     m_state.nearTop = scrollArea()->verticalScrollBar()->value() < kNearTop;
     const QList<HomeRow> rows = composeHomeRows(m_state, metrics, *state);
-    if (rows.isEmpty()) {
-        setEmptyView(new EmptyState(Icon("movie_outlined"), m_kind ? kEmptyKindTitle : kEmptyHomeTitle, kEmptyBody));
-        return;
+    showContent(rows, metrics);
+}
+
+void BrowsePage::showContent(const QList<HomeRow>& rows, const ScreenMetrics& metrics)
+{
+    AppState* state = appState();
+    const bool wide = !metrics.isCompact();
+    const qreal h = heroHeightFor(metrics.height);
+    const std::optional<qreal> visibleHero = wide ? std::optional<qreal>(kVisibleHeroShare * h) : std::nullopt;
+    const QList<Title> slides = heroSlides(m_kind, *state);
+    if (!m_content) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_topSpacer = new QWidget(content);
+        m_hero = new HomeHero(slides, scrollArea()->verticalScrollBar(), h, visibleHero, content);
+        m_heroGap = new QWidget(content);
+        m_list = new HomeRowList(content);
+        m_bottomGap = new QWidget(content);
+        column->addWidget(m_topSpacer);
+        column->addWidget(m_hero);
+        column->addWidget(m_heroGap);
+        column->addWidget(m_list);
+        column->addWidget(m_bottomGap);
+        m_content = content;
+        setBleedView(content);
+    } else {
+        m_hero->setSlides(slides, h, visibleHero);
     }
-    if (!m_list) {
-        m_list = new HomeRowList;
-        setBleedView(m_list);
-    }
+    m_topSpacer->setFixedHeight(wide ? 0 : int(std::lround(topContentPadding(this))));
+    m_heroGap->setFixedHeight(wide ? 0 : kCompactHeroGap);
+    m_bottomGap->setFixedHeight(wide ? kWideBottomGap : kCompactBottomGap);
+    m_list->setRowGap(wide ? kWideRowGap : kCompactRowGap);
     m_list->setRows(rows, metrics.width);
+    m_list->setVisible(!rows.isEmpty());
+    if (rows.isEmpty() && !m_emptyRows) {
+        auto* box = new QWidget(m_content);
+        auto* boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(0, 0, 0, kEmptyLift);
+        boxColumn->addWidget(new EmptyState(Icon("movie_outlined"), m_kind ? kEmptyKindTitle : kEmptyHomeTitle, kEmptyBody),
+                             0, Qt::AlignHCenter);
+        static_cast<QVBoxLayout*>(m_content->layout())->insertWidget(3, box);
+        m_emptyRows = box;
+    } else if (!rows.isEmpty() && m_emptyRows) {
+        delete m_emptyRows;
+    }
 }
 
 void BrowsePage::resizeEvent(QResizeEvent* event)

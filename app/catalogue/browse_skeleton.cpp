@@ -2,6 +2,7 @@
 
 #include "kit/controls/skeleton.h"
 #include "kit/media/poster_width.h"
+#include "kit/motion/animation.h"
 #include "kit/tokens/tokens.h"
 
 #include <QHBoxLayout>
@@ -39,8 +40,11 @@ QWidget* rowPlaceholder(const ScreenMetrics& metrics)
 }
 } // namespace
 
-BrowseSkeleton::BrowseSkeleton(std::optional<qreal> heroHeight, QWidget* parent) : QWidget(parent)
+BrowseSkeleton::BrowseSkeleton(std::optional<qreal> heroHeight, QWidget* parent)
+    : QWidget(parent)
+    , m_shimmer(new AnimationClock(this, Skeleton::kCycleMs))
 {
+    m_shimmer->repeat();
     const ScreenMetrics metrics = ScreenMetrics::of(parent ? parent : this);
     const int g = int(pageGutter(metrics));
     auto* column = new QVBoxLayout(this);
@@ -78,4 +82,6 @@ BrowseSkeleton::BrowseSkeleton(std::optional<qreal> heroHeight, QWidget* parent)
     column->addSpacing(metrics.isCompact() ? 26 : 40);
     column->addWidget(rowPlaceholder(metrics));
     column->addStretch(1);
+    for (Skeleton* s : findChildren<Skeleton*>())
+        s->shareClock(m_shimmer);
 }

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <optional>
 
+class AnimationClock;
+
 class BrowseSkeleton : public QWidget
 {
     Q_OBJECT
@@ -11,4 +13,9 @@ public:
     static constexpr int kRowPlaceholderPosters = 10;
     // `heroHeight`: the visible hero height on wide windows, none on narrow ones.
     BrowseSkeleton(std::optional<qreal> heroHeight, QWidget* parent = nullptr);
+    // The one shimmer every block of the skeleton follows.
+    AnimationClock* shimmer() const { return m_shimmer; }
+
+private:
+    AnimationClock* m_shimmer;
 };

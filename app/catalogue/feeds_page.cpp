@@ -13,6 +13,7 @@
 #include "kit/media/paged_title_grid.h"
 #include "kit/tokens/type_styles.h"
 
+#include <cmath>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -125,7 +126,13 @@ void FeedsPage::replaceGrid()
     };
     if (m_key == QLatin1String("top")) {
         options.ranked = true;
-        options.rankNumeral = [](int rank, qreal size) -> QWidget* { return new RankNumeral(rank, size, Palette::gold); };
+        options.rankNumeral = [](int rank, qreal size) -> QWidget* {
+            // Room for the whole glow around the numeral's box.
+            auto* numeral = new RankNumeral(rank, size, Palette::gold);
+            const int e = int(std::ceil(numeral->glowExtent()));
+            numeral->setContentsMargins(e, e, e, e);
+            return numeral;
+        };
     }
     if (m_key == QLatin1String("airing"))
         options.emptyView = [] { return new EmptyState(Icon("live_tv"), kAiringEmptyTitle, kAiringEmptyBody); };

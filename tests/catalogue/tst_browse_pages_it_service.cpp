@@ -5,6 +5,7 @@
 #include "catalogue/browse_page.h"
 #include "catalogue/browse_skeleton.h"
 #include "catalogue/collection_page.h"
+#include "catalogue/hero/home_hero.h"
 #include "catalogue/feeds_page.h"
 #include "catalogue/rows/row_actions.h"
 #include "core/base/api_error.h"
@@ -15,6 +16,7 @@
 #include "kit/media/page_scaffold.h"
 #include "kit/media/paged_title_grid.h"
 #include "kit/text/text_view.h"
+#include "kit/tokens/tokens.h"
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
@@ -186,10 +188,50 @@ private Q_SLOTS:
         QTest::mouseClick(error->actionButton(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<BrowseSkeleton*>(page->bleedView()));
         pending->answer(Json::object());
-        QTRY_VERIFY(qobject_cast<EmptyState*>(page->emptyView()));
-        auto* empty = qobject_cast<EmptyState*>(page->emptyView());
+        // Nothing to show: the hero is an empty box of height h above the tab's empty view.
+        QTRY_VERIFY(page->emptyRowsView());
+        auto* empty = page->emptyRowsView()->findChild<EmptyState*>();
+        QVERIFY(empty);
         QCOMPARE(empty->title(), home ? BrowsePage::kEmptyHomeTitle : BrowsePage::kEmptyKindTitle);
         QCOMPARE(empty->body(), BrowsePage::kEmptyBody);
+        QVERIFY(page->hero()->slides().isEmpty());
+        QCOMPARE(page->hero()->height(), int(std::lround(BrowsePage::kVisibleHeroShare * BrowsePage::heroHeightFor(800))));
+    }
+
+    // The content: the hero first (at the very top on wide windows, in a box
+    // of 0.92 h; under the top bar's room and over a 12 px gap on narrow ones),
+    // then the rows 56 or 34 px apart.
+    void browseLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("639 px") << 639;
+    }
+    void browseLayout()
+    {
+        QFETCH(int, width);
+        const bool wide = width >= 640;
+        SignedInWindow rig(nullptr, nullptr, QSize(width, 800));
+        QTRY_VERIFY(!rig.state->homeLoading());
+        auto* controller = new ScrollController(rig.window.get());
+        auto* page = rig.open(new BrowsePage(controller, std::nullopt));
+        QTRY_VERIFY(page->hero());
+        HomeHero* hero = page->hero();
+        QVERIFY(!hero->slides().isEmpty());
+        QCOMPARE(hero->isCompact(), !wide);
+        const int heroTop = hero->mapTo(page, QPoint(0, 0)).y();
+        if (wide) {
+            QCOMPARE(heroTop, 0);
+            QCOMPARE(hero->height(), int(std::lround(BrowsePage::kVisibleHeroShare * BrowsePage::heroHeightFor(800))));
+        } else {
+            QCOMPARE(heroTop, int(std::lround(topContentPadding(page))));
+            QCOMPARE(hero->height(), int(std::lround(hero->layoutMeasures().totalHeight)));
+        }
+        HomeRowList* rows = page->rowList();
+        QVERIFY(rows->rowCount() >= 2);
+        QCOMPARE(rows->rowGap(), wide ? BrowsePage::kWideRowGap : BrowsePage::kCompactRowGap);
+        QTRY_COMPARE(rows->mapTo(page, QPoint(0, 0)).y() - (heroTop + hero->height()),
+                     wide ? 0 : BrowsePage::kCompactHeroGap);
     }
 
     // A row's see-all pushes the collection page of its title and query.

@@ -9,6 +9,7 @@
 //   qv-bench-queue [--rows N] [--step PX] [--width W] [--height H]
 // The queue is served in-process (a fetch that answers at once), so the
 // figures are the page's own.
+#include "frame_stats.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_label.h"
 #include "admin/kit/admin_list_tile.h"
@@ -68,26 +69,11 @@ long residentKb()
     return -1;
 }
 
-struct Stats
-{
-    double mean = 0, median = 0, p95 = 0, max = 0;
-    int count = 0;
-};
+using Stats = FrameStats;
 
 Stats statsOf(std::vector<double> v)
 {
-    Stats s;
-    if (v.empty())
-        return s;
-    s.count = int(v.size());
-    for (double x : v)
-        s.mean += x;
-    s.mean /= double(v.size());
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p95 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.95))];
-    s.max = v.back();
-    return s;
+    return frameStatsOf(std::move(v));
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 //   qv-bench-rows --origin URL [--width W] [--height H]
 // Start qv-service first; run it under a display (xvfb-run -a) for figures of
 // a real window system.
+#include "frame_stats.h"
 #include "catalogue/home_composition.h"
 #include "catalogue/rows/home_row_list.h"
 #include "catalogue/rows/hot_carousel.h"
@@ -34,26 +35,11 @@
 #include <vector>
 
 namespace {
-struct Stats
-{
-    double mean = 0, median = 0, p95 = 0, max = 0;
-    int count = 0;
-};
+using Stats = FrameStats;
 
 Stats statsOf(std::vector<double> v)
 {
-    Stats s;
-    if (v.empty())
-        return s;
-    s.count = int(v.size());
-    for (double x : v)
-        s.mean += x;
-    s.mean /= v.size();
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p95 = v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
-    s.max = v.back();
-    return s;
+    return frameStatsOf(std::move(v));
 }
 
 void print(const char* what, const Stats& s)

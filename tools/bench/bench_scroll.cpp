@@ -10,6 +10,7 @@
 //   qv-bench-scroll [--width W] [--height H] [--compact]
 // Run it under a display (xvfb-run -a) for figures of a real window system;
 // without one it uses the offscreen platform.
+#include "frame_stats.h"
 #include "core/service/api_client.h"
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
@@ -54,30 +55,11 @@ QList<Title> rows(int n)
     return titles;
 }
 
-struct Stats
-{
-    double mean = 0, median = 0, p95 = 0, max = 0;
-    int over = 0;
-    int count = 0;
-};
+using Stats = FrameStats;
 
 Stats statsOf(std::vector<double> v)
 {
-    Stats s;
-    if (v.empty())
-        return s;
-    s.count = int(v.size());
-    for (double x : v) {
-        s.mean += x;
-        if (x > 1000.0 / 60)
-            ++s.over;
-    }
-    s.mean /= v.size();
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p95 = v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
-    s.max = v.back();
-    return s;
+    return frameStatsOf(std::move(v));
 }
 
 void print(const char* what, const Stats& s)

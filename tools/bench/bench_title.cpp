@@ -15,6 +15,7 @@
 // in the program); without it, a series of 60 episodes is built here and the
 // pictures stay placeholders. Run it under xvfb-run -a for the figures of a
 // real window system; without a display it uses the offscreen platform.
+#include "frame_stats.h"
 #include "catalogue/title/episode_list.h"
 #include "catalogue/title/episodes_section.h"
 #include "catalogue/title/open_title_page.h"
@@ -75,30 +76,11 @@ Title longSeries()
     return readTitle(t, true);
 }
 
-struct Stats
-{
-    double mean = 0, median = 0, p95 = 0, max = 0;
-    int over = 0;
-    int count = 0;
-};
+using Stats = FrameStats;
 
 Stats statsOf(std::vector<double> v, double limit)
 {
-    Stats s;
-    if (v.empty())
-        return s;
-    s.count = int(v.size());
-    for (double x : v) {
-        s.mean += x;
-        if (x > limit)
-            ++s.over;
-    }
-    s.mean /= v.size();
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p95 = v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
-    s.max = v.back();
-    return s;
+    return frameStatsOf(std::move(v), limit);
 }
 
 void print(const char* what, const Stats& s, double limit)

@@ -1,11 +1,15 @@
-// The new-and-hot tab's feeds and a row's collection page against a service:
+// The browse tabs, the new-and-hot tab's feeds and a row's collection page
+// against a service:
+//   browse --origin URL --tab home|series|films [--scroll PX] [--wait-ms N]
 //   feeds --origin URL --key KEY [--more N]
 //   collection --origin URL --title TEXT --query JSON [--more N]
 // --more N taps the load-more button N times; --wait-ms N waits at most N ms
 // for the posters' pictures once the loads have ended.
 #include "gallery/gallery.h"
 
+#include "catalogue/browse_page.h"
 #include "catalogue/collection_page.h"
+#include "catalogue/hero/home_hero.h"
 #include "catalogue/feeds_page.h"
 #include "core/base/launch.h"
 #include "core/service/secret_store.h"
@@ -19,6 +23,8 @@
 #include "kit/media/paged_title_grid.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -110,5 +116,36 @@ QV_GALLERY_SCENE("collection", [](SceneArgs args) -> QCoro::Task<std::unique_ptr
     co_await loadPages(grid, args.intValue(QStringLiteral("more"), 0));
     co_await Gallery::settle(700); // the route's fade
     co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), gridPictures);
+    co_return holder;
+});
+
+// browse --origin URL --tab home|series|films [--scroll PX] [--wait-ms N]:
+// the tab's page with its hero and rows; --wait-ms lets the page run N ms
+// once its loads have ended (the hero's timer and the pictures move on).
+QV_GALLERY_SCENE("browse", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    std::unique_ptr<QWidget> holder;
+    HomeShell* shell = co_await shownShell(args, holder);
+    const QString tabName = args.value(QStringLiteral("tab"), QStringLiteral("home"));
+    Tab tab = Tab::home;
+    if (tabName == QLatin1String("series"))
+        tab = Tab::series;
+    else if (tabName == QLatin1String("films"))
+        tab = Tab::films;
+    else if (tabName != QLatin1String("home"))
+        throw std::runtime_error("--tab is home, series or films");
+    shell->selectTab(tab);
+    co_await Gallery::settle(200);
+    auto* page = qobject_cast<BrowsePage*>(shell->pageFor(tab));
+    if (!page)
+        throw std::runtime_error("the browse page is missing");
+    co_await waitFor([page] { return page->hero() != nullptr; }, 5000);
+    co_await Gallery::settle(900); // the rows' entrances
+    const int scroll = args.intValue(QStringLiteral("scroll"), 0);
+    if (scroll > 0) {
+        page->scrollArea()->verticalScrollBar()->setValue(scroll);
+        co_await Gallery::settle(100);
+    }
+    co_await Gallery::waitForPictures(holder.get(), 4000, gridPictures);
+    co_await Gallery::settle(args.intValue(QStringLiteral("wait-ms"), 0));
     co_return holder;
 });

@@ -6,6 +6,7 @@
 #include "catalogue/rows/standard_row.h"
 #include "catalogue/rows/trend_row.h"
 #include "kit/media/poster_width.h"
+#include "kit/motion/fade_slide_in.h"
 
 #include <QSet>
 #include <QVBoxLayout>
@@ -114,6 +115,16 @@ HomeRowList::HomeRowList(QWidget* parent)
     m_column->setSpacing(kRowGap);
 }
 
+void HomeRowList::setRowGap(int gap)
+{
+    m_column->setSpacing(gap);
+}
+
+int HomeRowList::rowGap() const
+{
+    return m_column->spacing();
+}
+
 QWidget* HomeRowList::rowAt(int index) const
 {
     return m_rows.value(m_order.value(index));
@@ -187,8 +198,10 @@ void HomeRowList::setRows(const QList<HomeRow>& rows, qreal windowWidth)
             if (kept.fingerprint != fingerprint)
                 update(kept.view, row, windowWidth);
         } else {
-            delete kept.view;
+            delete kept.entry;
             kept.view = create(row, windowWidth);
+            const int delay = std::min(int(order.size()) - 1, kEntranceMaxIndex) * kEntranceStepMs;
+            kept.entry = new FadeSlideIn(kept.view, delay, kEntranceRise, kEntranceMs, true, this);
             kept.kind = kind;
         }
         kept.fingerprint = fingerprint;
@@ -196,7 +209,7 @@ void HomeRowList::setRows(const QList<HomeRow>& rows, qreal windowWidth)
     // Rows that are gone go; the rest take their new order.
     for (auto it = m_kept.begin(); it != m_kept.end();) {
         if (!seen.contains(it.key())) {
-            delete it->view;
+            delete it->entry;
             it = m_kept.erase(it);
         } else {
             ++it;
@@ -206,10 +219,10 @@ void HomeRowList::setRows(const QList<HomeRow>& rows, qreal windowWidth)
         delete m_column->takeAt(0);
     m_rows.clear();
     for (const QString& key : order) {
-        QWidget* view = m_kept.value(key).view;
-        m_rows.insert(key, view);
-        m_column->addWidget(view);
-        view->show();
+        const Kept& kept = m_kept[key];
+        m_rows.insert(key, kept.view);
+        m_column->addWidget(kept.entry);
+        kept.entry->show();
     }
     m_order = order;
 }

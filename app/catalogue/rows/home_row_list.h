@@ -20,6 +20,11 @@ class HomeRowList : public QWidget
     Q_OBJECT
 public:
     static constexpr int kRowGap = 26;
+    // Row i enters after min(i, 5) x 60 ms, rising 24 px over 600 ms.
+    static constexpr int kEntranceStepMs = 60;
+    static constexpr int kEntranceMaxIndex = 5;
+    static constexpr qreal kEntranceRise = 24;
+    static constexpr int kEntranceMs = 600;
 
     explicit HomeRowList(QWidget* parent = nullptr);
 
@@ -30,6 +35,9 @@ public:
     QStringList keys() const { return m_order; }
     QWidget* rowAt(int index) const;
     QWidget* rowFor(const QString& key) const { return m_rows.value(key); }
+    // The gap between neighbouring rows.
+    void setRowGap(int gap);
+    int rowGap() const;
     // How many row views have been created since the list was made.
     int createdCount() const { return m_created; }
 
@@ -37,6 +45,7 @@ private:
     struct Kept
     {
         QPointer<QWidget> view;
+        QPointer<QWidget> entry; // the entrance around the view
         QString fingerprint;
         int kind = -1;
     };

@@ -125,11 +125,12 @@ RankNumeral::RankNumeral(int rank, qreal size, const QColor& color, QWidget* par
 
 QSize RankNumeral::sizeHint() const
 {
-    return m_numeral.size().toSize();
+    const QMargins m = contentsMargins();
+    return m_numeral.size().toSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void RankNumeral::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    m_numeral.paint(p, QPointF(0, 0), devicePixelRatioF());
+    m_numeral.paint(p, contentsRect().topLeft(), devicePixelRatioF());
 }

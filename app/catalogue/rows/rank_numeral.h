@@ -34,6 +34,10 @@ public:
     RankNumeral(int rank, qreal size, const QColor& color, QWidget* parent = nullptr);
     int rank() const { return m_numeral.rank(); }
     QString text() const { return m_numeral.text(); }
+    // How far the glow reaches beyond the numeral's box; give the widget
+    // contents margins of this much where nothing else clips it.
+    qreal glowExtent() const { return m_numeral.shadowExtent(); }
+    // The numeral's box plus the contents margins.
     QSize sizeHint() const override;
 
 protected:

@@ -81,7 +81,9 @@ TitleListPage::TitleListPage(ScrollController* controller, const QString& headin
     m_column->addWidget(m_topRoom);
     m_heading = plainText(heading, displayFontStyle(38), m_content);
     m_column->addWidget(m_heading);
-    m_column->addSpacing(Spacing::xl);
+    m_headingGap = new QWidget(m_content);
+    m_headingGap->setFixedHeight(Spacing::xl);
+    m_column->addWidget(m_headingGap);
     m_rows = new QWidget(m_content);
     m_rowsLayout = new QVBoxLayout(m_rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -193,7 +195,8 @@ void TitleListPage::updateInsets()
     const int gutter = m_bleedView ? 0 : int(pageGutter(ScreenMetrics::of(this)));
     m_column->setContentsMargins(gutter, 0, gutter, 0);
     m_heading->setVisible(!m_bleedView);
-    m_topRoom->setFixedHeight(int(std::lround(topContentPadding(this))));
+    m_headingGap->setVisible(!m_bleedView || !bleedsUnderTopBar());
+    m_topRoom->setFixedHeight(m_bleedView && bleedsUnderTopBar() ? 0 : int(std::lround(topContentPadding(this))));
     m_bottomRoom->setFixedHeight(safeAreaInsetsOf(this).bottom() + Spacing::page);
     m_heading->setStyle(headlineStyle(ScreenMetrics::of(this)));
 }

@@ -73,6 +73,9 @@ protected:
     virtual void refresh() {}
     // The areas of the app state this page shows (all of them unless a page says otherwise).
     virtual StateAreas watchedAreas() const { return allStateAreas(); }
+    // Whether a bleed view starts at the page's top, under the floating top
+    // bar (it keeps its own room for the bar where it wants one).
+    virtual bool bleedsUnderTopBar() const { return false; }
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -88,6 +91,7 @@ private:
     QWidget* m_topRoom = nullptr;
     QWidget* m_bottomRoom = nullptr;
     TextView* m_heading = nullptr;
+    QWidget* m_headingGap = nullptr;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     int m_rowCount = 0;

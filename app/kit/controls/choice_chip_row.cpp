@@ -88,10 +88,15 @@ ChoiceChipRowBase::ChoiceChipRowBase(std::vector<ChoiceChipData> options, int se
     m_scroll->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_scroll->viewport()->installEventFilter(this);
+    m_strip->installEventFilter(this);
 }
 
 bool ChoiceChipRowBase::eventFilter(QObject* watched, QEvent* event)
 {
+    // The strip grows when a chip's label changes (the selected one is
+    // bolder): the row asks for its new width, so neither end is cut off.
+    if (watched == m_strip && event->type() == QEvent::Resize)
+        updateGeometry();
     // A vertical wheel scrolls the strip sideways.
     if (event->type() == QEvent::Wheel && watched == m_scroll->viewport()) {
         auto* wheel = static_cast<QWheelEvent*>(event);

@@ -52,6 +52,20 @@ Skeleton::Skeleton(const QColor& color, qreal radius, QWidget* parent)
     m_clock->repeat();
 }
 
+AnimationClock* Skeleton::clock() const
+{
+    return m_clock;
+}
+
+void Skeleton::shareClock(AnimationClock* clock)
+{
+    if (!clock || clock == m_clock)
+        return;
+    delete m_clock;
+    m_clock = clock;
+    connect(m_clock, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
 void Skeleton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -60,5 +74,5 @@ void Skeleton::paintEvent(QPaintEvent*)
     const qreal r = std::min(m_radius, std::min(box.width(), box.height()) / 2);
     QPainterPath path;
     path.addRoundedRect(box, r, r);
-    p.fillPath(path, shimmerGradient(m_color, box.size(), m_clock->value()));
+    p.fillPath(path, shimmerGradient(m_color, box.size(), m_clock ? m_clock->value() : 0));
 }

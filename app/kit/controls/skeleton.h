@@ -2,6 +2,7 @@
 // A shimmering placeholder bar: a rounded rectangle that fills its box, with
 // a light band sweeping across it from left to right every 1.4 s.
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 class AnimationClock;
@@ -18,7 +19,10 @@ public:
 
     QColor color() const { return m_color; }
     qreal radius() const { return m_radius; }
-    AnimationClock* clock() const { return m_clock; }
+    AnimationClock* clock() const;
+    // Shimmers with `clock` (running, owned elsewhere) instead of its own, so
+    // that the blocks of one screen sweep together.
+    void shareClock(AnimationClock* clock);
 
     // The bar's fill at clock value t over a box of `size` (absolute: the
     // band runs left to right whatever the layout direction).
@@ -33,5 +37,5 @@ protected:
 private:
     QColor m_color;
     qreal m_radius;
-    AnimationClock* m_clock;
+    QPointer<AnimationClock> m_clock;
 };

@@ -1,4 +1,6 @@
 #include "kit/media/paged_title_grid.h"
+#include "kit/motion/animation.h"
+#include "kit/motion/fade_slide_in.h"
 
 #include "core/base/api_error.h"
 #include "core/base/digits.h"
@@ -192,13 +194,17 @@ void PagedTitleGrid::rebuild()
     if (m_footerView && state == m_shownFooter && m_failure == m_shownFailure
         && (state != FooterState::more || remaining == m_shownRemaining))
         return;
-    delete m_footerView;
+    // The footer's views fade into each other's place.
+    const bool hadFooter = m_footerView != nullptr;
+    delete m_footerEntry;
     m_footerView = buildFooter();
     m_shownFooter = state;
     m_shownFailure = m_failure;
     m_shownRemaining = remaining;
-    if (m_footerView)
-        m_footer->layout()->addWidget(m_footerView);
+    if (m_footerView) {
+        m_footerEntry = new FadeSlideIn(m_footerView, 0, 0, kFooterFadeMs, hadFooter);
+        m_footer->layout()->addWidget(m_footerEntry);
+    }
     m_footer->setVisible(m_footerView != nullptr);
 }
 
@@ -257,8 +263,14 @@ PosterGridSkeleton::PosterGridSkeleton(qreal maxCellWidth, qreal gap, QWidget* p
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (int i = 0; i < kTiles; ++i)
-        m_tiles << new Skeleton(Palette::surfaceRaised, kRadius, this);
+    // One shimmer for every tile.
+    auto* shimmer = new AnimationClock(this, Skeleton::kCycleMs);
+    shimmer->repeat();
+    for (int i = 0; i < kTiles; ++i) {
+        auto* tile = new Skeleton(Palette::surfaceRaised, kRadius, this);
+        tile->shareClock(shimmer);
+        m_tiles << tile;
+    }
 }
 
 void PosterGridSkeleton::setCellGeometry(qreal maxCellWidth, qreal gap)

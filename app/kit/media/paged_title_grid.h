@@ -9,6 +9,7 @@
 #include "kit/media/tilt_card.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -39,6 +40,7 @@ public:
     static const QString kMorePrefix;
     static const QString kEmptyTitle;
     static constexpr int kFooterGap = 24;
+    static constexpr int kFooterFadeMs = 280;
 
     using Options = PagedTitleGridOptions;
     static constexpr int kRankedCount = 10;
@@ -103,6 +105,7 @@ private:
     PosterGridSkeleton* m_skeleton = nullptr;
     QWidget* m_footer;
     QWidget* m_footerView = nullptr;
+    QPointer<QWidget> m_footerEntry; // the fade around the footer's view
     FooterState m_shownFooter = FooterState::none;
     std::optional<QString> m_shownFailure;
     int m_shownRemaining = -1;

@@ -145,10 +145,16 @@ void RankedTitleGrid::place()
         const qreal posterX = rtl ? r.left() : r.right() - posterW;
         cell.poster->move(int(std::floor(posterX)), int(std::floor(r.top())));
         if (cell.numeral) {
-            const QSize n = cell.numeral->sizeHint();
+            // The numeral's box is placed; its contents margins (room for a
+            // glow) reach beyond it, under the poster.
+            const QMargins m = cell.numeral->contentsMargins();
+            const QSize n = cell.numeral->sizeHint().shrunkBy(m);
             const qreal x = rtl ? r.right() - n.width() : r.left();
             const qreal bottom = r.bottom() + 0.1 * posterW;
-            cell.numeral->setGeometry(int(std::floor(x)), int(std::floor(bottom - n.height())), n.width(), n.height());
+            cell.numeral->setGeometry(QRect(int(std::floor(x)), int(std::floor(bottom - n.height())), n.width(),
+                                            n.height())
+                                          .marginsAdded(m));
+            cell.numeral->lower(); // every poster over every numeral's glow
         }
     }
 }
