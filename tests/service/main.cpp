@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     registerTicketRoutes(router);
     registerMediaRoutes(router);
     registerAdminRoutes(router);
+    registerSourceRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
         if (serveScript(req, res, st))
             return;
         router.dispatch(req, res, st);
+        auditStaffWrite(req, res, st);
     };
     const char* const any = ".*";
     server.Get(any, handler);

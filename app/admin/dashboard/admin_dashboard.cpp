@@ -1,11 +1,14 @@
 #include "admin/dashboard/admin_dashboard.h"
 
+#include "admin/crawler/audit_log_page.h"
+#include "admin/crawler/crawler_page.h"
 #include "admin/dashboard/dashboard_cards.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_grid.h"
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
 #include "admin/kit/stat_card.h"
+#include "admin/sources/sources_page.h"
 #include "core/base/api_error.h"
 #include "core/base/clock.h"
 #include "core/base/launch.h"
@@ -186,6 +189,13 @@ void AdminDashboard::open(AdminPage page)
     if (page == AdminPage::tickets) {
         if (Destinations* d = destinationsOf(this))
             launchDetached(d->openAccountDestination(this, AccountMenuDestination::staffTickets), "Open tickets");
+        return;
+    }
+    if (page == AdminPage::sources || page == AdminPage::crawler || page == AdminPage::auditLog) {
+        QWidget* opened = page == AdminPage::sources   ? static_cast<QWidget*>(new SourcesPage)
+                          : page == AdminPage::crawler ? static_cast<QWidget*>(new CrawlerPage)
+                                                       : static_cast<QWidget*>(new AuditLogPage);
+        launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open an admin page");
         return;
     }
     // The panel's other pages are not built yet: their stand-in says so.
