@@ -100,14 +100,12 @@ void AuditLogRow::paintEvent(QPaintEvent*)
     paintIcon(p, box, Icon(m_icon), kIconSize, m_colour, layoutDirection());
 }
 
-AuditLogPage::AuditLogPage(QWidget* parent) : QWidget(parent)
+AuditLogPage::AuditLogPage(AppState* state, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AuditLogPage"));
     QPointer<AuditLogPage> self(this);
-    auto fetch = [self]() {
-        return sendAdminRequest(self ? QPointer<AppState>(appStateOf(self)) : QPointer<AppState>(),
-                                CrawlRequests::auditLog());
-    };
+    const QPointer<AppState> client(state);
+    auto fetch = [client]() { return sendAdminRequest(client, CrawlRequests::auditLog()); };
     auto rows = [self](const Json& item, PagedList::ReloadCallback) -> QWidget* {
         return self ? new AuditLogRow(self, item) : nullptr;
     };

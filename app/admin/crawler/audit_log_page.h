@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QWidget>
 
+class AppState;
 class AdminListTile;
 class PageScaffold;
 class PagedList;
@@ -46,7 +47,8 @@ class AuditLogPage : public QWidget
 public:
     static constexpr qreal kMaxContentWidth = 1000;
 
-    explicit AuditLogPage(QWidget* parent = nullptr);
+    // Loads through `state`'s client.
+    explicit AuditLogPage(AppState* state, QWidget* parent = nullptr);
     PageScaffold* frame() const { return m_frame; }
     PagedList* list() const { return m_list; }
 

@@ -277,13 +277,13 @@ QWidget* buildCrawlerView(QWidget* context, const CrawlerData& data, std::functi
     return area;
 }
 
-CrawlerPage::CrawlerPage(QWidget* parent) : QWidget(parent)
+CrawlerPage::CrawlerPage(AppState* state, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CrawlerPage"));
     QPointer<CrawlerPage> self(this);
-    auto loader = [self]() {
-        const QPointer<AppState> state(self ? appStateOf(self) : nullptr);
-        return loadCrawlerData([state](ServiceRequest request) { return sendAdminRequest(state, std::move(request)); });
+    const QPointer<AppState> client(state);
+    auto loader = [client]() {
+        return loadCrawlerData([state = client](ServiceRequest request) { return sendAdminRequest(state, std::move(request)); });
     };
     m_loader = new RecordLoader<CrawlerData>(std::move(loader), [self](const CrawlerData& data,
                                                                        RecordLoaderView::ReloadCallback reload) -> QWidget* {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+class AppState;
 class PageScaffold;
 
 struct CrawlerData
@@ -50,7 +51,8 @@ class CrawlerPage : public QWidget
 public:
     static constexpr qreal kMaxContentWidth = 1100;
 
-    explicit CrawlerPage(QWidget* parent = nullptr);
+    // Loads through `state`'s client.
+    explicit CrawlerPage(AppState* state, QWidget* parent = nullptr);
     PageScaffold* frame() const { return m_frame; }
     RecordLoader<CrawlerData>* loader() const { return m_loader; }
 

@@ -192,9 +192,9 @@ void AdminDashboard::open(AdminPage page)
         return;
     }
     if (page == AdminPage::sources || page == AdminPage::crawler || page == AdminPage::auditLog) {
-        QWidget* opened = page == AdminPage::sources   ? static_cast<QWidget*>(new SourcesPage)
-                          : page == AdminPage::crawler ? static_cast<QWidget*>(new CrawlerPage)
-                                                       : static_cast<QWidget*>(new AuditLogPage);
+        QWidget* opened = page == AdminPage::sources   ? static_cast<QWidget*>(new SourcesPage(appStateOf(this)))
+                          : page == AdminPage::crawler ? static_cast<QWidget*>(new CrawlerPage(appStateOf(this)))
+                                                       : static_cast<QWidget*>(new AuditLogPage(appStateOf(this)));
         launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open an admin page");
         return;
     }

@@ -38,7 +38,7 @@ constexpr int kRowGap = 10;
 
 QString countOf(const Json& record, const char* key)
 {
-    return formatPersianDigits(valueText(recordNumber(record, key)));
+    return persianCount(recordNumber(record, key));
 }
 
 QWidget* oldOriginsCard(QWidget* context, const Json& domains, std::function<void()> reload)
@@ -173,12 +173,13 @@ QWidget* buildDomainsView(QWidget* context, const DomainsReply& reply, std::func
     return area;
 }
 
-DomainsTab::DomainsTab(QWidget* parent) : QWidget(parent)
+DomainsTab::DomainsTab(AppState* state, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DomainsTab"));
     QPointer<DomainsTab> self(this);
-    auto loader = [self]() {
-        const QPointer<AppState> state(self ? appStateOf(self) : nullptr);
+    const QPointer<AppState> client(state);
+    auto loader = [client]() {
+        const QPointer<AppState> state = client;
         return loadPairAsOne([state] { return sendAdminRequest(state, SourceRequests::domains()); },
                                [state] { return sendAdminRequest(state, SourceRequests::redirects()); });
     };

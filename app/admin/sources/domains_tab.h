@@ -21,11 +21,13 @@ QString oldOriginsText(const Json& domains);
 // The view of a loaded pair; `context` is the page actions report on.
 QWidget* buildDomainsView(QWidget* context, const DomainsReply& reply, std::function<void()> reload);
 
+class AppState;
 class DomainsTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DomainsTab(QWidget* parent = nullptr);
+    // Loads through `state`'s client.
+    explicit DomainsTab(AppState* state, QWidget* parent = nullptr);
     RecordLoader<DomainsReply>* loader() const { return m_loader; }
 
 private:

@@ -5,6 +5,8 @@
 #include "core/service/admin_sources_api.h"
 #include "kit/text/persian.h"
 
+#include <cmath>
+
 const std::vector<std::pair<QString, QString>>& siteKinds()
 {
     static const std::vector<std::pair<QString, QString>> kinds{
@@ -50,6 +52,11 @@ double recordNumber(const Json& record, const char* key)
     return it != record.end() && it->is_number() ? it->get<double>() : 0;
 }
 
+QString persianCount(double value)
+{
+    return value == std::floor(value) ? formatPersianDigits(qint64(value)) : formatPersianDigits(value);
+}
+
 QString recordText(const Json& record, const char* key)
 {
     if (!record.is_object())
@@ -64,7 +71,7 @@ SourceStateChip sourceStateChip(const Json& source)
         return {QStringLiteral("غیرفعال"), Tone::neutral, Icon("pause")};
     const double failures = recordNumber(source, "consecutive_failures");
     if (failures > 0)
-        return {formatPersianDigits(valueText(failures)) + QStringLiteral(" خطا"), Tone::danger, Icon()};
+        return {persianCount(failures) + QStringLiteral(" خطا"), Tone::danger, Icon()};
     return {QStringLiteral("سالم"), Tone::success, Icon()};
 }
 

@@ -4,6 +4,7 @@
 #include "admin/sources/source_model.h"
 #include "admin/sources/sources_tab.h"
 #include "admin/sources/sync_runs_tab.h"
+#include "core/state/app_state.h"
 #include "kit/media/page_scaffold.h"
 
 #include <QStackedWidget>
@@ -14,7 +15,7 @@ namespace {
 constexpr int kTabCount = 3;
 }
 
-SourcesPage::SourcesPage(QWidget* parent) : QWidget(parent)
+SourcesPage::SourcesPage(AppState* state, QWidget* parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("SourcesPage"));
     m_stack = new QStackedWidget;
@@ -45,9 +46,9 @@ void SourcesPage::showTab(int index)
         return;
     }
     if (!tabView(index)) {
-        QWidget* view = index == 0 ? static_cast<QWidget*>(new SourcesTab)
-                        : index == 1 ? static_cast<QWidget*>(new SyncRunsTab)
-                                     : static_cast<QWidget*>(new DomainsTab);
+        QWidget* view = index == 0 ? static_cast<QWidget*>(new SourcesTab(m_state))
+                        : index == 1 ? static_cast<QWidget*>(new SyncRunsTab(m_state))
+                                     : static_cast<QWidget*>(new DomainsTab(m_state));
         view->setProperty("qvTabView", true);
         QWidget* old = m_stack->widget(index);
         m_stack->insertWidget(index, view);

@@ -2,8 +2,10 @@
 // The staff's sources page: three tabs, the sources with their actions, the
 // synchronisation runs and the domains with their redirects. Each tab is
 // built (and loads) the first time it is shown.
+#include <QPointer>
 #include <QWidget>
 
+class AppState;
 class PageScaffold;
 class QStackedWidget;
 
@@ -13,7 +15,8 @@ class SourcesPage : public QWidget
 public:
     static constexpr qreal kMaxContentWidth = 1000;
 
-    explicit SourcesPage(QWidget* parent = nullptr);
+    // Loads through `state`'s client.
+    explicit SourcesPage(AppState* state, QWidget* parent = nullptr);
 
     PageScaffold* frame() const { return m_frame; }
     // Shows tab `index` (0 sources, 1 runs, 2 domains), building it when new.
@@ -25,4 +28,5 @@ public:
 private:
     PageScaffold* m_frame = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QPointer<AppState> m_state;
 };

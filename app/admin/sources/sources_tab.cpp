@@ -141,13 +141,12 @@ QWidget* buildSourceRow(QWidget* context, const Json& source, std::function<void
     return tile;
 }
 
-SourcesTab::SourcesTab(QWidget* parent) : QWidget(parent)
+SourcesTab::SourcesTab(AppState* state, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SourcesTab"));
     QPointer<SourcesTab> self(this);
-    auto loader = [self](int, int) -> QCoro::Task<Json> {
-        return loadSources(self ? QPointer<AppState>(appStateOf(self)) : QPointer<AppState>());
-    };
+    const QPointer<AppState> client(state);
+    auto loader = [client](int, int) -> QCoro::Task<Json> { return loadSources(client); };
     auto rows = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {
         return self ? buildSourceRow(self, item, std::move(reload)) : nullptr;
     };

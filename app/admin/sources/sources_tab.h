@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class AppState;
 class PagedList;
 
 // The on/off switch of a row. It shows the state it was built with: a tap
@@ -52,7 +53,8 @@ class SourcesTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SourcesTab(QWidget* parent = nullptr);
+    // Loads through `state`'s client.
+    explicit SourcesTab(AppState* state, QWidget* parent = nullptr);
     PagedList* list() const { return m_list; }
 
 private:

@@ -91,14 +91,12 @@ QWidget* buildSyncRunRow(QWidget* context, const Json& run)
     return tile;
 }
 
-SyncRunsTab::SyncRunsTab(QWidget* parent) : QWidget(parent)
+SyncRunsTab::SyncRunsTab(AppState* state, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SyncRunsTab"));
     QPointer<SyncRunsTab> self(this);
-    auto fetch = [self]() {
-        return sendAdminRequest(self ? QPointer<AppState>(appStateOf(self)) : QPointer<AppState>(),
-                                SourceRequests::syncRuns());
-    };
+    const QPointer<AppState> client(state);
+    auto fetch = [client]() { return sendAdminRequest(client, SourceRequests::syncRuns()); };
     auto rows = [self](const Json& item, PagedList::ReloadCallback) -> QWidget* {
         return self ? buildSyncRunRow(self, item) : nullptr;
     };

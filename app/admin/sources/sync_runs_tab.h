@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class AppState;
 class PagedList;
 
 struct RunIcon
@@ -32,7 +33,8 @@ class SyncRunsTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SyncRunsTab(QWidget* parent = nullptr);
+    // Loads through `state`'s client.
+    explicit SyncRunsTab(AppState* state, QWidget* parent = nullptr);
     PagedList* list() const { return m_list; }
 
 private:
