@@ -75,6 +75,7 @@ int main(int argc, char** argv)
     registerMediaRoutes(router);
     registerAdminRoutes(router);
     registerAdminTitleRoutes(router);
+    registerSourceRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
         if (serveScript(req, res, st))
             return;
         router.dispatch(req, res, st);
+        auditStaffWrite(req, res, st);
     };
     const char* const any = ".*";
     server.Get(any, handler);

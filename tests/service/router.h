@@ -53,6 +53,10 @@ void registerMediaRoutes(Router& r);
 void registerAdminRoutes(Router& r);
 // The staff's title, link, episode and genre endpoints (routes_admin_titles.cpp).
 void registerAdminTitleRoutes(Router& r);
+// The crawler's sources, runs, domains, jobs, sealing and the audit log.
+void registerSourceRoutes(Router& r);
+// After a staff write under /api/v1/admin that succeeded: its audit entry.
+void auditStaffWrite(const httplib::Request& req, const httplib::Response& res, ServiceState& st);
 // Last: every other path under /api/v1/admin answers 401/403 to non-staff
 // users before it answers 404.
 void registerStaffFallback(Router& r);

@@ -178,6 +178,7 @@ void ServiceState::buildFromInitial()
     home = d.value("home", Json::object());
     feeds = d.value("feeds", Json::object());
     adminStats = d.value("admin_stats", Json::object());
+    crawler = d.value("crawler", Json::object());
     m_baseTitles.clear();
     for (const Json& t : d.value("titles", Json::array()))
         if (t.is_object() && t.contains("id") && t["id"].is_string())

@@ -155,6 +155,11 @@ public:
     // Administration: the figures of /admin/stats, as the data file gives them.
     Json adminStats = Json::object();
 
+    // Administration of the crawler (routes_sources.cpp): the data file's
+    // "crawler" object (sources, sync_runs, domains, redirects, health, jobs,
+    // duplicates, audit_logs) as the staff's writes change it.
+    Json crawler = Json::object();
+
     // Control
     Json log = Json::array();
     std::deque<Script> scripts;

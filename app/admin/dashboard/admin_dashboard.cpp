@@ -1,11 +1,14 @@
 #include "admin/dashboard/admin_dashboard.h"
 
+#include "admin/crawler/audit_log_page.h"
+#include "admin/crawler/crawler_page.h"
 #include "admin/dashboard/dashboard_cards.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_grid.h"
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
 #include "admin/kit/stat_card.h"
+#include "admin/sources/sources_page.h"
 #include "admin/titles/admin_titles_page.h"
 #include "core/base/api_error.h"
 #include "core/base/clock.h"
@@ -190,10 +193,14 @@ void AdminDashboard::open(AdminPage page)
         return;
     }
     if (page == AdminPage::titles) {
-        launchDetached([](QWidget* context) -> QCoro::Task<> {
-            const RouteResult ignored = co_await pushFadeScale(context, new AdminTitlesPage);
-            Q_UNUSED(ignored);
-        }(this), "Open the titles list");
+        launchDetached(pushFadeScale(this, new AdminTitlesPage).then([](RouteResult) {}), "Open the titles list");
+        return;
+    }
+    if (page == AdminPage::sources || page == AdminPage::crawler || page == AdminPage::auditLog) {
+        QWidget* opened = page == AdminPage::sources   ? static_cast<QWidget*>(new SourcesPage(appStateOf(this)))
+                          : page == AdminPage::crawler ? static_cast<QWidget*>(new CrawlerPage(appStateOf(this)))
+                                                       : static_cast<QWidget*>(new AuditLogPage(appStateOf(this)));
+        launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open an admin page");
         return;
     }
     // The panel's other pages are not built yet: their stand-in says so.
