@@ -1,5 +1,4 @@
 #include "core/service/media_fetch.h"
-#include "core/base/reply_wait.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,52 +13,81 @@ bool MediaFetch::isFetchableUrl(const QUrl& url)
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-MediaFetch::MediaFetch(const QUrl& url, qint64 start, qint64 bufferBytes, QObject* parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this))
+namespace {
+bool isRedirectStatus(int status)
 {
-    QNetworkRequest req(url);
-    req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
-    req.setRawHeader("Accept-Encoding", "identity");
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+} // namespace
+
+MediaFetch::MediaFetch(const QUrl& url, qint64 start, qint64 bufferBytes, QObject* parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_bufferBytes(bufferBytes)
+{
+    m_request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    m_request.setRawHeader("Accept-Encoding", "identity");
     if (start > 0)
-        req.setRawHeader("Range", "bytes=" + QByteArray::number(start) + "-");
-    // Each hop is checked (scheme, https never to http) before it is followed.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    req.setMaximumRedirectsAllowed(kMaxRedirects);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        m_request.setRawHeader("Range", "bytes=" + QByteArray::number(start) + "-");
+    // Redirects are followed here, each hop checked first (scheme, https
+    // never to http), at most kMaxRedirects.
+    m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     if (!isFetchableUrl(url)) {
         m_failure = QStringLiteral("not an http(s) address: ") + url.scheme();
         m_finished = true;
         return;
     }
+    get(url);
+}
+
+void MediaFetch::get(const QUrl& url)
+{
+    QNetworkRequest req = m_request;
+    req.setUrl(url);
     m_reply = m_network->get(req);
-    m_reply->setReadBufferSize(bufferBytes);
+    m_reply->setReadBufferSize(m_bufferBytes);
     QNetworkReply* reply = m_reply;
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-        const bool downgrade = reply->url().scheme().toLower() == QLatin1String("https")
-            && target.scheme().toLower() != QLatin1String("https");
-        if (!isFetchableUrl(target) || downgrade) {
-            m_failure = QStringLiteral("redirect refused: ") + target.scheme();
-            reply->abort();
-            return;
-        }
-        Q_EMIT reply->redirectAllowed();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        if (!followRedirect(reply))
+            emitEvent();
     });
-    connect(reply, &QNetworkReply::metaDataChanged, this, &MediaFetch::emitEvent);
     connect(reply, &QIODevice::readyRead, this, &MediaFetch::emitEvent);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (followRedirect(reply))
+            return;
         m_finished = true;
         const QNetworkReply::NetworkError error = reply->error();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // An answer of 400 or more arrives as an error; its status decides.
-        if (error != QNetworkReply::NoError && m_failure.isEmpty() && !hasHead())
+        if (error != QNetworkReply::NoError && m_failure.isEmpty() && (!hasHead() || status == 200 || status == 206))
             m_failure = reply->errorString();
-        else if (error != QNetworkReply::NoError && m_failure.isEmpty()) {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status == 200 || status == 206)
-                m_failure = reply->errorString(); // the body broke off
-        }
         emitEvent();
     });
+}
+
+bool MediaFetch::followRedirect(QNetworkReply* reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply != m_reply || !status.isValid() || !isRedirectStatus(status.toInt()))
+        return false;
+    const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    m_reply = nullptr;
+    const bool downgrade = reply->url().scheme().toLower() == QLatin1String("https")
+        && target.scheme().toLower() != QLatin1String("https");
+    if (++m_hops > kMaxRedirects)
+        m_failure = QStringLiteral("too many redirects");
+    else if (reply->rawHeader("Location").isEmpty() || !isFetchableUrl(target) || downgrade)
+        m_failure = QStringLiteral("redirect refused: ") + target.scheme();
+    if (!m_failure.isEmpty()) {
+        m_finished = true;
+        emitEvent();
+        return true;
+    }
+    get(target);
+    return true;
 }
 
 MediaFetch::~MediaFetch()
@@ -80,7 +108,10 @@ void MediaFetch::emitEvent()
 
 bool MediaFetch::hasHead() const
 {
-    return m_reply && hasFinalHead(m_reply);
+    if (!m_reply)
+        return false;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && !isRedirectStatus(status.toInt());
 }
 
 MediaHead MediaFetch::head() const

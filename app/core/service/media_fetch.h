@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QNetworkRequest>
 #include <QUrl>
 #include <functional>
 
@@ -58,7 +59,14 @@ public:
     std::function<void()> onEvent;
 
 private:
+    void get(const QUrl& url);
+    // Follows (or refuses) the reply's redirect; false when it is none.
+    bool followRedirect(QNetworkReply* reply);
     void emitEvent();
+
+    QNetworkRequest m_request;
+    qint64 m_bufferBytes = 0;
+    int m_hops = 0;
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;

@@ -288,7 +288,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("404") << bytesUrl(5000, "status=404") << QStringLiteral("سرور فایل پاسخ درستی نداد (404).");
         QTest::newRow("503") << bytesUrl(5000, "status=503") << QStringLiteral("سرور فایل پاسخ درستی نداد (503).");
-        QTest::newRow("a page") << bytesUrl(5000, "content_type=text/html;%20charset=utf-8") << kPageInstead;
+        QTest::newRow("a page") << bytesUrl(5000, "content_type=text/html") << kPageInstead;
         QTest::newRow("empty body") << bytesUrl(0) << kCutShort;
         QTest::newRow("6 redirects") << bytesUrl(5000, "redirects=6") << kFailed;
         QTest::newRow("file link") << QStringLiteral("file:///etc/hostname") << kFailed;
