@@ -6,7 +6,8 @@
 // with curl and then through the engine (the program's durations), and
 // prints one JSON line: both rates, their ratio, the resident memory when the
 // body started and its highest sample during the transfer, and the
-// notifications and saves per second of transfer.
+// notifications and saves per second while the body streamed (the state
+// changes at its start and end are not counted).
 #include "library/downloads/download_transfer.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
     qint64 rssAtStart = 0;
     qint64 rssHighest = 0;
     qint64 bodyStartMs = -1;
+    int notificationsAtStart = 0;
+    int savesAtStart = 0;
     QObject::connect(&manager, &DownloadManager::changed, [&] { ++notifications; });
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
@@ -91,6 +94,8 @@ int main(int argc, char** argv)
         if (bodyStartMs < 0) {
             bodyStartMs = clock.elapsed();
             rssAtStart = rss;
+            notificationsAtStart = notifications;
+            savesAtStart = store->writes;
         }
         rssHighest = std::max(rssHighest, rss);
     });
@@ -108,21 +113,27 @@ int main(int argc, char** argv)
     });
     QTimer poll;
     double engineSeconds = 0;
+    int bodyNotifications = 0;
+    int bodySaves = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         const std::optional<DownloadItem> now = manager.downloadById(QStringLiteral("bench"));
         if (now && (now->status == DownloadStatus::done || now->status == DownloadStatus::failed)) {
             engineSeconds = clock.elapsed() / 1000.0;
+            // During the body only: the state changes at the start and the end are not counted.
+            bodyNotifications = notifications - notificationsAtStart;
+            bodySaves = store->writes - savesAtStart;
             app.exit(now->status == DownloadStatus::done ? 0 : 1);
         }
     });
     poll.start(20);
     const int rc = app.exec();
     const double mb = double(size) / (1024 * 1024);
+    const double bodySeconds = std::max(0.001, engineSeconds - std::max<qint64>(bodyStartMs, 0) / 1000.0);
     std::printf("{\"bytes\":%lld,\"curl_mib_s\":%.1f,\"engine_mib_s\":%.1f,\"ratio\":%.2f,"
                 "\"rss_at_body_start_mib\":%.1f,\"rss_highest_mib\":%.1f,\"notifications_per_s\":%.2f,"
                 "\"saves_per_s\":%.3f,\"ok\":%s}\n",
                 (long long)size, mb / curlSeconds, mb / engineSeconds, curlSeconds / engineSeconds,
-                rssAtStart / 1048576.0, rssHighest / 1048576.0, notifications / engineSeconds,
-                store->writes / engineSeconds, rc == 0 ? "true" : "false");
+                rssAtStart / 1048576.0, rssHighest / 1048576.0, bodyNotifications / bodySeconds,
+                bodySaves / bodySeconds, rc == 0 ? "true" : "false");
     return rc;
 }
