@@ -494,13 +494,18 @@ void generatedBytes(Ctx& c)
                 throw std::out_of_range("no dash");
             const std::string a = svc::trim(spec.substr(0, dash));
             const std::string b = svc::trim(spec.substr(dash + 1));
-            if (a.empty())
-                throw std::out_of_range("suffix ranges are not served here");
-            first = std::stoull(a);
-            if (!b.empty())
-                last = std::min<size_t>(std::stoull(b), size == 0 ? 0 : size - 1);
-            if (first >= size || (!b.empty() && std::stoull(b) < first))
-                throw std::out_of_range("beyond the end");
+            if (a.empty()) { // the last n bytes
+                const size_t n = std::stoull(b);
+                if (n == 0 || size == 0)
+                    throw std::out_of_range("empty suffix");
+                first = n >= size ? 0 : size - n;
+            } else {
+                first = std::stoull(a);
+                if (!b.empty())
+                    last = std::min<size_t>(std::stoull(b), size == 0 ? 0 : size - 1);
+                if (first >= size || (!b.empty() && std::stoull(b) < first))
+                    throw std::out_of_range("beyond the end");
+            }
             ranged = true;
         } catch (...) {
             c.res.status = 416;
