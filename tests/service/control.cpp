@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include "router.h"
 #include "service_state.h"
 
 #include <QByteArray>
@@ -93,6 +94,16 @@ void answerControl(const httplib::Request& req, httplib::Response& res, ServiceS
         svc::sendJson(res, 200, Json{{"settings", st.settings.toJson()}});
         return;
     }
+    const std::string media = "/__service/media/";
+    const std::string tail = "/sha256";
+    if (svc::startsWith(path, media) && path.size() > media.size() + tail.size()
+        && path.compare(path.size() - tail.size(), tail.size(), tail) == 0 && req.method == "GET") {
+        const std::string sum = mediaFileSha256(path.substr(media.size(), path.size() - media.size() - tail.size()));
+        if (sum.empty())
+            throw HttpError(404, "not_found", "unknown media file");
+        svc::sendJson(res, 200, Json{{"sha256", sum}});
+        return;
+    }
     throw HttpError(404, "not_found", "unknown control path");
 }
 
@@ -147,7 +158,7 @@ bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceSta
     {
         std::lock_guard lock(st.mutex);
         auto it = std::find_if(st.scripts.begin(), st.scripts.end(), [&](const Script& s) {
-            return s.path == req.path && (s.method.empty() || s.method == req.method);
+            return s.path == req.path && (s.method.empty() || s.method == req.method) && !s.spec.contains("media");
         });
         if (it == st.scripts.end())
             return false;
@@ -268,4 +279,18 @@ bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceSta
     else if (!contentType.empty())
         res.set_header("Content-Type", contentType);
     return true;
+}
+
+Json takeMediaScript(const httplib::Request& req, ServiceState& st)
+{
+    std::lock_guard lock(st.mutex);
+    auto it = std::find_if(st.scripts.begin(), st.scripts.end(), [&](const Script& s) {
+        return s.path == req.path && (s.method.empty() || s.method == req.method) && s.spec.contains("media");
+    });
+    if (it == st.scripts.end())
+        return Json();
+    Json media = it->spec["media"];
+    if (it->remaining > 0 && --it->remaining == 0)
+        st.scripts.erase(it);
+    return media.is_object() ? media : Json::object();
 }

@@ -6,6 +6,8 @@
 //                               "path" is decoded ("raw_path" as sent), "query" holds the first value of
 //                               each key, "headers" every header as sent (repeated
 //                               names joined with ", "), "time" ms since the epoch
+//   GET  /__service/media/<name>/sha256 → {"sha256": "<hex>"} of a generated media file
+//                               ("bytes/1000.bin")
 //   POST /__service/reset   → back to the data loaded at start; clears the log,
 //                               the scripts, every token and session
 //   POST /__service/script  → queues one canned answer (or an array of them):
@@ -18,6 +20,9 @@
 //         "events": [{"delay_ms": 50, "text": "event: x\ndata: {}\n\n"}],
 //         "keep_open": false, "repeat": 1   (repeat 0 or below: until reset)}
 //        A redirect is a status such as 302 with "headers": {"Location": "..."}.
+//        A script with "media": {...} (keys as the query of /media/bytes, see
+//        routes_media.cpp) is not answered here: the media host serves the file
+//        with those behaviours, so a first request can break and the next succeed.
 //        A missing method matches every method (HEAD requests match only
 //        scripts for HEAD or without a method). "path" is compared with the
 //        decoded request path, whatever the query. Scripts for one method and
@@ -41,3 +46,5 @@ bool handleControl(const httplib::Request& req, httplib::Response& res, ServiceS
 void logRequest(const httplib::Request& req, ServiceState& st);
 // Serves the first queued script that matches the request; false when none does.
 bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceState& st);
+// Takes the first queued media script of the request ("media" object); null when none.
+Json takeMediaScript(const httplib::Request& req, ServiceState& st);

@@ -98,6 +98,9 @@ int main(int argc, char** argv)
         if (handleControl(req, res, st))
             return;
         logRequest(req, st);
+        // Media routes still see what the client offered (gzip behaviour).
+        if (req.has_header("Accept-Encoding"))
+            req.set_header("X-Offered-Encoding", req.get_header_value("Accept-Encoding"));
         req.headers.erase("Accept-Encoding");
         req.ranges.clear();
         if (serveScript(req, res, st))

@@ -60,3 +60,7 @@ void auditStaffWrite(const httplib::Request& req, const httplib::Response& res, 
 // Last: every other path under /api/v1/admin answers 401/403 to non-staff
 // users before it answers 404.
 void registerStaffFallback(Router& r);
+
+// The SHA-256 (hex) of a generated media file by its name under /media/
+// ("bytes/1000.bin"); "" for a name the host does not generate.
+std::string mediaFileSha256(const std::string& name);

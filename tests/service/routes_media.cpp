@@ -16,9 +16,16 @@
 //         slow-<ms>/    the answer waits that long before its head
 //         cut-<n>/      the connection breaks off once the file's first n
 //                       bytes are out (a range that starts later gets none)
-//   GET /media/bytes/<n>.bin   n deterministic bytes (byte i is (i * 7 + 3) % 251)
+//   GET /media/bytes/<n>.bin   n deterministic bytes (byte i is (i * 7 + 3) % 251), up
+//       to 4 GiB; the query (or the "media" object of a queued script, see
+//       control.h) picks what the host does: ignore_range=1, no_length=1,
+//       gzip=1 (when the request offers it), content_type=T, status=N,
+//       redirects=N (a chain of 302 hops), cut_after_bytes=k, stall_after_bytes=k,
+//       delay_ms=ms (before the head), trickle_bps=n, range_shift=d (a 206 whose
+//       Content-Range starts d bytes off the asked offset)
 // Media answers honour "Range: bytes=a-b" (206 with Content-Range; 416 with
 // "bytes */size" when the range starts beyond the end).
+#include "control.h"
 #include "images.h"
 #include "router.h"
 #include "service_state.h"
@@ -26,7 +33,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QCryptographicHash>
 #include <QStandardPaths>
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <memory>
@@ -349,6 +359,99 @@ void clip(Ctx& c)
     });
 }
 
+char generatedByte(size_t i)
+{
+    return static_cast<char>((i * 7 + 3) % 251);
+}
+
+// What the host does with one GET of /media/bytes/<n>.bin: the query's keys,
+// or the "media" object of a queued script (which wins).
+struct BytesPlan
+{
+    bool ignoreRange = false;   // ignore_range=1: 200 with the whole file
+    bool noLength = false;      // no_length=1: chunked, no Content-Length
+    bool gzip = false;          // gzip=1: gzip the body when the request offers it
+    std::string contentType = "application/octet-stream"; // content_type=
+    int status = 0;             // status=N: that status, a short text body
+    int redirects = 0;          // redirects=N: a chain of N 302 hops first
+    long long cutAfter = -1;    // cut_after_bytes=k: the connection drops after k body bytes
+    long long stallAfter = -1;  // stall_after_bytes=k: silence after k bytes, held open
+    int headDelayMs = 0;        // delay_ms=ms before the head (a head that never comes: a long one)
+    long long trickleBps = 0;   // trickle_bps=n: n bytes a second
+    long long rangeShift = 0;   // range_shift=d: a 206 whose range starts d bytes off the asked one
+};
+
+long long numberOf(const Json& v)
+{
+    if (v.is_number())
+        return static_cast<long long>(v.get<double>());
+    if (v.is_boolean())
+        return v.get<bool>() ? 1 : 0;
+    if (v.is_string()) {
+        try {
+            return std::stoll(v.get<std::string>());
+        } catch (...) {
+        }
+    }
+    return 0;
+}
+
+BytesPlan bytesPlanOf(const httplib::Request& req, const Json& script)
+{
+    Json keys = Json::object();
+    for (const auto& [k, v] : req.params)
+        if (!keys.contains(k))
+            keys[k] = v;
+    if (script.is_object())
+        for (const auto& [k, v] : script.items())
+            keys[k] = v;
+    BytesPlan p;
+    auto num = [&](const char* key, long long fallback) { return keys.contains(key) ? numberOf(keys[key]) : fallback; };
+    p.ignoreRange = num("ignore_range", 0) != 0;
+    p.noLength = num("no_length", 0) != 0;
+    p.gzip = num("gzip", 0) != 0;
+    if (keys.contains("content_type") && keys["content_type"].is_string())
+        p.contentType = keys["content_type"].get<std::string>();
+    p.status = int(num("status", 0));
+    p.redirects = int(std::clamp<long long>(num("redirects", 0), 0, 50));
+    p.cutAfter = num("cut_after_bytes", -1);
+    p.stallAfter = num("stall_after_bytes", -1);
+    p.headDelayMs = int(std::clamp<long long>(num("delay_ms", 0), 0, 3600 * 1000));
+    p.trickleBps = num("trickle_bps", 0);
+    p.rangeShift = num("range_shift", 0);
+    return p;
+}
+
+std::string gzipped(const std::string& data)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out;
+    out.resize(deflateBound(&z, data.size()) + 32);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// The path and query of the next redirect hop: the same request, one hop fewer.
+std::string nextHop(const httplib::Request& req, int redirects)
+{
+    std::string query;
+    for (const auto& [k, v] : req.params) {
+        if (k == "redirects")
+            continue;
+        query += (query.empty() ? "" : "&") + k + "=" + httplib::detail::encode_query_param(v);
+    }
+    if (redirects > 0)
+        query += (query.empty() ? "" : "&") + std::string("redirects=") + std::to_string(redirects);
+    return req.path + (query.empty() ? "" : "?" + query);
+}
+
 void generatedBytes(Ctx& c)
 {
     size_t size = 0;
@@ -357,15 +460,146 @@ void generatedBytes(Ctx& c)
     } catch (...) {
         throw HttpError(404, "not_found", msg::notFound);
     }
-    if (size > 1024ull * 1024 * 1024)
+    if (size > 4ull * 1024 * 1024 * 1024)
         throw HttpError(404, "not_found", msg::notFound);
-    serveRanged(c, size, "application/octet-stream", [](size_t offset, size_t length, std::string& out) {
-        out.resize(length);
+    const BytesPlan plan = bytesPlanOf(c.req, takeMediaScript(c.req, c.st));
+    if (plan.headDelayMs > 0) {
+        const int generation = c.st.streamGeneration.load();
+        for (int waited = 0; waited < plan.headDelayMs && c.st.streamGeneration.load() == generation; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (plan.redirects > 0) {
+        c.res.status = 302;
+        c.res.set_header("Location", nextHop(c.req, plan.redirects - 1));
+        c.res.set_content("", "text/plain");
+        return;
+    }
+    if (plan.status != 0) {
+        c.res.status = plan.status;
+        c.res.set_content("the host answers " + std::to_string(plan.status) + "\n", "text/html; charset=utf-8");
+        return;
+    }
+
+    size_t first = 0;
+    size_t last = size == 0 ? 0 : size - 1;
+    bool ranged = false;
+    const std::string range = c.req.get_header_value("Range");
+    c.res.set_header("Accept-Ranges", "bytes");
+    if (!plan.ignoreRange && svc::startsWith(range, "bytes=")) {
+        std::string spec = range.substr(6);
+        spec = spec.substr(0, spec.find(','));
+        const size_t dash = spec.find('-');
+        try {
+            if (dash == std::string::npos)
+                throw std::out_of_range("no dash");
+            const std::string a = svc::trim(spec.substr(0, dash));
+            const std::string b = svc::trim(spec.substr(dash + 1));
+            if (a.empty()) { // the last n bytes
+                const size_t n = std::stoull(b);
+                if (n == 0 || size == 0)
+                    throw std::out_of_range("empty suffix");
+                first = n >= size ? 0 : size - n;
+            } else {
+                first = std::stoull(a);
+                if (!b.empty())
+                    last = std::min<size_t>(std::stoull(b), size == 0 ? 0 : size - 1);
+                if (first >= size || (!b.empty() && std::stoull(b) < first))
+                    throw std::out_of_range("beyond the end");
+            }
+            ranged = true;
+        } catch (...) {
+            c.res.status = 416;
+            c.res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            c.res.set_content("", "application/octet-stream");
+            return;
+        }
+    }
+    if (ranged && plan.rangeShift != 0)
+        first = size_t(std::clamp<long long>((long long)first + plan.rangeShift, 0, (long long)last));
+    c.res.status = ranged ? 206 : 200;
+    if (ranged)
+        c.res.set_header("Content-Range",
+                         "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
+    const size_t length = size == 0 ? 0 : last - first + 1;
+
+    const bool offersGzip = c.req.get_header_value("X-Offered-Encoding").find("gzip") != std::string::npos;
+    if (plan.gzip && offersGzip) {
+        std::string body(length, '\0');
         for (size_t i = 0; i < length; ++i)
-            out[i] = static_cast<char>(((offset + i) * 7 + 3) % 251);
-    });
+            body[i] = generatedByte(first + i);
+        c.res.set_header("Content-Encoding", "gzip");
+        c.res.set_content(gzipped(body), plan.contentType);
+        return;
+    }
+    if (length == 0) {
+        c.res.set_content("", plan.contentType);
+        return;
+    }
+    const int generation = c.st.streamGeneration.load();
+    ServiceState* st = &c.st;
+    // Writes the next bytes of the answer from `sent` on, as the plan says:
+    // how many, or -1 once the connection is to be dropped.
+    auto send = [plan, first, length, generation, st](size_t sent, httplib::DataSink& sink) -> long long {
+        if (plan.cutAfter >= 0 && sent >= size_t(plan.cutAfter))
+            return -1;
+        if (plan.stallAfter >= 0 && sent >= size_t(plan.stallAfter)) {
+            while (st->streamGeneration.load() == generation && sink.is_writable())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return -1;
+        }
+        size_t n = std::min<size_t>(length - sent, 256 * 1024);
+        if (plan.trickleBps > 0) {
+            n = std::min<size_t>(n, size_t(std::max<long long>(1, plan.trickleBps / 20)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (plan.cutAfter >= 0)
+            n = std::min<size_t>(n, size_t(plan.cutAfter) - sent);
+        if (plan.stallAfter >= 0)
+            n = std::min<size_t>(n, size_t(plan.stallAfter) - sent);
+        std::string chunk(n, '\0');
+        for (size_t i = 0; i < n; ++i)
+            chunk[i] = generatedByte(first + sent + i);
+        return sink.write(chunk.data(), chunk.size()) ? (long long)n : -1;
+    };
+    if (plan.noLength) {
+        auto sent = std::make_shared<size_t>(0);
+        c.res.set_chunked_content_provider(plan.contentType, [send, sent, length](size_t, httplib::DataSink& sink) {
+            if (*sent >= length) {
+                sink.done();
+                return true;
+            }
+            const long long n = send(*sent, sink);
+            if (n < 0)
+                return false;
+            *sent += size_t(n);
+            return true;
+        });
+        return;
+    }
+    c.res.set_content_provider(length, plan.contentType,
+                               [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink) >= 0; });
 }
 
+} // namespace
+
+std::string mediaFileSha256(const std::string& name)
+{
+    std::smatch m;
+    if (!std::regex_match(name, m, std::regex(R"(bytes/([0-9]{1,10})\.bin)")))
+        return std::string();
+    const size_t size = std::stoull(m[1].str());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::string block;
+    for (size_t at = 0; at < size; at += block.size()) {
+        block.resize(std::min<size_t>(size - at, 1 << 20));
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = generatedByte(at + i);
+        hash.addData(QByteArrayView(block.data(), qsizetype(block.size())));
+    }
+    return hash.result().toHex().toStdString();
+}
+
+namespace {
 } // namespace
 
 void registerMediaRoutes(Router& r)

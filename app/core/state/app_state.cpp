@@ -1,5 +1,6 @@
 #include "core/state/app_state.h"
 #include "core/state/local_download_store.h"
+#include "library/downloads/download_transfer.h"
 #include "core/models/intro_points.h"
 #include "core/base/clock.h"
 #include "core/base/launch.h"
@@ -122,8 +123,7 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
     m_store = store ? std::shared_ptr<LocalStore>(std::move(store)) : std::make_shared<LocalStore>();
 
     // 5: the download manager with its folder and its two stored keys; its
-    // restore starts at once. No transfer runner is given yet, so queued
-    // items wait in the list.
+    // restore starts at once; queued items transfer through the engine.
     QPointer<AppState> self(this);
     m_downloads = initDownloadManager(
         [self](DownloadItem item) -> QCoro::Task<QList<DownloadCandidate>> {
@@ -132,7 +132,7 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
             co_return co_await self->downloadCandidates(std::move(item));
         },
         downloadsFolder ? std::move(downloadsFolder) : std::make_shared<DownloadsFolder>(),
-        std::make_shared<LocalDownloadStore>(m_store), nullptr, this);
+        std::make_shared<LocalDownloadStore>(m_store), downloadJobRunner(), this);
     m_downloads->ensureDownloadsLoaded();
 
     // 6: a changed pair is stored; a refused refresh clears the user's data.

@@ -126,6 +126,10 @@ public:
     // <folder>/<name>.<extension> of the item; none without a usable folder.
     std::optional<QString> finishedFilePath(const DownloadItem& item, const QString& extension) const;
 
+    // Jobs started from now on run through this runner (the probe's shortened
+    // durations); running jobs keep theirs.
+    void setJobRunner(DownloadJobRunner runner) { m_runner = std::move(runner); }
+
     // Puts these items in place of the list and notifies (tests).
     void replaceItemsForTest(QList<DownloadItem> items);
 

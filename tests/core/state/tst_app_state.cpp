@@ -303,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].id, QStringLiteral("l1"));
         QCOMPARE(downloadTitleId(items[0]), QStringLiteral("t1"));
-        QCOMPARE(items[0].status, DownloadStatus::queued); // no transfer runs it yet
+        QVERIFY(isActiveDownload(items[0].status)); // queued again, and started
     }
 
     void restoreReadsEverythingStored()

@@ -1,0 +1,444 @@
+#include "library/downloads/download_transfer.h"
+#include "core/base/clock.h"
+#include "core/service/media_fetch.h"
+#include "library/downloads/download_sink.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+const QString kNoLink = QStringLiteral("لینک این فایل دیگر در دسترس نیست.");
+const QString kPageInstead = QStringLiteral("میزبان به‌جای فایل یک صفحه فرستاد؛ لینک خراب یا مسدود است.");
+const QString kCutShort = QStringLiteral("اتصال پیش از پایان فایل قطع شد.");
+const QString kChanged = QStringLiteral("فایل روی سرور تغییر کرده است.");
+const QString kFailed = QStringLiteral("دانلود ناموفق بود. اتصال اینترنت و فضای دستگاه را بررسی کنید.");
+
+QString badStatus(int status)
+{
+    return QStringLiteral("سرور فایل پاسخ درستی نداد (") + QString::number(status) + QStringLiteral(").");
+}
+
+constexpr qint64 kChunkBytes = 256 * 1024;
+
+// What one job works on: the manager (gone when it was destroyed), the item
+// and the job.
+struct Transfer
+{
+    QPointer<DownloadManager> manager;
+    QString id;
+    DownloadJob job;
+    DownloadTransferSettings settings;
+
+    // The item as it is now; DownloadCancelled when the manager or the item
+    // is gone or the job was cancelled.
+    DownloadItem item() const
+    {
+        if (!manager || job.isCancelled())
+            throw DownloadCancelled();
+        std::optional<DownloadItem> found = manager->downloadById(id);
+        if (!found)
+            throw DownloadCancelled();
+        return *found;
+    }
+    void update(const std::function<void(DownloadItem&)>& change) const
+    {
+        if (manager)
+            manager->updateDownload(id, change);
+    }
+    void notify() const
+    {
+        if (manager)
+            manager->notifyDownloads();
+    }
+    void save() const
+    {
+        if (manager)
+            manager->saveDownloads();
+    }
+    void checkCancelled() const
+    {
+        if (!manager || job.isCancelled())
+            throw DownloadCancelled();
+    }
+};
+
+void removeFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+}
+
+// "bytes <first>-<last>/<size or *>": the first byte and the size (-1 when "*").
+struct ContentRange
+{
+    qint64 first = -1;
+    qint64 size = -1;
+};
+
+std::optional<ContentRange> readContentRange(const QByteArray& header)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(header));
+    if (!m.hasMatch())
+        return std::nullopt;
+    ContentRange r;
+    r.first = m.captured(1).toLongLong();
+    r.size = m.captured(3) == QLatin1String("*") ? -1 : m.captured(3).toLongLong();
+    return r;
+}
+
+// Moves the partial file to its final name (replacing a file of that name)
+// and marks the item done.
+void finalizeDownload(const Transfer& t, const QString& extension)
+{
+    const DownloadItem item = t.item();
+    const std::optional<QString> part = t.manager->partFilePath(item);
+    const std::optional<QString> final = t.manager->finishedFilePath(item, extension);
+    if (!part || !final)
+        throw std::runtime_error("the downloads folder is not available");
+    if (QFileInfo::exists(*final) && !QFile::remove(*final))
+        throw std::runtime_error("the finished file's name is taken");
+    if (!QFile::rename(*part, *final))
+        throw std::runtime_error("the partial file could not be renamed");
+    t.update([&](DownloadItem& i) {
+        i.path = QUrl::fromLocalFile(*final).toString();
+        i.status = DownloadStatus::done;
+        i.speed = 0;
+        i.error.clear();
+        i.total = i.received;
+    });
+    t.notify();
+}
+
+// Streams the body into the sink: each chunk written before the next is
+// read, the speed sampled, the list saved after every save interval of
+// sampled time. Returns at the end of the body; throws on a failure, a
+// silence longer than the idle limit, or a cancel.
+QCoro::Task<> pumpDownloadBody(const Transfer& t, MediaFetch& body, DownloadSink& sink, DownloadWaker waker)
+{
+    const DownloadTransferSettings& s = t.settings;
+    qint64 sampleAt = Clock::nowMs();
+    qint64 sampleReceived = t.item().received;
+    qint64 saveClock = 0;
+    waker.startDeadline(s.idleLimit);
+    for (;;) {
+        t.checkCancelled();
+        if (body.bytesAvailable() > 0) {
+            const QByteArray chunk = body.read(kChunkBytes);
+            sink.write(chunk);
+            waker.startDeadline(s.idleLimit);
+            qint64 received = 0;
+            t.update([&](DownloadItem& i) {
+                i.received += chunk.size();
+                received = i.received;
+            });
+            const qint64 now = Clock::nowMs();
+            const qint64 elapsed = now - sampleAt;
+            if (elapsed >= s.sampleInterval.count() && elapsed > 0) {
+                const double sample = double(received - sampleReceived) * 1000.0 / double(elapsed);
+                t.update([&](DownloadItem& i) { i.speed = i.speed == 0 ? sample : 0.6 * i.speed + 0.4 * sample; });
+                saveClock += elapsed;
+                sampleAt = now;
+                sampleReceived = received;
+                t.notify();
+                if (saveClock >= s.saveInterval.count()) {
+                    saveClock = 0;
+                    t.save();
+                }
+            }
+            continue;
+        }
+        if (body.isFinished()) {
+            if (!body.failure().isEmpty())
+                throw std::runtime_error("the body broke off: " + body.failure().toStdString());
+            co_return;
+        }
+        if (waker.timedOut())
+            throw std::runtime_error("the body stayed silent too long");
+        co_await waker.wait();
+    }
+}
+
+// One request of one candidate, from the partial file's length when it holds
+// bytes of this very link.
+QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
+{
+    const DownloadItem item = t.item();
+    const std::optional<QString> partPath = t.manager->partFilePath(item);
+    if (!partPath)
+        throw std::runtime_error("the downloads folder is not available");
+    const QString part = *partPath;
+    const bool sameLink = item.linkId == candidate.linkId;
+    qint64 start = sameLink && QFileInfo::exists(part) ? QFileInfo(part).size() : 0;
+
+    const DownloadWaker waker;
+    auto fetch = std::make_unique<MediaFetch>(QUrl(candidate.url), start, t.settings.readBufferBytes);
+    fetch->onEvent = [waker] { waker.fire(); };
+    DownloadJob job = t.job;
+    job.onCancel([waker] { waker.fire(); });
+
+    waker.startDeadline(t.settings.headLimit);
+    while (!fetch->hasHead() && !fetch->isFinished()) {
+        t.checkCancelled();
+        if (waker.timedOut())
+            throw std::runtime_error("no answer from the host in time");
+        co_await waker.wait();
+    }
+    t.checkCancelled();
+    if (!fetch->hasHead())
+        throw std::runtime_error("the host could not be reached: " + fetch->failure().toStdString());
+    const MediaHead head = fetch->head();
+
+    if (head.status == 200 || head.status == 206) {
+        if (head.contentType.trimmed().toLower().startsWith("text/"))
+            throw DownloadError(kPageInstead);
+        if (!sameLink) {
+            removeFile(part);
+            t.update([&](DownloadItem& i) { i.linkId = candidate.linkId; });
+            t.save();
+        }
+        qint64 total = 0;
+        if (head.status == 206) {
+            // Appended only when the answer's range starts where the file ends.
+            const std::optional<ContentRange> range = readContentRange(head.contentRange);
+            if (!range || range->first != start) {
+                removeFile(part);
+                t.update([](DownloadItem& i) {
+                    i.received = 0;
+                    i.total = 0;
+                });
+                throw std::runtime_error("the host answered another range than the one asked");
+            }
+            if (range->size > 0)
+                total = range->size;
+        }
+        const bool append = head.status == 206 && start > 0;
+        if (!append)
+            start = 0;
+        if (total == 0 && head.contentLength > 0)
+            total = start + head.contentLength;
+        t.update([&](DownloadItem& i) {
+            i.received = start;
+            i.total = total;
+        });
+        std::exception_ptr failure;
+        {
+            PartFileSink sink(part, append);
+            try {
+                co_await pumpDownloadBody(t, *fetch, sink, waker);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            fetch.reset(); // the connection is closed before the file
+            sink.close();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        const DownloadItem now = t.item();
+        if (now.received == 0 || (now.total > 0 && now.received < now.total))
+            throw DownloadError(kCutShort);
+        const QString url = head.finalUrl.isValid() ? head.finalUrl.toString() : candidate.url;
+        finalizeDownload(t, downloadExtension(url));
+        co_return;
+    }
+    if (head.status == 416) {
+        if (sameLink && item.total > 0 && start == item.total) {
+            fetch.reset();
+            t.update([&](DownloadItem& i) { i.received = start; });
+            finalizeDownload(t, QStringLiteral("mkv"));
+            co_return;
+        }
+        fetch.reset();
+        removeFile(part);
+        throw DownloadError(kChanged);
+    }
+    throw DownloadError(badStatus(head.status));
+}
+
+// The candidates in turn, the item's own link first.
+QCoro::Task<> downloadFromCandidates(const Transfer& t, bool switchingAllowed)
+{
+    const DownloadItem item = t.item();
+    // The lookup may outlive this pass (a cancel does not wait for it), so it
+    // holds its own copy of the operation.
+    auto source = std::make_shared<DownloadCandidatesSource>(t.manager->candidates());
+    if (!*source)
+        throw DownloadError(kNoLink);
+    auto lookup = [](std::shared_ptr<DownloadCandidatesSource> op,
+                     DownloadItem of) -> QCoro::Task<QList<DownloadCandidate>> {
+        QList<DownloadCandidate> found = co_await (*op)(std::move(of));
+        co_return found;
+    };
+    QList<DownloadCandidate> candidates =
+        co_await raceWithCancel(SharedResult<QList<DownloadCandidate>>::start(lookup(source, item)), t.job);
+    t.checkCancelled();
+    if (candidates.isEmpty())
+        throw DownloadError(kNoLink);
+    const QString own = t.item().linkId;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        if (!own.isEmpty() && candidates[i].linkId == own) {
+            candidates.move(i, 0);
+            break;
+        }
+    }
+    std::exception_ptr last;
+    for (const DownloadCandidate& candidate : candidates) {
+        try {
+            co_await downloadAttempt(t, candidate);
+            co_return;
+        } catch (const DownloadCancelled&) {
+            throw;
+        } catch (...) {
+            last = std::current_exception();
+        }
+        t.checkCancelled();
+        if (t.item().received > 0 && !switchingAllowed)
+            std::rethrow_exception(last);
+    }
+    std::rethrow_exception(last);
+}
+
+// Waits that long, or until the job is cancelled.
+QCoro::Task<> pauseOrCancel(std::chrono::milliseconds length, DownloadJob job)
+{
+    const DownloadWaker waker;
+    job.onCancel([waker] { waker.fire(); });
+    waker.startDeadline(length);
+    while (!waker.timedOut() && !job.isCancelled())
+        co_await waker.wait();
+}
+} // namespace
+
+// ---- the waker ----
+
+struct DownloadWaker::State
+{
+    DownloadCompletion signal = DownloadCompletion::pending();
+    bool posted = false;
+    bool timedOut = false;
+    std::unique_ptr<QTimer> deadline;
+};
+
+DownloadWaker::DownloadWaker() : m_state(std::make_shared<State>()) {}
+
+void DownloadWaker::fire() const
+{
+    if (m_state->posted)
+        return;
+    m_state->posted = true;
+    QTimer::singleShot(0, [state = m_state] {
+        state->posted = false;
+        DownloadCompletion signal = state->signal;
+        signal.complete(DownloadEnded{});
+    });
+}
+
+void DownloadWaker::startDeadline(std::chrono::milliseconds limit) const
+{
+    m_state->timedOut = false;
+    if (!m_state->deadline) {
+        m_state->deadline = std::make_unique<QTimer>();
+        m_state->deadline->setSingleShot(true);
+        std::weak_ptr<State> weak = m_state;
+        QObject::connect(m_state->deadline.get(), &QTimer::timeout, [weak] {
+            if (const std::shared_ptr<State> state = weak.lock()) {
+                state->timedOut = true;
+                DownloadWaker w;
+                w.m_state = state;
+                w.fire();
+            }
+        });
+    }
+    m_state->deadline->start(int(limit.count()));
+}
+
+bool DownloadWaker::timedOut() const
+{
+    return m_state->timedOut;
+}
+
+QCoro::Task<> DownloadWaker::wait() const
+{
+    const std::shared_ptr<State> state = m_state;
+    state->signal = DownloadCompletion::pending();
+    const DownloadCompletion signal = state->signal;
+    co_await signal.wait();
+}
+
+// ---- the job ----
+
+DownloadTransferSettings DownloadTransferSettings::fast()
+{
+    DownloadTransferSettings s;
+    s.backoffUnit = std::chrono::milliseconds(50);
+    s.headLimit = std::chrono::milliseconds(2000);
+    s.idleLimit = std::chrono::milliseconds(2000);
+    s.sampleInterval = std::chrono::milliseconds(100);
+    s.saveInterval = std::chrono::milliseconds(500);
+    return s;
+}
+
+DownloadJobRunner downloadJobRunner(DownloadTransferSettings settings)
+{
+    return [settings](DownloadManager& manager, QString id, DownloadJob job) {
+        return runDownloadJob(manager, std::move(id), std::move(job), settings);
+    };
+}
+
+QCoro::Task<> runDownloadJob(DownloadManager& manager, QString itemId, DownloadJob job,
+                             DownloadTransferSettings settings)
+{
+    const Transfer t{QPointer<DownloadManager>(&manager), itemId, job, settings};
+    int n = 0;
+    while (!job.isCancelled()) {
+        if (!t.manager || !t.manager->downloadById(itemId))
+            co_return;
+        const qint64 r0 = t.item().received;
+        QString message = kFailed;
+        try {
+            co_await downloadFromCandidates(t, n >= 2);
+            co_return;
+        } catch (const DownloadCancelled&) {
+            co_return;
+        } catch (const DownloadError& e) {
+            message = e.message();
+        } catch (...) {
+        }
+        if (!t.manager || job.isCancelled())
+            co_return;
+        const std::optional<DownloadItem> item = t.manager->downloadById(itemId);
+        if (!item)
+            co_return;
+        n = item->received > r0 ? 1 : n + 1;
+        t.update([](DownloadItem& i) { i.speed = 0; });
+        if (n < 3) {
+            t.notify();
+            co_await pauseOrCancel(settings.backoffUnit * n, job);
+            continue;
+        }
+        t.update([&](DownloadItem& i) {
+            i.status = DownloadStatus::failed;
+            i.error = message;
+            i.speed = 0;
+        });
+        co_return;
+    }
+}
+
+QString downloadExtension(const QString& url)
+{
+    const QString path = QUrl(url).path();
+    const QString last = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : last.mid(dot + 1).toLower();
+    static const QStringList known{QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("webm"),
+                                   QStringLiteral("avi"), QStringLiteral("mov")};
+    return known.contains(ext) ? ext : QStringLiteral("mkv");
+}
