@@ -9,6 +9,7 @@
 #include "catalogue/search_page.h"
 #include "catalogue/search_page_bar.h"
 #include "core/chrome/tab.h"
+#include "kit/controls/pill_button.h"
 #include "kit/controls/pressable.h"
 #include "kit/lists/empty_state.h"
 #include "kit/media/paged_title_grid.h"
