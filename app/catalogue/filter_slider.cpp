@@ -51,17 +51,20 @@ double FilterSlider::snapped(double value) const
     return m_step > 0 ? std::clamp(m_min + std::round((v - m_min) / m_step) * m_step, m_min, m_max) : v;
 }
 
-// The track is laid out from left to right whatever the reading direction.
+// The track runs in the widget's direction (a left-to-right slider from
+// left to right whatever the reading direction).
 qreal FilterSlider::xOf(double value) const
 {
     const qreal span = width() - 2 * kSide;
-    return kSide + (m_max > m_min ? (value - m_min) / (m_max - m_min) : 0) * span;
+    const qreal along = (m_max > m_min ? (value - m_min) / (m_max - m_min) : 0) * span;
+    return layoutDirection() == Qt::RightToLeft ? width() - kSide - along : kSide + along;
 }
 
 double FilterSlider::valueAt(qreal x) const
 {
     const qreal span = std::max<qreal>(1, width() - 2 * kSide);
-    return snapped(m_min + (x - kSide) / span * (m_max - m_min));
+    const qreal along = layoutDirection() == Qt::RightToLeft ? width() - kSide - x : x - kSide;
+    return snapped(m_min + along / span * (m_max - m_min));
 }
 
 void FilterSlider::moveThumb(int thumb, double value)
@@ -82,7 +85,7 @@ void FilterSlider::mousePressEvent(QMouseEvent* event)
 {
     const qreal x = event->position().x();
     if (m_two)
-        m_drag = std::abs(x - xOf(m_low)) <= std::abs(x - xOf(m_high)) && !(m_low == m_high && x > xOf(m_high)) ? 0 : 1;
+        m_drag = m_low == m_high ? (valueAt(x) < m_low ? 0 : 1) : (std::abs(x - xOf(m_low)) <= std::abs(x - xOf(m_high)) ? 0 : 1);
     else
         m_drag = 0;
     const int thumb = m_drag;
@@ -111,9 +114,9 @@ void FilterSlider::paintEvent(QPaintEvent*)
     const qreal cy = kLabelRoom + (height() - kLabelRoom) / 2.0;
     const QRectF track(kSide, cy - kTrack / 2, width() - 2 * kSide, kTrack);
     fillRounded(p, track, Radius::pill, whiteAt(0.12));
-    const qreal from = m_two ? xOf(m_low) : kSide;
-    const qreal to = m_two ? xOf(m_high) : xOf(m_low);
-    fillRounded(p, QRectF(from, track.top(), std::max<qreal>(0, to - from), kTrack), Radius::pill, m_colour);
+    const qreal a = m_two ? xOf(m_low) : xOf(m_min);
+    const qreal b = m_two ? xOf(m_high) : xOf(m_low);
+    fillRounded(p, QRectF(std::min(a, b), track.top(), std::abs(b - a), kTrack), Radius::pill, m_colour);
 
     const QList<double> values = m_two ? QList<double>{m_low, m_high} : QList<double>{m_low};
     for (double v : values) {

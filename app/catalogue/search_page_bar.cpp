@@ -88,6 +88,7 @@ SearchPageBar::SearchPageBar(QWidget* parent)
     });
     connect(m_edit, &QLineEdit::cursorPositionChanged, this, [this] { edited(); });
     connect(m_edit, &QLineEdit::selectionChanged, this, [this] { edited(); });
+    textChanged();
     updateShadow();
 }
 
@@ -121,7 +122,10 @@ void SearchPageBar::edited()
 void SearchPageBar::textChanged()
 {
     const QString text = m_edit->text();
-    m_edit->setLayoutDirection(text.isEmpty() ? layoutDirection() : textDirectionOf(text));
+    const Qt::LayoutDirection direction = text.isEmpty() ? layoutDirection() : textDirectionOf(text);
+    m_edit->setLayoutDirection(direction);
+    m_edit->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter
+                         | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     const bool shown = !text.isEmpty();
     m_clear->setVisible(true);
     m_clear->setEnabled(shown);
