@@ -400,7 +400,12 @@ void FiltersSheet::rebuildGenreChips()
         // Another set of genres: the chips are made again (their states follow below).
         m_chips.removeIf([this](const ChipBinding& b) { return b.chip->parentWidget() == m_genreWrapHost; });
         while (QLayoutItem* item = m_genreWrap->takeAt(0)) {
-            delete item->widget();
+            // The tapped chip may be among them: it goes after its tap has ended.
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->setParent(nullptr);
+                old->deleteLater();
+            }
             delete item;
         }
         for (const Genre& g : shown) {

@@ -58,6 +58,17 @@ constexpr int kEndGap = 120;
 constexpr int kChipSpacing = 8;
 constexpr int kButtonHeight = 40;
 
+// Views can be replaced from inside their own tap handlers (a chip that
+// removes itself): they leave the tree at once and are deleted later.
+void discardLater(QWidget* view)
+{
+    if (!view)
+        return;
+    view->hide();
+    view->setParent(nullptr);
+    view->deleteLater();
+}
+
 QWidget* gap(int height)
 {
     auto* w = new QWidget;
@@ -429,7 +440,7 @@ void SearchPage::rebuildActiveChips()
     if (!m_activeLayout)
         return;
     while (QLayoutItem* item = m_activeLayout->takeAt(0)) {
-        delete item->widget();
+        discardLater(item->widget());
         delete item;
     }
     const QList<FilterChip> chips = activeFilterChips(m_filters, m_genres);
@@ -456,11 +467,11 @@ void SearchPage::rebuildResults()
         const QString key = queryMapText(map);
         if (m_grid && key == m_gridKey)
             return;
-        delete m_historyPanel;
+        discardLater(m_historyPanel);
         m_historyPanel = nullptr;
-        delete m_invitation;
+        discardLater(m_invitation);
         m_invitation = nullptr;
-        delete m_grid;
+        discardLater(m_grid);
         m_grid = nullptr;
         m_historyTimer.stop();
         m_gridKey = key;
@@ -482,7 +493,7 @@ void SearchPage::rebuildResults()
                 AppState* state = self ? self->appState() : nullptr;
                 if (!state)
                     throw std::runtime_error("The search page has no app state");
-                TitlePage page = co_await fetchTitlePage(state->apiClient(), QStringLiteral("/search"), query, offset);
+                TitlePage page = co_await fetchSearchResultsPage(state->apiClient(), query, offset);
                 co_return page;
             },
             std::move(options));
@@ -490,7 +501,7 @@ void SearchPage::rebuildResults()
         return;
     }
 
-    delete m_grid;
+    discardLater(m_grid);
     m_grid = nullptr;
     m_gridKey.clear();
     AppState* state = appState();
@@ -498,9 +509,9 @@ void SearchPage::rebuildResults()
     if (!history.isEmpty()) {
         if (m_historyPanel && m_historyPanel->entries() == history)
             return;
-        delete m_invitation;
+        discardLater(m_invitation);
         m_invitation = nullptr;
-        delete m_historyPanel;
+        discardLater(m_historyPanel);
         SearchHistoryPanel::Actions actions;
         actions.pick = [self](const QString& text) {
             if (self)
@@ -519,7 +530,7 @@ void SearchPage::rebuildResults()
         m_results->addWidget(m_historyPanel);
         return;
     }
-    delete m_historyPanel;
+    discardLater(m_historyPanel);
     m_historyPanel = nullptr;
     if (m_invitation)
         return;

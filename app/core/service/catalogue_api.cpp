@@ -190,3 +190,9 @@ QCoro::Task<std::optional<int>> fetchSearchCount(ApiClient& client, QueryMap que
     const std::optional<int> total = probeTotal(data);
     co_return total;
 }
+
+QCoro::Task<TitlePage> fetchSearchResultsPage(ApiClient& client, QueryMap query, int offset)
+{
+    TitlePage page = co_await fetchTitlePage(client, QStringLiteral("/search"), std::move(query), offset);
+    co_return page;
+}

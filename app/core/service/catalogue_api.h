@@ -96,3 +96,7 @@ std::optional<int> probeTotal(const Json& data);
 // GET /search with the query as given (the filters sheet's count probe),
 // read with probeTotal. Its ApiError passes to the caller.
 QCoro::Task<std::optional<int>> fetchSearchCount(ApiClient& client, QueryMap query);
+
+// A page of the catalogue's search: "/search" with the search's query map
+// (its text, sort and filters in their order) and the paging of title lists.
+QCoro::Task<TitlePage> fetchSearchResultsPage(ApiClient& client, QueryMap query, int offset);
