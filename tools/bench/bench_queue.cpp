@@ -17,6 +17,7 @@
 #include "admin/kit/status_queue_page.h"
 #include "core/shell/app_main.h"
 #include "kit/controls/status_chip.h"
+#include "kit/lists/lazy_row_column.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -143,6 +144,8 @@ int main(int argc, char** argv)
         if (!list->state()->isLoading() && list->rowCount() == had && list->state()->hasMore())
             list->state()->loadMore();
         QCoreApplication::processEvents();
+        // No event loop runs here: rows let go far from the view are deleted by hand.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (loading.elapsed() > 600000)
             break;
     }
@@ -159,6 +162,7 @@ int main(int argc, char** argv)
         bar->setValue(y);
         page.repaint();
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const Stats s = statsOf(frames);
@@ -167,6 +171,8 @@ int main(int argc, char** argv)
     std::printf("loading: %.1f s; widgets in the page: %d; resident memory %ld MiB before, %ld MiB loaded\n", loadSeconds,
                 widgets, before / 1024, loaded / 1024);
     std::printf("frames %d  mean %.2f  median %.2f  p95 %.2f  max %.2f ms\n", s.count, s.mean, s.median, s.p95, s.max);
+    std::printf("rows built at the end: %d; widgets in the page: %d\n", list->rows()->builtCount(),
+                int(page.findChildren<QWidget*>().size()));
     std::printf("target 8 ms: %s\n", s.p95 <= 8.0 ? "met (95th percentile under 8 ms)" : "NOT met");
     return 0;
 }

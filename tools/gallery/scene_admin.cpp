@@ -2,6 +2,7 @@
 // the dashboard against a running service (as the admin or the moderator),
 // and the title picker (optionally after a search).
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "admin/dashboard/admin_dashboard.h"
 #include "admin/kit/admin_buttons.h"
@@ -43,54 +44,7 @@
 #include <iostream>
 
 namespace {
-struct AdminRoot
-{
-    std::unique_ptr<QWidget> view;
-    AppState* state = nullptr;
-    Navigator* navigator = nullptr;
-};
-
-AdminRoot makeRoot(const SceneArgs& args)
-{
-    AdminRoot root;
-    root.view = std::make_unique<QWidget>();
-    root.view->resize(args.size);
-    const QString folder = QDir::temp().filePath(QStringLiteral("qv-gallery-admin-") +
-                                                 QUuid::createUuid().toString(QUuid::WithoutBraces));
-    root.state = new AppState(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder),
-                              std::make_shared<DownloadsFolder>(folder + QStringLiteral("/downloads")), root.view.get());
-    provideAppState(root.view.get(), root.state);
-    static ShellDestinations destinations;
-    installDestinations(root.view.get(), &destinations);
-    root.navigator = new Navigator(root.view.get());
-    auto* box = new QVBoxLayout(root.view.get());
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(root.navigator);
-    return root;
-}
-
-QCoro::Task<> signIn(AppState* state, QString identifier, QString password)
-{
-    co_await state->restored().wait();
-    try {
-        Json body = Json::object();
-        body["identifier"] = toStd(identifier);
-        body["password"] = toStd(password);
-        const QString path = QStringLiteral("/auth/login");
-        const std::optional<Json> sent = body;
-        const Json data = co_await state->apiClient().apiPost(path, sent);
-        co_await state->completeSignIn(data);
-    } catch (const ApiError& e) {
-        std::cerr << "qv-gallery: sign-in failed: " << e.message().toStdString() << '\n';
-    }
-}
-
-QCoro::Task<> showPage(AdminRoot& root, QWidget* page)
-{
-    root.navigator->pushRoute(std::make_unique<Route>([page] { return page; }), false);
-    root.view->show();
-    co_await Gallery::settle(100);
-}
+using Gallery::SceneRoot;
 
 TextView* caption(const QString& text)
 {
@@ -155,7 +109,7 @@ AdminToolbar* sampleToolbar()
 // admin-kit [--texts]: the kit's parts in their states, with a row menu open.
 QV_GALLERY_SCENE("admin-kit", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    AdminRoot root = makeRoot(args);
+    SceneRoot root = Gallery::makeSceneRoot(args, QStringLiteral("admin"));
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -230,7 +184,7 @@ QV_GALLERY_SCENE("admin-kit", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<
     column->addStretch(1);
     setTransparentScrollContent(area, content);
 
-    co_await showPage(root, page);
+    co_await Gallery::showFirstPage(root, page);
     co_await Gallery::settle(args.intValue(QStringLiteral("count-ms"), 1200));
     if (menu && !args.flag(QStringLiteral("no-menu")))
         menu->open();
@@ -241,12 +195,12 @@ QV_GALLERY_SCENE("admin-kit", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<
 // admin-dashboard --origin URL [--as admin|moderator] [--texts]
 QV_GALLERY_SCENE("admin-dashboard", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    AdminRoot root = makeRoot(args);
+    SceneRoot root = Gallery::makeSceneRoot(args, QStringLiteral("admin"));
     const bool moderator = args.value(QStringLiteral("as")) == QLatin1String("moderator");
-    co_await signIn(root.state, moderator ? QStringLiteral("moderator") : QStringLiteral("staff"),
+    co_await Gallery::signInAs(root.state, moderator ? QStringLiteral("moderator") : QStringLiteral("staff"),
                     moderator ? QStringLiteral("moderator-pass-1") : QStringLiteral("staff-pass-1"));
     auto* page = new AdminDashboard;
-    co_await showPage(root, page);
+    co_await Gallery::showFirstPage(root, page);
     for (int waited = 0; waited < 5000 && page->isLoading(); waited += 50)
         co_await Gallery::settle(50);
     co_await Gallery::settle(1400);
@@ -257,9 +211,9 @@ QV_GALLERY_SCENE("admin-dashboard", [](SceneArgs args) -> QCoro::Task<std::uniqu
 // page, with Q typed and submitted.
 QV_GALLERY_SCENE("title-picker", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    AdminRoot root = makeRoot(args);
+    SceneRoot root = Gallery::makeSceneRoot(args, QStringLiteral("admin"));
     co_await root.state->restored().wait();
-    co_await showPage(root, new QWidget);
+    co_await Gallery::showFirstPage(root, new QWidget);
     launchDetached([](QWidget* context) -> QCoro::Task<> { co_await pickTitle(context); }(root.navigator),
                    "Open the title picker");
     auto waitForResults = [](QWidget* view) -> QCoro::Task<TitlePicker*> {

@@ -2,6 +2,7 @@
 // or a page of the account menu open), and the account
 // menu opened for a signed-in viewer or staff member.
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "core/chrome/account_menu_button.h"
 #include "core/base/launch.h"
@@ -68,14 +69,6 @@ QCoro::Task<AppRoot*> shownRoot(const SceneArgs& args, std::unique_ptr<QWidget>&
     co_return root;
 }
 
-QCoro::Task<> signIn(AppState& state, const QString& identifier, const QString& password)
-{
-    Json body = Json::object();
-    body["identifier"] = toStd(identifier);
-    body["password"] = toStd(password);
-    const Json data = co_await state.apiClient().apiPost(QStringLiteral("/auth/login"), body);
-    co_await state.completeSignIn(data);
-}
 } // namespace
 
 QV_GALLERY_SCENE("shell", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
@@ -136,7 +129,7 @@ QV_GALLERY_SCENE("account-menu", [](SceneArgs args) -> QCoro::Task<std::unique_p
         // Named values, not ?: temporaries inside the co_await (GCC 12 destroys those twice).
         const QString user = staff ? QStringLiteral("staff") : QStringLiteral("viewer");
         const QString password = staff ? QStringLiteral("staff-pass-1") : QStringLiteral("viewer-pass-1");
-        co_await signIn(*state, user, password);
+        co_await Gallery::signInAs(state, user, password);
     }
     HomeShell* shell = shellOf(root);
     if (!shell)

@@ -5,6 +5,7 @@
 //     (the wide strip above the compact bar, each at its own width)
 //   report --type title|link|comment
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "catalogue/title/comments_section.h"
 #include "catalogue/title/title_action_bar.h"
@@ -38,14 +39,6 @@ QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
         co_await Gallery::settle(20);
 }
 
-QCoro::Task<> signIn(AppState& state, const char* identifier, const char* password)
-{
-    Json body = Json::object();
-    body["identifier"] = identifier;
-    body["password"] = password;
-    const Json data = co_await state.apiClient().apiPost(QStringLiteral("/auth/login"), body);
-    co_await state.completeSignIn(data);
-}
 
 // A dark page that provides a fresh app state against the origin.
 QCoro::Task<std::pair<std::unique_ptr<QWidget>, AppState*>> statePage(const SceneArgs& args)
@@ -65,7 +58,7 @@ QCoro::Task<std::pair<std::unique_ptr<QWidget>, AppState*>> statePage(const Scen
 QV_GALLERY_SCENE("comments", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     auto [page, state] = co_await statePage(args);
     if (args.flag(QStringLiteral("signed-in")))
-        co_await signIn(*state, "viewer", "viewer-pass-1");
+        co_await Gallery::signInAs(state, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1"));
     auto* column = new QVBoxLayout(page.get());
     column->setContentsMargins(16, 16, 16, 16);
     auto* section = new CommentsSection(args.value(QStringLiteral("id")), page.get());
@@ -89,9 +82,9 @@ QV_GALLERY_SCENE("comments", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<Q
 QV_GALLERY_SCENE("title-actions", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     auto [page, state] = co_await statePage(args);
     if (args.flag(QStringLiteral("staff")))
-        co_await signIn(*state, "staff", "staff-pass-1");
+        co_await Gallery::signInAs(state, QStringLiteral("staff"), QStringLiteral("staff-pass-1"));
     else
-        co_await signIn(*state, "viewer", "viewer-pass-1");
+        co_await Gallery::signInAs(state, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1"));
     const Title title = co_await requestTitleDetails(state->apiClient(), args.value(QStringLiteral("id")));
     TitleRefresh refresh = []() -> QCoro::Task<> { co_return; };
     auto* column = new QVBoxLayout(page.get());

@@ -15,11 +15,14 @@
 //   state alert TITLE_ID --origin URL --session A,R [--open N] [--toggle]
 //     (the title's details, N openings of its actions, then optionally the
 //     toggle; prints the flag and any snack)
+//   state script STEPS --origin URL [--session A,R]
+//     (the library steps of probe_library.cpp, one line after each)
 // Every action takes [--session ACCESS,REFRESH]: that pair is put in place
 // after the restore. "home" and "because" keep their data in a temporary
 // folder and an in-memory secret store, not in the real ones.
 // Each prints what it did and then one summary line of the state.
 #include "probe/probe.h"
+#include "probe/probe_library.h"
 #include "core/state/app_state.h"
 #include "core/models/models.h"
 #include "core/base/launch.h"
@@ -139,7 +142,7 @@ QCoro::Task<int> runState(QStringList args)
                                      QStringLiteral("signout"),     QStringLiteral("details"),
                                      QStringLiteral("prefs-burst"), QStringLiteral("home"),
                                      QStringLiteral("because"),     QStringLiteral("react"),
-                                     QStringLiteral("alert")};
+                                     QStringLiteral("alert"),       QStringLiteral("script")};
     if (!actions.contains(action)) {
         Probe::print(Json{{"failure", "usage: state restore|signin|signout|details|prefs-burst|home|because --origin URL ..."}});
         co_return 2;
@@ -258,6 +261,8 @@ QCoro::Task<int> runState(QStringList args)
             const std::optional<bool> flag = state.alertFlagFor(title);
             Probe::print(Json{{"alert", flag ? Json(*flag) : Json()}, {"snack", snack}});
         }
+    } else if (action == QLatin1String("script")) {
+        exitCode = co_await runLibraryScript(state, parseJsonBytes(o.positional.value(1).toUtf8()));
     } else if (action == QLatin1String("prefs-burst")) {
         const int count = qMax(1, o.value(QStringLiteral("count"), QStringLiteral("5")).toInt());
         const int gapMs = qMax(0, o.value(QStringLiteral("gap-ms"), QStringLiteral("500")).toInt());

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "clock_timer.h"
 
 namespace {
 qint64 g_offsetMs = 0;
@@ -16,7 +17,11 @@ QDateTime Clock::now()
     return QDateTime::fromMSecsSinceEpoch(nowMs());
 }
 
-void Clock::advanceForTest(qint64 ms) { g_offsetMs += ms; }
+void Clock::advanceForTest(qint64 ms)
+{
+    g_offsetMs += ms;
+    ClockTimer::fireDue();
+}
 void Clock::setForTest(std::function<qint64()> source) { g_source = std::move(source); }
 void Clock::resetForTest()
 {

@@ -276,6 +276,18 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, SessionBody body
         req.setRawHeader("Content-Type", "application/json; charset=utf-8");
         payload = jsonBytes(body(m_session));
     }
+    if (onRequestSent)
+        onRequestSent(method, path, body ? parseJsonBytes(payload) : Json());
+    struct InFlight
+    {
+        QPointer<ApiClient> client;
+        explicit InFlight(ApiClient* c) : client(c) { ++client->m_inFlight; }
+        ~InFlight()
+        {
+            if (client)
+                --client->m_inFlight;
+        }
+    } inFlight(this);
 
     // Only the wait for the final head is timed; a slow body is not cut off.
     QNetworkReply* reply = co_await sendFollowingRedirects(m_network, req, method.toLatin1(), payload, m_headTimeoutMs, {});

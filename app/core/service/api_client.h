@@ -83,6 +83,13 @@ public:
     std::function<void(const OptionalSession&)> onSessionChanged;
     std::function<void()> onSignedOut;
 
+    // Watches what goes out (tools): every request as it is sent, with its
+    // method, path and body (null without one); a repeat after a refresh is
+    // another request.
+    std::function<void(const QString& method, const QString& path, const Json& body)> onRequestSent;
+    // Requests sent whose answer has not ended yet.
+    int requestsInFlight() const { return m_inFlight; }
+
     // A streamed GET. Its body has no time limit; the wait for its head has
     // the same limit as every other request's (an ApiError then), so a watch
     // party that meets a service that never answers tries again.
@@ -121,4 +128,5 @@ private:
     std::optional<SharedResult<bool>> m_refreshInFlight;
     std::vector<CacheEntry> m_cache; // insertion order: oldest first
     int m_headTimeoutMs = 60000;
+    int m_inFlight = 0;
 };

@@ -424,7 +424,7 @@ void AppState::clearUserData()
     m_alertChecked.clear();
     saveMyListLater();
 
-    for (QTimer* timer : std::as_const(m_progressTimers)) {
+    for (ClockTimer* timer : std::as_const(m_progressTimers)) {
         timer->stop();
         timer->deleteLater();
     }
@@ -554,12 +554,22 @@ QCoro::Task<> AppState::syncFavorites(QStringList ids)
         if (!serverIds.contains(id))
             upload.prepend(id); // oldest first
     for (const QString& id : upload) {
-        try {
-            co_await m_api->apiPost(joinPath(QStringList() << QStringLiteral("me") << QStringLiteral("favorites") << id));
-        } catch (const ApiError&) {
+        // The POST toggles: when another device added the title after the
+        // fetch, it turned the favourite off, and a second POST restores it.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            bool favorited = true;
+            try {
+                const Json data = co_await m_api->apiPost(
+                    joinPath(QStringList() << QStringLiteral("me") << QStringLiteral("favorites") << id));
+                const Json& value = memberOf(data, "favorited");
+                favorited = !value.is_boolean() || value.get<bool>();
+            } catch (const ApiError&) {
+            }
+            if (!isCurrentSession(epoch))
+                co_return; // never upload one user's list into another's account
+            if (favorited)
+                break;
         }
-        if (!isCurrentSession(epoch))
-            co_return; // never upload one user's list into another's account
     }
     if (!upload.isEmpty()) {
         items = co_await fetchPages(QStringLiteral("/me/favorites"), epoch);

@@ -13,6 +13,7 @@
 #include "core/models/title.h"
 #include "library/downloads/download_manager.h"
 #include "core/models/progress_entry.h"
+#include "core/base/clock_timer.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -138,7 +139,7 @@ public:
     // A push started by the timer has not ended yet.
     bool prefsPushRunning() const { return m_prefsPushesRunning > 0; }
     const OrderedMap<qint64>& introPoints() const { return m_introPoints; }
-    const QHash<QString, QTimer*>& progressTimers() const { return m_progressTimers; }
+    const QHash<QString, ClockTimer*>& progressTimers() const { return m_progressTimers; }
     const QHash<QString, qint64>& progressPushTimes() const { return m_progressPushTimes; }
     // Progress pushes sent and not answered yet.
     int progressPushesRunning() const { return m_progressPushesRunning; }
@@ -230,6 +231,10 @@ public:
     void applyMyList(const Title& title, bool inList);
     // The title's release-alert flag, or none when it was never set.
     std::optional<bool> alertFlagFor(const Title& title) const;
+    // Forgets all watch progress: every pending push is cancelled, the empty
+    // list is notified and stored, and when signed in DELETE /me/progress is
+    // sent (its failure dropped). Recent titles, my list and reactions stay.
+    void clearWatchHistory();
 
     // ---- title reactions and release alerts ----
     // The title page's reaction and alert requests write their answers here;
@@ -299,7 +304,7 @@ private:
     QSet<QString> m_alertChecked;
     QTimer m_prefsPushTimer;
     OrderedMap<qint64> m_introPoints;
-    QHash<QString, QTimer*> m_progressTimers;
+    QHash<QString, ClockTimer*> m_progressTimers; // on the injectable clock
     QHash<QString, qint64> m_progressPushTimes;
     QStringList m_searchHistory;
     QHash<QString, CachedTitle> m_titleDetails;
@@ -324,6 +329,10 @@ private:
 // The search history rules on a plain list (texts compared without U+200C).
 QStringList searchHistoryWith(QStringList history, const QString& text);
 QStringList searchHistoryWithout(QStringList history, const QString& text);
+
+// The titles of my list and the progress entries, in their maps' order.
+QList<Title> myListTitles(const AppState& state);
+QList<ProgressEntry> progressEntries(const AppState& state);
 
 // ---- scope lookups ----
 // The root view provides the AppState to everything inside its window by

@@ -33,6 +33,19 @@ QCoro::Task<> deleteProgressQuietly(QPointer<ApiClient> client, QString id)
         qDebug().noquote() << "Progress removal was not sent";
     }
 }
+// DELETE of all progress; any failure is dropped (the local history is already gone).
+QCoro::Task<> deleteAllProgressQuietly(QPointer<ApiClient> client)
+{
+    if (!client)
+        co_return;
+    try {
+        co_await client->apiDelete(QStringLiteral("/me/progress"));
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "History clearing was not sent:" << e.what();
+    } catch (...) {
+        qDebug().noquote() << "History clearing was not sent";
+    }
+}
 } // namespace
 
 std::optional<ProgressEntry> AppState::progressFor(const Title& title) const
@@ -69,9 +82,8 @@ void AppState::scheduleProgressPush(const QString& id)
         launchDetached(pushProgress(id), "Progress push");
         return;
     }
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, id, timer] {
+    auto* timer = new ClockTimer(this);
+    connect(timer, &ClockTimer::timeout, this, [this, id, timer] {
         if (m_progressTimers.value(id) == timer)
             m_progressTimers.remove(id);
         timer->deleteLater();
@@ -83,7 +95,7 @@ void AppState::scheduleProgressPush(const QString& id)
 
 void AppState::cancelProgressPush(const QString& id)
 {
-    if (QTimer* timer = m_progressTimers.take(id)) {
+    if (ClockTimer* timer = m_progressTimers.take(id)) {
         timer->stop();
         timer->deleteLater();
     }
@@ -168,6 +180,30 @@ std::optional<bool> AppState::alertFlagFor(const Title& title) const
     if (it == m_alertFlags.constEnd())
         return std::nullopt;
     return *it;
+}
+
+void AppState::clearWatchHistory()
+{
+    for (ClockTimer* timer : std::as_const(m_progressTimers)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_progressTimers.clear();
+    m_progress.clear();
+    notify(Area::progress);
+    saveProgressLater();
+    if (isSignedIn())
+        launchDetached(deleteAllProgressQuietly(m_api), "History clearing");
+}
+
+QList<Title> myListTitles(const AppState& state)
+{
+    return state.myList().values();
+}
+
+QList<ProgressEntry> progressEntries(const AppState& state)
+{
+    return state.progress().values();
 }
 
 // ---- title reactions and release alerts ----

@@ -4,6 +4,7 @@
 #include "kit/lists/empty_state.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/controls/circular_progress.h"
+#include "kit/lists/lazy_row_column.h"
 #include "kit/lists/skeleton_list.h"
 #include "kit/tokens/tokens.h"
 
@@ -57,11 +58,8 @@ PagedList::PagedList(Loader loader, ItemBuilder itemBuilder, HeaderBuilder heade
     m_placeholderLayout->setSpacing(0);
     column->addWidget(m_placeholderBox);
 
-    auto* rows = new QWidget(m_content);
-    m_rowsLayout = new QVBoxLayout(rows);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    column->addWidget(rows);
+    m_rows = new LazyRowColumn(this, [this](int index) { return buildEntrance(index); }, m_content);
+    column->addWidget(m_rows);
 
     m_spinnerBox = new QWidget(m_content);
     auto* spinnerRow = new QHBoxLayout(m_spinnerBox);
@@ -108,12 +106,13 @@ PagedList::ReloadCallback PagedList::reloadCallback() const
 
 QWidget* PagedList::rowAt(int index) const
 {
-    return index >= 0 && index < rowCount() ? m_slots[size_t(index)].row.data() : nullptr;
+    FadeSlideIn* entrance = entranceAt(index);
+    return entrance ? entrance->child() : nullptr;
 }
 
 FadeSlideIn* PagedList::entranceAt(int index) const
 {
-    return index >= 0 && index < rowCount() ? m_slots[size_t(index)].entrance.data() : nullptr;
+    return qobject_cast<FadeSlideIn*>(m_rows->row(index));
 }
 
 bool PagedList::isSpinnerShown() const
@@ -127,51 +126,36 @@ QWidget* PagedList::buildRow(size_t index) const
     return row ? row : new QWidget;
 }
 
-void PagedList::putRow(size_t index, QWidget* row)
+QWidget* PagedList::buildEntrance(int index)
 {
-    Slot& slot = m_slots[index];
-    if (slot.row) {
-        // Deferred: the row that asked for the reload may still be on the stack.
-        slot.holder->layout()->removeWidget(slot.row);
-        slot.row->hide();
-        slot.row->deleteLater();
-    }
-    slot.holder->layout()->addWidget(row);
-    slot.row = row;
+    // Every page of 30 enters with delays starting again from the first.
+    const int inPage = index % PagedListState::kPageSize;
+    const qint64 sinceArrival = AnimationDriver::instance().nowMs() - m_slots[size_t(index)].arrivedMs;
+    const bool entering = sinceArrival <= Motion::staggerDelayMs(inPage) + Motion::entranceMs;
+    QWidget* row = buildRow(size_t(index));
+    return entering ? staggeredFadeIn(inPage, row)
+                    : new FadeSlideIn(row, 0, Motion::riseOffset, Motion::entranceMs, false);
 }
 
 void PagedList::resetRows()
 {
     const size_t count = m_state->items().size();
-    // Rows past the new end go; the others take their new item in place.
-    while (m_slots.size() > count) {
-        Slot& slot = m_slots.back();
-        if (slot.entrance) {
-            m_rowsLayout->removeWidget(slot.entrance);
-            slot.entrance->hide();
-            slot.entrance->deleteLater();
-        }
-        m_slots.pop_back();
-    }
+    // Rows past the new end go; the built ones take their new item in place.
+    m_slots.resize(std::min(m_slots.size(), count));
+    m_rows->setCount(int(m_slots.size()));
     for (size_t i = 0; i < m_slots.size(); ++i)
-        putRow(i, buildRow(i));
+        if (auto* entrance = qobject_cast<FadeSlideIn*>(m_rows->builtRow(int(i))))
+            entrance->setChild(buildRow(i));
     appendRows(int(m_slots.size()));
 }
 
 void PagedList::appendRows(int first)
 {
     const size_t count = m_state->items().size();
-    for (size_t i = size_t(std::max(0, first)); i < count; ++i) {
-        auto* holder = new QWidget;
-        auto* box = new QVBoxLayout(holder);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(0);
-        // Every page of 30 enters with delays starting again from the first.
-        FadeSlideIn* entrance = staggeredFadeIn(int(i % PagedListState::kPageSize), holder);
-        m_rowsLayout->addWidget(entrance);
-        m_slots.push_back({entrance, holder, nullptr});
-        putRow(i, buildRow(i));
-    }
+    const qint64 now = AnimationDriver::instance().nowMs();
+    Q_UNUSED(first);   // the slots past the ones held are the new rows
+    m_slots.resize(count, Slot{now});
+    m_rows->setCount(int(count));
 }
 
 void PagedList::refresh()

@@ -4,6 +4,7 @@
 // or an empty view while there are no rows, the rows entering one after
 // another, a spinner under them while a page loads, and "نمایش بیشتر" while
 // more remain. Nearing the end (less than 500 px left) loads the next page.
+// Rows are built only near the view, so a list of thousands stays light.
 #include "kit/paint/icon.h"
 #include "kit/lists/paged_list_state.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 
 class FadeSlideIn;
+class LazyRowColumn;
 class QPushButton;
 class QVBoxLayout;
 
@@ -40,8 +42,11 @@ public:
     QWidget* placeholderView() const { return m_placeholderView; }
     QWidget* header() const { return m_header; }
     int rowCount() const { return int(m_slots.size()); }
-    QWidget* rowAt(int index) const;   // the row as the item builder made it
-    FadeSlideIn* entranceAt(int index) const;   // the entrance that holds it
+    // The row as the item builder made it, and the entrance that holds it;
+    // a row away from the view is built for the asking.
+    QWidget* rowAt(int index) const;
+    FadeSlideIn* entranceAt(int index) const;
+    LazyRowColumn* rows() const { return m_rows; }
     bool isSpinnerShown() const;
     QPushButton* moreButton() const { return m_more; }
 
@@ -58,7 +63,7 @@ private:
     void resetRows();
     void appendRows(int first);
     QWidget* buildRow(size_t index) const;
-    void putRow(size_t index, QWidget* row);
+    QWidget* buildEntrance(int index);
     void refresh();
     void setPlaceholder(Placeholder kind);
     void checkNearEnd();
@@ -75,15 +80,14 @@ private:
     QWidget* m_placeholderView = nullptr;
     Placeholder m_placeholderKind = Placeholder::none;
     QString m_placeholderText;
-    QVBoxLayout* m_rowsLayout = nullptr;
-    // One slot per row: its entrance (which runs once per position, as
-    // rows entering after a reload keep the entrance they had), a holder,
-    // and the row as built.
+    LazyRowColumn* m_rows = nullptr;
+    // One slot per row: when its page arrived. A row built while its page
+    // enters takes its place in the page's staggered entrance; one built
+    // later (scrolled to, or built again after it was let go) just appears,
+    // and a reload gives the built rows their new items without entering again.
     struct Slot
     {
-        QPointer<FadeSlideIn> entrance;
-        QPointer<QWidget> holder;
-        QPointer<QWidget> row;
+        qint64 arrivedMs = 0;
     };
     std::vector<Slot> m_slots;
     QWidget* m_spinnerBox = nullptr;

@@ -9,6 +9,7 @@
 #include "kit/media/app_network_image.h"
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
+#include "kit/text/shown_texts.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -77,6 +78,7 @@ ContinueWatchingCard::ContinueWatchingCard(const Title& title, qreal width, int 
     m_label = TextBlock(continueCardLabel(title, season, episode, fraction), textStyle(12, 700));
     m_label.setMaxLines(1);
     m_label.setSoftWrap(false);
+    setShownTexts(this, {m_label.text()});
 
     setHoverScale(kHoverScale);
     setPressScale(kPressScale);

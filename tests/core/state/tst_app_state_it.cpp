@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
 namespace {
 ServiceFixture* g_service = nullptr;
@@ -92,6 +93,9 @@ class TestAppStateIt : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Local times are Tehran's, as for the client's users.
+        qputenv("TZ", "Asia/Tehran");
+        tzset();
         QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
         QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
         g_service = new ServiceFixture;
@@ -167,6 +171,10 @@ private Q_SLOTS:
         QTest::newRow("local newer") << "2024-06-13T21:00:00Z" << true;
         QTest::newRow("same time: the service wins") << "2024-06-13T20:00:00Z" << false;
         QTest::newRow("local older") << "2024-06-13T19:00:00Z" << false;
+        // Local entries are stored without a zone (Tehran here): the same
+        // instant is a tie, a second later wins.
+        QTest::newRow("the same instant without a zone") << "2024-06-13T23:30:00" << false;
+        QTest::newRow("a second later without a zone") << "2024-06-13T23:30:01" << true;
     }
     void progressMerge()
     {
@@ -199,6 +207,51 @@ private Q_SLOTS:
         QCOMPARE(t09.fraction, localWins ? 0.3 : 0.4);
         QCOMPARE(t09.episode, localWins ? 2 : 3);
         QCOMPARE(storedValue(rig.folder(), "library.progress.v1").size(), size_t(2));
+    }
+
+    void mergeSkipsUnreadableItemsAndPushesInOrder()
+    {
+        Rig rig;
+        // Local: a (newest), b, c; the service: c newer, d without a readable time.
+        QCoro::waitFor(rig.store()->saveProgress({progressEntry("ta", "2024-06-03T10:00:00Z"),
+                                                  progressEntry("tb", "2024-06-02T10:00:00Z"),
+                                                  progressEntry("tc", "2024-06-01T10:00:00Z")}));
+        AppState& s = rig.start();
+        g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/me/progress"},
+                               {"body", js("{'data':{'items':["
+                                           "{'title_id':'td','season':0,'episode':0,'fraction':0.5,'updated_at':'soon'},"
+                                           "{'title_id':'tc','season':1,'episode':5,'fraction':0.2,'updated_at':'2024-06-05T10:00:00Z'}]}}")}});
+        // The first push answers slowly: the next one waits for it.
+        g_service->script(Json{{"method", "PUT"}, {"path", "/api/v1/me/progress/ta"}, {"delay_ms", 300},
+                               {"body", js("{'data':{}}")}});
+        const int mark = logMark();
+        signInViewer(s);
+        QStringList puts;
+        for (const QString& r : requestsSince(mark))
+            if (r.startsWith("PUT "))
+                puts << r;
+        QCOMPARE(puts, QStringList({"PUT /api/v1/me/progress/ta", "PUT /api/v1/me/progress/tb"}));
+        QCOMPARE(s.progress().keys(), QStringList({"tc", "ta", "tb"}));
+        QCOMPARE(s.progress().find("tc")->episode, 5);
+        const Json a = g_service->requests("/api/v1/me/progress/ta", "PUT");
+        const Json b = g_service->requests("/api/v1/me/progress/tb", "PUT");
+        QVERIFY(b[0]["time"].get<double>() >= a[0]["time"].get<double>() + 250);
+    }
+
+    void anUploadThatTurnedTheFavouriteOffIsSentAgain()
+    {
+        Rig rig;
+        {
+            auto store = rig.store();
+            QCoro::waitFor(store->saveMyList({readTitle(titleJson("t06"))}));
+        }
+        AppState& s = rig.start();
+        // Another device added t06 after the fetch: this POST turns it off.
+        g_service->script(Json{{"method", "POST"}, {"path", "/api/v1/me/favorites/t06"},
+                               {"body", js("{'data':{'title_id':'t06','favorited':false}}")}});
+        signInViewer(s);
+        QCOMPARE(int(g_service->requests("/api/v1/me/favorites/t06", "POST").size()), 2);
+        QVERIFY(s.myList().contains(QStringLiteral("t06")));
     }
 
     void reactionListsArePaged_data()

@@ -4,6 +4,7 @@
 // key, the shared taken set, a failing seed and a newer build.
 #include "core/state/app_state.h"
 #include "core/base/clock.h"
+#include "core/models/models_json.h"
 #include "support/client_sign_in.h"
 #include "support/service_fixture.h"
 #include "support/store_folder.h"
@@ -116,6 +117,30 @@ private Q_SLOTS:
         Clock::advanceForTest(1000);
         s.recordProgress(film, 0, 0, 40000, 100000);
         QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 3; }, 3000));
+    }
+
+    // The 30 s wait runs on the injectable clock: moving it fires the push.
+    void thePushWaitsOnTheClock()
+    {
+        Rig rig;
+        AppState& s = rig.start(true);
+        const QString path = QStringLiteral("/api/v1/me/progress/t05");
+        const Title film = demoTitle("t05");
+        s.recordProgress(film, 0, 0, 10000, 100000);
+        QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 1; }, 3000));
+        Clock::advanceForTest(10000);
+        s.recordProgress(film, 0, 0, 20000, 100000);
+        Clock::advanceForTest(19000);
+        s.recordProgress(film, 0, 0, 25000, 100000);
+        QTest::qWait(150);
+        QCOMPARE(count(path, "PUT"), 1);
+        Clock::advanceForTest(1000);
+        QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 2; }, 3000));
+        const Json body = parseJsonBytes(QByteArray::fromStdString(g_service->requests(path, "PUT").back()["body"].get<std::string>()));
+        QCOMPARE(body["fraction"].get<double>(), 0.25); // the newest entry
+        const QString sentAt = QString::fromStdString(body["updated_at"].get<std::string>());
+        QVERIFY2(sentAt.endsWith(QLatin1Char('Z')), qPrintable(sentAt));
+        QCOMPARE(parseDateOrNull(sentAt).value(), s.progressFor(film)->updatedAt);
     }
 
     void removalCancelsThePushAndDeletes()

@@ -3,6 +3,7 @@
 #include "core/base/api_error.h"
 #include "kit/motion/animation.h"
 #include "kit/lists/empty_state.h"
+#include "kit/lists/lazy_row_column.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/lists/paged_list.h"
 #include "kit/lists/record_loader.h"
@@ -61,6 +62,26 @@ bool shown(QWidget* w, QWidget* in)
 int gapAbove(QWidget* view)
 {
     return view ? view->geometry().top() : -1;
+}
+
+// The item id of the row under the view's point (x, y), or -1.
+int idUnder(PagedList& list, int y)
+{
+    for (QWidget* w = list.viewport()->childAt(QPoint(list.viewport()->width() / 2, y)); w; w = w->parentWidget())
+        if (auto* entrance = qobject_cast<FadeSlideIn*>(w))
+            return idOf(entrance->child());
+    return -1;
+}
+
+// A list of `count` rows, loaded page by page; row i is heightOf(i) tall.
+void loadAll(PagedList& list, FakePages& fake, int count)
+{
+    for (int from = 0; from < count; from += 30) {
+        if (from > 0)
+            list.state()->loadMore();
+        fake.last()->answer(page(from, std::min(30, count - from), count));
+        settle();
+    }
 }
 } // namespace
 
@@ -168,6 +189,62 @@ private Q_SLOTS:
         bar->setValue(0);
         bar->setValue(bar->maximum());
         QCOMPARE(fake.calls.size(), size_t(4));
+    }
+
+    // A long list holds only the rows near the view; the scroll range is
+    // the whole list's, and the rows under the view are the right ones
+    // wherever it moves, rows of different heights included.
+    void rowsAreBuiltOnlyNearTheView_data()
+    {
+        QTest::addColumn<bool>("varied");
+        QTest::newRow("equal rows") << false;
+        QTest::newRow("rows of three heights") << true;
+    }
+    void rowsAreBuiltOnlyNearTheView()
+    {
+        QFETCH(bool, varied);
+        auto heightOf = [varied](int id) { return varied ? 40 + (id % 3) * 50 : 80; };
+        FakePages fake;
+        PagedList list(fake.loader(), [&](const Json& item, PagedList::ReloadCallback) {
+            auto* row = new QWidget;
+            const int id = item.value("id", -1);
+            row->setFixedHeight(heightOf(id));
+            row->setProperty("itemId", id);
+            return row;
+        });
+        list.resize(400, 600);
+        list.show();
+        constexpr int kCount = 990;
+        loadAll(list, fake, kCount);
+        QCOMPARE(list.rowCount(), kCount);
+        QVERIFY2(list.rows()->builtCount() <= 40, qPrintable(QString::number(list.rows()->builtCount())));
+
+        // Down the whole list, a view at a time, and back up from the middle.
+        QScrollBar* bar = list.verticalScrollBar();
+        std::vector<int> tops(kCount + 1, 0);
+        for (int i = 0; i < kCount; ++i)
+            tops[size_t(i) + 1] = tops[size_t(i)] + heightOf(i);
+        auto check = [&](const char* where) {
+            settle();
+            QVERIFY2(list.rows()->builtCount() <= 80, where);
+            const int y = bar->value() + 300 - list.rows()->y();
+            const int expected = int(std::upper_bound(tops.begin(), tops.end(), y) - tops.begin()) - 1;
+            QCOMPARE(idUnder(list, 300), expected);
+        };
+        for (int value = 0; value < bar->maximum(); value += 550) {
+            bar->setValue(value);
+            check("down");
+        }
+        bar->setValue(bar->maximum());
+        check("end");
+        QCOMPARE(list.rows()->totalHeight(), tops.back());
+        QCOMPARE(fake.calls.size(), size_t(kCount / 30 + (kCount % 30 ? 1 : 0)));
+        bar->setValue(bar->maximum() / 2);
+        check("middle");
+        for (int step = 0; step < 12; ++step) {
+            bar->setValue(bar->value() - 170);
+            check("up");
+        }
     }
 
     void failedFirstLoadAndRetry()

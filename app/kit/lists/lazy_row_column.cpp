@@ -1,0 +1,313 @@
+#include "kit/lists/lazy_row_column.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidgetItem>
+#include <algorithm>
+
+LazyRowColumn::LazyRowColumn(QScrollArea* area, Builder builder, QWidget* parent)
+    : QWidget(parent), m_area(area), m_builder(std::move(builder))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QScrollBar* bar = area->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { realize(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+        // A correction for rows above the view that grew or shrank, waiting
+        // for the range that makes room for it.
+        if (m_pendingShift != 0) {
+            const int shift = std::exchange(m_pendingShift, 0);
+            bar->setValue(bar->value() + shift);
+        }
+        realize();
+    });
+    area->viewport()->installEventFilter(this);
+}
+
+QSize LazyRowColumn::sizeHint() const
+{
+    return QSize(0, m_total);
+}
+
+QSize LazyRowColumn::minimumSizeHint() const
+{
+    return QSize(0, m_total);
+}
+
+void LazyRowColumn::setCount(int count)
+{
+    count = std::max(0, count);
+    while (int(m_rows.size()) > count) {
+        Row& last = m_rows.back();
+        if (last.height >= 0) {
+            m_measuredSum -= last.height;
+            --m_measuredCount;
+        }
+        release(int(m_rows.size()) - 1);
+        m_rows.pop_back();
+    }
+    m_rows.resize(size_t(count));
+    m_topsDirty = true;
+    realize();
+}
+
+QWidget* LazyRowColumn::builtRow(int index) const
+{
+    return index >= 0 && index < count() ? m_rows[size_t(index)].widget.data() : nullptr;
+}
+
+int LazyRowColumn::builtCount() const
+{
+    return int(m_built.size());
+}
+
+int LazyRowColumn::rowTop(int index) const
+{
+    const_cast<LazyRowColumn*>(this)->updateTops();
+    return m_tops[size_t(std::clamp(index, 0, count()))];
+}
+
+QWidget* LazyRowColumn::row(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    Row& r = m_rows[size_t(index)];
+    if (!r.widget) {
+        r.widget = build(index);
+        const int h = measure(r.widget);
+        if (r.height < 0)
+            ++m_measuredCount;
+        m_measuredSum += h - std::max(0, r.height);
+        r.height = h;
+        m_topsDirty = true;
+        updateTops();
+        r.widget->setGeometry(0, m_tops[size_t(index)], width(), h);
+        if (m_tops.back() != m_total) {
+            m_total = m_tops.back();
+            updateGeometry();
+        }
+    }
+    return r.widget;
+}
+
+bool LazyRowColumn::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // A built row's size may have changed: measure them all again.
+        for (int i : m_built)
+            m_rows[size_t(i)].stale = true;
+        scheduleRealize();
+        break;
+    case QEvent::Move:
+    case QEvent::Show:
+        scheduleRealize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool LazyRowColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        scheduleRealize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LazyRowColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (width() != m_builtWidth) {
+        // Heights measured at another width say little about this one.
+        m_builtWidth = width();
+        m_measuredSum = 0;
+        m_measuredCount = 0;
+        for (Row& r : m_rows)
+            r.height = -1;
+        for (int i : m_built) {
+            Row& r = m_rows[size_t(i)];
+            if (r.widget) {
+                r.height = measure(r.widget);
+                m_measuredSum += r.height;
+                ++m_measuredCount;
+            }
+        }
+        m_topsDirty = true;
+    }
+    realize();
+}
+
+void LazyRowColumn::scheduleRealize()
+{
+    if (m_realizeQueued)
+        return;
+    m_realizeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_realizeQueued = false;
+            realize();
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget* LazyRowColumn::build(int index)
+{
+    QWidget* w = m_builder ? m_builder(index) : nullptr;
+    if (!w)
+        w = new QWidget;
+    m_built.insert(index);
+    w->setParent(this);
+    w->show();
+    return w;
+}
+
+int LazyRowColumn::measure(QWidget* widget) const
+{
+    const QWidgetItem item(widget);
+    const int w = std::max(1, m_builtWidth > 0 ? m_builtWidth : width());
+    return std::max(0, item.hasHeightForWidth() ? item.heightForWidth(w) : item.sizeHint().height());
+}
+
+int LazyRowColumn::estimate() const
+{
+    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : kFirstEstimate;
+}
+
+int LazyRowColumn::heightOf(int index) const
+{
+    const int h = m_rows[size_t(index)].height;
+    return h >= 0 ? h : estimate();
+}
+
+void LazyRowColumn::updateTops()
+{
+    if (!m_topsDirty && m_tops.size() == m_rows.size() + 1)
+        return;
+    m_tops.resize(m_rows.size() + 1);
+    int y = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_tops[i] = y;
+        y += heightOf(int(i));
+    }
+    m_tops.back() = y;
+    m_topsDirty = false;
+}
+
+int LazyRowColumn::indexAt(int y) const
+{
+    // The last row whose top is at or above y.
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
+    return std::max(0, int(it - m_tops.begin()) - 1);
+}
+
+void LazyRowColumn::release(int index)
+{
+    m_built.erase(index);
+    Row& row = m_rows[size_t(index)];
+    if (!row.widget)
+        return;
+    // Deferred: the row may be running the action that moved the view.
+    row.widget->hide();
+    row.widget->deleteLater();
+    row.widget = nullptr;
+}
+
+void LazyRowColumn::realize()
+{
+    if (m_realizing)
+        return;
+    m_realizing = true;
+    if (m_builtWidth < 0)
+        m_builtWidth = width();
+
+    // The view in this column's coordinates.
+    QWidget* viewport = m_area->viewport();
+    int viewTop = 0;
+    if (viewport->isAncestorOf(this))
+        viewTop = -mapTo(viewport, QPoint(0, 0)).y();
+    const int viewBottom = viewTop + std::max(viewport->height(), 1);
+
+    updateTops();
+    // The row at the view's top keeps its place on screen while the rows
+    // above it are measured.
+    const int anchor = m_rows.empty() ? -1 : indexAt(std::max(0, viewTop));
+    const int anchorOffset = anchor >= 0 ? viewTop - m_tops[size_t(anchor)] : 0;
+
+    // Measure again the rows that asked for it.
+    for (int i : m_built) {
+        Row& r = m_rows[size_t(i)];
+        if (r.widget && r.stale) {
+            r.stale = false;
+            const int h = measure(r.widget);
+            if (h != r.height) {
+                if (r.height < 0)
+                    ++m_measuredCount;
+                m_measuredSum += h - std::max(0, r.height);
+                r.height = h;
+                m_topsDirty = true;
+            }
+        }
+    }
+    updateTops();
+
+    // Build what comes near the view, measuring as we go.
+    const int buildTop = viewTop - kBuildMargin;
+    const int buildBottom = viewBottom + kBuildMargin;
+    for (int i = m_rows.empty() ? 0 : indexAt(std::max(0, buildTop)); i < count() && m_tops[size_t(i)] < buildBottom; ++i) {
+        Row& r = m_rows[size_t(i)];
+        if (r.widget)
+            continue;
+        r.widget = build(i);
+        const int h = measure(r.widget);
+        if (h != r.height) {
+            if (r.height < 0)
+                ++m_measuredCount;
+            m_measuredSum += h - std::max(0, r.height);
+            r.height = h;
+            m_topsDirty = true;
+            updateTops();
+        }
+    }
+
+    // Place the built rows; let go of the far ones (never the one holding the focus).
+    const int keepTop = viewTop - kKeepMargin;
+    const int keepBottom = viewBottom + kKeepMargin;
+    QWidget* focus = QApplication::focusWidget();
+    const std::vector<int> built(m_built.begin(), m_built.end());
+    for (int i : built) {
+        Row& r = m_rows[size_t(i)];
+        if (!r.widget) {   // deleted from outside
+            m_built.erase(i);
+            continue;
+        }
+        const int top = m_tops[size_t(i)];
+        const int h = heightOf(i);
+        if ((top + h < keepTop || top > keepBottom) && !(focus && r.widget->isAncestorOf(focus))) {
+            release(i);
+            continue;
+        }
+        const QRect place(0, top, width(), h);
+        if (r.widget->geometry() != place)
+            r.widget->setGeometry(place);
+    }
+
+    int shift = 0;
+    if (anchor >= 0 && anchor < count() && viewTop > 0)
+        shift = m_tops[size_t(anchor)] + anchorOffset - viewTop;
+    const bool grew = m_tops.back() != m_total;
+    if (grew) {
+        m_total = m_tops.back();
+        updateGeometry();
+    }
+    m_realizing = false;
+    if (shift != 0) {
+        if (grew)
+            m_pendingShift += shift;
+        else
+            m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->value() + shift);
+    }
+}

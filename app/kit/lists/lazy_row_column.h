@@ -1,0 +1,82 @@
+#pragma once
+// A column of rows inside a scroll area that builds only the rows near the
+// visible part. The others stand as space of their last measured height (the
+// mean of the measured rows until they have been built once), so the scroll
+// range stays right while a list of thousands holds a few dozen widgets.
+// Rows far from the view are let go and built again when they come back.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <set>
+#include <vector>
+
+class QScrollArea;
+
+class LazyRowColumn : public QWidget
+{
+    Q_OBJECT
+public:
+    // Makes the widget of row `index`; the column owns it from then on.
+    using Builder = std::function<QWidget*(int index)>;
+
+    LazyRowColumn(QScrollArea* area, Builder builder, QWidget* parent = nullptr);
+
+    int count() const { return int(m_rows.size()); }
+    // Rows past the new count go; new rows are space until they come near the view.
+    void setCount(int count);
+    // The row's widget when it is built, else nullptr.
+    QWidget* builtRow(int index) const;
+    // The row's widget, built now when it was not (it goes again once the
+    // view moves far from it).
+    QWidget* row(int index);
+    int builtCount() const;
+    // The rows' heights as laid out (measured or estimated), for tests.
+    int rowTop(int index) const;
+    int totalHeight() const { return m_total; }
+
+    // Space kept built above and below the view, and the distance past which
+    // rows are let go (a larger one, so that a small move back builds nothing).
+    static constexpr int kBuildMargin = 400;
+    static constexpr int kKeepMargin = 1600;
+    // The height a row is given before any row has been measured.
+    static constexpr int kFirstEstimate = 72;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Row
+    {
+        QPointer<QWidget> widget;
+        int height = -1;   // -1 until measured once
+        bool stale = false;   // to be measured again
+    };
+    void realize();
+    void scheduleRealize();
+    QWidget* build(int index);
+    int measure(QWidget* widget) const;
+    int estimate() const;
+    int heightOf(int index) const;
+    void updateTops();
+    int indexAt(int y) const;   // the row covering y (clamped)
+    void release(int index);
+
+    QScrollArea* m_area;
+    Builder m_builder;
+    std::vector<Row> m_rows;
+    std::set<int> m_built;   // the indexes of the built rows
+    std::vector<int> m_tops;   // count + 1 entries once updated
+    bool m_topsDirty = true;
+    int m_total = 0;
+    qint64 m_measuredSum = 0;
+    int m_measuredCount = 0;
+    int m_pendingShift = 0;   // scroll correction waiting for the range to grow
+    bool m_realizing = false;
+    bool m_realizeQueued = false;
+    int m_builtWidth = -1;
+};

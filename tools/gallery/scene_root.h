@@ -1,0 +1,33 @@
+#pragma once
+// What the scenes that show real pages share: a window-like root that owns an
+// AppState over a throw-away store and a navigator filling it, signing in
+// with a demo account, and showing a page as the navigator's first page.
+#include "gallery/gallery.h"
+
+#include <QString>
+
+class AppState;
+class Navigator;
+
+namespace Gallery {
+
+struct SceneRoot
+{
+    std::unique_ptr<QWidget> view;
+    AppState* state = nullptr;
+    Navigator* navigator = nullptr;
+};
+
+// A root of args.size with a fresh AppState (secrets in memory, files in a new
+// temporary folder named after `folderTag`), the app's destinations and a
+// navigator.
+SceneRoot makeSceneRoot(const SceneArgs& args, const QString& folderTag);
+
+// Waits for the state's restore, then signs in; prints the service's message
+// and answers false when the service refuses.
+QCoro::Task<bool> signInAs(AppState* state, QString identifier, QString password);
+
+// Shows `page` as the navigator's first page and lets it settle.
+QCoro::Task<> showFirstPage(SceneRoot& root, QWidget* page, int settleMs = 100);
+
+} // namespace Gallery
