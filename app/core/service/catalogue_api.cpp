@@ -2,6 +2,10 @@
 #include "core/base/request_path.h"
 #include "core/models/models_json.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace {
 ServiceRequest getRequest(QString path)
 {
@@ -156,5 +160,39 @@ QCoro::Task<TitlePage> fetchSearchTitlePage(ApiClient& client, QString query)
     if (!query.isEmpty())
         map.emplace_back(QStringLiteral("q"), query);
     TitlePage page = co_await fetchTitlePage(client, QStringLiteral("/search"), map, 0);
+    co_return page;
+}
+
+QCoro::Task<Title> fetchSuggestedTitle(ApiClient& client, QueryMap query)
+{
+    const Json data = co_await client.apiGet(QStringLiteral("/suggest"), std::move(query));
+    Title title = readTitle(data);
+    co_return title;
+}
+
+std::optional<int> probeTotal(const Json& data)
+{
+    const Json& total = memberOf(data, "total");
+    if (total.is_number_integer())
+        return int(std::clamp<long long>(total.get<long long>(), INT_MIN, INT_MAX));
+    if (total.is_number()) {
+        const double value = total.get<double>();
+        if (!std::isfinite(value))
+            return std::nullopt;
+        return int(std::clamp<double>(std::trunc(value), INT_MIN, INT_MAX));
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<int>> fetchSearchCount(ApiClient& client, QueryMap query)
+{
+    const Json data = co_await client.apiGet(QStringLiteral("/search"), std::move(query));
+    const std::optional<int> total = probeTotal(data);
+    co_return total;
+}
+
+QCoro::Task<TitlePage> fetchSearchResultsPage(ApiClient& client, QueryMap query, int offset)
+{
+    TitlePage page = co_await fetchTitlePage(client, QStringLiteral("/search"), std::move(query), offset);
     co_return page;
 }

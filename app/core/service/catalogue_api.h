@@ -85,3 +85,18 @@ QCoro::Task<TitlePage> fetchCatalogueTitlePage(ApiClient& client, QueryMap query
 // The first page of the catalogue's search: "/search" with "q" when the
 // query is not empty.
 QCoro::Task<TitlePage> fetchSearchTitlePage(ApiClient& client, QString query);
+
+// GET /suggest with the query (the search's sort and filters, never "q"): one
+// title the service picks, read as a title summary. Never from the GET cache.
+QCoro::Task<Title> fetchSuggestedTitle(ApiClient& client, QueryMap query);
+
+// The count a count probe's answer gives: its "total" as a whole number (a
+// fraction cut off), none when the member is absent, null or not a number.
+std::optional<int> probeTotal(const Json& data);
+// GET /search with the query as given (the filters sheet's count probe),
+// read with probeTotal. Its ApiError passes to the caller.
+QCoro::Task<std::optional<int>> fetchSearchCount(ApiClient& client, QueryMap query);
+
+// A page of the catalogue's search: "/search" with the search's query map
+// (its text, sort and filters in their order) and the paging of title lists.
+QCoro::Task<TitlePage> fetchSearchResultsPage(ApiClient& client, QueryMap query, int offset);

@@ -248,6 +248,16 @@ public:
     // One notification of the library area.
     void notifyLibrary();
 
+    // ---- search history ----
+    static constexpr int kSearchHistoryLimit = 10;
+    // The trimmed text first (when it has 2 code units or more), without any
+    // entry equal to it in lower case; at most 10 entries. Notifies and saves.
+    void addSearchHistory(const QString& text);
+    // Drops the first entry equal to the text; notifies and saves only then.
+    void removeSearchHistoryEntry(const QString& text);
+    // Empties the history; notifies and saves.
+    void clearSearchHistory();
+
 Q_SIGNALS:
     // Every notification, whatever its areas.
     void changed();
@@ -315,6 +325,10 @@ private:
     int m_progressPushesRunning = 0;
     HomeFeedSource m_homeFeedSource;
 };
+
+// The search history rules on a plain list (texts compared without U+200C).
+QStringList searchHistoryWith(QStringList history, const QString& text);
+QStringList searchHistoryWithout(QStringList history, const QString& text);
 
 // The titles of my list and the progress entries, in their maps' order.
 QList<Title> myListTitles(const AppState& state);

@@ -1,0 +1,25 @@
+#pragma once
+// The search page's sort menu: one 48 px item per sort key, the current one
+// with a red check mark in its 26 px slot and a bold label. It opens below
+// its button; a choice closes it with the key.
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class SortMenuPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kItemHeight = 48;
+
+    explicit SortMenuPanel(const QString& current, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+// Opens the menu under `anchor`; the chosen key, or none when it was closed without a choice.
+QCoro::Task<std::optional<QString>> showSortMenu(QWidget* anchor, QString current);
