@@ -248,10 +248,10 @@ QV_GALLERY_SCENE("title-picker", [](SceneArgs args) -> QCoro::Task<std::unique_p
 // admin-title --origin URL --id ID [--texts]: the title editor, signed in as staff.
 QV_GALLERY_SCENE("admin-title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    AdminRoot root = makeRoot(args);
-    co_await signIn(root.state, QStringLiteral("staff"), QStringLiteral("staff-pass-1"));
+    SceneRoot root = Gallery::makeSceneRoot(args, QStringLiteral("admin"));
+    co_await Gallery::signInAs(root.state, QStringLiteral("staff"), QStringLiteral("staff-pass-1"));
     auto* page = new AdminTitleEditor(args.value(QStringLiteral("id"), QStringLiteral("t01")));
-    co_await showPage(root, page);
+    co_await Gallery::showFirstPage(root, page);
     for (int waited = 0; waited < 5000 && (!page->loader() || page->loader()->state()->isLoading()); waited += 50)
         co_await Gallery::settle(50);
     co_await Gallery::settle(1400);
@@ -262,10 +262,10 @@ QV_GALLERY_SCENE("admin-title", [](SceneArgs args) -> QCoro::Task<std::unique_pt
 // typed and submitted.
 QV_GALLERY_SCENE("admin-titles", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
-    AdminRoot root = makeRoot(args);
-    co_await signIn(root.state, QStringLiteral("staff"), QStringLiteral("staff-pass-1"));
+    SceneRoot root = Gallery::makeSceneRoot(args, QStringLiteral("admin"));
+    co_await Gallery::signInAs(root.state, QStringLiteral("staff"), QStringLiteral("staff-pass-1"));
     auto* page = new AdminTitlesPage;
-    co_await showPage(root, page);
+    co_await Gallery::showFirstPage(root, page);
     if (args.named.contains(QStringLiteral("query"))) {
         if (QLineEdit* edit = page->searchBox()->findChild<QLineEdit*>()) {
             edit->setText(args.value(QStringLiteral("query")));
