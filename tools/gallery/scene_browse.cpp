@@ -6,6 +6,7 @@
 // --more N taps the load-more button N times; --wait-ms N waits at most N ms
 // for the posters' pictures once the loads have ended.
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "catalogue/browse_page.h"
 #include "catalogue/collection_page.h"
@@ -29,35 +30,14 @@
 #include <stdexcept>
 
 namespace {
-std::unique_ptr<LocalStore> browseStore()
-{
-    static QTemporaryDir folder;
-    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("app")));
-}
-
-QCoro::Task<> waitFor(std::function<bool()> done, int timeoutMs)
-{
-    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
-        co_await Gallery::settle(20);
-}
-
-QList<NetworkImage*> gridPictures(QWidget* root)
-{
-    QList<NetworkImage*> out;
-    for (AppNetworkImage* image : root->findChildren<AppNetworkImage*>())
-        if (image->image())
-            out << image->image();
-    return out;
-}
-
 QCoro::Task<HomeShell*> shownShell(const SceneArgs& args, std::unique_ptr<QWidget>& holder)
 {
     if (args.origin.isEmpty())
         throw std::runtime_error("this scene needs --origin");
     prepareApplication(*qApp);
-    auto* state = new AppState(browseStore());
+    auto* state = new AppState(Gallery::sceneStore(QStringLiteral("app")));
     co_await state->restored().wait();
-    co_await waitFor([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
     auto* root = new AppRoot(state, kHomeRoute);
     state->setParent(root);
     holder.reset(root);
@@ -75,10 +55,10 @@ QCoro::Task<HomeShell*> shownShell(const SceneArgs& args, std::unique_ptr<QWidge
 // Waits for the grid's load, then taps load-more `more` times.
 QCoro::Task<> loadPages(QPointer<PagedTitleGrid> grid, int more)
 {
-    co_await waitFor([grid] { return !grid || !grid->isLoading(); }, 10000);
+    co_await Gallery::waitUntil([grid] { return !grid || !grid->isLoading(); }, 10000);
     for (int i = 0; i < more && grid && grid->footerState() == PagedTitleGrid::FooterState::more; ++i) {
         grid->loadMoreTitles();
-        co_await waitFor([grid] { return !grid || !grid->isLoading(); }, 10000);
+        co_await Gallery::waitUntil([grid] { return !grid || !grid->isLoading(); }, 10000);
     }
 }
 } // namespace
@@ -91,11 +71,11 @@ QV_GALLERY_SCENE("feeds", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
     auto* page = qobject_cast<FeedsPage*>(shell->pageFor(Tab::newHot));
     if (!page)
         throw std::runtime_error("the feeds page is missing");
-    co_await waitFor([page] { return page->grid() != nullptr; }, 5000);
+    co_await Gallery::waitUntil([page] { return page->grid() != nullptr; }, 5000);
     page->chooseFeed(args.value(QStringLiteral("key"), QStringLiteral("latest")));
     co_await loadPages(page->grid(), args.intValue(QStringLiteral("more"), 0));
     co_await Gallery::settle(500);
-    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), gridPictures);
+    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), Gallery::appImagePictures);
     co_return holder;
 });
 
@@ -115,7 +95,7 @@ QV_GALLERY_SCENE("collection", [](SceneArgs args) -> QCoro::Task<std::unique_ptr
                    "Open a collection page");
     co_await loadPages(grid, args.intValue(QStringLiteral("more"), 0));
     co_await Gallery::settle(700); // the route's fade
-    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), gridPictures);
+    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), Gallery::appImagePictures);
     co_return holder;
 });
 
@@ -138,14 +118,14 @@ QV_GALLERY_SCENE("browse", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
     auto* page = qobject_cast<BrowsePage*>(shell->pageFor(tab));
     if (!page)
         throw std::runtime_error("the browse page is missing");
-    co_await waitFor([page] { return page->hero() != nullptr; }, 5000);
+    co_await Gallery::waitUntil([page] { return page->hero() != nullptr; }, 5000);
     co_await Gallery::settle(900); // the rows' entrances
     const int scroll = args.intValue(QStringLiteral("scroll"), 0);
     if (scroll > 0) {
         page->scrollArea()->verticalScrollBar()->setValue(scroll);
         co_await Gallery::settle(100);
     }
-    co_await Gallery::waitForPictures(holder.get(), 4000, gridPictures);
+    co_await Gallery::waitForPictures(holder.get(), 4000, Gallery::appImagePictures);
     co_await Gallery::settle(args.intValue(QStringLiteral("wait-ms"), 0));
     co_return holder;
 });

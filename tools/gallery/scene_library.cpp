@@ -5,6 +5,7 @@
 //   history-row --entry JSON (an entry in its stored form)
 //   continue-card --title JSON --fraction F [--season S --episode E]
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "core/base/json.h"
 #include "core/base/origin.h"
@@ -27,27 +28,6 @@
 #include <stdexcept>
 
 namespace {
-std::unique_ptr<LocalStore> libraryStore()
-{
-    static QTemporaryDir folder;
-    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("library")));
-}
-
-QCoro::Task<> waitFor(std::function<bool()> done, int timeoutMs)
-{
-    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
-        co_await Gallery::settle(20);
-}
-
-QList<NetworkImage*> pictures(QWidget* root)
-{
-    QList<NetworkImage*> out;
-    for (AppNetworkImage* image : root->findChildren<AppNetworkImage*>())
-        if (image->image())
-            out << image->image();
-    return out;
-}
-
 // Some progress of this device: a film at 30 %, a series at its second
 // episode, another film finished.
 QCoro::Task<> recordSomeProgress(AppState& state)
@@ -93,9 +73,9 @@ QV_GALLERY_SCENE("library", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
         throw std::runtime_error("this scene needs --origin");
     prepareApplication(*qApp);
     setServiceOrigin(args.origin);
-    auto* state = new AppState(libraryStore());
+    auto* state = new AppState(Gallery::sceneStore(QStringLiteral("library")));
     co_await state->restored().wait();
-    co_await waitFor([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
     if (args.flag(QStringLiteral("signed-in"))) {
         Json body = Json{{"identifier", "viewer"}, {"password", "viewer-pass-1"}};
         const Json data = co_await state->apiClient().apiPost(QStringLiteral("/auth/login"), body);
@@ -120,9 +100,9 @@ QV_GALLERY_SCENE("library", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
         throw std::runtime_error("the library page is missing");
     page->chooseShelf(shelfNamed(args.value(QStringLiteral("shelf"))));
     QPointer<PagedTitleGrid> grid = page->reactionGrid();
-    co_await waitFor([grid] { return !grid || !grid->isLoading(); }, 10000);
+    co_await Gallery::waitUntil([grid] { return !grid || !grid->isLoading(); }, 10000);
     co_await Gallery::settle(700);
-    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), pictures);
+    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), Gallery::appImagePictures);
     co_return holder;
 });
 
@@ -139,7 +119,7 @@ QV_GALLERY_SCENE("history-row", [](SceneArgs args) -> QCoro::Task<std::unique_pt
     auto page = onePage(row, args);
     page->show();
     co_await Gallery::settle(300);
-    co_await Gallery::waitForPictures(page.get(), args.intValue(QStringLiteral("wait-ms"), 3000), pictures);
+    co_await Gallery::waitForPictures(page.get(), args.intValue(QStringLiteral("wait-ms"), 3000), Gallery::appImagePictures);
     co_return page;
 });
 
@@ -155,6 +135,6 @@ QV_GALLERY_SCENE("continue-card", [](SceneArgs args) -> QCoro::Task<std::unique_
     auto page = onePage(card, args);
     page->show();
     co_await Gallery::settle(300);
-    co_await Gallery::waitForPictures(page.get(), args.intValue(QStringLiteral("wait-ms"), 3000), pictures);
+    co_await Gallery::waitForPictures(page.get(), args.intValue(QStringLiteral("wait-ms"), 3000), Gallery::appImagePictures);
     co_return page;
 });

@@ -8,9 +8,11 @@
 #include "core/state/app_state.h"
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
+#include "kit/media/app_network_image.h"
 #include "library/downloads/downloads_folder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <iostream>
@@ -57,6 +59,27 @@ QCoro::Task<> showFirstPage(SceneRoot& root, QWidget* page, int settleMs)
     root.navigator->pushRoute(std::make_unique<Route>([page] { return page; }), false);
     root.view->show();
     co_await settle(settleMs);
+}
+
+std::unique_ptr<LocalStore> sceneStore(const QString& tag)
+{
+    static QTemporaryDir folder;
+    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(tag));
+}
+
+QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
+{
+    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
+        co_await settle(20);
+}
+
+QList<NetworkImage*> appImagePictures(QWidget* root)
+{
+    QList<NetworkImage*> out;
+    for (AppNetworkImage* image : root->findChildren<AppNetworkImage*>())
+        if (image->image())
+            out << image->image();
+    return out;
 }
 
 } // namespace Gallery

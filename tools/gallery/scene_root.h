@@ -4,10 +4,14 @@
 // with a demo account, and showing a page as the navigator's first page.
 #include "gallery/gallery.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 class AppState;
+class LocalStore;
 class Navigator;
+class NetworkImage;
 
 namespace Gallery {
 
@@ -29,5 +33,15 @@ QCoro::Task<bool> signInAs(AppState* state, QString identifier, QString password
 
 // Shows `page` as the navigator's first page and lets it settle.
 QCoro::Task<> showFirstPage(SceneRoot& root, QWidget* page, int settleMs = 100);
+
+// A store with secrets in memory and files in a temporary folder kept for
+// the run, named after `tag`.
+std::unique_ptr<LocalStore> sceneStore(const QString& tag);
+
+// Lets the scene run until done() or timeoutMs have passed.
+QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs);
+
+// The pictures of every app image under root that has one (for waitForPictures).
+QList<NetworkImage*> appImagePictures(QWidget* root);
 
 } // namespace Gallery

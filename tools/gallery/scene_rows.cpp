@@ -8,6 +8,7 @@
 // --progress records watch progress for the feed's first N titles (the
 // continue-watching row).
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "catalogue/home_composition.h"
 #include "catalogue/rows/home_row_list.h"
@@ -29,21 +30,6 @@
 #include <stdexcept>
 
 namespace {
-QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
-{
-    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
-        co_await Gallery::settle(20);
-}
-
-QList<NetworkImage*> rowPictures(QWidget* root)
-{
-    QList<NetworkImage*> out;
-    for (AppNetworkImage* image : root->findChildren<AppNetworkImage*>())
-        if (image->image())
-            out << image->image();
-    return out;
-}
-
 // An app state with the demo feed loaded (owned by the returned page).
 QCoro::Task<AppState*> loadedState(QWidget* owner, const SceneArgs& args)
 {
@@ -56,7 +42,7 @@ QCoro::Task<AppState*> loadedState(QWidget* owner, const SceneArgs& args)
     state->setParent(owner);
     provideAppState(owner, state);
     co_await state->restored().wait();
-    co_await waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
     co_return state;
 }
 
@@ -125,7 +111,7 @@ const HomeSection* sectionOf(const AppState& state, const QString& key)
 QCoro::Task<> finish(QWidget* root, const SceneArgs& args)
 {
     co_await Gallery::settle(100);
-    co_await Gallery::waitForPictures(root, args.intValue(QStringLiteral("wait-ms"), 6000), rowPictures);
+    co_await Gallery::waitForPictures(root, args.intValue(QStringLiteral("wait-ms"), 6000), Gallery::appImagePictures);
     co_await Gallery::settle(args.intValue(QStringLiteral("entrance-ms"), 1500));
 }
 } // namespace

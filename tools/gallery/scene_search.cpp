@@ -5,6 +5,7 @@
 // drawn once its first count has answered (a dialog from 760 px, a bottom
 // sheet below).
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "catalogue/filters_sheet.h"
 #include "catalogue/search_page.h"
@@ -26,27 +27,6 @@
 #include <stdexcept>
 
 namespace {
-std::unique_ptr<LocalStore> searchStore()
-{
-    static QTemporaryDir folder;
-    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("search")));
-}
-
-QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
-{
-    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
-        co_await Gallery::settle(20);
-}
-
-QList<NetworkImage*> posterPictures(QWidget* root)
-{
-    QList<NetworkImage*> out;
-    for (AppNetworkImage* image : root->findChildren<AppNetworkImage*>())
-        if (image->image())
-            out << image->image();
-    return out;
-}
-
 FilterMap filtersArg(const SceneArgs& args)
 {
     FilterMap out;
@@ -62,12 +42,12 @@ QCoro::Task<SearchPage*> shownSearchPage(const SceneArgs& args, std::unique_ptr<
     if (args.origin.isEmpty())
         throw std::runtime_error("this scene needs --origin");
     prepareApplication(*qApp);
-    auto* state = new AppState(searchStore());
+    auto* state = new AppState(Gallery::sceneStore(QStringLiteral("search")));
     co_await state->restored().wait();
     if (history)
         for (const char* text : {"interstellar", "بازی تاج و تخت", "Breaking Bad", "پدرخوانده", "نولان"})
             state->addSearchHistory(QString::fromUtf8(text));
-    co_await waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
     auto* root = new AppRoot(state, kHomeRoute);
     state->setParent(root);
     holder.reset(root);
@@ -84,7 +64,7 @@ QCoro::Task<SearchPage*> shownSearchPage(const SceneArgs& args, std::unique_ptr<
     auto* page = qobject_cast<SearchPage*>(shell->pageFor(Tab::search));
     if (!page)
         throw std::runtime_error("the search page is missing");
-    co_await waitUntil([page] { return page->bar() && !page->genres().isEmpty(); }, 5000);
+    co_await Gallery::waitUntil([page] { return page->bar() && !page->genres().isEmpty(); }, 5000);
     co_return page;
 }
 } // namespace
@@ -100,9 +80,9 @@ QV_GALLERY_SCENE("search", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
         page->bar()->editor()->setText(args.value(QStringLiteral("query")));
     co_await Gallery::settle(page->debounceMs + 100);
     QPointer<PagedTitleGrid> grid = page->grid();
-    co_await waitUntil([grid] { return !grid || !grid->isLoading(); }, 10000);
+    co_await Gallery::waitUntil([grid] { return !grid || !grid->isLoading(); }, 10000);
     co_await Gallery::settle(600);
-    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), posterPictures);
+    co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), Gallery::appImagePictures);
     co_return holder;
 });
 
@@ -115,7 +95,7 @@ QV_GALLERY_SCENE("filters", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
                    "Open the filters sheet");
     co_await Gallery::settle(100);
     auto sheet = [&holder]() -> FiltersSheet* { return holder->findChild<FiltersSheet*>(); };
-    co_await waitUntil([&] { return sheet() && sheet()->total().has_value(); }, 5000);
+    co_await Gallery::waitUntil([&] { return sheet() && sheet()->total().has_value(); }, 5000);
     co_await Gallery::settle(700); // the route's transition
     co_return holder;
 });

@@ -23,26 +23,12 @@
 #include <stdexcept>
 
 namespace {
-// The scenes keep their data in a folder of their own and their session in
-// memory, so they never touch the user's preferences or credentials.
-std::unique_ptr<LocalStore> sceneStore()
-{
-    static QTemporaryDir folder;
-    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("app")));
-}
-
 std::optional<Tab> tabByName(const QString& name)
 {
     for (Tab tab : kAllTabs)
         if (tabName(tab).mid(4).compare(name, Qt::CaseInsensitive) == 0 || tabName(tab) == name)
             return tab;
     return std::nullopt;
-}
-
-QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
-{
-    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
-        co_await Gallery::settle(20);
 }
 
 HomeShell* shellOf(AppRoot* root)
@@ -56,9 +42,9 @@ HomeShell* shellOf(AppRoot* root)
 QCoro::Task<AppRoot*> shownRoot(const SceneArgs& args, std::unique_ptr<QWidget>& holder, AppState*& stateOut)
 {
     prepareApplication(*qApp);
-    auto* state = new AppState(sceneStore());
+    auto* state = new AppState(Gallery::sceneStore(QStringLiteral("app")));
     co_await state->restored().wait();
-    co_await waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
     auto* root = new AppRoot(state, kHomeRoute);
     state->setParent(root);
     holder.reset(root);
@@ -89,7 +75,7 @@ QV_GALLERY_SCENE("shell", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
     const int scroll = args.intValue(QStringLiteral("scroll"), 0);
     if (scroll > 0) {
         ScrollController* controller = shell->scrollControllerFor(shell->currentTab());
-        co_await waitUntil([controller, scroll] {
+        co_await Gallery::waitUntil([controller, scroll] {
             return controller->scrollView() && controller->scrollView()->verticalScrollBar()->maximum() >= scroll;
         }, 2000);
         controller->jumpTo(scroll);

@@ -7,6 +7,7 @@
 // --pull PX (the page pulled past its top), --row-menu ROW (the compact
 // row's more menu of that row, from 0).
 #include "gallery/gallery.h"
+#include "gallery/scene_root.h"
 
 #include "catalogue/title/episode_list.h"
 #include "catalogue/title/episodes_section.h"
@@ -30,41 +31,12 @@
 #include <stdexcept>
 
 namespace {
-std::unique_ptr<LocalStore> sceneStore()
-{
-    static QTemporaryDir folder;
-    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("app")));
-}
-
-QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
-{
-    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
-        co_await Gallery::settle(20);
-}
-
-QList<NetworkImage*> pagePictures(QWidget* root)
-{
-    QList<NetworkImage*> out;
-    for (AppNetworkImage* image : root->findChildren<AppNetworkImage*>())
-        if (image->image())
-            out << image->image();
-    return out;
-}
-
 TitleScreen* topTitleScreen(AppRoot* root)
 {
     Route* route = root->navigator()->topRoute();
     return route ? qobject_cast<TitleScreen*>(route->page()) : nullptr;
 }
 
-QCoro::Task<> signInViewer(AppState& state)
-{
-    Json body = Json::object();
-    body["identifier"] = "viewer";
-    body["password"] = "viewer-pass-1";
-    const Json data = co_await state.apiClient().apiPost(QStringLiteral("/auth/login"), body);
-    co_await state.completeSignIn(data);
-}
 } // namespace
 
 QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
@@ -79,11 +51,11 @@ QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
         throw std::runtime_error("give --id ID or --summary JSON");
 
     prepareApplication(*qApp);
-    auto* state = new AppState(sceneStore());
+    auto* state = new AppState(Gallery::sceneStore(QStringLiteral("app")));
     co_await state->restored().wait();
-    co_await waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
     if (args.flag(QStringLiteral("sign-in")))
-        co_await signInViewer(*state);
+        co_await Gallery::signInAs(state, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1"));
     auto* root = new AppRoot(state, kHomeRoute);
     state->setParent(root);
     std::unique_ptr<QWidget> holder(root);
@@ -93,7 +65,7 @@ QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
 
     QWidget* context = root->navigator()->topRoute() ? root->navigator()->topRoute()->page() : root;
     launchDetached(openTitlePage(context, title), "Open the title page");
-    co_await waitUntil([root] {
+    co_await Gallery::waitUntil([root] {
         TitleScreen* page = topTitleScreen(root);
         return page && page->firstStepsDone() && root->findChildren<BusyOverlay*>().isEmpty();
     }, 15000);
@@ -110,7 +82,7 @@ QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
         page->compactInfo()->synopsis()->toggle();
     const int scroll = args.intValue(QStringLiteral("scroll"), 0);
     if (scroll > 0) {
-        co_await waitUntil([page, scroll] { return page->scrollArea()->verticalScrollBar()->maximum() >= scroll; }, 2000);
+        co_await Gallery::waitUntil([page, scroll] { return page->scrollArea()->verticalScrollBar()->maximum() >= scroll; }, 2000);
         page->scrollArea()->verticalScrollBar()->setValue(scroll);
     }
     const int pull = args.intValue(QStringLiteral("pull"), 0);
@@ -136,6 +108,6 @@ QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
                 view->openMenu();
         co_await Gallery::settle(500);
     }
-    co_await Gallery::waitForPictures(root, args.intValue(QStringLiteral("wait-ms"), 6000), pagePictures);
+    co_await Gallery::waitForPictures(root, args.intValue(QStringLiteral("wait-ms"), 6000), Gallery::appImagePictures);
     co_return holder;
 });

@@ -27,19 +27,6 @@
 #include <stdexcept>
 
 namespace {
-std::unique_ptr<LocalStore> sceneStore()
-{
-    static QTemporaryDir folder;
-    return std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath(QStringLiteral("actions")));
-}
-
-QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs)
-{
-    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
-        co_await Gallery::settle(20);
-}
-
-
 // A dark page that provides a fresh app state against the origin.
 QCoro::Task<std::pair<std::unique_ptr<QWidget>, AppState*>> statePage(const SceneArgs& args)
 {
@@ -48,7 +35,7 @@ QCoro::Task<std::pair<std::unique_ptr<QWidget>, AppState*>> statePage(const Scen
     prepareApplication(*qApp);
     setServiceOrigin(args.origin);
     auto page = Gallery::darkPage();
-    auto* state = new AppState(sceneStore(), nullptr, page.get());
+    auto* state = new AppState(Gallery::sceneStore(QStringLiteral("actions")), nullptr, page.get());
     co_await state->restored().wait();
     provideAppState(page.get(), state);
     co_return std::make_pair(std::move(page), state);
@@ -66,12 +53,12 @@ QV_GALLERY_SCENE("comments", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<Q
     column->addStretch(1);
     page->resize(args.size);
     page->show();
-    co_await waitUntil([section] { return !section->state().loading; }, 10000);
+    co_await Gallery::waitUntil([section] { return !section->state().loading; }, 10000);
     for (int i = args.intValue(QStringLiteral("more"), 0); i > 0; --i) {
         if (!section->moreChip()->isVisible())
             break;
         section->moreChip()->activate();
-        co_await waitUntil([section] { return !section->state().loading; }, 10000);
+        co_await Gallery::waitUntil([section] { return !section->state().loading; }, 10000);
     }
     if (args.named.contains(QStringLiteral("expand")))
         section->expandThread(args.value(QStringLiteral("expand")));
