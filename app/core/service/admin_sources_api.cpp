@@ -6,27 +6,18 @@
 namespace {
 const QString kAdmin = QStringLiteral("admin");
 const QString kSources = QStringLiteral("sources");
-
-ServiceRequest make(const char* method, QString path, std::optional<Json> body = std::nullopt)
-{
-    ServiceRequest request;
-    request.method = QString::fromLatin1(method);
-    request.path = std::move(path);
-    request.body = std::move(body);
-    return request;
-}
 } // namespace
 
 namespace SourceRequests {
 QString sourceIdText(const Json& id) { return id.is_null() ? QString() : valueText(id); }
 
-ServiceRequest list() { return make("GET", joinPath({kAdmin, kSources})); }
+ServiceRequest list() { return makeRequest("GET", joinPath({kAdmin, kSources})); }
 
-ServiceRequest create(const Json& values) { return make("POST", joinPath({kAdmin, kSources}), values); }
+ServiceRequest create(const Json& values) { return makeRequest("POST", joinPath({kAdmin, kSources}), values); }
 
 ServiceRequest update(const Json& id, const Json& values)
 {
-    return make("PATCH", joinPath({kAdmin, kSources, sourceIdText(id)}), values);
+    return makeRequest("PATCH", joinPath({kAdmin, kSources, sourceIdText(id)}), values);
 }
 
 ServiceRequest sync(const Json& id, bool full)
@@ -34,50 +25,50 @@ ServiceRequest sync(const Json& id, bool full)
     Json body = Json::object();
     body["source_id"] = id;
     body["full"] = full;
-    return make("POST", joinPath({kAdmin, QStringLiteral("sync")}), body);
+    return makeRequest("POST", joinPath({kAdmin, QStringLiteral("sync")}), body);
 }
 
-ServiceRequest checkAllOrigins() { return make("GET", joinPath({kAdmin, kSources, QStringLiteral("origins")})); }
+ServiceRequest checkAllOrigins() { return makeRequest("GET", joinPath({kAdmin, kSources, QStringLiteral("origins")})); }
 
 ServiceRequest checkOrigin(const Json& id)
 {
-    return make("POST", joinPath({kAdmin, kSources, sourceIdText(id), QStringLiteral("origin-check")}));
+    return makeRequest("POST", joinPath({kAdmin, kSources, sourceIdText(id), QStringLiteral("origin-check")}));
 }
 
 ServiceRequest addRedirect(const Json& id, const Json& values)
 {
-    return make("POST", joinPath({kAdmin, kSources, sourceIdText(id), QStringLiteral("redirects")}), values);
+    return makeRequest("POST", joinPath({kAdmin, kSources, sourceIdText(id), QStringLiteral("redirects")}), values);
 }
 
 ServiceRequest move(const Json& id, const Json& values)
 {
-    return make("POST", joinPath({kAdmin, kSources, sourceIdText(id), QStringLiteral("move")}), values);
+    return makeRequest("POST", joinPath({kAdmin, kSources, sourceIdText(id), QStringLiteral("move")}), values);
 }
 
 ServiceRequest remove(const Json& id, std::optional<Json> body)
 {
-    return make("DELETE", joinPath({kAdmin, kSources, sourceIdText(id)}), std::move(body));
+    return makeRequest("DELETE", joinPath({kAdmin, kSources, sourceIdText(id)}), std::move(body));
 }
 
 ServiceRequest syncRuns()
 {
-    ServiceRequest request = make("GET", joinPath({kAdmin, QStringLiteral("sync-runs")}));
+    ServiceRequest request = makeRequest("GET", joinPath({kAdmin, QStringLiteral("sync-runs")}));
     request.query = QueryMap{{QStringLiteral("limit"), QString::number(AdminSourcesApi::kSyncRunsLimit)}};
     return request;
 }
 
-ServiceRequest domains() { return make("GET", joinPath({kAdmin, kSources, QStringLiteral("domains")})); }
+ServiceRequest domains() { return makeRequest("GET", joinPath({kAdmin, kSources, QStringLiteral("domains")})); }
 
-ServiceRequest redirects() { return make("GET", joinPath({kAdmin, kSources, QStringLiteral("redirects")})); }
+ServiceRequest redirects() { return makeRequest("GET", joinPath({kAdmin, kSources, QStringLiteral("redirects")})); }
 
 ServiceRequest backfillDomains()
 {
-    return make("POST", joinPath({kAdmin, kSources, QStringLiteral("domains"), QStringLiteral("backfill")}));
+    return makeRequest("POST", joinPath({kAdmin, kSources, QStringLiteral("domains"), QStringLiteral("backfill")}));
 }
 
 ServiceRequest deleteRedirect(const Json& id)
 {
-    return make("DELETE", joinPath({kAdmin, kSources, QStringLiteral("redirects"), sourceIdText(id)}));
+    return makeRequest("DELETE", joinPath({kAdmin, kSources, QStringLiteral("redirects"), sourceIdText(id)}));
 }
 } // namespace SourceRequests
 

@@ -19,3 +19,12 @@ QueryMap pageQuery(int offset, int limit)
     return QueryMap{{QStringLiteral("offset"), QString::number(offset)},
                     {QStringLiteral("limit"), QString::number(limit)}};
 }
+
+ServiceRequest makeRequest(const char* method, QString path, std::optional<Json> body)
+{
+    ServiceRequest request;
+    request.method = QString::fromLatin1(method);
+    request.path = std::move(path);
+    request.body = std::move(body);
+    return request;
+}

@@ -21,5 +21,8 @@ struct ServiceRequest
 
 QCoro::Task<Json> sendRequest(ApiClient* client, ServiceRequest request);
 
+// A request with a method, a path and maybe a body (no query).
+ServiceRequest makeRequest(const char* method, QString path, std::optional<Json> body = std::nullopt);
+
 // The paging query of a list: offset and limit, in that order.
 QueryMap pageQuery(int offset, int limit);

@@ -76,11 +76,7 @@ QWidget* LazyRowColumn::row(int index)
     if (!r.widget) {
         r.widget = build(index);
         const int h = measure(r.widget);
-        if (r.height < 0)
-            ++m_measuredCount;
-        m_measuredSum += h - std::max(0, r.height);
-        r.height = h;
-        m_topsDirty = true;
+        record(r, h);
         updateTops();
         r.widget->setGeometry(0, m_tops[size_t(index)], width(), h);
         if (m_tops.back() != m_total) {
@@ -172,6 +168,18 @@ int LazyRowColumn::measure(QWidget* widget) const
     return std::max(0, item.hasHeightForWidth() ? item.heightForWidth(w) : item.sizeHint().height());
 }
 
+bool LazyRowColumn::record(Row& row, int height)
+{
+    if (height == row.height)
+        return false;
+    if (row.height < 0)
+        ++m_measuredCount;
+    m_measuredSum += height - std::max(0, row.height);
+    row.height = height;
+    m_topsDirty = true;
+    return true;
+}
+
 int LazyRowColumn::estimate() const
 {
     return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : kFirstEstimate;
@@ -242,14 +250,7 @@ void LazyRowColumn::realize()
         Row& r = m_rows[size_t(i)];
         if (r.widget && r.stale) {
             r.stale = false;
-            const int h = measure(r.widget);
-            if (h != r.height) {
-                if (r.height < 0)
-                    ++m_measuredCount;
-                m_measuredSum += h - std::max(0, r.height);
-                r.height = h;
-                m_topsDirty = true;
-            }
+            record(r, measure(r.widget));
         }
     }
     updateTops();
@@ -262,15 +263,8 @@ void LazyRowColumn::realize()
         if (r.widget)
             continue;
         r.widget = build(i);
-        const int h = measure(r.widget);
-        if (h != r.height) {
-            if (r.height < 0)
-                ++m_measuredCount;
-            m_measuredSum += h - std::max(0, r.height);
-            r.height = h;
-            m_topsDirty = true;
+        if (record(r, measure(r.widget)))
             updateTops();
-        }
     }
 
     // Place the built rows; let go of the far ones (never the one holding the focus).

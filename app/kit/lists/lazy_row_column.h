@@ -60,6 +60,8 @@ private:
     void scheduleRealize();
     QWidget* build(int index);
     int measure(QWidget* widget) const;
+    // Keeps a row's measured height (and the mean behind the estimate); true when it changed.
+    bool record(Row& row, int height);
     int estimate() const;
     int heightOf(int index) const;
     void updateTops();

@@ -16,14 +16,7 @@
 EpisodesPanel::EpisodesPanel(PlayerController* controller, QWidget* parent) : PlayerPanelView(controller, parent)
 {
     setObjectName(QStringLiteral("EpisodesPanel"));
-    const QPointer<PlayerController> c(controller);
-    m_frame = new PanelFrame(QStringLiteral("قسمت‌ها"), [c] {
-        if (c)
-            c->closePanel();
-    }, this);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(m_frame);
+    m_frame = fillWithFrame(QStringLiteral("قسمت‌ها"));
     if (controller) {
         m_groups = episodeLinks(controller->title);
         for (const EpisodeLinks& g : m_groups)

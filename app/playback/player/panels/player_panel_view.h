@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class PanelFrame;
 class PlayerController;
 
 class PlayerPanelView : public QWidget
@@ -19,5 +20,9 @@ public:
     virtual void refresh() {}
 
 protected:
+    // The panel's frame under `title`, filling the view; its close button
+    // closes the controller's open panel.
+    PanelFrame* fillWithFrame(const QString& title);
+
     QPointer<PlayerController> m_controller;
 };

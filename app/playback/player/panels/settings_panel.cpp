@@ -14,13 +14,7 @@ SettingsPanel::SettingsPanel(PlayerController* controller, QWidget* parent) : Pl
 {
     setObjectName(QStringLiteral("SettingsPanel"));
     const QPointer<PlayerController> c(controller);
-    m_frame = new PanelFrame(QStringLiteral("تنظیمات پخش"), [c] {
-        if (c)
-            c->closePanel();
-    }, this);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(m_frame);
+    m_frame = fillWithFrame(QStringLiteral("تنظیمات پخش"));
 
     m_frame->addChild(new PanelSectionLabel(QStringLiteral("سرعت")));
     m_speed = new SpeedSelector(controller);

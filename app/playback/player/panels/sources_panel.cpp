@@ -45,14 +45,7 @@ QWidget* iconTextButton(const Icon& icon, const QString& label, std::function<vo
 SourcesPanel::SourcesPanel(PlayerController* controller, QWidget* parent) : PlayerPanelView(controller, parent)
 {
     setObjectName(QStringLiteral("SourcesPanel"));
-    const QPointer<PlayerController> c(controller);
-    m_frame = new PanelFrame(QStringLiteral("کیفیت"), [c] {
-        if (c)
-            c->closePanel();
-    }, this);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(m_frame);
+    m_frame = fillWithFrame(QStringLiteral("کیفیت"));
     auto* hint = new TextView(QStringLiteral("با تغییر کیفیت، پخش از همین‌جا ادامه پیدا می‌کند."),
                               textStyle(13, 400, Palette::textSecondary));
     m_frame->addChild(hint);
