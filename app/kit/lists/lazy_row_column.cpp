@@ -8,7 +8,7 @@
 #include <algorithm>
 
 LazyRowColumn::LazyRowColumn(QScrollArea* area, Builder builder, QWidget* parent)
-    : QWidget(parent), m_area(area), m_builder(std::move(builder))
+    : QWidget(parent), m_viewport(area->viewport()), m_bar(area->verticalScrollBar()), m_builder(std::move(builder))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QScrollBar* bar = area->verticalScrollBar();
@@ -108,7 +108,7 @@ bool LazyRowColumn::event(QEvent* event)
 
 bool LazyRowColumn::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport.data() && event->type() == QEvent::Resize)
         scheduleRealize();
     return QWidget::eventFilter(watched, event);
 }
@@ -226,14 +226,14 @@ void LazyRowColumn::release(int index)
 
 void LazyRowColumn::realize()
 {
-    if (m_realizing)
+    QWidget* viewport = m_viewport;
+    if (m_realizing || !viewport || !m_bar)
         return;
     m_realizing = true;
     if (m_builtWidth < 0)
         m_builtWidth = width();
 
     // The view in this column's coordinates.
-    QWidget* viewport = m_area->viewport();
     int viewTop = 0;
     if (viewport->isAncestorOf(this))
         viewTop = -mapTo(viewport, QPoint(0, 0)).y();
@@ -302,6 +302,6 @@ void LazyRowColumn::realize()
         if (grew)
             m_pendingShift += shift;
         else
-            m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->value() + shift);
+            m_bar->setValue(m_bar->value() + shift);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QScrollArea;
+class QScrollBar;
 
 class LazyRowColumn : public QWidget
 {
@@ -68,7 +69,10 @@ private:
     int indexAt(int y) const;   // the row covering y (clamped)
     void release(int index);
 
-    QScrollArea* m_area;
+    // The area's parts, held apart from the area: its events still arrive
+    // while it is being destroyed, when it can no longer be asked for them.
+    QPointer<QWidget> m_viewport;
+    QPointer<QScrollBar> m_bar;
     Builder m_builder;
     std::vector<Row> m_rows;
     std::set<int> m_built;   // the indexes of the built rows

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QPointer<FakeMediaPlayer> firstMedia = rig.media();
         QPointer<PlayerScreenPage> second = rig.open(film());
         QVERIFY(first && first->isBlack() && first->isTornDown());
-        QVERIFY(firstMedia->disposed);
+        QVERIFY(!firstMedia || firstMedia->disposed);   // let go, or disposed and not yet deleted
         QVERIFY(!second->isBlack());
         QCOMPARE(PlayerRouteNotifier::instance().currentPlayer(), second->key());
         // The older one's teardown does not release the newer one's route.
