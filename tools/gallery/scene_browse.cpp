@@ -38,17 +38,7 @@ QCoro::Task<HomeShell*> shownShell(const SceneArgs& args, std::unique_ptr<QWidge
     auto* state = new AppState(Gallery::sceneStore(QStringLiteral("app")));
     co_await state->restored().wait();
     co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
-    auto* root = new AppRoot(state, kHomeRoute);
-    state->setParent(root);
-    holder.reset(root);
-    root->resize(args.size);
-    root->show();
-    co_await Gallery::settle(50);
-    Route* route = root->navigator()->topRoute();
-    auto* shell = route ? qobject_cast<HomeShell*>(route->page()) : nullptr;
-    if (!shell)
-        throw std::runtime_error("the shell did not open");
-    shell->setContentFadeMs(0);
+    HomeShell* shell = co_await Gallery::showAppRoot(state, args, holder);
     co_return shell;
 }
 

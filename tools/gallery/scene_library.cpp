@@ -82,17 +82,8 @@ QV_GALLERY_SCENE("library", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
         co_await state->completeSignIn(data);
     }
     co_await recordSomeProgress(*state);
-    auto* root = new AppRoot(state, kHomeRoute);
-    state->setParent(root);
-    std::unique_ptr<QWidget> holder(root);
-    root->resize(args.size);
-    root->show();
-    co_await Gallery::settle(50);
-    Route* route = root->navigator()->topRoute();
-    auto* shell = route ? qobject_cast<HomeShell*>(route->page()) : nullptr;
-    if (!shell)
-        throw std::runtime_error("the shell did not open");
-    shell->setContentFadeMs(0);
+    std::unique_ptr<QWidget> holder;
+    HomeShell* shell = co_await Gallery::showAppRoot(state, args, holder);
     shell->selectTab(Tab::myList);
     co_await Gallery::settle(100);
     auto* page = qobject_cast<LibraryPage*>(shell->pageFor(Tab::myList));

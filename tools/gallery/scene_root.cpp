@@ -4,6 +4,9 @@
 #include "core/service/api_client.h"
 #include "core/base/api_error.h"
 #include "core/service/secret_store.h"
+#include "core/shell/app_main.h"
+#include "core/shell/app_root.h"
+#include "core/shell/home_shell.h"
 #include "core/shell/shell_destinations.h"
 #include "core/state/app_state.h"
 #include "core/state/local_store.h"
@@ -16,6 +19,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <iostream>
+#include <stdexcept>
 
 namespace Gallery {
 
@@ -80,6 +84,22 @@ QList<NetworkImage*> appImagePictures(QWidget* root)
         if (image->image())
             out << image->image();
     return out;
+}
+
+QCoro::Task<HomeShell*> showAppRoot(AppState* state, const SceneArgs& args, std::unique_ptr<QWidget>& holder)
+{
+    auto* root = new AppRoot(state, kHomeRoute);
+    state->setParent(root);
+    holder.reset(root);
+    root->resize(args.size);
+    root->show();
+    co_await settle(50);
+    Route* route = root->navigator()->topRoute();
+    auto* shell = route ? qobject_cast<HomeShell*>(route->page()) : nullptr;
+    if (!shell)
+        throw std::runtime_error("the shell did not open");
+    shell->setContentFadeMs(0);
+    co_return shell;
 }
 
 } // namespace Gallery

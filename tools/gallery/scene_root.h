@@ -9,6 +9,7 @@
 #include <functional>
 
 class AppState;
+class HomeShell;
 class LocalStore;
 class Navigator;
 class NetworkImage;
@@ -43,5 +44,9 @@ QCoro::Task<> waitUntil(std::function<bool()> done, int timeoutMs);
 
 // The pictures of every app image under root that has one (for waitForPictures).
 QList<NetworkImage*> appImagePictures(QWidget* root);
+
+// An app root over `state` (it takes the state over) on the home route at
+// args.size, shown, held by `holder`; its shell, with the content fade off.
+QCoro::Task<HomeShell*> showAppRoot(AppState* state, const SceneArgs& args, std::unique_ptr<QWidget>& holder);
 
 } // namespace Gallery

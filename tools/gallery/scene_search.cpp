@@ -48,17 +48,7 @@ QCoro::Task<SearchPage*> shownSearchPage(const SceneArgs& args, std::unique_ptr<
         for (const char* text : {"interstellar", "بازی تاج و تخت", "Breaking Bad", "پدرخوانده", "نولان"})
             state->addSearchHistory(QString::fromUtf8(text));
     co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
-    auto* root = new AppRoot(state, kHomeRoute);
-    state->setParent(root);
-    holder.reset(root);
-    root->resize(args.size);
-    root->show();
-    co_await Gallery::settle(50);
-    Route* route = root->navigator()->topRoute();
-    auto* shell = route ? qobject_cast<HomeShell*>(route->page()) : nullptr;
-    if (!shell)
-        throw std::runtime_error("the shell did not open");
-    shell->setContentFadeMs(0);
+    HomeShell* shell = co_await Gallery::showAppRoot(state, args, holder);
     shell->selectTab(Tab::search);
     co_await Gallery::settle(100);
     auto* page = qobject_cast<SearchPage*>(shell->pageFor(Tab::search));
