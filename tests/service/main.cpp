@@ -76,6 +76,8 @@ int main(int argc, char** argv)
     registerAdminRoutes(router);
     registerAdminTitleRoutes(router);
     registerSourceRoutes(router);
+    registerAdminUserRoutes(router);
+    registerAdminModerationRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;

@@ -187,6 +187,7 @@ void ServiceState::buildFromInitial()
 
     users.clear();
     userData.clear();
+    notifications.clear();
     sessions.clear();
     accessTokens.clear();
     refreshTokens.clear();
@@ -207,6 +208,7 @@ void ServiceState::buildFromInitial()
         user.avatarUrl = u.value("avatar_url", "");
         user.role = u.value("role", "user");
         user.verified = u.value("verified", true);
+        user.active = u.value("is_active", true);
         user.createdAt = u.value("created_at", "2024-01-01T00:00:00Z");
         if (u.contains("password") && u["password"].is_string())
             user.setPassword(u["password"].get<std::string>());
@@ -277,6 +279,7 @@ void ServiceState::buildFromInitial()
     }
     generateTickets();
     seedCommunity(*this, d);
+    seedModeration(*this, d);
 }
 
 void ServiceState::applySettings(const Json& object)
@@ -409,6 +412,8 @@ User& ServiceState::requireStaff(const httplib::Request& req)
 
 Json ServiceState::signIn(User& user, const httplib::Request& req)
 {
+    if (!user.active)
+        throw HttpError(403, "account_inactive", "حساب کاربری شما غیرفعال شده است.");
     Session s;
     s.id = "s" + std::to_string(++sessionSeq);
     s.userId = user.id;

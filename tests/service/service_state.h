@@ -53,6 +53,7 @@ struct User
     std::string salt;
     std::string passwordHash; // empty: the account has no password (code sign-in only)
     bool verified = true;
+    bool active = true; // an inactive account cannot sign in
     std::string createdAt;
 
     bool isStaff() const { return role == "admin" || role == "moderator"; }
@@ -148,6 +149,7 @@ public:
     std::map<std::string, std::set<std::string>> alerts;         // user id → subscribed series ids
     Json reports = Json::array();
     std::map<std::string, std::vector<Json>> playlists;          // user id → playlists, newest first
+    std::map<std::string, std::vector<Json>> notifications;      // user id → notifications, newest first
     int commentSeq = 0;
     int reportSeq = 0;
     int playlistSeq = 0;
@@ -209,3 +211,5 @@ ServiceState& serviceState();
 
 // Fills the comments, alerts, reports and playlists from the data file (routes_community.cpp).
 void seedCommunity(ServiceState& st, const Json& data);
+// Adds the data file's reports, with their statuses, for the moderation queues (routes_admin_moderation.cpp).
+void seedModeration(ServiceState& st, const Json& data);

@@ -231,12 +231,20 @@ QV_PROBE_FUNCTION("form", [](const std::vector<Json>& a) {
     const Json context = Probe::arg(a, 1);
     const std::vector<Field> fields = it->fields ? it->fields(context) : std::vector<Field>();
     const FormValues collected = collectFormValues(fields, typedInputs(fields, Probe::arg(a, 2)), it->keepEmpty);
-    if (!collected.ok())
-        return Json{{"refused", toStd(collected.error)}};
+    Json out = Json::object();
+    if (it->title)
+        out["title"] = toStd(it->title(context));
+    if (!collected.ok()) {
+        out["refused"] = toStd(collected.error);
+        return out;
+    }
     const ProbeSubmit submitted = it->submit ? it->submit(context, collected.values) : ProbeSubmit();
-    if (!submitted.refused.isEmpty())
-        return Json{{"refused", toStd(submitted.refused)}};
-    return Json{{"request", submitted.request ? Probe::requestLine(*submitted.request) : Json()}};
+    if (!submitted.refused.isEmpty()) {
+        out["refused"] = toStd(submitted.refused);
+        return out;
+    }
+    out["request"] = submitted.request ? Probe::requestLine(*submitted.request) : Json();
+    return out;
 });
 
 // action NAME CONTEXT_JSON (see probe_writes.h)

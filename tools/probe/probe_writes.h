@@ -32,6 +32,8 @@ struct ProbeForm
     std::function<std::vector<Field>(const Json& context)> fields;
     bool keepEmpty = false;
     std::function<ProbeSubmit(const Json& context, const Json& values)> submit;
+    // When set, the dialog's title, printed as "title" beside the outcome.
+    std::function<QString(const Json& context)> title;
 };
 
 using ProbeAction = std::function<std::optional<ServiceRequest>(const Json& context)>;

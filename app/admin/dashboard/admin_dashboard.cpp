@@ -8,8 +8,11 @@
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
 #include "admin/kit/stat_card.h"
+#include "admin/moderation/moderation_queues.h"
 #include "admin/sources/sources_page.h"
 #include "admin/titles/admin_titles_page.h"
+#include "admin/users/admin_users_page.h"
+#include "admin/users/broadcast_notification.h"
 #include "core/base/api_error.h"
 #include "core/base/clock.h"
 #include "core/base/launch.h"
@@ -203,11 +206,20 @@ void AdminDashboard::open(AdminPage page)
         launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open an admin page");
         return;
     }
+    if (page == AdminPage::users || page == AdminPage::comments || page == AdminPage::reports
+        || page == AdminPage::playlists) {
+        QWidget* opened = page == AdminPage::users      ? static_cast<QWidget*>(new AdminUsersPage)
+                          : page == AdminPage::comments ? static_cast<QWidget*>(new AdminCommentsQueue(appStateOf(this)))
+                          : page == AdminPage::reports  ? static_cast<QWidget*>(new AdminReportsQueue(appStateOf(this)))
+                                                        : static_cast<QWidget*>(new AdminPlaylistsPage(appStateOf(this)));
+        launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open a moderation page");
+        return;
+    }
     // The panel's other pages are not built yet: their stand-in says so.
     pushPlaceholder(this, adminPageTitle(page));
 }
 
-void AdminDashboard::openBroadcast() { pushPlaceholder(this, DashboardText::broadcast); }
+void AdminDashboard::openBroadcast() { launchDetached(broadcastNotification(this), "Broadcast a notification"); }
 
 StatCard* AdminDashboard::statCard(const StatTile& tile)
 {

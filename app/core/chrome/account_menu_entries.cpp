@@ -44,6 +44,25 @@ Tone roleTone(const QString& role)
     return Tone::neutral;
 }
 
+const std::vector<std::pair<QString, QString>>& roleLabels()
+{
+    static const std::vector<std::pair<QString, QString>> labels{
+        {QStringLiteral("user"), QStringLiteral("کاربر")},
+        {QStringLiteral("moderator"), QStringLiteral("ناظر")},
+        {QStringLiteral("admin"), QStringLiteral("مدیریت")},
+    };
+    return labels;
+}
+
+QString roleIcon(const QString& role)
+{
+    if (role == QLatin1String("admin"))
+        return QStringLiteral("shield");
+    if (role == QLatin1String("moderator"))
+        return QStringLiteral("gavel");
+    return QStringLiteral("person");
+}
+
 AccountMenuPopupGeometry accountMenuPopupGeometry(const QRectF& r, const QSizeF& windowSize)
 {
     constexpr qreal kMaxWidth = 340;

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 enum class AccountMenuTarget { downloads, joinParty, playlists, support, admin, signOut };
 
@@ -31,6 +33,12 @@ QList<AccountMenuEntry> accountMenuEntries(const std::optional<CurrentUser>& use
 QString roleLabel(const QString& role);
 // "admin" -> accent, "moderator" -> info, anything else neutral.
 Tone roleTone(const QString& role);
+// The roles staff can give an account, in the order the panel's forms offer
+// them: role -> label ("user" "کاربر", "moderator" "ناظر", "admin" "مدیریت").
+const std::vector<std::pair<QString, QString>>& roleLabels();
+// The icon of a role's chip in the panel: "admin" a shield, "moderator" a
+// gavel, anything else a person.
+QString roleIcon(const QString& role);
 
 // The drop-down panel's place under the account button `anchor` (window
 // coordinates) in a window of `windowSize`.

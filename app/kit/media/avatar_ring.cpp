@@ -43,6 +43,14 @@ void AvatarRing::setRing(bool ring)
     invalidate();
 }
 
+void AvatarRing::setOpacity(qreal opacity)
+{
+    if (qFuzzyCompare(opacity, m_opacity))
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void AvatarRing::invalidate()
 {
     m_cacheKey.clear();
@@ -103,6 +111,7 @@ void AvatarRing::paintEvent(QPaintEvent*)
         m_cacheKey = key;
     }
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
     const QPointF topLeft(std::floor((width() - side) / 2), std::floor((height() - side) / 2));
     painter.drawPixmap(topLeft, m_cache);
 }

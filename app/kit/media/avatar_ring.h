@@ -22,6 +22,9 @@ public:
     void setSpec(const AvatarSpec& spec);
     void setAvatarSize(qreal size);
     void setRing(bool ring);
+    // Draws the whole view at this opacity (1 by default).
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -38,6 +41,7 @@ private:
     AvatarSpec m_spec;
     qreal m_size;
     bool m_ring;
+    qreal m_opacity = 1;
     // The painted avatar, kept until the spec's key, the size, the ring or
     // the pixel ratio changes.
     QPixmap m_cache;
