@@ -13,16 +13,6 @@ namespace {
 constexpr int kLeadingSize = 40;
 } // namespace
 
-Tone moderationActionTone(const ModerationAction& action)
-{
-    if (!action.colour)
-        return Tone::neutral;
-    for (Tone t : {Tone::success, Tone::danger, Tone::warning, Tone::info, Tone::accent})
-        if (toneColor(t) == *action.colour)
-            return t;
-    return Tone::neutral;
-}
-
 QWidget* buildModerationRow(const ModerationRow& row, std::function<void(ModerationDo)> act,
                             std::function<void()> onTap)
 {
@@ -53,10 +43,10 @@ QWidget* buildModerationRow(const ModerationRow& row, std::function<void(Moderat
         f.actions.push_back(new MoreMenuButton(std::move(entries)));
     } else {
         for (const ModerationAction& a : row.actions)
-            f.actions.push_back(new AdminActionButton(a.label, [act, does = a.does] {
+            f.actions.push_back(new ToolbarIconButton(a.icon, a.label, [act, does = a.does] {
                 if (act)
                     act(does);
-            }, a.icon, moderationActionTone(a)));
+            }, a.colour));
     }
     if (row.opens != ModerationOpens::nothing)
         f.onTap = std::move(onTap);

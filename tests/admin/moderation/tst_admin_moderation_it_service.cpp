@@ -102,10 +102,10 @@ Json lastBody(const QString& method, const QString& path)
     return all.isEmpty() ? Json() : parseJsonBytes(all.last().toUtf8());
 }
 
-AdminActionButton* actionButton(QWidget* row, const QString& label)
+ToolbarIconButton* actionButton(QWidget* row, const QString& label)
 {
-    for (AdminActionButton* b : row->findChildren<AdminActionButton*>())
-        if (b->label() == label)
+    for (ToolbarIconButton* b : row->findChildren<ToolbarIconButton*>())
+        if (b->accessibleName() == label)
             return b;
     return nullptr;
 }
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTest::mouseClick(rig.dialog()->actions().at(1), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return rig.refreshed == 2; }, 5000));
         QCOMPARE(bodies(QStringLiteral("DELETE"), QStringLiteral("/admin/comments/cm-02")).size(), 1);
-        QCOMPARE(rig.snack(), QStringLiteral("حذف شد"));
+        QVERIFY(QTest::qWaitFor([&] { return rig.snack() == QStringLiteral("حذف شد"); }, 3000));
     }
 
     void reportWrites()

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::newRow("stats") << QByteArray("GET") << QStringLiteral("/api/v1/admin/stats");
-        QTest::newRow("a path no route names") << QByteArray("DELETE") << QStringLiteral("/api/v1/admin/users/7");
+        QTest::newRow("a path no route names") << QByteArray("DELETE") << QStringLiteral("/api/v1/admin/no-such-area/7");
         QTest::newRow("the area itself") << QByteArray("GET") << QStringLiteral("/api/v1/admin");
     }
     void adminPathsNeedStaff()
