@@ -230,7 +230,8 @@ QV_PROBE_FUNCTION("form", [](const std::vector<Json>& a) {
         return unknown("form", name, forms().keys());
     const Json context = Probe::arg(a, 1);
     const std::vector<Field> fields = it->fields ? it->fields(context) : std::vector<Field>();
-    const FormValues collected = collectFormValues(fields, typedInputs(fields, Probe::arg(a, 2)), it->keepEmpty);
+    const bool keepEmpty = it->keepEmptyWhen ? it->keepEmptyWhen(context) : it->keepEmpty;
+    const FormValues collected = collectFormValues(fields, typedInputs(fields, Probe::arg(a, 2)), keepEmpty);
     if (!collected.ok())
         return Json{{"refused", toStd(collected.error)}};
     const ProbeSubmit submitted = it->submit ? it->submit(context, collected.values) : ProbeSubmit();

@@ -32,6 +32,9 @@ struct ProbeForm
     std::function<std::vector<Field>(const Json& context)> fields;
     bool keepEmpty = false;
     std::function<ProbeSubmit(const Json& context, const Json& values)> submit;
+    // When set, decides keep-empty from the context (forms that keep empty
+    // fields only when editing).
+    std::function<bool(const Json& context)> keepEmptyWhen;
 };
 
 using ProbeAction = std::function<std::optional<ServiceRequest>(const Json& context)>;
