@@ -53,21 +53,24 @@ QV_PROBE_FORM("showSectionForm",
               ProbeForm{[](const Json& c) { return sectionFields(recordOf(c, "section")); }, false,
                         [](const Json& c, const Json& values) {
                             return sending(sectionFormRequest(recordOf(c, "section"), values));
-                        },
-                        [](const Json& c) { return recordOf(c, "section").has_value(); }});
+                        }});
 QV_PROBE_FORM("showBannerForm",
               ProbeForm{[](const Json& c) { return bannerFields(recordOf(c, "banner")); }, false,
                         [](const Json& c, const Json& values) {
                             return sending(bannerFormRequest(recordOf(c, "banner"), values));
-                        },
-                        [](const Json& c) { return recordOf(c, "banner").has_value(); }});
+                        }});
+// Both keep emptied fields only when editing.
+static const bool qvSectionKeepEmpty =
+    Probe::addFormKeepEmptyRule("showSectionForm", [](const Json& c) { return recordOf(c, "section").has_value(); });
+static const bool qvBannerKeepEmpty =
+    Probe::addFormKeepEmptyRule("showBannerForm", [](const Json& c) { return recordOf(c, "banner").has_value(); });
+
 // bannerForTitle {"picked": TITLE_JSON}: the new-banner form as the picked title fills it.
 QV_PROBE_FORM("bannerForTitle", ProbeForm{[](const Json& c) {
-                                              const auto [id, name] = bannerSeedOf(readTitle(recordOf(c, "picked").value_or(Json::object())));
-                                              return bannerFields(std::nullopt, id, name);
+                                              const auto seed = bannerSeedOf(readTitle(recordOf(c, "picked").value_or(Json::object())));
+                                              return bannerFields(std::nullopt, seed.first, seed.second);
                                           },
-                                          false,
-                                          [](const Json&, const Json& values) {
+                                          false, [](const Json&, const Json& values) {
                                               return sending(bannerFormRequest(std::nullopt, values));
                                           }});
 QV_PROBE_FORM("showGenreForm",

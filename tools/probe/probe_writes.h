@@ -32,9 +32,6 @@ struct ProbeForm
     std::function<std::vector<Field>(const Json& context)> fields;
     bool keepEmpty = false;
     std::function<ProbeSubmit(const Json& context, const Json& values)> submit;
-    // When set, decides keep-empty from the context (forms that keep empty
-    // fields only when editing).
-    std::function<bool(const Json& context)> keepEmptyWhen;
 };
 
 using ProbeAction = std::function<std::optional<ServiceRequest>(const Json& context)>;
@@ -42,6 +39,9 @@ using ProbeAction = std::function<std::optional<ServiceRequest>(const Json& cont
 namespace Probe {
 bool addForm(const char* name, ProbeForm form);
 bool addAction(const char* name, ProbeAction action);
+// For a form that keeps emptied fields only in some contexts (when editing):
+// decides its keep-empty flag from the context instead of the form's own.
+bool addFormKeepEmptyRule(const char* name, std::function<bool(const Json& context)> rule);
 // [METHOD, PATH (with its query), BODY or null]
 Json requestLine(const ServiceRequest& request);
 }

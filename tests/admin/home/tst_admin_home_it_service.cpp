@@ -21,6 +21,8 @@
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/forms/form_dialog.h"
+#include "kit/forms/form_text_input.h"
+#include "kit/controls/hover_card.h"
 #include "kit/layers/dialog_card.h"
 #include "kit/lists/empty_state.h"
 #include "kit/lists/paged_list.h"
@@ -68,7 +70,8 @@ std::optional<T> outcome(QCoro::Task<T> task)
 {
     std::optional<T> result;
     [](QCoro::Task<T> t, std::optional<T>* out) -> QCoro::Task<> { *out = co_await std::move(t); }(std::move(task), &result);
-    QTest::qWaitFor([&] { return result.has_value(); }, 8000);
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 8000))
+        return std::nullopt;
     return result;
 }
 
@@ -228,8 +231,9 @@ private Q_SLOTS:
         // No reload afterwards; the viewers' feed follows.
         QCOMPARE(requestCount(QStringLiteral("GET"), QStringLiteral("/admin/home/sections/staff-picks/items")), 1);
         const ServiceFixture::Reply home = g_service->call("GET", QStringLiteral("/api/v1/home"));
+        const Json feed = parseJsonBytes(home.body);
         QStringList feedIds;
-        for (const Json& s : parseJsonBytes(home.body)["data"]["sections"])
+        for (const Json& s : feed["data"]["sections"])
             if (s["key"] == "staff-picks")
                 for (const Json& t : s["items"])
                     feedIds << fromStd(t["id"].get<std::string>());
@@ -355,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(western->metaView()->text(), QChar(0x2068) + QStringLiteral("Western") + QChar(0x2069));
         AdminListTile* drama = rowTitled(page->list(), QStringLiteral("درام"));
         QVERIFY(drama);
-        QVERIFY(drama->metaView()->text().isEmpty());
+        QVERIFY(!drama->metaView() || drama->metaView()->text().isEmpty());
         QVERIFY(chipTexts(drama).contains(kLri + QStringLiteral("drama") + kPdi));
 
         QTest::mouseClick(buttonNamed(western, QStringLiteral("حذف")), Qt::LeftButton);
