@@ -586,10 +586,42 @@ Json genreList(const ServiceState& st)
     return out;
 }
 
+// The sections or banners viewers see: not switched off, a banner only
+// within its display window, ordered by position (the stored order where
+// none is given).
+static std::vector<Json> shownInOrder(const Json& records, bool banners)
+{
+    std::vector<std::pair<long long, Json>> shown;
+    const std::int64_t now = svc::nowMs();
+    long long index = 0;
+    for (const Json& r : records) {
+        const long long at = index++;
+        if (!r.is_object() || r.value("is_active", Json(true)) == Json(false))
+            continue;
+        if (banners) {
+            const Json startsAt = r.value("starts_at", Json());
+            const Json endsAt = r.value("ends_at", Json());
+            const std::int64_t starts = startsAt.is_string() ? svc::parseIsoMs(startsAt.get<std::string>())
+                                        : startsAt.is_number() ? std::int64_t(startsAt.get<double>() * 1000) : -1;
+            const std::int64_t ends = endsAt.is_string() ? svc::parseIsoMs(endsAt.get<std::string>())
+                                      : endsAt.is_number() ? std::int64_t(endsAt.get<double>() * 1000) : -1;
+            if ((starts >= 0 && now < starts) || (ends >= 0 && now > ends))
+                continue;
+        }
+        const Json position = r.value("position", Json());
+        shown.emplace_back(position.is_number_integer() ? position.get<long long>() : at, r);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Json> out;
+    for (auto& [position, r] : shown)
+        out.push_back(std::move(r));
+    return out;
+}
+
 Json homeAnswer(const ServiceState& st)
 {
     Json banners = Json::array();
-    for (const Json& b : st.home.value("banners", Json::array())) {
+    for (const Json& b : shownInOrder(st.home.value("banners", Json::array()), true)) {
         Json out;
         out["id"] = b.value("id", Json(""));
         const std::string titleId = b.value("title_id", "");
@@ -607,7 +639,7 @@ Json homeAnswer(const ServiceState& st)
         banners.push_back(out);
     }
     Json sections = Json::array();
-    for (const Json& s : st.home.value("sections", Json::array())) {
+    for (const Json& s : shownInOrder(st.home.value("sections", Json::array()), false)) {
         Json out;
         out["id"] = s.value("id", s.value("key", Json("")));
         out["key"] = s.value("key", Json(""));
@@ -616,7 +648,7 @@ Json homeAnswer(const ServiceState& st)
         if (s.contains("genre"))
             out["genre"] = s["genre"];
         Json items = Json::array();
-        if (s.contains("items") && s["items"].is_array()) {
+        if (s.contains("items") && s["items"].is_array() && (!s["items"].empty() || !s.contains("query"))) {
             for (const Json& id : s["items"])
                 if (id.is_string())
                     if (const Json* t = st.findTitle(id.get<std::string>()))

@@ -78,6 +78,7 @@ int main(int argc, char** argv)
     registerSourceRoutes(router);
     registerAdminUserRoutes(router);
     registerAdminModerationRoutes(router);
+    registerAdminHomeRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;

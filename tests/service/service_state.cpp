@@ -179,6 +179,7 @@ void ServiceState::buildFromInitial()
     feeds = d.value("feeds", Json::object());
     adminStats = d.value("admin_stats", Json::object());
     crawler = d.value("crawler", Json::object());
+    blog = d.value("blog", Json::array());
     m_baseTitles.clear();
     for (const Json& t : d.value("titles", Json::array()))
         if (t.is_object() && t.contains("id") && t["id"].is_string())

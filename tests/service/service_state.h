@@ -162,6 +162,9 @@ public:
     // duplicates, audit_logs) as the staff's writes change it.
     Json crawler = Json::object();
 
+    // The blog's posts, newest first (routes_admin_home.cpp).
+    Json blog = Json::array();
+
     // Control
     Json log = Json::array();
     std::deque<Script> scripts;

@@ -67,6 +67,12 @@ QHash<QString, ProbeForm>& forms()
     return all;
 }
 
+QHash<QString, std::function<bool(const Json&)>>& keepEmptyRules()
+{
+    static QHash<QString, std::function<bool(const Json&)>> all;
+    return all;
+}
+
 QHash<QString, ProbeAction>& actions()
 {
     static QHash<QString, ProbeAction> all;
@@ -194,6 +200,12 @@ bool Probe::addForm(const char* name, ProbeForm form)
     return true;
 }
 
+bool Probe::addFormKeepEmptyRule(const char* name, std::function<bool(const Json& context)> rule)
+{
+    keepEmptyRules().insert(QString::fromUtf8(name), std::move(rule));
+    return true;
+}
+
 bool Probe::addAction(const char* name, ProbeAction action)
 {
     actions().insert(QString::fromUtf8(name), std::move(action));
@@ -230,7 +242,9 @@ QV_PROBE_FUNCTION("form", [](const std::vector<Json>& a) {
         return unknown("form", name, forms().keys());
     const Json context = Probe::arg(a, 1);
     const std::vector<Field> fields = it->fields ? it->fields(context) : std::vector<Field>();
-    const FormValues collected = collectFormValues(fields, typedInputs(fields, Probe::arg(a, 2)), it->keepEmpty);
+    const auto rule = keepEmptyRules().constFind(name);
+    const bool keepEmpty = rule != keepEmptyRules().constEnd() ? (*rule)(context) : it->keepEmpty;
+    const FormValues collected = collectFormValues(fields, typedInputs(fields, Probe::arg(a, 2)), keepEmpty);
     Json out = Json::object();
     if (it->title)
         out["title"] = toStd(it->title(context));

@@ -41,6 +41,9 @@ using ProbeAction = std::function<std::optional<ServiceRequest>(const Json& cont
 namespace Probe {
 bool addForm(const char* name, ProbeForm form);
 bool addAction(const char* name, ProbeAction action);
+// For a form that keeps emptied fields only in some contexts (when editing):
+// decides its keep-empty flag from the context instead of the form's own.
+bool addFormKeepEmptyRule(const char* name, std::function<bool(const Json& context)> rule);
 // [METHOD, PATH (with its query), BODY or null]
 Json requestLine(const ServiceRequest& request);
 }

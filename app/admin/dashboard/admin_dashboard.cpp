@@ -2,7 +2,10 @@
 
 #include "admin/crawler/audit_log_page.h"
 #include "admin/crawler/crawler_page.h"
+#include "admin/blog/admin_blog_page.h"
 #include "admin/dashboard/dashboard_cards.h"
+#include "admin/genres/admin_genres_page.h"
+#include "admin/home/admin_home_page.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_grid.h"
 #include "admin/kit/admin_parts.h"
@@ -213,6 +216,13 @@ void AdminDashboard::open(AdminPage page)
                           : page == AdminPage::reports  ? static_cast<QWidget*>(new AdminReportsQueue(appStateOf(this)))
                                                         : static_cast<QWidget*>(new AdminPlaylistsPage(appStateOf(this)));
         launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open a moderation page");
+        return;
+    }
+    if (page == AdminPage::genres || page == AdminPage::home || page == AdminPage::blog) {
+        QWidget* opened = page == AdminPage::genres ? static_cast<QWidget*>(new AdminGenresPage(appStateOf(this)))
+                          : page == AdminPage::home ? static_cast<QWidget*>(new AdminHomePage(appStateOf(this)))
+                                                    : static_cast<QWidget*>(new AdminBlogPage(appStateOf(this)));
+        launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open a catalogue page");
         return;
     }
     // The panel's other pages are not built yet: their stand-in says so.

@@ -1,0 +1,64 @@
+#include "admin/home/home_actions.h"
+
+#include "admin/home/home_model.h"
+#include "admin/sources/source_actions.h"
+#include "core/state/app_state.h"
+#include "kit/forms/form_dialog.h"
+#include "kit/layers/dialog_route.h"
+
+#include <QPointer>
+
+namespace {
+QCoro::Task<> sendDropping(QPointer<AppState> state, ServiceRequest request)
+{
+    co_await sendAdminRequest(state, std::move(request));
+}
+} // namespace
+
+QCoro::Task<Json> loadWholeList(QPointer<AppState> state, ServiceRequest request)
+{
+    const Json reply = co_await sendAdminRequest(state, std::move(request));
+    Json page = Json::object();
+    page["items"] = reply.is_object() && reply.contains("items") ? reply["items"] : Json::array();
+    co_return page;
+}
+
+QCoro::Task<> showSectionForm(QWidget* context, HomeRefresh refresh, std::optional<Json> section)
+{
+    const QPointer<QWidget> page(context);
+    const QPointer<AppState> state(appStateOf(context));
+    const HomeRefresh reload = std::move(refresh);
+    const std::optional<Json> record = section;
+    const bool submitted = co_await showFormDialog(
+        context, sectionFields(record),
+        [state, record](Json values) { return sendDropping(state, sectionFormRequest(record, values)); },
+        record ? HomeText::editSection : HomeText::newSection, QStringLiteral("ذخیره"), record.has_value());
+    if (submitted && reload && isScreenOpen(page))
+        reload();
+}
+
+QCoro::Task<> showBannerForm(QWidget* context, HomeRefresh refresh, std::optional<Json> banner, QString titleId,
+                             QString headline)
+{
+    const QPointer<QWidget> page(context);
+    const QPointer<AppState> state(appStateOf(context));
+    const HomeRefresh reload = std::move(refresh);
+    const std::optional<Json> record = banner;
+    const bool submitted = co_await showFormDialog(
+        context, bannerFields(record, titleId, headline),
+        [state, record](Json values) { return sendDropping(state, bannerFormRequest(record, values)); },
+        record ? HomeText::editBanner : HomeText::newBanner, QStringLiteral("ذخیره"), record.has_value());
+    if (submitted && reload && isScreenOpen(page))
+        reload();
+}
+
+QCoro::Task<> bannerForTitle(QWidget* context, HomeRefresh refresh, TitlePicker::Search search)
+{
+    const QPointer<QWidget> page(context);
+    const HomeRefresh reload = std::move(refresh);
+    const std::optional<Title> picked = co_await pickTitle(context, std::move(search));
+    if (!picked || !isScreenOpen(page))
+        co_return;
+    const auto [id, name] = bannerSeedOf(*picked);
+    co_await showBannerForm(page.data(), reload, std::nullopt, id, name);
+}
