@@ -63,8 +63,12 @@ private Q_SLOTS:
         // A link that is gone: the snack says so.
         SnackBarHost::of(w.first)->displayMs = 10;
         w.advance(600);
-        auto gone = copyDownloadLink(w.first, filmItem(QStringLiteral("d01-gone"), DownloadStatus::done));
+        // (no link of its version is left)
+        DownloadItem goneItem = filmItem(QStringLiteral("d01-gone"), DownloadStatus::done);
+        goneItem.quality = QStringLiteral("2160p");
+        auto gone = copyDownloadLink(w.first, goneItem);
         QVERIFY(QTest::qWaitFor([&] {
+            w.advance(50);
             SnackBar* bar = SnackBarHost::of(w.first)->current();
             return bar && bar->message() == kDownloadLinkNotFetchedText;
         }, 10000));

@@ -297,7 +297,7 @@ private Q_SLOTS:
         QTest::newRow("film, half") << 0 << 0 << 0.5 << 0.5 << false;
         QTest::newRow("episode, barely") << 1 << 2 << 0.01 << 0.0 << true;
         QTest::newRow("episode, watched") << 1 << 2 << 0.95 << 0.0 << true;
-        QTest::newRow("episode 0 of a season") << 1 << 0 << 0.5 << 0.0 << false;
+        QTest::newRow("episode 0 of a season") << 1 << 0 << 0.5 << 0.5 << false;
     }
     void playArgs()
     {

@@ -85,10 +85,10 @@ QString deadOrigin()
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
-void report(const char* what, const FrameStats& s)
+void report(const char* what, const FrameStats& s, double limit)
 {
-    std::printf("%-28s n=%d mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms, over 16.7 ms: %d\n", what, s.count,
-                s.mean, s.median, s.p95, s.max, s.over);
+    std::printf("%-28s n=%d mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms, over %.1f ms: %d\n", what, s.count,
+                s.mean, s.median, s.p95, s.max, limit, s.over);
 }
 } // namespace
 
@@ -146,8 +146,8 @@ int main(int argc, char** argv)
     }
     std::printf("%d downloads in %d groups, %d cards built\n", int(items.size()), int(page->groups().size()),
                 page->cardColumn()->builtCount());
-    report("notification (update)", frameStatsOf(notify, 4));
-    report("notification (+ repaint)", frameStatsOf(notifyAndPaint, 4));
+    report("notification (update)", frameStatsOf(notify, 4), 4);
+    report("notification (+ repaint)", frameStatsOf(notifyAndPaint, 4), 4);
 
     QScrollBar* bar = page->scrollArea()->verticalScrollBar();
     std::vector<double> frames;
@@ -163,6 +163,6 @@ int main(int argc, char** argv)
         }
     }
     std::printf("scrolled 0 .. %d px and back, %d cards built at the end\n", end, page->cardColumn()->builtCount());
-    report("scroll frame", frameStatsOf(frames));
+    report("scroll frame", frameStatsOf(frames), 1000.0 / 60);
     return 0;
 }
