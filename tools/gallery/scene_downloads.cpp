@@ -101,7 +101,7 @@ QV_GALLERY_SCENE("download-chooser", [](SceneArgs args) -> QCoro::Task<std::uniq
     const Title title = co_await requestTitleDetails(root.state->apiClient(), args.value(QStringLiteral("title")));
     auto* first = Gallery::darkPage().release();
     co_await Gallery::showFirstPage(root, first, 50);
-    launchDetached(openDownloadPicker(first, title, args.intValue(QStringLiteral("season"), 0),
+    launchDetached(openDownloadPicker(root.navigator, title, args.intValue(QStringLiteral("season"), 0),
                                       args.intValue(QStringLiteral("episode"), 0)),
                    "Gallery download chooser");
     co_await Gallery::settle(1500);
