@@ -21,6 +21,7 @@
 #include "library/downloads/download_manager.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -541,8 +542,14 @@ DownloadChooserFrame::DownloadChooserFrame(DownloadSheet* sheet, bool dialog, QW
 
 int DownloadChooserFrame::heightForWidth(int width) const
 {
-    const int h = m_sheet->hasHeightForWidth() ? m_sheet->heightForWidth(width)
-        : (m_sheet->layout() ? m_sheet->layout()->totalHeightForWidth(width) : m_sheet->sizeHint().height());
+    // The sheet's natural height at that width (its parts may or may not
+    // wrap: a layout without wrapping parts answers by its size hint).
+    QLayout* layout = m_sheet->layout();
+    int h = 0;
+    if (layout && layout->hasHeightForWidth())
+        h = layout->totalHeightForWidth(width);
+    if (h <= 0)
+        h = layout ? layout->totalSizeHint().height() : m_sheet->sizeHint().height();
     return m_dialog ? std::min(h, kMaxHeight) : h;
 }
 

@@ -239,6 +239,7 @@ private Q_SLOTS:
             frame = qobject_cast<DownloadChooserFrame*>(top->page());
         QVERIFY(frame);
         QCOMPARE(frame->isDialog(), dialog);
+        QVERIFY(top->page()->height() > 100);
         if (!dialog)
             QVERIFY(top->page()->height() <= int(700 * 0.86) + 1);
 
@@ -246,6 +247,8 @@ private Q_SLOTS:
         auto* picker = frame->findChild<EpisodePicker*>();
         QVERIFY(QTest::qWaitFor([&] { return (picker = frame->findChild<EpisodePicker*>()) != nullptr; }, 3000));
         QCOMPARE(picker->view().selectedLinks.size(), 2);
+        f.w.advance(100);
+        QVERIFY(top->page()->height() > 200); // placed again for the picker
         QCOMPARE(picker->view().downloadLabel, QStringLiteral("دانلود ۲ قسمت · ۶۰۰ مگابایت"));
         picker->queueSelectedEpisodes();
         QCOMPARE(SnackBarHost::of(f.w.first)->current()->message(), QStringLiteral("۲ قسمت به صف دانلود رفت"));
