@@ -18,7 +18,6 @@
 #include "library/downloads_page.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QFile>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -106,11 +105,6 @@ QV_GALLERY_SCENE("download-chooser", [](SceneArgs args) -> QCoro::Task<std::uniq
                                       args.intValue(QStringLiteral("episode"), 0)),
                    "Gallery download chooser");
     co_await Gallery::settle(1500);
-    if (qEnvironmentVariableIsSet("QV_GALLERY_DEBUG")) {
-        Route* top = root.navigator->topRoute();
-        qWarning() << "depth" << root.navigator->depth() << "top page" << (top && top->page() ? top->page()->geometry() : QRect())
-                   << "window" << root.view->size() << root.navigator->geometry();
-    }
     co_return std::move(root.view);
 });
 
