@@ -232,6 +232,7 @@ void EpisodeRow::placeButtons()
     }
     if (m_downloadButton) {
         const int side = m_downloadButton->width();
+        fromEnd += kDownloadGap;
         const int x = int(std::lround(rtl ? fromEnd : width() - fromEnd - side));
         m_downloadButton->move(x, (height() - m_downloadButton->height()) / 2);
     }
