@@ -480,6 +480,9 @@ std::vector<const Json*> select(const ServiceState& st, const Query& query)
 
     std::vector<std::pair<int, const Json*>> found;
     for (const Json& t : st.titles) {
+        // Titles marked "unlisted" (the download tests' titles) are reached by id only.
+        if (flag(t, "unlisted"))
+            continue;
         if (!kind.empty() && str(t, "kind") != kind)
             continue;
         std::set<std::string> slugs;

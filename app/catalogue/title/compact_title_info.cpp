@@ -1,4 +1,5 @@
 #include "catalogue/title/compact_title_info.h"
+#include "core/chrome/download_button.h"
 #include "catalogue/title/expandable_synopsis.h"
 #include "catalogue/title/no_play_link_notice.h"
 #include "catalogue/title/title_detail_table.h"
@@ -65,6 +66,8 @@ void CompactTitleInfo::setData(const CompactTitleInfoData& data)
         m_play->setLabel(data.playLabel);
     if (m_progress)
         m_progress->setFraction(data.progress);
+    if (m_download)
+        m_download->setTitle(data.title);
 }
 
 void CompactTitleInfo::build()
@@ -88,7 +91,9 @@ void CompactTitleInfo::build()
             m_progress = new ThinProgressBar(m_data.progress, this);
             m_column->addWidget(m_progress);
         }
-        // The title's download control comes here with the downloads.
+        m_column->addSpacing(kProgressGap);
+        m_download = new TitleDownloadButton(title, true, this);
+        m_column->addWidget(m_download);
     } else {
         m_notice = new NoPlayLinkNotice(this);
         m_column->addWidget(m_notice);
@@ -109,4 +114,9 @@ void CompactTitleInfo::build()
         m_column->addWidget(new LabeledFact(QStringLiteral("کارگردان"), title.director, kFactSize, this));
         m_column->addSpacing(kFactGap);
     }
+}
+
+TitleDownloadButton* CompactTitleInfo::downloadButton() const
+{
+    return m_download;
 }

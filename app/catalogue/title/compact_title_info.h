@@ -13,6 +13,7 @@
 #include <functional>
 
 class QVBoxLayout;
+class TitleDownloadButton;
 
 struct CompactTitleInfoData
 {
@@ -39,6 +40,7 @@ public:
     NoPlayLinkNotice* notice() const { return m_notice; }
     ThinProgressBar* progressBar() const { return m_progress; }
     ExpandableSynopsis* synopsis() const { return m_synopsis; }
+    TitleDownloadButton* downloadButton() const;
 
 private:
     void build();
@@ -52,4 +54,5 @@ private:
     QPointer<ThinProgressBar> m_progress;
     QPointer<QWidget> m_progressSlot;
     QPointer<ExpandableSynopsis> m_synopsis;
+    QPointer<TitleDownloadButton> m_download;
 };

@@ -89,6 +89,8 @@ EpisodeList::Built EpisodeList::buildRow(int index)
 {
     const Item& item = m_items[index];
     auto* row = new EpisodeRow(item.data);
+    if (makeDownloadButton)
+        row->setDownloadButton(makeDownloadButton(item.group));
     QPointer<EpisodeList> self(this);
     const QString key = item.key;
     auto groupOf = [self, key]() -> std::optional<EpisodeLinks> {

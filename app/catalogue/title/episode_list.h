@@ -42,6 +42,8 @@ public:
     std::function<void(const EpisodeLinks& group)> onPlay;
     std::function<void(const EpisodeLinks& group, bool watched)> onSetWatched;
     std::function<void(const EpisodeLinks& group)> onOpenVersions;
+    // Makes the download control of a group's row (none: the rows have none).
+    std::function<QWidget*(const EpisodeLinks& group)> makeDownloadButton;
 
     // The entrance delay of the item at `index`.
     static int entranceDelayMs(int index);

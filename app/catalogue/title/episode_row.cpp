@@ -189,9 +189,22 @@ QRectF EpisodeRow::tileRect() const
 
 qreal EpisodeRow::trailingWidth() const
 {
+    const qreal download = m_downloadButton ? m_downloadButton->width() + kDownloadGap : 0;
     if (m_data.compact)
-        return IconActionButton::diameter + kPlayCircleGap + kPlayCircle;
-    return IconActionButton::diameter * (m_versionsButton ? 2 : 1);
+        return IconActionButton::diameter + kPlayCircleGap + kPlayCircle + download;
+    return IconActionButton::diameter * (m_versionsButton ? 2 : 1) + download;
+}
+
+void EpisodeRow::setDownloadButton(QWidget* button)
+{
+    delete m_downloadButton;
+    m_downloadButton = button;
+    if (button) {
+        button->setParent(this);
+        button->show();
+    }
+    placeButtons();
+    update();
 }
 
 void EpisodeRow::placeButtons()
@@ -216,6 +229,12 @@ void EpisodeRow::placeButtons()
     } else {
         placeNext(m_versionsButton, d);
         placeNext(m_watchedButton, d);
+    }
+    if (m_downloadButton) {
+        const int side = m_downloadButton->width();
+        fromEnd += kDownloadGap;
+        const int x = int(std::lround(rtl ? fromEnd : width() - fromEnd - side));
+        m_downloadButton->move(x, (height() - m_downloadButton->height()) / 2);
     }
 }
 

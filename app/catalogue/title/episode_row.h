@@ -62,6 +62,11 @@ public:
     IconActionButton* watchedButton() const { return m_watchedButton; }
     IconActionButton* versionsButton() const { return m_versionsButton; }
     IconActionButton* moreButton() const { return m_moreButton; }
+    // The episode's download control, placed after the texts (owned).
+    void setDownloadButton(QWidget* button);
+    QWidget* downloadButton() const { return m_downloadButton; }
+    static constexpr int kDownloadGap = 6;
+
     // The compact menu's entries for the current data.
     QStringList menuLabels() const;
     // Opens the compact menu (what the more button does).
@@ -88,6 +93,7 @@ private:
     IconActionButton* m_watchedButton = nullptr;
     IconActionButton* m_versionsButton = nullptr;
     IconActionButton* m_moreButton = nullptr;
+    QWidget* m_downloadButton = nullptr;
     Animated<qreal> m_hover;   // card and tile: 0 at rest, 1 hovered
     Animated<qreal> m_watched; // tile: 0 the number, 1 the check
     // The card's fill and border, drawn again only for a new size or hover step.

@@ -1,5 +1,6 @@
 #include "catalogue/title/title_action_strip.h"
 #include "catalogue/title/series_alert_button.h"
+#include "core/chrome/download_button.h"
 #include "core/state/app_state.h"
 #include "kit/controls/pill_button.h"
 #include "kit/lists/wrap_layout.h"
@@ -19,6 +20,8 @@ TitleActionStrip::TitleActionStrip(const Title& title, TitleRefresh refresh, QWi
 void TitleActionStrip::setTitle(const Title& title)
 {
     m_title = title;
+    if (m_download)
+        m_download->setTitle(title);
     rebuild();
 }
 
@@ -41,7 +44,9 @@ void TitleActionStrip::rebuild()
 {
     const QList<TitleActionItem> items = wideActionItems(m_title, titleActionFlags(appStateOf(this), m_title));
     // Same controls in the same order: restyle in place.
-    bool same = items.size() == m_items.size() && !m_pills.isEmpty();
+    // The title's download control comes first while the title has links.
+    const bool wantsDownload = !m_title.links.isEmpty();
+    bool same = items.size() == m_items.size() && !m_pills.isEmpty() && wantsDownload == bool(m_download);
     for (qsizetype i = 0; same && i < items.size(); ++i)
         same = items[i].action == m_items[i].action;
     m_items = items;
@@ -54,6 +59,19 @@ void TitleActionStrip::rebuild()
             pill->deleteLater();
         }
         m_pills.clear();
+        if (m_download && !wantsDownload) {
+            m_download->hide();
+            m_download->setParent(nullptr);
+            m_download->deleteLater();
+            m_download = nullptr;
+        } else if (m_download) {
+            // Taken out and put back first.
+            m_wrap->removeWidget(m_download);
+            m_wrap->addWidget(m_download);
+        } else if (wantsDownload) {
+            m_download = new TitleDownloadButton(m_title, false, this);
+            m_wrap->addWidget(m_download);
+        }
         for (const TitleActionItem& item : items) {
             const TitleAction action = item.action;
             PillButton* pill = nullptr;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class PillButton;
+class TitleDownloadButton;
 class WrapLayout;
 
 class TitleActionStrip : public QWidget
@@ -20,6 +21,7 @@ public:
     const QList<TitleActionItem>& items() const { return m_items; }
     // The pills in order (the alert of a series is a SeriesAlertButton).
     QList<PillButton*> pills() const { return m_pills; }
+    TitleDownloadButton* downloadButton() const { return m_download; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,6 +33,8 @@ private:
     TitleRefresh m_refresh;
     QList<TitleActionItem> m_items;
     QList<PillButton*> m_pills;
+    // The title's download control, first when the title has links.
+    TitleDownloadButton* m_download = nullptr;
     WrapLayout* m_wrap;
     bool m_bound = false;
 };

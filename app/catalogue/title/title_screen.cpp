@@ -25,6 +25,7 @@
 #include "kit/motion/fade_slide_in.h"
 #include "kit/tokens/tokens.h"
 #include "library/downloads/offline_links.h"
+#include "core/chrome/download_button.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -33,6 +34,8 @@
 #include <cmath>
 
 namespace {
+// The download controls of episode and version rows.
+constexpr qreal kRowDownloadSize = 36;
 constexpr qreal kWideHeaderShare = 0.66;
 constexpr qreal kWideHeaderMin = 420;
 constexpr qreal kWideHeaderMax = 680;
@@ -111,6 +114,9 @@ TitleScreen::TitleScreen(const Title& title, const std::optional<PosterHeroSpec>
         setWatchedWithSnack(this, m_state.title, {EpisodePair{group.season, group.episode}}, watched);
     };
     m_episodes->onOpenVersions = [this](const EpisodeLinks& group) { openEpisodeVersions(group); };
+    m_episodes->list()->makeDownloadButton = [this](const EpisodeLinks& group) -> QWidget* {
+        return new DownloadButton(m_state.title, group.season, group.episode, std::nullopt, kRowDownloadSize);
+    };
     m_episodesSlot = addSlot(m_episodes, kSectionAbove, 0);
     // 6. Related titles.
     auto* related = new QWidget;

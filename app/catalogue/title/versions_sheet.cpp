@@ -1,4 +1,5 @@
 #include "catalogue/title/versions_sheet.h"
+#include "core/chrome/download_button.h"
 #include "catalogue/title/title_meta_line.h"
 #include "catalogue/title/title_texts.h"
 #include "core/base/launch.h"
@@ -39,7 +40,7 @@ QString VersionRow::qualityText(const Link& link)
     return link.qualityLabel.isEmpty() ? QStringLiteral("پخش") : formatPersianDigits(link.qualityLabel);
 }
 
-VersionRow::VersionRow(const Title&, const Link& link, std::function<void()> onTap, QWidget* parent)
+VersionRow::VersionRow(const Title& title, const Link& link, std::function<void()> onTap, QWidget* parent)
     : Pressable(parent)
     , m_link(link)
     , m_hover(this, 0.0, [this] { update(); })
@@ -69,6 +70,9 @@ VersionRow::VersionRow(const Title&, const Link& link, std::function<void()> onT
     }
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The version's download control takes its own taps.
+    row->addWidget(new DownloadButton(title, link.season, link.episode, link, kDownloadSize, this), 0,
+                   Qt::AlignVCenter);
 }
 
 void VersionRow::pressableStateChanged()

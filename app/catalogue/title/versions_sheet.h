@@ -16,6 +16,7 @@ class VersionRow : public Pressable
 {
     Q_OBJECT
 public:
+    static constexpr qreal kDownloadSize = 36;
     static constexpr qreal kRadius = 12;
     static constexpr int kHeight = 56;
 

@@ -9,6 +9,7 @@
 #include "core/state/app_state.h"
 #include "core/support/tickets_page.h"
 #include "kit/layers/fade_scale_route.h"
+#include "library/download_sheet.h"
 #include "library/downloads_page.h"
 #include "library/notifications_page.h"
 #include "library/playlist_chooser.h"
@@ -115,8 +116,8 @@ QCoro::Task<> ShellDestinations::openPlaylist(QWidget* context, QString)
     co_await pushComingSoon(context, QStringLiteral("لیست‌های پخش"));
 }
 
-QCoro::Task<> ShellDestinations::openDownloadChooser(QWidget* context, Title title, std::optional<int>,
-                                                     std::optional<int>)
+QCoro::Task<> ShellDestinations::openDownloadChooser(QWidget* context, Title title, std::optional<int> season,
+                                                     std::optional<int> episode)
 {
-    co_await pushComingSoon(context, title.titleEn);
+    co_await openDownloadPicker(context, std::move(title), season.value_or(0), episode.value_or(0));
 }
