@@ -143,7 +143,10 @@ FiltersSheet::FiltersSheet(const FilterMap& initial, const QList<Genre>& genres,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // Transparent through the palette: a style sheet here would restyle
+    // every chip and slider below it through the style-sheet style when the
+    // sheet is first shown.
+    scroll->setAutoFillBackground(false);
     auto* list = new QWidget;
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(kEdge, kGroupGap, kEdge, kGroupGap);

@@ -1,5 +1,6 @@
 #include "catalogue/search_page.h"
 
+#include "catalogue/active_filter_area.h"
 #include "catalogue/active_filter_chip.h"
 #include "catalogue/filters_sheet.h"
 #include "catalogue/genre_toggle_chip.h"
@@ -25,6 +26,7 @@
 #include "kit/motion/animation.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/paint/decoration_effect.h"
+#include "kit/text/cross_fade_text.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/motion_tokens.h"
@@ -52,7 +54,6 @@ const QString SearchPage::kEmptyBody = QStringLiteral("املا را بررسی 
 namespace {
 constexpr int kGenreGap = 18;
 constexpr int kButtonsGap = 14;
-constexpr int kActiveGap = 12;
 constexpr int kBodyGap = 20;
 constexpr int kEndGap = 120;
 constexpr int kChipSpacing = 8;
@@ -179,30 +180,17 @@ void SearchPage::buildBody()
         if (self)
             launchDetached(self->pickRandomTitle(), "Random pick failed");
     });
-    m_count = new TextView(QString(), textStyle(14, 600, Palette::textMuted));
+    m_count = new CrossFadeText(textStyle(14, 600, Palette::textMuted));
     m_count->setMinimumHeight(kButtonHeight);
-    m_count->setVerticalAlignment(Qt::AlignVCenter);
-    m_countFade = new AnimationClock(m_count, Motion::hoverMs);
-    m_countFade->setValue(1);
-    connect(m_countFade, &AnimationClock::valueChanged, m_count, [this](qreal t) {
-        decorationOf(m_count)->setOpacity(t);
-        if (t >= 1)
-            dropDecorationIfIdle(m_count);
-    });
+    m_count->hide();
     wrap->addWidget(m_filtersButton);
     wrap->addWidget(m_sortButton);
     wrap->addWidget(m_randomButton);
     wrap->addWidget(m_count);
     m_column->addWidget(m_buttons);
 
-    m_activeArea = new QWidget;
-    auto* activeColumn = new QVBoxLayout(m_activeArea);
-    activeColumn->setContentsMargins(0, kActiveGap, 0, 0);
-    auto* chips = new QWidget;
-    m_activeLayout = new WrapLayout(chips, kChipSpacing, kChipSpacing);
-    activeColumn->addWidget(chips);
+    m_activeArea = new ActiveFilterArea;
     m_column->addWidget(m_activeArea);
-    m_activeArea->hide();
     m_column->addWidget(gap(kBodyGap));
     outer->addWidget(top);
 
@@ -356,7 +344,7 @@ void SearchPage::onSearchResultsPage(int total)
 
 QString SearchPage::countText() const
 {
-    return m_count && !m_count->isHidden() ? m_count->text() : QString();
+    return m_count ? m_count->text() : QString();
 }
 
 QList<GenreToggleChip*> SearchPage::genreChips() const
@@ -421,39 +409,28 @@ void SearchPage::rebuildButtons()
     m_filtersButton->setBadgeText(active > 0 ? formatPersianDigits(int(active)) : QString());
     m_sortButton->setLabel(sortLabel(m_sort, m_query));
     m_sortButton->setSelected(!m_sort.isEmpty());
+    // Every change of the count cross-fades, its going away too.
     const bool countShown = hasInput() && m_total.has_value();
-    const QString text = countShown ? formatPersianDigits(*m_total) + kCountSuffix : QString();
-    if (text != m_count->text()) {
-        m_count->setText(text);
-        if (countShown) {
-            // The new count fades in.
-            m_countFade->setValue(0);
-            m_countFade->animateTo(1, Motion::hoverMs);
-        }
-    }
-    m_count->setVisible(countShown);
+    m_count->setText(countShown ? formatPersianDigits(*m_total) + kCountSuffix : QString());
     m_buttons->updateGeometry();
 }
 
 void SearchPage::rebuildActiveChips()
 {
-    if (!m_activeLayout)
+    if (!m_activeArea)
         return;
-    while (QLayoutItem* item = m_activeLayout->takeAt(0)) {
-        discardLater(item->widget());
-        delete item;
-    }
     const QList<FilterChip> chips = activeFilterChips(m_filters, m_genres);
     QPointer<SearchPage> self(this);
+    QList<QWidget*> views;
     for (qsizetype i = 0; i < chips.size(); ++i) {
         const FilterMap without = chips[i].without;
         auto* chip = new ActiveFilterChip(chips[i].label, [self, without] {
             if (self)
                 self->setSearchFilters(without);
         });
-        m_activeLayout->addWidget(new FadeSlideIn(chip, Motion::staggerDelayMs(int(i)), Motion::riseOffset, Motion::entranceMs));
+        views << new FadeSlideIn(chip, Motion::staggerDelayMs(int(i)), Motion::riseOffset, Motion::entranceMs);
     }
-    m_activeArea->setVisible(!chips.isEmpty());
+    m_activeArea->setChips(views);
 }
 
 void SearchPage::rebuildResults()

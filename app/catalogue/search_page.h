@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <optional>
 
+class ActiveFilterArea;
 class ActiveFilterChip;
 class AnimationClock;
+class CrossFadeText;
 class GenreToggleChip;
 class PagedTitleGrid;
 class PillButton;
@@ -68,8 +70,10 @@ public:
     PillButton* randomButton() const { return m_randomButton; }
     // The result count's text ("" while it is not shown).
     QString countText() const;
+    CrossFadeText* countView() const { return m_count; }
     QList<GenreToggleChip*> genreChips() const;
     QList<ActiveFilterChip*> activeChips() const;
+    ActiveFilterArea* activeArea() const { return m_activeArea; }
 
     // ---- operations ----
     void setSearchFilters(const FilterMap& filters);
@@ -123,10 +127,8 @@ private:
     PillButton* m_filtersButton = nullptr;
     PillButton* m_sortButton = nullptr;
     PillButton* m_randomButton = nullptr;
-    TextView* m_count = nullptr;
-    AnimationClock* m_countFade = nullptr;
-    QWidget* m_activeArea = nullptr;
-    WrapLayout* m_activeLayout = nullptr;
+    CrossFadeText* m_count = nullptr;
+    ActiveFilterArea* m_activeArea = nullptr;
     QVBoxLayout* m_results = nullptr;
     QWidget* m_resultsHost = nullptr;
     PagedTitleGrid* m_grid = nullptr;

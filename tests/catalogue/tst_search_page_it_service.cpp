@@ -2,7 +2,8 @@
 // space, caret moves, fast typing), which searches enter the history, the
 // query map's order and encoding on the wire, the random pick's query, the
 // clear button, the focus on activation, the genre chips and the active
-// filter chips.
+// filter chips, the active filters' height and the count's cross-fade.
+#include "catalogue/active_filter_area.h"
 #include "catalogue/active_filter_chip.h"
 #include "catalogue/genre_toggle_chip.h"
 #include "catalogue/search_history_panel.h"
@@ -13,10 +14,13 @@
 #include "kit/controls/pressable.h"
 #include "kit/lists/empty_state.h"
 #include "kit/media/paged_title_grid.h"
+#include "kit/motion/animation.h"
+#include "kit/text/cross_fade_text.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -224,6 +228,69 @@ private Q_SLOTS:
         QVERIFY(page->activeChips().isEmpty());
         QVERIFY(!page->grid());
         QVERIFY(page->invitation());
+    }
+    // On the manual clock: the active filters' row grows to its chips over
+    // 280 ms and shrinks away again; every change of the count cross-fades,
+    // its going away too.
+    void motion()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
+        SearchPage* page = openSearch(rig);
+        AnimationDriver& driver = AnimationDriver::instance();
+        driver.setManualForTest(true);
+        const auto manual = qScopeGuard([&] { driver.setManualForTest(false); });
+        ActiveFilterArea* area = page->activeArea();
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        };
+
+        page->setSearchFilters(mapOf({"dubbed", "true", "subbed", "true"}));
+        settle();
+        const int full = area->targetHeightFor(area->width());
+        QCOMPARE(full, ActiveFilterArea::kTopGap + ActiveFilterChip::kHeight);
+        QVERIFY(area->isVisible());
+        QCOMPARE(area->height(), 0);
+        driver.advanceForTest(70);
+        settle();
+        QVERIFY2(area->height() > 0 && area->height() < full, qPrintable(QString::number(area->height())));
+        driver.advanceForTest(Motion::hoverMs);
+        settle();
+        QCOMPARE(area->height(), full);
+        // One chip less: the same height, at once.
+        page->activeChips()[0]->activate();
+        settle();
+        QCOMPARE(area->height(), full);
+        // The last one: the row shrinks away, then hides.
+        page->activeChips()[0]->activate();
+        settle();
+        QVERIFY(page->activeChips().isEmpty());
+        driver.advanceForTest(70);
+        settle();
+        QVERIFY(area->isVisible() && area->height() > 0 && area->height() < full);
+        driver.advanceForTest(Motion::hoverMs);
+        settle();
+        QVERIFY(!area->isVisible());
+
+        // The count.
+        page->bar()->editor()->setText(QStringLiteral("orchard"));
+        QTRY_COMPARE(page->countText(), QStringLiteral("۱ نتیجه"));
+        CrossFadeText* count = page->countView();
+        QVERIFY(count->isVisible());
+        QCOMPARE(count->fadeValue(), 0.0);
+        driver.advanceForTest(Motion::hoverMs / 2);
+        QVERIFY(count->fadeValue() > 0 && count->fadeValue() < 1);
+        driver.advanceForTest(Motion::hoverMs);
+        QCOMPARE(count->fadeValue(), 1.0);
+        // Another sort clears the total: the old count fades out, then the view goes.
+        page->setSort(QStringLiteral("rating"));
+        QCOMPARE(page->countText(), QString());
+        QCOMPARE(count->leavingText(), QStringLiteral("۱ نتیجه"));
+        QVERIFY(count->isVisible());
+        driver.advanceForTest(Motion::hoverMs + 20);
+        QVERIFY(!count->isVisible());
+        QTRY_COMPARE(page->countText(), QStringLiteral("۱ نتیجه"));
+        QVERIFY(count->isVisible() && count->isFading());
     }
 };
 

@@ -5,7 +5,10 @@
 #include "kit/media/backdrop_image.h"
 #include "kit/motion/animation.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 const QColor HeroSlide::kPlaceholder(0x2B, 0x2E, 0x3B);
 
@@ -16,7 +19,10 @@ HeroSlide::HeroSlide(const Title& slide, AnimationClock* timer, QWidget* parent)
     , m_backdrop(new BackdropImageLayer(fullImageUrl(slide.posterUrl.value_or(QString())), kPlaceholder, this, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_backdrop, &PaintLayer::changed, this, qOverload<>(&QWidget::update));
+    connect(m_backdrop, &PaintLayer::changed, this, [this] {
+        m_frameDirty = true;
+        update();
+    });
 }
 
 void HeroSlide::setCurrent(bool current)
@@ -26,7 +32,7 @@ void HeroSlide::setCurrent(bool current)
     m_current = current;
     disconnect(m_tick);
     if (current && m_timer)
-        m_tick = connect(m_timer, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
+        m_tick = connect(m_timer, &AnimationClock::valueChanged, this, &HeroSlide::timerMoved);
     update();
 }
 
@@ -45,14 +51,48 @@ qreal HeroSlide::zoom() const
     return 1 + HeroMeasure::kZoom * Motion::easeOut().valueForProgress(m_timer->value());
 }
 
-void HeroSlide::paintEvent(QPaintEvent*)
+qreal HeroSlide::zoomStep() const
+{
+    const qreal z = zoom();
+    // A step of 1 / the longer side moves each edge by half a pixel.
+    const int side = std::max({width(), height(), 1});
+    return 1 + std::round((z - 1) * side) / side;
+}
+
+void HeroSlide::timerMoved()
+{
+    // Between steps the picture would not move: nothing to repaint.
+    if (!qFuzzyCompare(zoomStep(), m_shownZoom))
+        update();
+}
+
+void HeroSlide::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), kPlaceholder);
     const QRectF box = rect();
-    const qreal s = zoom();
-    p.translate(box.center() + QPointF(0, m_parallax));
-    p.scale(s, s);
-    p.translate(-box.center());
-    m_backdrop->paint(p, box);
+    const qreal s = zoomStep();
+    m_shownZoom = s;
+    const qreal dpr = devicePixelRatioF();
+    // The zoomed box, about the centre, moved down by the parallax.
+    const QSizeF zoomed = box.size() * s;
+    if (m_frameDirty || m_frameBox != size() || !qFuzzyCompare(m_frameZoom, s) || m_frame.devicePixelRatioF() != dpr) {
+        m_frame = QPixmap((zoomed * dpr).toSize().expandedTo(QSize(1, 1)));
+        m_frame.setDevicePixelRatio(dpr);
+        m_frame.fill(kPlaceholder);
+        QPainter f(&m_frame);
+        f.translate(zoomed.width() / 2, zoomed.height() / 2);
+        f.scale(s, s);
+        f.translate(-box.center());
+        m_backdrop->paint(f, box);
+        m_frameBox = size();
+        m_frameZoom = s;
+        m_frameDirty = false;
+        ++m_frames;
+    }
+    const QPoint at(int(std::lround(box.center().x() - zoomed.width() / 2)),
+                    int(std::lround(box.center().y() - zoomed.height() / 2 + m_parallax)));
+    // The parallax may uncover a strip at the top.
+    if (at.y() > 0)
+        p.fillRect(QRect(0, 0, width(), at.y()).intersected(event->rect()), kPlaceholder);
+    p.drawPixmap(at, m_frame);
 }

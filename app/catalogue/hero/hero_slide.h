@@ -1,8 +1,12 @@
 #pragma once
 // One page of the wide hero: the slide's picture as a backdrop, zooming with
 // the slide timer while it is the current slide, moved down by the parallax.
+// The zoomed picture is drawn once per zoom step into a kept frame; repaints
+// in between (the page scrolling, the views over it) copy that frame, and the
+// timer repaints the slide only when the zoom has reached its next step.
 #include "core/models/title.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +28,11 @@ public:
     void setParallax(qreal offset);
     // The picture's scale now.
     qreal zoom() const;
+    // The scale the picture is drawn at: the zoom in steps that move the
+    // picture's edges by half a pixel.
+    qreal zoomStep() const;
+    // How many times the zoomed frame was drawn (for tests and benchmarks).
+    int frameCount() const { return m_frames; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,4 +44,12 @@ private:
     bool m_current = false;
     qreal m_parallax = 0;
     QMetaObject::Connection m_tick;
+    void timerMoved();
+
+    QPixmap m_frame;           // the picture at m_frameZoom, the size of the zoomed box
+    qreal m_frameZoom = 0;
+    QSize m_frameBox;
+    bool m_frameDirty = true;
+    qreal m_shownZoom = 1;     // the step last painted
+    int m_frames = 0;
 };

@@ -16,6 +16,7 @@
 #include "kit/tokens/tokens.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -24,18 +25,36 @@ namespace {
 const QColor kStageBottom(0x09, 0x09, 0x0C);
 const QColor kCompactRed(0xA8, 0x12, 0x1A);
 
-// The two shades over the wide stage's pictures: from the start side and from the top.
+// The two shades over the wide stage's pictures: from the start side and from
+// the top. They are drawn once per size and direction and then copied: every
+// repaint of the pictures below repaints them too.
 class HeroShades : public QWidget
 {
 public:
     explicit HeroShades(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QPainter p(this);
-        const QRectF box = rect();
+        const qreal dpr = devicePixelRatioF();
         const bool rtl = layoutDirection() == Qt::RightToLeft;
+        if (m_picture.isNull() || m_pictureBox != size() || m_pictureRtl != rtl || m_picture.devicePixelRatioF() != dpr) {
+            m_picture = QPixmap((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)));
+            m_picture.setDevicePixelRatio(dpr);
+            m_picture.fill(Qt::transparent);
+            QPainter p(&m_picture);
+            paintShades(p, rect(), rtl);
+            m_pictureBox = size();
+            m_pictureRtl = rtl;
+        }
+        QPainter p(this);
+        const QRect dirty = event->rect();
+        p.drawPixmap(dirty, m_picture, QRectF(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr));
+    }
+
+private:
+    static void paintShades(QPainter& p, const QRectF& box, bool rtl)
+    {
         QLinearGradient side(rtl ? box.topRight() : box.topLeft(), rtl ? box.topLeft() : box.topRight());
         side.setColorAt(0, QColor(0, 0, 0, int(0.8 * 255)));
         side.setColorAt(0.6, QColor(0, 0, 0, int(0.25 * 255)));
@@ -49,6 +68,10 @@ protected:
         top.setColorAt(1, kStageBottom);
         p.fillRect(box, top);
     }
+
+    QPixmap m_picture;
+    QSize m_pictureBox;
+    bool m_pictureRtl = false;
 };
 
 // Fills the shared detail cache; a failure leaves the details hidden.

@@ -122,7 +122,10 @@ void Backdrop::paintBlurred(QPainter& painter, const QWidget* self, const QRect&
         painter.drawImage(needed, plain);
         return;
     }
-    const int f = blurReduction(sigma);
+    // From sigma 3 the work is done on a grid of at least 2 pixels: a frosted
+    // backdrop blurred by 1.5 pixels or more on that grid looks the same,
+    // for a quarter of the pixels (the first frames of a dialog's barrier).
+    const int f = std::max(blurReduction(sigma), sigma >= 3 ? 2 : 1);
     // Work on a grid of f pixels anchored at self's origin, so that separate
     // partial repaints line up, and take enough around the area for the blur.
     const int reach = int(std::ceil(3 * sigma));

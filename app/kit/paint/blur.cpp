@@ -68,6 +68,63 @@ inline void boxLine(const quint32* src, quint32* dst, int count, int stride, int
     }
 }
 
+// The vertical box pass of boxLine over every column of a `w` x `h` image
+// (`stride` pixels a row), row by row; the arithmetic is boxLine's.
+void boxColumns(quint32* bits, int w, int h, int stride, int r)
+{
+    if (r <= 0 || w <= 0 || h <= 0)
+        return;
+    const quint32 inv = (1u << 16) / quint32(2 * r + 1) + 1;
+    // Per column: the four channel sums.
+    std::vector<quint32> sums(size_t(w) * 4, 0);
+    // The rows still needed as they were: a pass writes row i before it
+    // subtracts row i - r, so the last r + 1 source rows are kept.
+    const int keep = r + 1;
+    std::vector<quint32> ring(size_t(w) * size_t(keep));
+    // The edge rows as they were: the ends are clamped to them.
+    const std::vector<quint32> firstRow(bits, bits + w);
+    const std::vector<quint32> lastRow(bits + (h - 1) * stride, bits + (h - 1) * stride + w);
+    const quint32* first = firstRow.data();
+    const quint32* last = lastRow.data();
+    auto add = [&](const quint32* row, quint32 k) {
+        quint32* s = sums.data();
+        for (int x = 0; x < w; ++x, s += 4) {
+            const quint32 p = row[x];
+            s[0] += (p >> 24) * k;
+            s[1] += ((p >> 16) & 0xff) * k;
+            s[2] += ((p >> 8) & 0xff) * k;
+            s[3] += (p & 0xff) * k;
+        }
+    };
+    auto sub = [&](const quint32* row) {
+        quint32* s = sums.data();
+        for (int x = 0; x < w; ++x, s += 4) {
+            const quint32 p = row[x];
+            s[0] -= p >> 24;
+            s[1] -= (p >> 16) & 0xff;
+            s[2] -= (p >> 8) & 0xff;
+            s[3] -= p & 0xff;
+        }
+    };
+    add(first, quint32(r + 1));
+    for (int i = 1; i <= r; ++i)
+        add(i < h ? bits + i * stride : last, 1);
+    for (int i = 0; i < h; ++i) {
+        quint32* row = bits + i * stride;
+        // Keep the source row before it is overwritten.
+        quint32* saved = ring.data() + size_t(i % keep) * size_t(w);
+        std::copy(row, row + w, saved);
+        const quint32* s = sums.data();
+        for (int x = 0; x < w; ++x, s += 4)
+            row[x] = (std::min<quint32>(255, (s[0] * inv) >> 16) << 24) | (std::min<quint32>(255, (s[1] * inv) >> 16) << 16)
+                | (std::min<quint32>(255, (s[2] * inv) >> 16) << 8) | std::min<quint32>(255, (s[3] * inv) >> 16);
+        const int in = i + r + 1;
+        add(in < h ? bits + in * stride : last, 1);
+        const int out = i - r;
+        sub(out < 0 ? first : ring.data() + size_t(out % keep) * size_t(w));
+    }
+}
+
 void boxBlurPass(QImage& image, std::vector<quint32>& scratch, int r)
 {
     const int w = image.width();
@@ -81,16 +138,10 @@ void boxBlurPass(QImage& image, std::vector<quint32>& scratch, int r)
         boxLine(row, scratch.data(), w, 1, r);
         std::copy(scratch.begin(), scratch.begin() + w, row);
     }
-    // Vertical.
-    std::vector<quint32> column;
-    column.resize(size_t(h));
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y)
-            column[size_t(y)] = bits[y * stride + x];
-        boxLine(column.data(), scratch.data(), h, 1, r);
-        for (int y = 0; y < h; ++y)
-            bits[y * stride + x] = scratch[size_t(y)];
-    }
+    // Vertical: the same sums as a line down each column, kept for all
+    // columns at once and moved a row at a time, so the image is read and
+    // written row by row (a column walk touches one cache line per pixel).
+    boxColumns(bits, w, h, stride, r);
 }
 
 } // namespace

@@ -147,6 +147,27 @@ private Q_SLOTS:
             QCOMPARE(page == static_cast<QWidget*>(hero->currentSlideView()), qobject_cast<HeroSlide*>(page)->isCurrent());
     }
 
+    // The zoom draws the slide's picture once per step (each edge half a
+    // pixel further) and copies that frame for every other repaint.
+    void zoomSteps()
+    {
+        HeroRig r(QSize(1280, 800), serviceTitles(2));
+        HeroSlide* slide = r.hero->currentSlideView();
+        QVERIFY(slide && slide->isCurrent());
+        slide->repaint();
+        const int frames = slide->frameCount();
+        QVERIFY(frames >= 1);
+        slide->repaint();
+        QCOMPARE(slide->frameCount(), frames);
+        const qreal step = slide->zoomStep();
+        AnimationDriver::instance().advanceForTest(3000, 50);
+        slide->repaint();
+        QCOMPARE(slide->frameCount(), frames + 1);
+        QVERIFY(slide->zoomStep() > step);
+        const int side = std::max(slide->width(), slide->height());
+        QVERIFY(std::abs(slide->zoomStep() - slide->zoom()) * side <= 0.5 + 1e-6);
+    }
+
     void dotTargets_data()
     {
         QTest::addColumn<qint64>("page");
