@@ -19,7 +19,8 @@ SkipIntroButton::SkipIntroButton(PlayerController* controller, std::function<qin
       m_opacity(this, 0.0, [this] {
           setVisible(m_opacity.value() > 0);
           update();
-      })
+      }),
+      m_gap(this, qreal(kGapWithControls), [this] { place(); })
 {
     setObjectName(QStringLiteral("SkipIntroButton"));
     setRingRadius(Radius::control);
@@ -49,6 +50,26 @@ void SkipIntroButton::refresh()
         raise();
     }
     m_opacity.animateTo(shown ? 1 : 0, Motion::hoverMs, Motion::standardCurve());
+}
+
+void SkipIntroButton::placeAt(int right, int bottom, bool controlsVisible, bool animate)
+{
+    m_right = right;
+    m_bottom = bottom;
+    const qreal gap = controlsVisible ? kGapWithControls : kGapWithoutControls;
+    // A hidden button takes its place at once rather than sliding when it appears.
+    if (animate && isVisible())
+        m_gap.animateTo(gap, Motion::hoverMs, Motion::standardCurve());
+    else
+        m_gap.jumpTo(gap);
+    place();
+}
+
+void SkipIntroButton::place()
+{
+    const QSize size = sizeHint();
+    setGeometry(m_right - size.width(), int(std::lround(m_bottom - m_gap.value())) - size.height(), size.width(),
+                size.height());
 }
 
 QSize SkipIntroButton::sizeHint() const
