@@ -49,7 +49,7 @@ void OverlayButton::setIconSwitchMs(int ms)
 
 bool OverlayButton::isSwitchingIcon() const
 {
-    return m_swap && shownIcons().size() > 1;
+    return m_swap && m_swap->progress() < 1;
 }
 
 QList<QPair<Icon, qreal>> OverlayButton::shownIcons() const

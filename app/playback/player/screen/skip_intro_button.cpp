@@ -17,7 +17,8 @@ SkipIntroButton::SkipIntroButton(PlayerController* controller, std::function<qin
                                  std::function<void()> onSkip, QWidget* parent)
     : Pressable(parent), m_controller(controller), m_introEnd(std::move(introEnd)),
       m_opacity(this, 0.0, [this] {
-          setVisible(m_opacity.value() > 0);
+          // Shown, or still fading out: a fade-in starts from 0 and must not hide the button.
+          setVisible(m_shown || m_opacity.value() > 0);
           update();
       }),
       m_gap(this, qreal(kGapWithControls), [this] { place(); })

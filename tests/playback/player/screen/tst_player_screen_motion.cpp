@@ -4,12 +4,14 @@
 // label's tabular digits.
 #include "core/base/launch.h"
 #include "core/base/origin.h"
+#include "core/state/app_state.h"
 #include "kit/motion/cross_fade_group.h"
 #include "kit/tokens/motion_tokens.h"
 #include "playback/player/player_controller.h"
 #include "playback/player/player_engine_overrides.h"
 #include "playback/player/player_overlay_layer.h"
 #include "playback/player/player_screen_state.h"
+#include "playback/player/screen/next_episode_card.h"
 #include "playback/player/screen/overlay_button.h"
 #include "playback/player/screen/player_error_view.h"
 #include "playback/player/screen/player_loading_view.h"
@@ -43,18 +45,22 @@ Title title(bool series)
     t.id = series ? QStringLiteral("s1") : QStringLiteral("f1");
     t.titleEn = QStringLiteral("Title");
     t.kind = series ? MediaType::series : MediaType::movie;
-    Link l;
-    l.id = QStringLiteral("l1");
-    l.label = l.qualityLabel = QStringLiteral("720p");
-    l.url = serviceOrigin() + QStringLiteral("/media/l1.mp4");
-    if (series) {
-        Season season;
-        season.number = 1;
-        season.episodes.append(Episode{1, QStringLiteral("Ep 1"), QString()});
-        t.seasons.append(season);
-        l.season = l.episode = 1;
+    Season season;
+    season.number = 1;
+    for (int e = 1; e <= (series ? 2 : 1); ++e) {
+        Link l;
+        l.id = QStringLiteral("l%1").arg(e);
+        l.label = l.qualityLabel = QStringLiteral("720p");
+        l.url = serviceOrigin() + QStringLiteral("/media/l%1.mp4").arg(e);
+        if (series) {
+            season.episodes.append(Episode{e, QStringLiteral("Ep %1").arg(e), QString()});
+            l.season = 1;
+            l.episode = e;
+        }
+        t.links.append(l);
     }
-    t.links = {l};
+    if (series)
+        t.seasons.append(season);
     return t;
 }
 
@@ -97,9 +103,16 @@ struct Rig
             qWarning("the player did not start");
         return page;
     }
+    // Waits for the phase; connecting stands for both phases of the loading view.
     bool reach(PlayerScreenPage* page, PlayerPhase phase)
     {
-        return QTest::qWaitFor([&] { return page->controller()->phase == phase; }, 10000);
+        const bool reached = QTest::qWaitFor([&] {
+            const PlayerPhase now = page->controller()->phase;
+            return now == phase || (phase == PlayerPhase::connecting && now == PlayerPhase::buffering);
+        }, 10000);
+        if (!reached)
+            qWarning("phase %d instead of %d", int(page->controller()->phase), int(phase));
+        return reached;
     }
     FakeMediaPlayer* media() const { return medias.last(); }
 };
@@ -225,6 +238,41 @@ private Q_SLOTS:
         QCOMPARE(shownIcons(play), QStringList{"pause@100"});
     }
 
+    // The skip-intro button and the next-episode card fade in when their time
+    // comes and are hidden once faded out.
+    void cardsFadeInAndOut_data()
+    {
+        QTest::addColumn<bool>("skipIntro");
+        QTest::addColumn<qint64>("inside");
+        QTest::addColumn<qint64>("outside");
+        QTest::newRow("skip intro") << true << qint64(10000) << qint64(100000);
+        QTest::newRow("next episode") << false << kDuration - 20000 << qint64(100000);
+    }
+    void cardsFadeInAndOut()
+    {
+        QFETCH(bool, skipIntro);
+        QFETCH(qint64, inside);
+        QFETCH(qint64, outside);
+        Rig rig(1);
+        PlayerScreenPage* page = rig.open(true);
+        QVERIFY(rig.reach(page, PlayerPhase::playing));
+        QWidget* card = skipIntro ? static_cast<QWidget*>(page->skipIntroButton())
+                                  : static_cast<QWidget*>(page->nextEpisodeCard());
+        QVERIFY(!card->isVisible());
+        rig.media()->emitPosition(inside);
+        rig.win.advance(140);
+        QVERIFY(card->isVisible());
+        rig.win.advance(200);
+        QVERIFY(card->isVisible());
+        QVERIFY(!card->testAttribute(Qt::WA_TransparentForMouseEvents));
+        rig.media()->emitPosition(outside);
+        rig.win.advance(140);
+        QVERIFY(card->isVisible()); // still fading out
+        QVERIFY(card->testAttribute(Qt::WA_TransparentForMouseEvents));
+        rig.win.advance(200);
+        QVERIFY(!card->isVisible());
+    }
+
     // The skip-intro button sits 130 px above the bottom while the controls
     // show and 40 px while they are hidden, moving over 280 ms.
     void skipIntroRisesWithTheControls()
@@ -243,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(!page->controlsVisible());
         rig.win.advance(140);
         const qreal midGap = 130 - 90 * Motion::standardCurve().valueForProgress(0.5);
-        QVERIFY(qAbs(skip->bottomGap() - midGap) < 4);
+        QVERIFY2(qAbs(skip->bottomGap() - midGap) < 4, qPrintable(QString::number(skip->bottomGap())));
         QCOMPARE(skip->geometry().bottom() + 1, bottom - int(std::lround(skip->bottomGap())));
         rig.win.advance(150);
         QCOMPARE(skip->geometry().bottom() + 1, bottom - SkipIntroButton::kGapWithoutControls);
