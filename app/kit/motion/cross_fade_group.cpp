@@ -5,6 +5,18 @@
 #include <QApplication>
 #include <QWidget>
 
+namespace {
+// The curve turned about its centre: a view fading out along it loses its
+// opacity as fast as the incoming one gains it along the original.
+QEasingCurve turnedAbout(const QEasingCurve& curve)
+{
+    const QList<QPointF> points = curve.toCubicSpline();
+    if (curve.type() != QEasingCurve::BezierSpline || points.size() != 3)
+        return curve;
+    return Motion::cubic(1 - points[1].x(), 1 - points[1].y(), 1 - points[0].x(), 1 - points[0].y());
+}
+} // namespace
+
 CrossFadeGroup::CrossFadeGroup(QObject* owner, int durationMs, const QEasingCurve& curve)
     : QObject(owner), m_curve(curve), m_durationMs(durationMs)
 {
@@ -15,6 +27,7 @@ void CrossFadeGroup::add(QWidget* view)
     // The clock belongs to its view: it rests while the view is hidden and goes with it.
     auto* clock = new AnimationClock(view, m_durationMs);
     clock->setCurve(m_curve);
+    clock->setReverseCurve(turnedAbout(m_curve));
     m_entries.push_back(Entry{view, clock});
     view->hide();
     connect(clock, &AnimationClock::valueChanged, this, [this, clock] {

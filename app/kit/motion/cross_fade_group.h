@@ -1,7 +1,8 @@
 #pragma once
 // Sibling views of which at most one is shown, switched by a cross-fade: the
-// chosen view fades in while the one that was shown fades out, both along
-// the same curve. The first choice shows at once. A view takes the pointer
+// chosen view fades in along the curve while the one that was shown fades
+// out as its mirror image (opacity 1 - curve(elapsed share)), so the two
+// trade places at the same pace. The first choice shows at once. A view takes the pointer
 // only while it is the chosen one and is hidden once faded out.
 #include "kit/motion/animation.h"
 

@@ -136,8 +136,8 @@ class TestPlayerScreenMotion : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // The phase view switches over 520 ms: the new view fades in while the
-    // old one fades out along the same curve, then the old one is hidden.
+    // The phase view switches over 520 ms: the new view fades in along the
+    // entrance curve while the old one fades out as fast, then is hidden.
     void phaseViewsCrossFade_data()
     {
         QTest::addColumn<QString>("from");
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QWidget* outgoing = viewOf(from);
         QCOMPARE(views->current(), incoming);
 
-        // A quarter of the way: the new view at the curve's quarter, the old one three quarters back.
+        // A quarter of the way: the new view at the curve's quarter, the old one at its mirror image.
         rig.win.advance(130);
         if (incoming) {
             QVERIFY(incoming->isVisible());
@@ -193,7 +193,7 @@ private Q_SLOTS:
         }
         if (outgoing) {
             QVERIFY(outgoing->isVisible());
-            QVERIFY(qAbs(views->opacityOf(outgoing) - curved(0.75)) < 0.03);
+            QVERIFY(qAbs(views->opacityOf(outgoing) - (1 - curved(0.25))) < 0.03);
             // On its way out it takes no clicks.
             QVERIFY(outgoing->testAttribute(Qt::WA_TransparentForMouseEvents));
         }
