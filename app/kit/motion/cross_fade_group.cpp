@@ -5,44 +5,25 @@
 #include <QApplication>
 #include <QWidget>
 
-namespace {
-// The curve turned about its centre: a view fading out along it loses its
-// opacity as fast as the incoming one gains it along the original.
-QEasingCurve turnedAbout(const QEasingCurve& curve)
-{
-    const QList<QPointF> points = curve.toCubicSpline();
-    if (curve.type() != QEasingCurve::BezierSpline || points.size() != 3)
-        return curve;
-    return Motion::cubic(1 - points[1].x(), 1 - points[1].y(), 1 - points[0].x(), 1 - points[0].y());
-}
-} // namespace
-
 CrossFadeGroup::CrossFadeGroup(QObject* owner, int durationMs, const QEasingCurve& curve)
     : QObject(owner), m_curve(curve), m_durationMs(durationMs)
 {
 }
 
+CrossFadeGroup::~CrossFadeGroup() = default;
+
 void CrossFadeGroup::add(QWidget* view)
 {
     // The clock belongs to its view: it rests while the view is hidden and goes with it.
-    auto* clock = new AnimationClock(view, m_durationMs);
-    clock->setCurve(m_curve);
-    clock->setReverseCurve(turnedAbout(m_curve));
-    m_entries.push_back(Entry{view, clock});
-    view->hide();
-    connect(clock, &AnimationClock::valueChanged, this, [this, clock] {
+    auto opacity = std::make_unique<Animated<qreal>>(view, 0.0);
+    QPointer<QWidget> guard(view);
+    connect(opacity->clock(), &AnimationClock::valueChanged, this, [this, guard] {
         for (const Entry& e : m_entries)
-            if (e.clock == clock)
+            if (guard && e.view == guard)
                 apply(e);
     });
-}
-
-void CrossFadeGroup::setDurationMs(int ms)
-{
-    m_durationMs = ms;
-    for (const Entry& e : m_entries)
-        if (e.view)
-            e.clock->setDuration(ms);
+    view->hide();
+    m_entries.push_back(Entry{view, std::move(opacity)});
 }
 
 void CrossFadeGroup::show(QWidget* view, bool animate)
@@ -62,32 +43,26 @@ void CrossFadeGroup::show(QWidget* view, bool animate)
             QApplication::focusWidget()->clearFocus();
         if (chosen)
             e.view->show();
-        if (!fade) {
-            e.clock->setValue(chosen ? 1 : 0);
-            apply(e);
-        } else if (chosen) {
-            e.clock->forward();
-        } else if (e.clock->value() > 0) {
-            e.clock->reverse();
-        } else {
-            e.clock->stop(); // chosen a moment ago and not yet faded in at all
-            apply(e);
-        }
+        if (fade && (chosen || (!e.view->isHidden() && e.opacity->value() > 0)))
+            e.opacity->animateTo(chosen ? 1 : 0, m_durationMs, m_curve);
+        else
+            e.opacity->jumpTo(chosen ? 1 : 0);
+        apply(e);
     }
 }
 
 qreal CrossFadeGroup::opacityOf(const QWidget* view) const
 {
     for (const Entry& e : m_entries)
-        if (e.view == view)
-            return e.view->isHidden() ? 0 : e.clock->curvedValue();
+        if (e.view && e.view == view)
+            return e.view->isHidden() ? 0 : e.opacity->value();
     return 0;
 }
 
 bool CrossFadeGroup::isSwitching() const
 {
     for (const Entry& e : m_entries)
-        if (e.view && e.clock->isRunning())
+        if (e.view && e.opacity->isAnimating())
             return true;
     return false;
 }
@@ -96,20 +71,18 @@ void CrossFadeGroup::apply(const Entry& e)
 {
     if (!e.view)
         return;
-    const qreal v = e.clock->curvedValue();
-    if (v <= 0) {
+    const qreal v = e.opacity->value();
+    const bool chosen = e.view == m_current;
+    if (v <= 0 && !chosen)
         e.view->hide();
+    if (v <= 0 || v >= 1) {
         if (auto* effect = qobject_cast<DecorationEffect*>(e.view->graphicsEffect())) {
-            effect->setOpacity(1);
-            dropDecorationIfIdle(e.view);
+            effect->setOpacity(v >= 1 ? 1 : 0);
+            if (v >= 1)
+                dropDecorationIfIdle(e.view);
         }
-        return;
-    }
-    if (v >= 1) {
-        if (auto* effect = qobject_cast<DecorationEffect*>(e.view->graphicsEffect())) {
-            effect->setOpacity(1);
-            dropDecorationIfIdle(e.view);
-        }
+        if (v <= 0 && chosen)
+            decorationOf(e.view)->setOpacity(0); // chosen, its fade about to start
         return;
     }
     decorationOf(e.view)->setOpacity(v);
