@@ -89,9 +89,10 @@ QV_GALLERY_SCENE("collection", [](SceneArgs args) -> QCoro::Task<std::unique_ptr
     co_return holder;
 });
 
-// browse --origin URL --tab home|series|films [--scroll PX] [--wait-ms N]:
+// browse --origin URL --tab home|series|films [--scroll PX] [--wait-ms N] [--hero-next]:
 // the tab's page with its hero and rows; --wait-ms lets the page run N ms
-// once its loads have ended (the hero's timer and the pictures move on).
+// once its loads have ended (the hero's timer and the pictures move on);
+// --hero-next moves the hero one slide on first.
 QV_GALLERY_SCENE("browse", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     std::unique_ptr<QWidget> holder;
     HomeShell* shell = co_await shownShell(args, holder);
@@ -116,6 +117,8 @@ QV_GALLERY_SCENE("browse", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
         co_await Gallery::settle(100);
     }
     co_await Gallery::waitForPictures(holder.get(), 4000, Gallery::appImagePictures);
+    if (args.flag(QStringLiteral("hero-next")) && page->hero())
+        page->hero()->moveBy(1); // with --wait-ms: a frame of the slide switch
     co_await Gallery::settle(args.intValue(QStringLiteral("wait-ms"), 0));
     co_return holder;
 });

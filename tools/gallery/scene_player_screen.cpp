@@ -3,7 +3,9 @@
 // and the side panels can be looked at offscreen:
 //   player-overlay [--series] [--panel subtitles|settings|sources|episodes|party]
 //                  [--locked] [--hide-controls] [--position SECONDS] [--rate R]
-//                  [--phase loading|error]
+//                  [--phase loading|error] [--pause] [--after-ms N]
+// (--pause pauses playback last; --after-ms N grabs N ms after the options
+// instead of 700, catching a switch or fade midway)
 // "player" plays a title of the service through openPlayer for N seconds of
 // real playback (an X display with OpenGL: QT_QPA_PLATFORM=xcb under xvfb-run):
 //   player --origin URL --id ID [--season S --episode E] --play-seconds N
@@ -195,7 +197,10 @@ QCoro::Task<> applyScreenOptions(PlayerScreenPage* page, const SceneArgs& args)
         page->toggleControls();
     else
         page->showControls();
-    co_await Gallery::settle(700);
+    if (args.flag(QStringLiteral("pause")) && c->playing)
+        c->togglePlay();
+    // --after-ms: a shorter wait catches the motion midway.
+    co_await Gallery::settle(args.intValue(QStringLiteral("after-ms"), 700));
 }
 } // namespace
 

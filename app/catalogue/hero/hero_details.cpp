@@ -5,6 +5,7 @@
 #include "kit/controls/secondary_button.h"
 #include "kit/lists/wrap_layout.h"
 #include "kit/media/title_name.h"
+#include "kit/motion/animated_size_box.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/paint/brand_mark.h"
 #include "kit/paint/icon.h"
@@ -55,9 +56,8 @@ HeroDetails::HeroDetails(const Title& slide, const std::optional<Title>& detaile
     m_column->addSpacing(14);
     m_column->addWidget(new TitleName(slide, layout.nameSize, Qt::AlignLeading, 3, this));
 
-    m_extraSlot = new QWidget(this);
-    m_extraLayout = new QVBoxLayout(m_extraSlot);
-    m_extraLayout->setContentsMargins(0, 0, 0, 0);
+    // The facts and synopsis push the name up as they arrive, anchored at the top.
+    m_extraSlot = new AnimatedSizeBox(HeroMeasure::kResizeMs, Motion::standardCurve(), this);
     m_column->addWidget(m_extraSlot);
     m_column->addSpacing(26);
     buildExtra();
@@ -109,7 +109,7 @@ void HeroDetails::buildExtra()
         column->addWidget(overview);
     }
     m_extra = new FadeSlideIn(block, 0, 0, HeroMeasure::kExtraFadeMs);
-    m_extraLayout->addWidget(m_extra);
+    m_extraSlot->setChild(m_extra);
 }
 
 void HeroDetails::buildButtons()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class AnimatedSizeBox;
 class FadeSlideIn;
 class IconLabelButton;
 class SecondaryButton;
@@ -38,6 +39,9 @@ public:
     // Takes newly cached details and the my-list flag in place.
     void setDetails(const std::optional<Title>& detailed, bool inMyList);
     bool showsExtra() const { return m_extra != nullptr; }
+    // The box of the facts and synopsis (its height follows them over 280 ms) and their entrance.
+    AnimatedSizeBox* extraBox() const { return m_extraSlot; }
+    FadeSlideIn* extraEntrance() const { return m_extra; }
     // The genre names and the synopsis shown (empty while hidden).
     QString genresText() const { return m_genres; }
     QString overviewText() const { return m_overview; }
@@ -55,8 +59,7 @@ private:
     qreal m_windowWidth;
     HeroActions m_actions;
     QVBoxLayout* m_column;
-    QWidget* m_extraSlot;
-    QVBoxLayout* m_extraLayout;
+    AnimatedSizeBox* m_extraSlot;
     FadeSlideIn* m_extra = nullptr;
     QWidget* m_buttons = nullptr;
     SecondaryButton* m_myListButton = nullptr;

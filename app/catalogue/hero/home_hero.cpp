@@ -11,6 +11,7 @@
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
 #include "kit/motion/animation.h"
+#include "kit/motion/fade_out_ghost.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/paint/decoration_effect.h"
 #include "kit/tokens/tokens.h"
@@ -197,6 +198,8 @@ void HomeHero::clearStage()
     delete m_dots;
     delete m_previous;
     delete m_next;
+    delete m_detailsGhost;
+    delete m_posterGhost;
     m_pager = nullptr;
     m_shades = nullptr;
     m_detailsBox = nullptr;
@@ -311,6 +314,8 @@ void HomeHero::showSlide(bool animate)
 
     // The details and the poster switch with the slide, keyed by its id.
     if (!m_details || m_details->titleId() != slide.id || !animate) {
+        if (animate)
+            leaveOldSlide();
         delete m_detailsEntry;
         const Title shownSlide = slide;
         m_details = new HeroDetails(shownSlide, cachedOf(shownSlide), inMyList(shownSlide), m_layout,
@@ -332,6 +337,26 @@ void HomeHero::showSlide(bool animate)
         entry->show();
     }
     placeChildren();
+}
+
+void HomeHero::leaveOldSlide()
+{
+    // The old details and poster fade out where they stood while the new ones come in.
+    delete m_detailsGhost;
+    delete m_posterGhost;
+    auto* detailsEntry = qobject_cast<FadeSlideIn*>(m_detailsEntry);
+    if (m_details && detailsEntry && m_details->isVisible()) {
+        m_detailsGhost = new FadeOutGhost(m_details, this, HeroMeasure::kSwitchMs, Motion::easeIn(),
+                                          detailsEntry->progress());
+        m_detailsGhost->setOuterOpacity(m_detailsOpacity);
+        m_detailsGhost->stackUnder(m_detailsBox);
+    }
+    auto* posterEntry = m_poster ? qobject_cast<FadeSlideIn*>(m_poster->parentWidget()) : nullptr;
+    if (posterEntry && m_poster->isVisible()) {
+        m_posterGhost = new FadeOutGhost(m_poster, this, HeroMeasure::kSwitchMs, Motion::easeIn(),
+                                         posterEntry->progress());
+        m_posterGhost->stackUnder(m_posterEntry);
+    }
 }
 
 void HomeHero::placeChildren()
@@ -465,6 +490,8 @@ void HomeHero::applyScrollLooks()
                 if (auto* s = qobject_cast<HeroSlide*>(page))
                     s->setParallax(parallax);
     }
+    if (m_detailsGhost)
+        m_detailsGhost->setOuterOpacity(opacity);
     if (!qFuzzyCompare(opacity + 1, m_detailsOpacity + 1) && m_detailsBox) {
         m_detailsOpacity = opacity;
         if (opacity >= 1) {

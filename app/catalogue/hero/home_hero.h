@@ -9,6 +9,7 @@
 #include "catalogue/hero/hero_layout.h"
 #include "core/models/title.h"
 #include "kit/media/poster_hero.h"
+#include "kit/motion/fade_out_ghost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,6 +64,9 @@ public:
     HeroSlide* currentSlideView() const;
     QWidget* detailsBox() const { return m_detailsBox; }
     qreal detailsOpacity() const { return m_detailsOpacity; }
+    // The pictures of the previous slide's details and poster while they fade out (none otherwise).
+    FadeOutGhost* leavingDetails() const { return m_detailsGhost; }
+    FadeOutGhost* leavingPoster() const { return m_posterGhost; }
     qreal parallax() const { return m_parallax; }
     // The titles whose details the hero asked for, in order.
     const QStringList& prefetched() const { return m_prefetched; }
@@ -92,6 +96,7 @@ private:
     QWidget* buildPage(qint64 page);
     void pageChanged(qint64 page);
     void showSlide(bool animate);
+    void leaveOldSlide();
     void placeChildren();
     void prefetch();
     void scrolled();
@@ -120,6 +125,8 @@ private:
     HeroDetails* m_details = nullptr;
     QWidget* m_posterEntry = nullptr;
     PosterFrame* m_poster = nullptr;
+    QPointer<FadeOutGhost> m_detailsGhost;
+    QPointer<FadeOutGhost> m_posterGhost;
     HeroDots* m_dots = nullptr;
     HeroArrow* m_previous = nullptr;
     HeroArrow* m_next = nullptr;

@@ -23,6 +23,11 @@ void IconSwap::set(const Icon& icon)
     m_clock->forward(0);
 }
 
+qreal IconSwap::progress() const
+{
+    return m_clock->value();
+}
+
 void IconSwap::paint(QPainter& painter, const std::function<void(const Icon& icon, qreal share)>& place) const
 {
     const qreal t = m_clock->value();

@@ -17,6 +17,9 @@ public:
     explicit IconSwap(QWidget* owner, const Icon& icon);
 
     const Icon& icon() const { return m_icon; }
+    // The icon going out while a swap runs, and the swap's progress (1 at rest).
+    const Icon& previous() const { return m_previous; }
+    qreal progress() const;
     // Starts a swap to `icon`; nothing when it is the one shown.
     void set(const Icon& icon);
 

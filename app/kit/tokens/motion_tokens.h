@@ -47,4 +47,6 @@ const QEasingCurve& emphasizedAccelerate();
 // Ease-out Cubic(0, 0, 0.58, 1) and ease-in-out Cubic(0.42, 0, 0.58, 1).
 const QEasingCurve& easeOut();
 const QEasingCurve& easeInOut();
+// Ease-in Cubic(0.42, 0, 1, 1): content leaving while the next one enters.
+const QEasingCurve& easeIn();
 } // namespace Motion

@@ -277,4 +277,10 @@ const QEasingCurve& easeInOut()
     static const QEasingCurve c = cubic(0.42, 0, 0.58, 1);
     return c;
 }
+
+const QEasingCurve& easeIn()
+{
+    static const QEasingCurve c = cubic(0.42, 0, 1, 1);
+    return c;
+}
 } // namespace Motion

@@ -19,7 +19,8 @@ NextEpisodeCard::NextEpisodeCard(PlayerController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_opacity(this, 0.0, [this] {
           auto* effect = static_cast<QGraphicsOpacityEffect*>(graphicsEffect());
           effect->setOpacity(m_opacity.value());
-          setVisible(m_opacity.value() > 0);
+          // Shown, or still fading out: a fade-in starts from 0 and must not hide the card.
+          setVisible(m_shown || m_opacity.value() > 0);
       })
 {
     setObjectName(QStringLiteral("NextEpisodeCard"));

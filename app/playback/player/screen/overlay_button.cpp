@@ -1,5 +1,6 @@
 #include "playback/player/screen/overlay_button.h"
 
+#include "kit/controls/icon_swap.h"
 #include "kit/text/text_block.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
@@ -28,12 +29,40 @@ OverlayButton::OverlayButton(const Icon& icon, const QString& tooltip, std::func
     setOnTap(std::move(onTap));
 }
 
+OverlayButton::~OverlayButton() = default;
+
 void OverlayButton::setIcon(const Icon& icon)
 {
     if (icon == m_icon)
         return;
     m_icon = icon;
+    if (m_swap)
+        m_swap->set(icon);
     update();
+}
+
+void OverlayButton::setIconSwitchMs(int ms)
+{
+    m_swap = ms > 0 ? std::make_unique<IconSwap>(this, m_icon, ms) : nullptr;
+    update();
+}
+
+bool OverlayButton::isSwitchingIcon() const
+{
+    return m_swap && m_swap->progress() < 1;
+}
+
+QList<QPair<Icon, qreal>> OverlayButton::shownIcons() const
+{
+    if (!m_swap)
+        return {{m_icon, 1.0}};
+    const qreal t = m_swap->progress();
+    QList<QPair<Icon, qreal>> out;
+    if (t < 1 && !m_swap->previous().isNull())
+        out.append({m_swap->previous(), 1 - t});
+    if (t > 0)
+        out.append({m_icon, t});
+    return out;
 }
 
 void OverlayButton::setContent(QWidget* content)
@@ -109,7 +138,11 @@ void OverlayButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = m_active ? Palette::brandRed : Palette::white;
-    if (!m_content)
+    if (!m_content && m_swap)
+        m_swap->paint(painter, [&](const Icon& icon, qreal) {
+            paintIcon(painter, iconBox(), icon, m_iconSize, color, layoutDirection());
+        });
+    else if (!m_content)
         paintIcon(painter, iconBox(), m_icon, m_iconSize, color, layoutDirection());
     if (m_hasCaption) {
         const QRectF box(0, iconBox().bottom() + kCaptionGap, width(), m_caption.lineHeight());

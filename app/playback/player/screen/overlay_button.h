@@ -6,7 +6,12 @@
 #include "kit/paint/icon.h"
 #include "kit/text/text_block.h"
 
+#include <QList>
+#include <QPair>
+#include <memory>
 #include <optional>
+
+class IconSwap;
 
 class OverlayButton : public Pressable
 {
@@ -14,8 +19,14 @@ class OverlayButton : public Pressable
 public:
     OverlayButton(const Icon& icon, const QString& tooltip, std::function<void()> onTap, qreal iconSize,
                   QWidget* parent = nullptr);
+    ~OverlayButton() override;
 
+    // Changes the icon; with an icon switch set (setIconSwitchMs) the new one cross-fades in.
     void setIcon(const Icon& icon);
+    void setIconSwitchMs(int ms);
+    bool isSwitchingIcon() const;
+    // The icons drawn now with their opacities: the outgoing one (while a switch runs) first.
+    QList<QPair<Icon, qreal>> shownIcons() const;
     const Icon& icon() const { return m_icon; }
     // A view drawn in place of the icon (owned), iconSize square.
     void setContent(QWidget* content);
@@ -38,6 +49,7 @@ private:
     QRectF iconBox() const;
 
     Icon m_icon;
+    std::unique_ptr<IconSwap> m_swap;
     QString m_tooltip;
     qreal m_iconSize;
     bool m_active = false;

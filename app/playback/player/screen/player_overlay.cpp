@@ -3,6 +3,7 @@
 #include "core/base/digits.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
+#include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
 #include "playback/player/player_controller.h"
 #include "playback/player/screen/overlay_button.h"
@@ -112,6 +113,9 @@ PlayerOverlay::PlayerOverlay(PlayerController* controller, PlayerOverlayActions 
             m_actions.toggleFullScreen();
     });
     refresh();
+    // From here on the play/pause icon switches over 160 ms.
+    for (OverlayButton* b : {m_centrePlay, m_barPlay})
+        b->setIconSwitchMs(Motion::quickFadeMs);
 }
 
 OverlayButton* PlayerOverlay::barButton(const QString& icon, const QString& tooltip, std::function<void()> onTap)

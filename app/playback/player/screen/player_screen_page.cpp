@@ -7,6 +7,7 @@
 #include "kit/controls/spinner.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
+#include "kit/motion/cross_fade_group.h"
 #include "kit/tokens/tokens.h"
 #include "playback/mpv/mpv_media_player.h"
 #include "playback/mpv/mpv_video_view.h"
@@ -260,6 +261,9 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     };
     errorActions.back = [this] { closePage(); };
     m_error = new PlayerErrorView(std::move(errorActions), this);
+    m_phaseViews = new CrossFadeGroup(this, Motion::entranceMs, Motion::emphasizedDecelerate());
+    m_phaseViews->add(m_loading);
+    m_phaseViews->add(m_error);
     m_host = new SidePanelHost(c, this);
     m_lockLayer = new LockLayer(
         [this] {
@@ -352,13 +356,14 @@ void PlayerScreenPage::rebuild()
     m_nextCard->refresh();
     m_skipIntro->refresh();
 
+    // The phase view cross-fades; one on its way out keeps what it showed.
     const bool loading = c->phase == PlayerPhase::connecting || c->phase == PlayerPhase::buffering;
-    m_loading->setVisible(loading);
     if (loading)
         m_loading->refresh(*c);
-    m_error->setVisible(c->phase == PlayerPhase::error);
     if (c->phase == PlayerPhase::error)
         m_error->refresh(*c);
+    m_phaseViews->show(loading ? static_cast<QWidget*>(m_loading)
+                               : c->phase == PlayerPhase::error ? static_cast<QWidget*>(m_error) : nullptr);
     m_host->setCompact(isCompact());
     m_host->setDockedTop(dockedPanelTop(size(), safeAreaInsetsOf(this).top(), c->panel, isCompact()));
     m_host->refresh();
@@ -401,10 +406,7 @@ void PlayerScreenPage::place()
                           : m_nextCard->sizeHint().height();
     m_nextCard->setGeometry(right - NextEpisodeCard::kWidth, area.bottom() + 1 - 130 - insets.bottom() - cardH,
                             NextEpisodeCard::kWidth, cardH);
-    const QSize skip = m_skipIntro->sizeHint();
-    const int skipBottom = m_controlsVisible ? 130 : 40;
-    m_skipIntro->setGeometry(right - skip.width(), area.bottom() + 1 - skipBottom - insets.bottom() - skip.height(),
-                             skip.width(), skip.height());
+    m_skipIntro->placeAt(right, area.bottom() + 1 - insets.bottom(), m_controlsVisible);
     m_host->setGeometry(rect());
     m_lockLayer->setGeometry(rect());
     // The stacking order of the layers.
@@ -521,6 +523,8 @@ void PlayerScreenPage::turnBlack()
 {
     teardown();
     m_black = true;
+    if (m_phaseViews)
+        m_phaseViews->show(nullptr, false);
     for (QObject* child : children())
         if (auto* w = qobject_cast<QWidget*>(child))
             w->hide();

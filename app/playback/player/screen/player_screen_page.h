@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class CrossFadeGroup;
 class DisplayAwake;
 class LockLayer;
 class MpvVideoView;
@@ -70,6 +71,8 @@ public:
     PlayerOverlay* overlay() const { return m_overlay; }
     PlayerLoadingView* loadingView() const { return m_loading; }
     PlayerErrorView* errorView() const { return m_error; }
+    // The loading and error views, cross-fading as the phase changes.
+    CrossFadeGroup* phaseViews() const { return m_phaseViews; }
     NextEpisodeCard* nextEpisodeCard() const { return m_nextCard; }
     SkipIntroButton* skipIntroButton() const { return m_skipIntro; }
     SidePanelHost* panelHost() const { return m_host; }
@@ -114,6 +117,7 @@ private:
     SkipIntroButton* m_skipIntro = nullptr;
     PlayerLoadingView* m_loading = nullptr;
     PlayerErrorView* m_error = nullptr;
+    CrossFadeGroup* m_phaseViews = nullptr;
     SidePanelHost* m_host = nullptr;
     LockLayer* m_lockLayer = nullptr;
     DisplayAwake* m_awake = nullptr;

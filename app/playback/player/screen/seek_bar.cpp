@@ -17,11 +17,7 @@ SeekBar::SeekBar(PlayerController* controller, std::function<void()> onInteracti
     setLayoutDirection(Qt::LeftToRight);
     setMouseTracking(true);
     setFixedHeight(kHeight);
-    TextStyle style = textStyle(14, 500, Palette::white);
-    m_label.setStyle(style);
-    m_label.setMaxLines(1);
-    m_label.setAlign(TextAlign::right);
-    m_label.setDirection(Qt::LeftToRight);
+    m_label.setStyle(textStyle(14, 500, Palette::white));
     if (m_controller) {
         connect(m_controller->positionNotifier, &DurationNotifier::changed, this, [this] { update(); });
         connect(m_controller->bufferNotifier, &DurationNotifier::changed, this, [this] { update(); });
@@ -147,5 +143,5 @@ void SeekBar::paintEvent(QPaintEvent*)
     painter.setBrush(Palette::brandRed);
     painter.drawEllipse(centre, thumb / 2, thumb / 2);
     m_label.setText(remainingText());
-    m_label.paint(painter, QRectF(w, (height() - m_label.lineHeight()) / 2, kLabelWidth, m_label.lineHeight()));
+    m_label.paint(painter, QRectF(w, 0, kLabelWidth, height()), Qt::AlignRight);
 }

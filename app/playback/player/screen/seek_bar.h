@@ -5,7 +5,7 @@
 // drag and every move of it seek at once; only this bar repaints when the
 // position moves.
 #include "kit/motion/animation.h"
-#include "kit/text/text_block.h"
+#include "kit/text/tabular_text.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +35,7 @@ public:
     // "-" and the clock text of the time left.
     QString remainingText() const;
     int paintCount() const { return m_paints; }
+    const TabularText& timeLabel() const { return m_label; }
 
     QSize sizeHint() const override { return QSize(320, kHeight); }
 
@@ -55,6 +56,6 @@ private:
     bool m_hovered = false;
     bool m_pressed = false;
     Animated<qreal> m_active; // 0 resting, 1 active
-    TextBlock m_label;
+    TabularText m_label; // the time left, in tabular digits
     int m_paints = 0;
 };

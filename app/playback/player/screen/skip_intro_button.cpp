@@ -17,9 +17,11 @@ SkipIntroButton::SkipIntroButton(PlayerController* controller, std::function<qin
                                  std::function<void()> onSkip, QWidget* parent)
     : Pressable(parent), m_controller(controller), m_introEnd(std::move(introEnd)),
       m_opacity(this, 0.0, [this] {
-          setVisible(m_opacity.value() > 0);
+          // Shown, or still fading out: a fade-in starts from 0 and must not hide the button.
+          setVisible(m_shown || m_opacity.value() > 0);
           update();
-      })
+      }),
+      m_gap(this, qreal(kGapWithControls), [this] { place(); })
 {
     setObjectName(QStringLiteral("SkipIntroButton"));
     setRingRadius(Radius::control);
@@ -49,6 +51,26 @@ void SkipIntroButton::refresh()
         raise();
     }
     m_opacity.animateTo(shown ? 1 : 0, Motion::hoverMs, Motion::standardCurve());
+}
+
+void SkipIntroButton::placeAt(int right, int bottom, bool controlsVisible, bool animate)
+{
+    m_right = right;
+    m_bottom = bottom;
+    const qreal gap = controlsVisible ? kGapWithControls : kGapWithoutControls;
+    // A hidden button takes its place at once rather than sliding when it appears.
+    if (animate && isVisible())
+        m_gap.animateTo(gap, Motion::hoverMs, Motion::standardCurve());
+    else
+        m_gap.jumpTo(gap);
+    place();
+}
+
+void SkipIntroButton::place()
+{
+    const QSize size = sizeHint();
+    setGeometry(m_right - size.width(), int(std::lround(m_bottom - m_gap.value())) - size.height(), size.width(),
+                size.height());
 }
 
 QSize SkipIntroButton::sizeHint() const

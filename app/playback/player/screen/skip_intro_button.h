@@ -1,6 +1,7 @@
 #pragma once
 // The outlined "skip the intro" action of a series, shown from 3 s into the
-// episode until 3 s before the intro's end; it follows the position itself.
+// episode until 3 s before the intro's end; it follows the position itself,
+// and rises above the controls while they show.
 #include "kit/controls/pressable.h"
 #include "kit/motion/animation.h"
 #include "kit/text/text_block.h"
@@ -20,6 +21,15 @@ public:
 
     void refresh();
     bool isShown() const { return m_shown; }
+
+    // Where the button sits: its right edge at `right`, its bottom `gap` above
+    // `bottom`; the gap is 130 while the controls show and 40 otherwise, and
+    // moves between the two over 280 ms when `animate`.
+    void placeAt(int right, int bottom, bool controlsVisible, bool animate = true);
+    // The gap between the button and `bottom` now.
+    qreal bottomGap() const { return m_gap.value(); }
+    static constexpr int kGapWithControls = 130;
+    static constexpr int kGapWithoutControls = 40;
     QSize sizeHint() const override;
 
 protected:
@@ -28,7 +38,12 @@ protected:
 private:
     QPointer<PlayerController> m_controller;
     std::function<qint64()> m_introEnd;
+    void place();
+
     bool m_shown = false;
     Animated<qreal> m_opacity;
+    Animated<qreal> m_gap;
+    int m_right = 0;
+    int m_bottom = 0;
     TextBlock m_label;
 };

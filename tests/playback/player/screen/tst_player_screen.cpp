@@ -159,7 +159,8 @@ private Q_SLOTS:
         // Pointer movement on a wide window shows them again.
         QTest::mouseMove(page, QPoint(300, 300));
         QTRY_VERIFY(page->controlsVisible());
-        // Paused never hides.
+        // Paused never hides (the opening's nudges to play may still be running: they find no stream that starts).
+        rig.media()->playStarts = false;
         rig.media()->emitPlaying(false);
         QVERIFY(!page->isHideTimerActive());
         QTest::qWait(80);
