@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     registerAdminRoutes(router);
     registerAdminTitleRoutes(router);
     registerSourceRoutes(router);
+    registerSubtitleRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;

@@ -55,6 +55,8 @@ void registerAdminRoutes(Router& r);
 void registerAdminTitleRoutes(Router& r);
 // The crawler's sources, runs, domains, jobs, sealing and the audit log.
 void registerSourceRoutes(Router& r);
+// The subtitle search and its files (routes_subtitles.cpp).
+void registerSubtitleRoutes(Router& r);
 // After a staff write under /api/v1/admin that succeeded: its audit entry.
 void auditStaffWrite(const httplib::Request& req, const httplib::Response& res, ServiceState& st);
 // Last: every other path under /api/v1/admin answers 401/403 to non-staff
