@@ -6,6 +6,8 @@
 #include "router.h"
 #include "service_state.h"
 
+#include <QString>
+
 #include <string>
 
 namespace {

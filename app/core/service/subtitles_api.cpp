@@ -2,10 +2,10 @@
 
 #include "core/base/api_error.h"
 #include "core/base/origin.h"
-#include "core/base/reply_wait.h"
 #include "core/service/api_client.h"
 
 #include <QNetworkAccessManager>
+#include <QCoro/QCoroSignal>
 #include <QNetworkReply>
 #include <QStringDecoder>
 #include <QTimer>
@@ -13,6 +13,7 @@
 
 namespace {
 int g_downloadLimitMs = 40000;
+constexpr qint64 kDownloadBodyLimit = 64LL * 1024 * 1024;
 
 QString downloadFailedText()
 {
@@ -98,15 +99,14 @@ QCoro::Task<QByteArray> downloadSubtitle(ApiClient* api, qint64 fileId)
         reply->abort();
     });
     timer->start(g_downloadLimitMs);
-    QByteArray body;
-    for (;;) {
-        body += reply->readAll();
-        if (reply->isFinished())
-            break;
-        ReplyWait more(reply, ReplyWait::Data);
-        co_await more;
-    }
-    body += reply->readAll();
+    // A subtitle file is small: a body past the limit is no subtitle file.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() > kDownloadBodyLimit)
+            reply->abort();
+    });
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    const QByteArray body = reply->readAll();
     timer->stop();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool transferFailed = reply->error() != QNetworkReply::NoError &&

@@ -3,6 +3,8 @@
 #include "playback/player/screen/player_screen_page.h"
 
 #include "core/chrome/window_full_screen.h"
+#include "core/state/app_state.h"
+#include "kit/controls/spinner.h"
 #include "kit/layers/navigator.h"
 #include "playback/player/player_controller.h"
 #include "playback/player/player_screen_state.h"

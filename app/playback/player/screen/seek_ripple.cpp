@@ -22,14 +22,14 @@ SeekRipple::SeekRipple(QWidget* parent) : QWidget(parent), m_clock(new Animation
 
 qreal SeekRipple::scaleAt(qreal t)
 {
-    static const QEasingCurve e = cubic(0, 0, 0.58, 1);
+    static const QEasingCurve e = Motion::cubic(0, 0, 0.58, 1);
     return 0.8 + 0.2 * e.valueForProgress(std::min<qreal>(1, 3 * t));
 }
 
 qreal SeekRipple::opacityAt(qreal t)
 {
-    static const QEasingCurve e = cubic(0, 0, 0.58, 1);
-    static const QEasingCurve g = cubic(0.42, 0, 1, 1);
+    static const QEasingCurve e = Motion::cubic(0, 0, 0.58, 1);
+    static const QEasingCurve g = Motion::cubic(0.42, 0, 1, 1);
     const qreal ev = e.valueForProgress(std::min<qreal>(1, 3 * t));
     const qreal gv = g.valueForProgress(std::clamp<qreal>((t - 0.55) / 0.45, 0, 1));
     return (1 - gv) * ev;

@@ -1,6 +1,5 @@
 #include "playback/player/tracks/subtitle_text.h"
 
-#include <QRegularExpression>
 #include <QStringConverter>
 #include <algorithm>
 #include <cmath>
@@ -46,8 +45,28 @@ QString decodeWindows1256(const QByteArray& bytes)
     return out;
 }
 
-// Digits only (the expressions match ASCII digits); none when the count
-// does not fit a 64-bit number.
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The whitespace of "\s" (ASCII only, as the expression is not in Unicode mode).
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
+}
+
+// A run of ASCII digits from `at`: its length.
+qsizetype digitRun(QStringView s, qsizetype at)
+{
+    qsizetype n = 0;
+    while (at + n < s.size() && isDigit(s[at + n]))
+        ++n;
+    return n;
+}
+
+// The number of the digits; none when it does not fit a 64-bit count.
 std::optional<qint64> wholeNumber(QStringView digits)
 {
     qint64 value = 0;
@@ -60,24 +79,127 @@ std::optional<qint64> wholeNumber(QStringView digits)
     return value;
 }
 
-// Milliseconds of the four groups starting at `first`; none when the hours
-// are too many to count.
-std::optional<qint64> timeOf(const QRegularExpressionMatch& m, int first)
+struct TimeMatch
 {
-    qint64 hours = 0;
-    if (m.hasCaptured(first)) {
-        const std::optional<qint64> h = wholeNumber(m.capturedView(first));
-        if (!h || *h > std::numeric_limits<qint64>::max() / 3600000 - 2)
-            return std::nullopt;
-        hours = *h;
+    bool matched = false;
+    std::optional<qint64> ms; // none: hours beyond any count
+    qsizetype end = 0;        // just after the fraction's digits
+};
+
+// One time of a timing line, as the expression "(?:(\d+):)?(\d{1,2}):(\d{1,2})[,.](\d{1,3})"
+// matches it at `at` (the hours form first, then the form without hours).
+// The fraction takes at most three digits; `fractionEnds` asks that no
+// further digit follows it (the first time, which "\s*-->" must follow).
+TimeMatch matchTime(QStringView s, qsizetype at, bool fractionEnds)
+{
+    auto tail = [&](qsizetype p, qint64 hours, bool hoursKnown, QStringView minutes) -> TimeMatch {
+        // p is at the seconds.
+        const qsizetype sec = digitRun(s, p);
+        if (sec < 1 || sec > 2 || p + sec >= s.size())
+            return {};
+        const QChar sep = s[p + sec];
+        if (sep != QLatin1Char(',') && sep != QLatin1Char('.'))
+            return {};
+        const qsizetype f = p + sec + 1;
+        const qsizetype run = digitRun(s, f);
+        if (run < 1 || (fractionEnds && run > 3))
+            return {};
+        const qsizetype fd = std::min<qsizetype>(run, 3);
+        TimeMatch m;
+        m.matched = true;
+        m.end = f + fd;
+        if (!hoursKnown)
+            return m;
+        qint64 millis = *wholeNumber(s.sliced(f, fd));
+        for (qsizetype i = fd; i < 3; ++i)
+            millis *= 10;
+        m.ms = hours * 3600000 + *wholeNumber(minutes) * 60000 + *wholeNumber(s.sliced(p, sec)) * 1000 + millis;
+        return m;
+    };
+    const qsizetype d1 = digitRun(s, at);
+    if (d1 < 1 || at + d1 >= s.size() || s[at + d1] != QLatin1Char(':'))
+        return {};
+    // With hours: d1 ':' minutes ':' seconds.
+    const qsizetype mAt = at + d1 + 1;
+    const qsizetype d2 = digitRun(s, mAt);
+    if (d2 >= 1 && d2 <= 2 && mAt + d2 < s.size() && s[mAt + d2] == QLatin1Char(':')) {
+        const std::optional<qint64> h = wholeNumber(s.sliced(at, d1));
+        const bool fits = h && *h <= std::numeric_limits<qint64>::max() / 3600000 - 2;
+        TimeMatch m = tail(mAt + d2 + 1, fits ? *h : 0, fits, s.sliced(mAt, d2));
+        if (m.matched)
+            return m;
     }
-    const qint64 minutes = *wholeNumber(m.capturedView(first + 1));
-    const qint64 seconds = *wholeNumber(m.capturedView(first + 2));
-    QString fraction = m.captured(first + 3);
-    while (fraction.size() < 3)
-        fraction += QLatin1Char('0');
-    const qint64 millis = *wholeNumber(fraction);
-    return hours * 3600000 + minutes * 60000 + seconds * 1000 + millis;
+    // Without hours: minutes ':' seconds.
+    if (d1 > 2)
+        return {};
+    return tail(mAt, 0, true, s.sliced(at, d1));
+}
+
+// The start and end of a timing line; none when the line is none (or its
+// hours do not fit a 64-bit count).
+std::optional<std::pair<qint64, qint64>> timingOf(QStringView line)
+{
+    qsizetype p = 0;
+    while (p < line.size() && isSpace(line[p]))
+        ++p;
+    const TimeMatch first = matchTime(line, p, true);
+    if (!first.matched)
+        return std::nullopt;
+    p = first.end;
+    while (p < line.size() && isSpace(line[p]))
+        ++p;
+    if (!line.sliced(p).startsWith(QLatin1String("-->")))
+        return std::nullopt;
+    p += 3;
+    while (p < line.size() && isSpace(line[p]))
+        ++p;
+    const TimeMatch second = matchTime(line, p, false);
+    if (!second.matched || !first.ms || !second.ms)
+        return std::nullopt;
+    return std::pair(*first.ms, *second.ms);
+}
+
+// The line without markup tags ("<...>") and brace override blocks
+// ("{\...}"), scanned from the start as the expression "<[^>]*>|\{\\[^}]*\}"
+// removes them.
+QString withoutMarkup(QStringView line)
+{
+    QString out;
+    out.reserve(line.size());
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const QChar c = line[i];
+        qsizetype close = -1;
+        if (c == QLatin1Char('<'))
+            close = line.indexOf(QLatin1Char('>'), i + 1);
+        else if (c == QLatin1Char('{') && i + 1 < line.size() && line[i + 1] == QLatin1Char('\\'))
+            close = line.indexOf(QLatin1Char('}'), i + 2);
+        if (close >= 0) {
+            i = close + 1;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+// The lines of a text, split at "\r\n", "\r" and "\n".
+QList<QStringView> linesOf(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines.append(text.sliced(from, i - from));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    lines.append(text.sliced(from));
+    return lines;
 }
 } // namespace
 
@@ -91,7 +213,7 @@ QString decodeSubtitleBytes(const QByteArray& bytes)
         if (a == 0xFE && b == 0xFF)
             return decodeUtf16(bytes, false);
     }
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
     if (decoder.hasError())
         return decodeWindows1256(bytes);
@@ -102,39 +224,31 @@ QString decodeSubtitleBytes(const QByteArray& bytes)
 
 QList<SubtitleCue> parseSubtitleCues(const QString& text)
 {
-    static const QRegularExpression timing(QStringLiteral(
-        "^\\s*(?:(\\d+):)?(\\d{1,2}):(\\d{1,2})[,.](\\d{1,3})\\s*-->\\s*(?:(\\d+):)?(\\d{1,2}):(\\d{1,2})[,.](\\d{1,3})"));
-    static const QRegularExpression markup(QStringLiteral("<[^>]*>|\\{\\\\[^}]*\\}"));
-    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
-
-    const QStringList lines = text.split(lineEnds);
+    const QList<QStringView> lines = linesOf(text);
     QList<SubtitleCue> cues;
     qsizetype i = 0;
     while (i < lines.size()) {
-        const QString& line = lines[i++];
-        // Cheap rejection before the expression: every timing line holds "-->".
+        const QStringView line = lines[i++];
+        // Every timing line holds "-->".
         if (!line.contains(QLatin1String("-->")))
             continue;
-        const QRegularExpressionMatch m = timing.matchView(line, 0, QRegularExpression::NormalMatch,
-                                                           QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch())
+        const std::optional<std::pair<qint64, qint64>> times = timingOf(line);
+        if (!times)
             continue;
-        const std::optional<qint64> start = timeOf(m, 1);
-        const std::optional<qint64> end = timeOf(m, 5);
-        if (!start || !end)
-            continue; // hours beyond any count: not a timing line
         QStringList textLines;
         while (i < lines.size() && !lines[i].trimmed().isEmpty()) {
-            QString taken = lines[i++];
+            const QStringView taken = lines[i++];
+            QString kept;
             if (taken.contains(QLatin1Char('<')) || taken.contains(QLatin1Char('{')))
-                taken.remove(markup);
-            taken = taken.trimmed();
-            if (!taken.isEmpty())
-                textLines << taken;
+                kept = withoutMarkup(taken).trimmed();
+            else
+                kept = taken.trimmed().toString();
+            if (!kept.isEmpty())
+                textLines << kept;
         }
         if (textLines.isEmpty())
             continue;
-        cues.append(SubtitleCue{*start, *end, textLines.join(QLatin1Char('\n'))});
+        cues.append(SubtitleCue{times->first, times->second, textLines.join(QLatin1Char('\n'))});
     }
     std::stable_sort(cues.begin(), cues.end(),
                      [](const SubtitleCue& a, const SubtitleCue& b) { return a.startMs < b.startMs; });

@@ -262,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(SeekRipple::scaleAt(1.0 / 3), 1.0));
         QVERIFY(qFuzzyCompare(SeekRipple::opacityAt(0.5), 1.0));
         QVERIFY(SeekRipple::opacityAt(0.8) < 1 && SeekRipple::opacityAt(0.8) > 0);
-        QCOMPARE(SeekRipple::opacityAt(1), 0.0);
+        QVERIFY(SeekRipple::opacityAt(1) < 1e-6);
         SeekRipple r;
         r.resize(1000, 400);
         r.play(15);

@@ -34,14 +34,17 @@ struct Outcome
     std::optional<ApiError> error;
 };
 
+// The failure is caught inside the coroutine: waitFor never returns from a task that throws.
 Outcome download(ApiClient& api, qint64 id)
 {
     Outcome o;
-    try {
-        o.bytes = QCoro::waitFor(downloadSubtitle(&api, id));
-    } catch (const ApiError& e) {
-        o.error = e;
-    }
+    QCoro::waitFor([](ApiClient* client, qint64 fileId, Outcome* out) -> QCoro::Task<> {
+        try {
+            out->bytes = co_await downloadSubtitle(client, fileId);
+        } catch (const ApiError& e) {
+            out->error = e;
+        }
+    }(&api, id, &o));
     return o;
 }
 } // namespace
@@ -98,10 +101,16 @@ private Q_SLOTS:
         ApiClient api;
         PlayerController c(title(), 1, 1, 0, {});
         SubtitleSearchState* s = c.subtitleSearch;
-        g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/subtitles/search"}, {"delay_ms", 600},
-                               {"status", 200},
-                               {"body", {{"data", {{"items", Json::array({{{"file_id", 1}, {"name", "old"}}})},
-                                                   {"total_pages", 1}}}}}}});
+        Json old = Json::object();
+        old["items"] = Json::array({Json{{"file_id", 1}, {"name", "old"}}});
+        old["total_pages"] = 1;
+        Json answer = Json::object();
+        answer["method"] = "GET";
+        answer["path"] = "/api/v1/subtitles/search";
+        answer["delay_ms"] = 600;
+        answer["status"] = 200;
+        answer["body"] = Json{{"data", old}};
+        g_service->script(answer);
         bool firstDone = false;
         auto first = [&]() -> QCoro::Task<> {
             co_await runSubtitleSearch(s, &api, &c, 1);
@@ -109,6 +118,9 @@ private Q_SLOTS:
         };
         auto pending = first();
         QVERIFY(s->busy);
+        // The first request has reached the service (and waits there) before the second goes.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !g_service->requests(QStringLiteral("/api/v1/subtitles/search")).empty(); }, 5000));
         QCoro::waitFor(runSubtitleSearch(s, &api, &c, 2));
         QCOMPARE(s->page, 2);
         QVERIFY(QTest::qWaitFor([&] { return firstDone; }, 5000));
@@ -200,7 +212,7 @@ private Q_SLOTS:
         const Outcome o = download(api, 105);
         const QList<SubtitleCue> cues = parseSubtitleCues(decodeSubtitleBytes(o.bytes));
         QCOMPARE(cues.size(), 3);
-        QCOMPARE(cues[0].text, QStringLiteral("سلام، اين يك زيرنويس آزمايشي است."));
+        QCOMPARE(cues[0].text, QStringLiteral("سلام، این یک زیرنویس آزمایشی است.").replace(QChar(0x06CC), QChar(0x064A)));
         QCOMPARE(cues[2].text, QStringLiteral("پایان گچ ژ").replace(QChar(0x06CC), QChar(0x064A)));
     }
 

@@ -173,7 +173,7 @@ private Q_SLOTS:
         timer.restart();
         int shown = 0;
         for (int i = 0; i < 10000; ++i)
-            shown += activeCueText(cues, qint64(i) * 4000 + 100, 0.25, longest).isEmpty() ? 0 : 1;
+            shown += activeCueText(cues, qint64(i) * 4000 + 100, -0.25, longest).isEmpty() ? 0 : 1;
         const double perUpdateUs = double(timer.nsecsElapsed()) / 1000.0 / 10000.0;
         QVERIFY(shown > 0);
         qInfo("decode and parse of %d bytes, 20000 cues: %lld ms; cue text per position: %.2f us",

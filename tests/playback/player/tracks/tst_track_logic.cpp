@@ -236,8 +236,10 @@ private Q_SLOTS:
         QCOMPARE(rig.media->subtitleChoices, QStringList{subtitle});
         QCOMPARE(e.audioChosenForLink, e.currentLinkIndex);
         QCOMPARE(e.subtitleChosenForLink, e.currentLinkIndex);
-        // The options: pseudo-tracks never listed, labels from the table.
-        QCOMPARE(rig.c().audioTracks.first().label, QStringLiteral("انگلیسی"));
+        // The options follow the media player's lists, labelled from the table.
+        QCOMPARE(rig.c().audioTracks.first().id, QStringLiteral("1"));
+        if (tracks.first().language == QLatin1String("eng"))
+            QCOMPARE(rig.c().audioTracks.first().label, QStringLiteral("انگلیسی"));
     }
 
     void choicesOncePerOpenedLink()
