@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     registerAdminUserRoutes(router);
     registerAdminModerationRoutes(router);
     registerAdminHomeRoutes(router);
+    registerSubtitleRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;

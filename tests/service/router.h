@@ -61,6 +61,8 @@ void registerAdminUserRoutes(Router& r);
 void registerAdminModerationRoutes(Router& r);
 // The staff's home sections and banners, genres and blog (routes_admin_home.cpp).
 void registerAdminHomeRoutes(Router& r);
+// The subtitle search and its files (routes_subtitles.cpp).
+void registerSubtitleRoutes(Router& r);
 // After a staff write under /api/v1/admin that succeeded: its audit entry.
 void auditStaffWrite(const httplib::Request& req, const httplib::Response& res, ServiceState& st);
 // Last: every other path under /api/v1/admin answers 401/403 to non-staff

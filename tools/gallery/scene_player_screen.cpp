@@ -1,7 +1,8 @@
 // The player screen. "player-overlay" needs no libmpv: a still media player
 // "plays" a film or a series over a test picture, so the overlay, the cards
 // and the side panels can be looked at offscreen:
-//   player-overlay [--series] [--panel subtitles|settings|sources|episodes|party]
+//   player-overlay [--series] [--panel subtitles|settings|sources|episodes|party] [--tab audio]
+//                  [--demo-tracks] [--cues]
 //                  [--locked] [--hide-controls] [--position SECONDS] [--rate R]
 //                  [--phase loading|error] [--pause] [--after-ms N]
 // (--pause pauses playback last; --after-ms N grabs N ms after the options
@@ -21,6 +22,7 @@
 #include "kit/tokens/tokens.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/media_player.h"
+#include "playback/player/panels/audio_subtitle_panel.h"
 #include "playback/player/open_player.h"
 #include "playback/player/player_controller.h"
 #include "playback/player/player_engine_overrides.h"
@@ -189,8 +191,17 @@ QCoro::Task<> applyScreenOptions(PlayerScreenPage* page, const SceneArgs& args)
     PlayerController* c = page ? page->controller() : nullptr;
     if (!c)
         co_return;
+    if (args.flag(QStringLiteral("demo-tracks")) && c->audioTracks.isEmpty())
+        c->setTrackOptions({{"1", QStringLiteral("فارسی"), "fa"}, {"2", QStringLiteral("English"), "en"}},
+                           {{"1", QStringLiteral("فارسی"), "fa"}, {"2", QStringLiteral("انگلیسی"), "eng"}}, 0, 0);
+    if (args.flag(QStringLiteral("cues")))
+        c->attachExternalCues(QStringLiteral("film.fa.srt"),
+                              {{0, 3600000, QStringLiteral("این یک زیرنویس آزمایشی است.\nخط دوم")}});
     if (const std::optional<PlayerPanel> panel = panelArg(args))
         c->togglePanel(*panel);
+    if (args.value(QStringLiteral("tab")) == QLatin1String("audio"))
+        if (auto* panel = page->findChild<AudioSubtitlePanel*>())
+            panel->setShowAudioTab(true);
     if (args.flag(QStringLiteral("locked")))
         c->setLocked(true);
     if (args.flag(QStringLiteral("hide-controls")))

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMap>
+#include <QSet>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
@@ -46,6 +47,25 @@ bool Probe::addFunction(const char* name, ProbeFunction fn)
 {
     functions().insert(QString::fromUtf8(name), std::move(fn));
     return true;
+}
+
+namespace {
+QSet<QString>& rawTextFunctions()
+{
+    static QSet<QString> s;
+    return s;
+}
+} // namespace
+
+bool Probe::addRawTextFunction(const char* name, ProbeFunction fn)
+{
+    rawTextFunctions().insert(QString::fromUtf8(name));
+    return addFunction(name, std::move(fn));
+}
+
+bool Probe::takesRawText(const QString& name)
+{
+    return rawTextFunctions().contains(name);
 }
 
 bool Probe::addCommand(const char* name, ProbeCommand fn)
@@ -137,7 +157,7 @@ int main(int argc, char** argv)
     if (functions().contains(name)) {
         std::vector<Json> values;
         for (const QString& a : args)
-            values.push_back(readArgument(a));
+            values.push_back(Probe::takesRawText(name) ? Json(a.toStdString()) : readArgument(a));
         try {
             Probe::print(functions().value(name)(values));
         } catch (const std::exception& e) {

@@ -14,6 +14,10 @@ using ProbeCommand = std::function<QCoro::Task<int>(QStringList args)>;
 namespace Probe {
 bool addFunction(const char* name, ProbeFunction fn);
 bool addCommand(const char* name, ProbeCommand fn);
+// A function whose arguments are raw text, read as given even where they
+// would parse as JSON (hex bytes, codes of digits).
+bool addRawTextFunction(const char* name, ProbeFunction fn);
+bool takesRawText(const QString& name);
 
 // One line of output: the value as compact JSON, Unicode kept as it is.
 void print(const Json& value);
@@ -42,5 +46,7 @@ struct Options
 // QV_PROBE_FUNCTION("name", [](const std::vector<Json>& a) { return Json(...); });
 #define QV_PROBE_FUNCTION(name, ...) \
     static const bool QV_PROBE_CONCAT(qvProbeFn_, __LINE__) = Probe::addFunction(name, __VA_ARGS__)
+#define QV_PROBE_RAW_FUNCTION(name, ...) \
+    static const bool QV_PROBE_CONCAT(qvProbeRawFn_, __LINE__) = Probe::addRawTextFunction(name, __VA_ARGS__)
 #define QV_PROBE_COMMAND(name, ...) \
     static const bool QV_PROBE_CONCAT(qvProbeCmd_, __LINE__) = Probe::addCommand(name, __VA_ARGS__)

@@ -20,11 +20,14 @@
 // "dubbed", "subbed", "size", "status", "path"}.
 //
 //   play --origin URL [--session A,R] --title ID [--season S] [--episode E] [--start F]
-//        [--source LINK_ID] [--for SECONDS] [--time-scale X] [--do T:ACTION]...
+//        [--source LINK_ID] [--for SECONDS] [--time-scale X] [--print-tracks] [--do T:ACTION]...
 // runs openPlayer for a title known by its id alone, with a media player that
 // draws nothing and plays no sound, and prints one line per event. ACTION is
 // pause, play, seek=S, source=I, next, skip, sleep=MODE or close, each done
-// through the controller at T seconds. --for (default 30) closes the player
+// through the controller at T seconds; subtitle=I, audio=I, subdelay=S,
+// audiodelay=S and toggle-subtitles act on the tracks and print libmpv's
+// "aid", "sid", "sub-delay" and "audio-delay" afterwards. --print-tracks
+// prints the track options and the chosen indices whenever they change. --for (default 30) closes the player
 // when nothing closed it before; the run then waits for the requests still
 // in flight (the progress push) and ends.
 #include "probe/probe.h"
@@ -302,6 +305,23 @@ public:
             m_error = error;
             print(Json{{"error", toStd(error)}});
         }
+        if (printTracks) {
+            auto options = [](const QList<TrackOption>& list) {
+                Json out = Json::array();
+                for (const TrackOption& t : list)
+                    out.push_back(Json{{"id", toStd(t.id)}, {"label", toStd(t.label)}, {"language", toStd(t.language)}});
+                return out;
+            };
+            const Json tracks{{"audio", options(c->audioTracks)},
+                              {"subtitles", options(c->subtitleTracks)},
+                              {"audioIndex", c->audioTrackIndex},
+                              {"subtitleIndex", c->subtitleTrackIndex},
+                              {"externalOn", c->externalSubtitlesOn}};
+            if (tracks != m_tracks) {
+                m_tracks = tracks;
+                print(Json{{"tracks", tracks}});
+            }
+        }
         if (c->sleepTimer != m_sleep) {
             m_sleep = c->sleepTimer;
             print(Json{{"sleepTimer", toStd(valueName(c->sleepTimer))}});
@@ -345,10 +365,37 @@ public:
         else if (verb == QLatin1String("sleep")) {
             if (const std::optional<SleepTimer> mode = sleepTimerByName(value))
                 c->setSleepTimer(*mode);
+        } else if (verb == QLatin1String("subtitle") || verb == QLatin1String("audio") ||
+                   verb == QLatin1String("subdelay") || verb == QLatin1String("audiodelay") ||
+                   verb == QLatin1String("toggle-subtitles")) {
+            if (verb == QLatin1String("subtitle"))
+                c->chooseSubtitleOption(value.toInt());
+            else if (verb == QLatin1String("audio"))
+                c->chooseAudioOption(value.toInt());
+            else if (verb == QLatin1String("subdelay"))
+                c->changeSubtitleDelay(value.toDouble());
+            else if (verb == QLatin1String("audiodelay"))
+                c->changeAudioDelay(value.toDouble());
+            else
+                c->toggleSubtitles();
+            // libmpv applies the properties on its own thread.
+            QTimer::singleShot(300, this, [this] { printMpvTracks(); });
         }
         checkIntro();
     }
 
+    void printMpvTracks()
+    {
+        auto* mpv = m_engine ? qobject_cast<MpvMediaPlayer*>(m_engine->mediaPlayer()) : nullptr;
+        if (!mpv || m_tornDown)
+            return;
+        Json props = Json::object();
+        for (const char* name : {"aid", "sid", "sub-delay", "audio-delay"})
+            props[name] = toStd(mpv->readStringProperty(name));
+        print(Json{{"mpv", props}});
+    }
+
+    bool printTracks = false;
     bool tornDown() const { return m_tornDown; }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
     PlayerScreenState* engine() const { return m_engine; }
@@ -363,6 +410,7 @@ private:
     QString m_error;
     SleepTimer m_sleep = SleepTimer::off;
     std::optional<qint64> m_intro;
+    Json m_tracks;
     bool m_tornDown = false;
 };
 
@@ -405,6 +453,7 @@ QCoro::Task<int> runPlay(QStringList args)
     state.setProgressPushIntervalMs(int(timings.scaled(AppState::kDefaultProgressPushIntervalMs)));
 
     PlayRun run(&state, titleId);
+    run.printTracks = o.has(QStringLiteral("print-tracks"));
     QWidget window;
     window.resize(1280, 720);
     provideAppState(&window, &state);

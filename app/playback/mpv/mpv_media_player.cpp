@@ -152,6 +152,7 @@ bool MpvMediaPlayer::makeCore()
         {"input-vo-keyboard", "no"},
         {"osc", "no"},
         {"osd-level", "0"}, // the player draws its own controls
+        {"sub-visibility", "no"}, // and its own subtitle text, from "sub-text"
     };
     if (!video)
         options.append(std::pair<const char*, const char*>("ao", "null"));
@@ -271,6 +272,19 @@ void MpvMediaPlayer::setProperty(const char* name, const QString& value)
     QByteArray bytes = value.toUtf8();
     char* text = bytes.data();
     MpvLibrary::api().set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &text);
+}
+
+QString MpvMediaPlayer::readStringProperty(const char* name) const
+{
+    if (!m_handle || m_disposed)
+        return {};
+    const MpvApi& api = MpvLibrary::api();
+    char* text = nullptr;
+    if (api.get_property(m_handle, name, MPV_FORMAT_STRING, &text) < 0 || !text)
+        return {};
+    const QString value = QString::fromUtf8(text);
+    api.free(text);
+    return value;
 }
 
 void MpvMediaPlayer::setFlag(const char* name, bool value)

@@ -49,6 +49,9 @@ public:
     bool isDisposed() const { return m_disposed; }
     // The core, null until the first open has made it.
     mpv_handle* handle() const { return m_handle; }
+    // A property's value as libmpv gives it now, read synchronously (tools
+    // and tests); "" without a core or when libmpv has no such value.
+    QString readStringProperty(const char* name) const;
     // The number of loads started so far.
     quint64 loadCount() const { return m_loadSerial; }
 

@@ -2,6 +2,8 @@
 
 #include "core/base/clock.h"
 #include "core/state/app_state.h"
+#include "playback/player/tracks/subtitle_text.h"
+#include "playback/player/tracks/track_delays.h"
 
 #include <algorithm>
 
@@ -203,6 +205,7 @@ void PlayerController::selectSource(int index)
     const bool namesEpisode = next.season >= 1 && next.episode >= 1;
     if (namesEpisode && !keep) {
         externalCues.clear();
+        externalCuesLongestMs = 0;
         externalSubtitleName.clear();
         externalSubtitlesOn = false;
         subtitleSearch->reset();
@@ -271,5 +274,153 @@ void PlayerController::setSeekStep(int seconds)
 void PlayerController::setRate(double value)
 {
     rate = value;
+    notifyListeners();
+}
+
+// ---- tracks and subtitles ----------------------------------------------------------
+
+void PlayerController::setTrackOptions(QList<TrackOption> audio, QList<TrackOption> subtitles, int audioIndex,
+                                       int subtitleIndex)
+{
+    audioTracks = std::move(audio);
+    subtitleTracks = std::move(subtitles);
+    audioTrackIndex = audioIndex;
+    subtitleTrackIndex = subtitleIndex;
+    notifyListeners();
+}
+
+void PlayerController::selectSubtitleTrack(int index)
+{
+    externalSubtitlesOn = false;
+    subtitleTrackIndex = index;
+    if (callbacks.chooseSubtitleTrack)
+        callbacks.chooseSubtitleTrack(index);
+    notifyListeners();
+}
+
+void PlayerController::chooseSubtitleOption(int index)
+{
+    selectSubtitleTrack(index);
+    if (!rememberSubtitleLanguage)
+        return;
+    if (index == -1)
+        rememberSubtitleLanguage(QStringLiteral("off"));
+    else if (index >= 0 && index < subtitleTracks.size() && !subtitleTracks[index].language.isEmpty())
+        rememberSubtitleLanguage(subtitleTracks[index].language);
+}
+
+void PlayerController::chooseAudioOption(int index)
+{
+    audioTrackIndex = index;
+    if (callbacks.chooseAudioTrack)
+        callbacks.chooseAudioTrack(index);
+    notifyListeners();
+}
+
+void PlayerController::attachExternalCues(const QString& name, QList<SubtitleCue> cues)
+{
+    externalSubtitleName = name;
+    externalCues = std::move(cues);
+    externalCuesLongestMs = longestCueMs(externalCues);
+    showExternalCues();
+}
+
+void PlayerController::showExternalCues()
+{
+    if (externalCues.isEmpty())
+        return;
+    selectSubtitleTrack(-1);
+    externalSubtitlesOn = true;
+    notifyListeners();
+}
+
+void PlayerController::toggleSubtitles()
+{
+    if (externalSubtitlesOn)
+        selectSubtitleTrack(-1);
+    else if (!externalCues.isEmpty())
+        showExternalCues();
+    else if (!subtitleTracks.isEmpty())
+        selectSubtitleTrack(subtitleTrackIndex != -1 ? -1 : 0);
+}
+
+QString PlayerController::activeCueText(qint64 positionMs) const
+{
+    if (!externalSubtitlesOn)
+        return {};
+    return ::activeCueText(externalCues, positionMs, subtitleDelay, externalCuesLongestMs);
+}
+
+void PlayerController::changeSubtitleDelay(double seconds)
+{
+    const qint64 ms = trackDelayMs(seconds);
+    subtitleDelay = double(ms) / 1000.0;
+    if (callbacks.setSubtitleDelay)
+        callbacks.setSubtitleDelay(ms);
+    notifyListeners();
+}
+
+void PlayerController::changeAudioDelay(double seconds)
+{
+    const qint64 ms = trackDelayMs(seconds);
+    audioDelay = double(ms) / 1000.0;
+    if (callbacks.setAudioDelay)
+        callbacks.setAudioDelay(ms);
+    notifyListeners();
+}
+
+// ---- subtitle appearance ----------------------------------------------------------
+
+void PlayerController::setSubtitleFont(SubtitleFont font)
+{
+    subtitleFont = font;
+    notifyListeners();
+}
+
+void PlayerController::setSubtitleStyle(SubtitleStyle style)
+{
+    subtitleStyle = style;
+    notifyListeners();
+}
+
+void PlayerController::setSubtitleColor(quint32 argb)
+{
+    subtitleColor = argb;
+    notifyListeners();
+}
+
+void PlayerController::setSubtitleBackground(quint32 argb)
+{
+    subtitleBackground = argb;
+    notifyListeners();
+}
+
+void PlayerController::setSubtitleBorder(quint32 argb)
+{
+    subtitleBorder = argb;
+    notifyListeners();
+}
+
+void PlayerController::setSubtitleScale(double value)
+{
+    subtitleScale = std::clamp(value, 0.5, 2.0);
+    notifyListeners();
+}
+
+void PlayerController::setSubtitleSize(double value)
+{
+    subtitleFontSize = std::clamp(value, 16.0, 56.0);
+    notifyListeners();
+}
+
+void PlayerController::setZoom(double value)
+{
+    zoom = std::clamp(value, 1.0, 3.0);
+    notifyListeners();
+}
+
+void PlayerController::setBrightness(double value)
+{
+    brightness = std::clamp(value, 0.15, 1.0);
     notifyListeners();
 }

@@ -43,10 +43,10 @@ struct PlayerControllerCallbacks
     std::function<void(int)> selectSource;       // reopens playback at a link index
     std::function<void()> togglePlay;
     std::function<void(qint64)> seekTo;          // milliseconds
-    std::function<void(int)> chooseAudioTrack;
-    std::function<void(int)> chooseSubtitleTrack;
-    std::function<void(double)> setAudioDelay;   // seconds
-    std::function<void(double)> setSubtitleDelay;
+    std::function<void(int)> chooseAudioTrack;    // an index of the selectable audio tracks
+    std::function<void(int)> chooseSubtitleTrack; // applySubtitleTrack: -1 for none
+    std::function<void(qint64)> setAudioDelay;    // milliseconds
+    std::function<void(qint64)> setSubtitleDelay;
     std::function<void()> retryPlayback;
 };
 
@@ -100,6 +100,7 @@ public:
     int audioTrackIndex = -1;
     int subtitleTrackIndex = -1; // -1: none
     QList<SubtitleCue> externalCues;
+    qint64 externalCuesLongestMs = 0; // the longest of externalCues, for activeCueText
     QString externalSubtitleName;
     bool externalSubtitlesOn = false;
     SubtitleSearchState* const subtitleSearch;
@@ -164,6 +165,33 @@ public:
     // Closes the subtitle search state and stops every notification.
     void disposeController();
     bool isDisposed() const { return m_disposed; }
+
+    // ---- tracks and subtitles ----
+    void setTrackOptions(QList<TrackOption> audio, QList<TrackOption> subtitles, int audioIndex, int subtitleIndex);
+    // -1: no subtitle track. Hides the external cues.
+    void selectSubtitleTrack(int index);
+    // The panel's subtitle options: -1 is "off"; remembers "off" or the track's language.
+    void chooseSubtitleOption(int index);
+    void chooseAudioOption(int index);
+    void attachExternalCues(const QString& name, QList<SubtitleCue> cues);
+    void showExternalCues();
+    void toggleSubtitles();
+    // The text of the external cues shown at the position, after the subtitle delay.
+    QString activeCueText(qint64 positionMs) const;
+    // Clamped to -10 .. 10 s; the media player gets whole milliseconds.
+    void changeSubtitleDelay(double seconds);
+    void changeAudioDelay(double seconds);
+    // ---- subtitle appearance ----
+    void setSubtitleFont(SubtitleFont font);
+    void setSubtitleStyle(SubtitleStyle style);
+    void setSubtitleColor(quint32 argb);
+    void setSubtitleBackground(quint32 argb);
+    void setSubtitleBorder(quint32 argb);
+    void setSubtitleScale(double value); // 0.5 .. 2
+    void setSubtitleSize(double value);  // 16 .. 56
+    // ---- picture ----
+    void setZoom(double value);       // 1 .. 3
+    void setBrightness(double value); // 0.15 .. 1
 
     void notifyListeners();
 

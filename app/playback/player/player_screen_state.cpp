@@ -63,7 +63,10 @@ void PlayerScreenState::start()
     callbacks.togglePlay = [this] { togglePlayback(); };
     callbacks.seekTo = [this](qint64 ms) { seekMedia(ms); };
     callbacks.retryPlayback = [this] { launchDetached(retryPlayback(), "Playback retry"); };
-    // The track and delay choices reach the media player with the track and subtitle logic.
+    callbacks.chooseAudioTrack = [this](int index) { applyAudioTrack(index); };
+    callbacks.chooseSubtitleTrack = [this](int index) { applySubtitleTrack(index); };
+    callbacks.setAudioDelay = [this](qint64 ms) { setAudioDelay(ms); };
+    callbacks.setSubtitleDelay = [this](qint64 ms) { setSubtitleDelay(ms); };
     m_controller = new PlayerController(m_screen.title, m_screen.season, m_screen.episode, m_screen.startFraction,
                                         std::move(callbacks), m_timings, this);
     m_controller->applyPlayerPrefs(m_state);
@@ -144,7 +147,7 @@ void PlayerScreenState::createMediaPlayer()
     connect(media, &MediaPlayer::errorOccurred, this, &PlayerScreenState::handlePlaybackError);
     connect(media, &MediaPlayer::subtitleLinesChanged, this, &PlayerScreenState::onSubtitleLines);
     connect(media, &MediaPlayer::tracksChanged, this, &PlayerScreenState::onTracks);
-    connect(media, &MediaPlayer::chosenTracksChanged, this, &PlayerScreenState::onTracks);
+    connect(media, &MediaPlayer::chosenTracksChanged, this, &PlayerScreenState::onChosenTracks);
 }
 
 // ---- waits ------------------------------------------------------------------
@@ -577,28 +580,6 @@ void PlayerScreenState::onSubtitleLines(const QStringList& lines)
         return;
     subtitleDirection = direction;
     Q_EMIT changed();
-}
-
-void PlayerScreenState::onTracks()
-{
-    if (!m_media || !isOpen())
-        return;
-    // The track lists as the panels read them; their labels and the
-    // automatic choice for the link come with the track and subtitle logic.
-    QList<TrackOption> audio;
-    QList<TrackOption> subtitles;
-    for (const MediaTrack& t : m_media->tracks()) {
-        const TrackOption option{t.id, t.title, t.language};
-        if (t.type == QLatin1String("audio"))
-            audio.append(option);
-        else if (t.type == QLatin1String("sub"))
-            subtitles.append(option);
-    }
-    if (audio == m_controller->audioTracks && subtitles == m_controller->subtitleTracks)
-        return;
-    m_controller->audioTracks = audio;
-    m_controller->subtitleTracks = subtitles;
-    m_controller->notifyListeners();
 }
 
 void PlayerScreenState::togglePlayback()

@@ -91,6 +91,19 @@ public:
     void skipIntro();
     void learnIntroEnd(qint64 targetMs);
     std::optional<qint64> introEndFor() const;
+    // ---- tracks and subtitles ----
+    QList<MediaTrack> selectableAudioTracks() const;
+    QList<MediaTrack> selectableSubtitleTracks() const;
+    void refreshTrackOptions();
+    void autoChooseAudioTrack();
+    void autoChooseSubtitleTrack();
+    void applySubtitleTrack(int index);
+    void applyAudioTrack(int index);
+    void setSubtitleDelay(qint64 ms);
+    void setAudioDelay(qint64 ms);
+    // Set by a watch party: after the automatic audio choice it may replace
+    // the first track by the party's audio choice.
+    std::function<void()> applyPartyAudio;
     qint64 introEndOrDefault() const { return introEndFor().value_or(85000); }
     bool isNearEndTimerActive() const { return m_nearEndTimer.isActive(); }
     bool isSleepTimerActive() const { return m_sleepTimer.isActive(); }
@@ -124,6 +137,7 @@ private:
     void savePrefsFromController();
     void onSubtitleLines(const QStringList& lines);
     void onTracks();
+    void onChosenTracks();
     void togglePlayback();
     void seekMedia(qint64 positionMs);
     void snack(const QString& text, const QString& icon);

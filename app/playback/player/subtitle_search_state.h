@@ -4,7 +4,7 @@
 // requests are dropped by the request counter; once the player's controller
 // is disposed the state is closed and never notifies again. The search
 // itself belongs to the subtitle search.
-#include "core/base/json.h"
+#include "core/models/subtitle_result.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +21,7 @@ public:
     QString language = QStringLiteral("fa");
     int page = 1;
     int pages = 1;
-    QList<Json> results;            // the hits of the page shown (the service's objects)
+    QList<SubtitleResult> results;  // the hits of the page shown
     bool busy = false;
     std::optional<QString> error;
     int requestCounter = 0;

@@ -1,7 +1,9 @@
 #include "playback/player/panels/side_panel_host.h"
 
+#include "core/state/app_state.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
+#include "playback/player/panels/audio_subtitle_panel.h"
 #include "playback/player/panels/episodes_panel.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/settings_panel.h"
@@ -94,7 +96,10 @@ QWidget* SidePanelHost::buildContent(PlayerPanel panel)
     case PlayerPanel::settings: return new SettingsPanel(m_controller, m_surface);
     case PlayerPanel::sources: return new SourcesPanel(m_controller, m_surface);
     case PlayerPanel::episodes: return new EpisodesPanel(m_controller, m_surface);
-    case PlayerPanel::subtitles: return new PanelFrame(QStringLiteral("صدا و زیرنویس"), close, m_surface);
+    case PlayerPanel::subtitles: {
+        AppState* state = appStateOf(this);
+        return new AudioSubtitlePanel(m_controller, state ? &state->apiClient() : nullptr, m_surface);
+    }
     case PlayerPanel::party: return new PanelFrame(QStringLiteral("دورهمی"), close, m_surface);
     }
     return nullptr;

@@ -273,6 +273,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
         this);
     m_lockLayer->setHideDelayMs(int(m_timings.lockHintMs()));
     m_lockLayer->hide();
+    buildInputLayers(c);
 
     connect(c, &PlayerController::changed, this, &PlayerScreenPage::onControllerChanged);
     m_controlsVisible = true;
@@ -335,6 +336,7 @@ void PlayerScreenPage::rebuild()
     m_mediaSubtitles->setVisible(c->started && c->subtitleTrackIndex != -1);
     m_mediaSubtitles->refresh();
     m_spinner->setVisible(playingPhase && m_engine->streamBuffering);
+    refreshInputLayers(playingPhase);
 
     const bool overlayOpaque = m_controlsVisible && !c->locked;
     if (playingPhase) {
@@ -416,6 +418,7 @@ void PlayerScreenPage::place()
                        static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
                        static_cast<QWidget*>(m_host), static_cast<QWidget*>(m_lockLayer)})
         w->raise();
+    placeInputLayers(area);
 }
 
 void PlayerScreenPage::resizeEvent(QResizeEvent* event)
@@ -473,6 +476,7 @@ void PlayerScreenPage::seekByStep(int seconds)
     c->seekBy(qint64(seconds) * 1000);
     m_feedbackStep = seconds;
     ++m_feedbackCounter;
+    refreshInputLayers(c->phase == PlayerPhase::playing);
     showControls();
 }
 
@@ -507,6 +511,7 @@ void PlayerScreenPage::teardown()
     // 3 to 9: the forced progress report, every run and timer stopped, the
     // media player disposed, the route released, the controller disposed.
     m_hideTimer.stop();
+    stopInputLayers();
     if (m_engine)
         m_engine->close();
     releasePlayerRoute(PlayerRouteNotifier::instance(), m_key);

@@ -25,9 +25,13 @@ class NextEpisodeCard;
 class PlayerBackdrop;
 class PlayerController;
 class PlayerErrorView;
+class PlayerGestureLayer;
+class PlayerKeyHandler;
 class PlayerLoadingView;
 class PlayerOverlay;
 class PlayerScreenState;
+class PlayerTapSurface;
+class SeekRipple;
 class SidePanelHost;
 class SkipIntroButton;
 class Spinner;
@@ -80,6 +84,10 @@ public:
     PlayerBackdrop* backdrop() const { return m_backdrop; }
     QWidget* spinner() const;
     DisplayAwake* displayAwake() const { return m_awake; }
+    PlayerGestureLayer* gestureLayer() const { return m_gestures; }
+    PlayerTapSurface* tapSurface() const { return m_tapSurface; }
+    SeekRipple* seekRipple() const { return m_ripple; }
+    PlayerKeyHandler* keyHandler() const { return m_keys; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,6 +107,11 @@ private:
     void applyControlsRule();
     void turnBlack();
     void followWindowState();
+    // The input layers over the video and the keyboard (player_screen_input.cpp).
+    void buildInputLayers(PlayerController* controller);
+    void refreshInputLayers(bool playingPhase);
+    void placeInputLayers(const QRect& area);
+    void stopInputLayers();
 
     PlayerScreenState* m_engine = nullptr;
     PlayerTimings m_timings;
@@ -121,6 +134,10 @@ private:
     SidePanelHost* m_host = nullptr;
     LockLayer* m_lockLayer = nullptr;
     DisplayAwake* m_awake = nullptr;
+    PlayerGestureLayer* m_gestures = nullptr;
+    PlayerTapSurface* m_tapSurface = nullptr;
+    SeekRipple* m_ripple = nullptr;
+    PlayerKeyHandler* m_keys = nullptr;
     QTimer m_hideTimer;
     class AnimationClock* m_overlayClock = nullptr;
     bool m_controlsVisible = true;

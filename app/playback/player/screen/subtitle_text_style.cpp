@@ -3,7 +3,6 @@
 #include "kit/tokens/fonts.h"
 #include "playback/player/player_controller.h"
 
-#include <cmath>
 
 SubtitleTextStyle subtitleTextStyle(const PlayerController& c)
 {
@@ -23,19 +22,14 @@ SubtitleTextStyle subtitleTextStyle(const PlayerController& c)
     case SubtitleStyle::boxed: s.background = QColor::fromRgba(c.subtitleBackground); break;
     case SubtitleStyle::outline:
         for (const QPointF offset : {QPointF(-1.5, -1.5), QPointF(1.5, -1.5), QPointF(1.5, 1.5), QPointF(-1.5, 1.5)})
-            s.shadows.push_back(TextShadow{border, offset, 0});
+            s.shadows.push_back(TextShadow{border, offset, 1});
         break;
-    case SubtitleStyle::shadow: s.shadows.push_back(TextShadow{border, QPointF(2, 2), 6}); break;
+    case SubtitleStyle::shadow: s.shadows.push_back(TextShadow{border, QPointF(2, 2), 5}); break;
     }
     return s;
 }
 
 QString activeCueText(const PlayerController& c, qint64 positionMs)
 {
-    const qint64 at = positionMs - qint64(std::llround(c.subtitleDelay * 1000));
-    QStringList lines;
-    for (const SubtitleCue& cue : c.externalCues)
-        if (cue.startMs <= at && at < cue.endMs)
-            lines << cue.text;
-    return lines.join(QLatin1Char('\n'));
+    return c.activeCueText(positionMs);
 }

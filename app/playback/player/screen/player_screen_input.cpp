@@ -1,0 +1,103 @@
+// The player screen's input: the gesture layer of compact windows, the tap
+// surface of wide ones, the double-tap ripple and the keyboard handler.
+#include "playback/player/screen/player_screen_page.h"
+
+#include "core/chrome/window_full_screen.h"
+#include "core/state/app_state.h"
+#include "kit/controls/spinner.h"
+#include "kit/layers/navigator.h"
+#include "playback/player/player_controller.h"
+#include "playback/player/player_screen_state.h"
+#include "playback/player/screen/player_gesture_layer.h"
+#include "playback/player/screen/player_keys.h"
+#include "playback/player/screen/seek_ripple.h"
+
+void PlayerScreenPage::buildInputLayers(PlayerController* c)
+{
+    const QPointer<PlayerScreenPage> self(this);
+    m_tapSurface = new PlayerTapSurface([this] { tapPlayToggle(); }, [] { toggleWindowFullScreen(); }, this);
+    m_gestures = new PlayerGestureLayer(
+        c, [this] { toggleControls(); },
+        [this](bool right) {
+            if (PlayerController* pc = controller())
+                seekByStep(right ? pc->seekStep : -pc->seekStep);
+        },
+        this);
+    m_ripple = new SeekRipple(this);
+    m_tapSurface->hide();
+    m_gestures->hide();
+    m_ripple->hide();
+
+    PlayerKeyActions keys;
+    auto withController = [self](auto f) {
+        return [self, f] {
+            if (self && self->controller())
+                f(*self->controller());
+        };
+    };
+    keys.togglePlay = withController([](PlayerController& pc) { pc.togglePlay(); });
+    keys.showControls = [self] {
+        if (self)
+            self->showControls();
+    };
+    keys.seekByStep = [self](int sign) {
+        if (self && self->controller())
+            self->seekByStep(sign * self->controller()->seekStep);
+    };
+    keys.changeVolume = [self](double delta) {
+        if (self && self->controller())
+            self->controller()->setVolumeLevel(self->controller()->volume + delta);
+    };
+    keys.toggleMute = withController([](PlayerController& pc) { pc.toggleMute(); });
+    keys.fullScreen = [] { toggleWindowFullScreen(); };
+    keys.toggleSubtitles = withController([](PlayerController& pc) { pc.toggleSubtitles(); });
+    keys.playNextEpisode = withController([](PlayerController& pc) { pc.playNextEpisode(); });
+    keys.handleBack = [self] {
+        if (self)
+            self->handleBack();
+    };
+    keys.isActive = [self] {
+        if (!self || self->m_tornDown || !self->isVisible())
+            return false;
+        Navigator* navigator = Navigator::of(self);
+        if (!navigator)
+            return true;
+        Route* route = navigator->routeOf(self);
+        return !route || navigator->topRoute() == route;
+    };
+    m_keys = new PlayerKeyHandler(this, std::move(keys), this);
+}
+
+void PlayerScreenPage::refreshInputLayers(bool playingPhase)
+{
+    if (!m_gestures)
+        return;
+    const bool compact = isCompact();
+    m_gestures->setVisible(playingPhase && compact);
+    m_tapSurface->setVisible(playingPhase && !compact);
+    m_ripple->setVisible(playingPhase);
+    m_ripple->follow(m_feedbackCounter, m_feedbackStep);
+}
+
+void PlayerScreenPage::placeInputLayers(const QRect& area)
+{
+    if (!m_gestures)
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(m_tapSurface), static_cast<QWidget*>(m_gestures),
+                       static_cast<QWidget*>(m_ripple)})
+        w->setGeometry(area);
+    // Above the video and its subtitles, below the controls.
+    m_ripple->stackUnder(m_spinner);
+    m_gestures->stackUnder(m_ripple);
+    m_tapSurface->stackUnder(m_gestures);
+}
+
+void PlayerScreenPage::stopInputLayers()
+{
+    if (m_keys)
+        m_keys->stop();
+    if (m_gestures) {
+        m_gestures->hide();
+        m_tapSurface->hide();
+    }
+}
