@@ -277,6 +277,7 @@ void ServiceState::buildFromInitial()
     }
     generateTickets();
     seedCommunity(*this, d);
+    seedNotifications(*this, d);
 }
 
 void ServiceState::applySettings(const Json& object)
@@ -338,13 +339,15 @@ void ServiceState::generateTickets()
 const Json* ServiceState::findTitle(const std::string& id) const
 {
     auto it = titleIndex.find(id);
+    if (it == titleIndex.end())
+        if (const auto alias = titleAliases.find(id); alias != titleAliases.end())
+            it = titleIndex.find(alias->second);
     return it == titleIndex.end() ? nullptr : &titles[it->second];
 }
 
 Json* ServiceState::findTitle(const std::string& id)
 {
-    auto it = titleIndex.find(id);
-    return it == titleIndex.end() ? nullptr : &titles[it->second];
+    return const_cast<Json*>(static_cast<const ServiceState*>(this)->findTitle(id));
 }
 
 // ---- Accounts -------------------------------------------------------------
