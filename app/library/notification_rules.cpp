@@ -1,8 +1,8 @@
 #include "library/notification_rules.h"
 #include "core/base/digits.h"
+#include "core/service/notifications_api.h"
 #include "kit/tokens/tokens.h"
 
-#include <QRegularExpression>
 
 const QString kNotificationLinkCopiedText = QStringLiteral("لینک کپی شد");
 
@@ -46,10 +46,7 @@ NotificationTarget notificationTarget(const QString& link)
 {
     if (link.isEmpty())
         return std::monostate();
-    static const QRegularExpression titlePath(
-        QRegularExpression::anchoredPattern(QStringLiteral("/titles/([0-9a-fA-F-]{36})")));
-    const QRegularExpressionMatch match = titlePath.match(link);
-    if (match.hasMatch())
-        return OpenTitleTarget{match.captured(1)};
+    if (const std::optional<QString> id = titleIdOfLink(link))
+        return OpenTitleTarget{*id};
     return CopyLinkTarget{link};
 }

@@ -125,7 +125,16 @@ PlaylistGrid::PlaylistGrid(Loader loader, QString emptyTitle, QString emptyBody,
     connect(m_state, &PagedListState::changed, this, &PlaylistGrid::refresh);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PlaylistGrid::checkNearEnd);
     refresh();
-    m_state->reload();
+}
+
+void PlaylistGrid::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // The first page loads when the grid is first shown (inside its page, whose state it asks).
+    if (!m_started) {
+        m_started = true;
+        m_state->reload();
+    }
 }
 
 PlaylistCard* PlaylistGrid::builtCard(int index) const

@@ -51,6 +51,9 @@ public:
     QString emptyTitle() const { return m_emptyTitle; }
     QString emptyBody() const { return m_emptyBody; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildTile(int index, QSizeF size);
     void itemsReset();
@@ -76,6 +79,7 @@ private:
     QWidget* m_spinnerBox;
     QWidget* m_moreBox;
     ActionPill* m_more;
+    bool m_started = false;
 };
 
 // Six placeholder tiles in the cards' grid.

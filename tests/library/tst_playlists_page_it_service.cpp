@@ -84,20 +84,20 @@ private Q_SLOTS:
         QCOMPARE(int(search->grid()->state()->items().size()), 5);   // every public playlist
 
         // Typed and erased within 450 ms: nothing.
-        type(search->field(), QStringLiteral("س"));
+        type(search->field(), QStringLiteral("n"));
         tick(200);
-        type(search->field(), QStringLiteral("سر"));
+        type(search->field(), QStringLiteral("no"));
         tick(200);
         type(search->field(), QString());
         tick(500);
         QCOMPARE(searches(), QStringList{QString()});
 
         // A query 450 ms after the last change.
-        type(search->field(), QStringLiteral(" دنج "));
+        type(search->field(), QStringLiteral(" noir "));
         tick(449);
         QCOMPARE(searches().size(), 1);
         tick(1);
-        QTRY_COMPARE(searches(), (QStringList{QString(), QStringLiteral("دنج")}));
+        QTRY_COMPARE(searches(), (QStringList{QString(), QStringLiteral("noir")}));
         QTRY_VERIFY(!search->grid()->state()->isLoading());
         QCOMPARE(int(search->grid()->state()->items().size()), 1);
 

@@ -1,6 +1,8 @@
 #include "core/service/notifications_api.h"
 #include "core/base/request_path.h"
 
+#include <QRegularExpression>
+
 namespace NotificationRequests {
 ServiceRequest page(int offset, int limit)
 {
@@ -29,6 +31,16 @@ ServiceRequest remove(const QString& id)
     return makeRequest("DELETE", joinPath({QStringLiteral("notifications"), id}));
 }
 } // namespace NotificationRequests
+
+std::optional<QString> titleIdOfLink(const QString& link)
+{
+    static const QRegularExpression titlePath(
+        QRegularExpression::anchoredPattern(QStringLiteral("/titles/([0-9a-fA-F-]{36})")));
+    const QRegularExpressionMatch match = titlePath.match(link);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
 
 QCoro::Task<Json> NotificationsApi::send(ServiceRequest request) const
 {

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <optional>
 
 class ApiClient;
 
@@ -21,6 +22,10 @@ ServiceRequest clearAll();
 // DELETE /notifications/<id>.
 ServiceRequest remove(const QString& id);
 } // namespace NotificationRequests
+
+// The 36-character title id of a link that is exactly a title's path
+// ("/titles/" and hexadecimal digits and hyphens), or none.
+std::optional<QString> titleIdOfLink(const QString& link);
 
 class NotificationsApi
 {
