@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("owned");
         QTest::newRow("the owner") << "viewer" << "pl-weekend" << true;
-        QTest::newRow("another viewer") << "newcomer" << "pl-weekend" << false;
+        QTest::newRow("a moderator, not the owner") << "moderator" << "pl-weekend" << false;
         QTest::newRow("staff, not the owner") << "staff" << "pl-weekend" << false;
         QTest::newRow("signed out") << "" << "pl-cosy" << false;
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
         if (refused)
             g_service->script(Json{{"method", "POST"}, {"path", "/api/v1/me/playlists/pl-weekend/follow"},
                                    {"status", 500}, {"body", Json{{"error", Json{{"message", "نشد."}}}}}});
-        SignedInWindow rig("newcomer", "newcomer-pass-1", QSize(1100, 900));
+        SignedInWindow rig("moderator", "moderator-pass-1", QSize(1100, 900));
         PlaylistPage* page = openPage(rig, QStringLiteral("pl-weekend"));
         PlaylistFollowButton* follow = page->body()->header()->followButton();
         QCOMPARE(follow->label(), QStringLiteral("دنبال کردن / لغو"));
