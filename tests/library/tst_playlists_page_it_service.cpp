@@ -35,14 +35,20 @@ QStringList searches()
     return out;
 }
 
-// Replaces the field's text as a user would (every edit is heard).
+// Replaces the field's text as a user would (every edit is heard). Each
+// character goes as a key event carrying its text: QTest::keyClicks only
+// knows Latin-1 characters and aborts on Persian ones.
 void type(SearchField* field, const QString& text)
 {
     field->editor()->selectAll();
     if (text.isEmpty())
         QTest::keyClick(field->editor(), Qt::Key_Backspace);
-    else
-        QTest::keyClicks(field->editor(), text);
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(field->editor(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(field->editor(), &release);
+    }
     QCoreApplication::processEvents();
 }
 
@@ -75,6 +81,10 @@ private Q_SLOTS:
 
     void searchDebounce()
     {
+        // The clock stands still but for tick(): real time passing between the
+        // steps would otherwise bring the 450 ms forward.
+        const qint64 start = Clock::nowMs();
+        Clock::setForTest([start] { return start; });
         SignedInWindow rig(nullptr, nullptr, QSize(1100, 900));
         auto* page = rig.open(new PlaylistsPage);
         PublicPlaylistsSearch* search = nullptr;
@@ -84,20 +94,20 @@ private Q_SLOTS:
         QCOMPARE(int(search->grid()->state()->items().size()), 5);   // every public playlist
 
         // Typed and erased within 450 ms: nothing.
-        type(search->field(), QStringLiteral("n"));
+        type(search->field(), QStringLiteral("س"));
         tick(200);
-        type(search->field(), QStringLiteral("no"));
+        type(search->field(), QStringLiteral("سر"));
         tick(200);
         type(search->field(), QString());
         tick(500);
         QCOMPARE(searches(), QStringList{QString()});
 
         // A query 450 ms after the last change.
-        type(search->field(), QStringLiteral(" noir "));
+        type(search->field(), QStringLiteral(" دنج "));
         tick(449);
         QCOMPARE(searches().size(), 1);
         tick(1);
-        QTRY_COMPARE(searches(), (QStringList{QString(), QStringLiteral("noir")}));
+        QTRY_COMPARE(searches(), (QStringList{QString(), QStringLiteral("دنج")}));
         QTRY_VERIFY(!search->grid()->state()->isLoading());
         QCOMPARE(int(search->grid()->state()->items().size()), 1);
 
