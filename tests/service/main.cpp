@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     registerCatalogueRoutes(router);
     registerMeRoutes(router);
     registerCommunityRoutes(router);
+    registerNotificationRoutes(router);
     registerTicketRoutes(router);
     registerMediaRoutes(router);
     registerAdminRoutes(router);

@@ -48,6 +48,8 @@ void registerAuthRoutes(Router& r);
 void registerCatalogueRoutes(Router& r);
 void registerMeRoutes(Router& r);
 void registerCommunityRoutes(Router& r);
+// The viewer's notifications (routes_notifications.cpp).
+void registerNotificationRoutes(Router& r);
 void registerTicketRoutes(Router& r);
 void registerMediaRoutes(Router& r);
 void registerAdminRoutes(Router& r);

@@ -134,7 +134,10 @@ void logout(Ctx& c)
 void me(Ctx& c)
 {
     std::lock_guard lock(c.st.mutex);
-    svc::sendData(c.res, c.st.requireUser(c.req).toJson());
+    const User& user = c.st.requireUser(c.req);
+    Json answer = user.toJson();
+    answer["unread_notifications"] = unreadNotificationCount(c.st, user.id);
+    svc::sendData(c.res, answer);
 }
 
 void captcha(Ctx& c)

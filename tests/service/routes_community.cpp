@@ -1,6 +1,6 @@
 // What viewers add to the catalogue: a title's comments with their reactions,
 // the new-episode alerts of series, reports of titles, links and comments,
-// and the user's playlists as the title page uses them.
+// and playlists: the public ones, the user's own with their titles, follows.
 #include "catalogue.h"
 #include "router.h"
 #include "service_state.h"
@@ -203,6 +203,17 @@ void postReport(Ctx& c)
 }
 
 // ---- Playlists ----------------------------------------------------------------
+// A stored playlist: id, user_id, title, description, is_public, status,
+// followers, updated_at, items (title ids in order) and notes (title id →
+// the owner's note on that title).
+
+std::string ownerName(ServiceState& st, const std::string& userId)
+{
+    const User* u = st.findUserById(userId);
+    if (!u)
+        return "";
+    return u->displayName.empty() ? u->username : u->displayName;
+}
 
 Json playlistSummary(const ServiceState& st, const Json& playlist, const std::string& owner)
 {
@@ -224,12 +235,51 @@ Json playlistSummary(const ServiceState& st, const Json& playlist, const std::st
     return summary;
 }
 
+// The summary with the titles themselves, each with its title_id and note.
+Json playlistDetail(const ServiceState& st, const Json& playlist, const std::string& owner)
+{
+    Json detail = playlistSummary(st, playlist, owner);
+    const Json notes = playlist.value("notes", Json::object());
+    Json items = Json::array();
+    for (const Json& id : playlist["items"]) {
+        const std::string titleId = id.get<std::string>();
+        const Json* t = st.findTitle(titleId);
+        if (!t)
+            continue;
+        Json item = catalogue::summary(st, *t);
+        item["title_id"] = titleId;
+        if (notes.is_object() && notes.contains(titleId) && notes[titleId].is_string())
+            item["note"] = notes[titleId];
+        items.push_back(item);
+    }
+    detail["items"] = items;
+    return detail;
+}
+
 Json* findPlaylist(ServiceState& st, const std::string& userId, const std::string& id)
 {
     for (Json& p : st.playlists[userId])
         if (p.value("id", "") == id)
             return &p;
     return nullptr;
+}
+
+// Any user's playlist by its id.
+Json* findAnyPlaylist(ServiceState& st, const std::string& id)
+{
+    for (auto& [user, list] : st.playlists)
+        for (Json& p : list)
+            if (p.value("id", "") == id)
+                return &p;
+    return nullptr;
+}
+
+Json& requireOwnPlaylist(ServiceState& st, const std::string& userId, const std::string& id)
+{
+    Json* playlist = findPlaylist(st, userId, id);
+    if (!playlist)
+        throw HttpError(404, "not_found", kPlaylistNotFound);
+    return *playlist;
 }
 
 void listMyPlaylists(Ctx& c)
@@ -241,6 +291,43 @@ void listMyPlaylists(Ctx& c)
     for (const Json& p : c.st.playlists[user.id])
         all.push_back(playlistSummary(c.st, p, owner));
     svc::sendData(c.res, svc::page(all, svc::paging(c.req, 30, 100)));
+}
+
+// Public playlists of every user, most recently updated first; "q" matches
+// the title or the description.
+void listPublicPlaylists(Ctx& c)
+{
+    std::lock_guard lock(c.st.mutex);
+    const std::string q = c.req.has_param("q") ? svc::searchFold(c.req.get_param_value("q")) : "";
+    std::vector<const Json*> found;
+    for (const auto& [user, list] : c.st.playlists)
+        for (const Json& p : list) {
+            if (p.value("is_public", Json()) != Json(true))
+                continue;
+            const std::string text = svc::searchFold(p.value("title", "") + " " + p.value("description", ""));
+            if (!q.empty() && text.find(q) == std::string::npos)
+                continue;
+            found.push_back(&p);
+        }
+    std::stable_sort(found.begin(), found.end(), [](const Json* a, const Json* b) {
+        return a->value("updated_at", "") > b->value("updated_at", "");
+    });
+    Json all = Json::array();
+    for (const Json* p : found)
+        all.push_back(playlistSummary(c.st, *p, ownerName(c.st, p->value("user_id", ""))));
+    svc::sendData(c.res, svc::page(all, svc::paging(c.req, 30, 100)));
+}
+
+// A public playlist for everyone, a private one only for its owner.
+void getPlaylist(Ctx& c)
+{
+    std::lock_guard lock(c.st.mutex);
+    const User* viewer = c.st.optionalUser(c.req);
+    const Json* playlist = findAnyPlaylist(c.st, c.arg(1));
+    const bool own = playlist && viewer && playlist->value("user_id", "") == viewer->id;
+    if (!playlist || (!own && playlist->value("is_public", Json()) != Json(true) && !(viewer && viewer->isStaff())))
+        throw HttpError(404, "not_found", kPlaylistNotFound);
+    svc::sendData(c.res, playlistDetail(c.st, *playlist, ownerName(c.st, playlist->value("user_id", ""))));
 }
 
 void createPlaylist(Ctx& c)
@@ -268,6 +355,49 @@ void createPlaylist(Ctx& c)
     svc::sendData(c.res, answer, 201);
 }
 
+// title, description and is_public; a playlist made public again waits for review.
+void updatePlaylist(Ctx& c)
+{
+    std::lock_guard lock(c.st.mutex);
+    const User& user = c.st.requireUser(c.req);
+    Json& playlist = requireOwnPlaylist(c.st, user.id, c.arg(1));
+    const Json body = svc::bodyObject(c.req);
+    if (body.contains("title")) {
+        const std::string title = svc::textField(body, "title");
+        if (title.empty())
+            throw HttpError(422, "title_required", "عنوان لیست پخش را بنویسید.");
+        playlist["title"] = title;
+    }
+    if (body.contains("description"))
+        playlist["description"] = svc::textField(body, "description");
+    if (body.contains("is_public")) {
+        const bool wasPublic = playlist.value("is_public", Json()) == Json(true);
+        const bool isPublic = body["is_public"] == Json(true);
+        playlist["is_public"] = isPublic;
+        if (isPublic && !wasPublic)
+            playlist["status"] = "pending";
+    }
+    playlist["updated_at"] = svc::nowIso();
+    Json answer = playlistSummary(c.st, playlist, ownerName(c.st, user.id));
+    answer["message"] = "لیست پخش به‌روز شد.";
+    svc::sendData(c.res, answer);
+}
+
+void deletePlaylist(Ctx& c)
+{
+    std::lock_guard lock(c.st.mutex);
+    const User& user = c.st.requireUser(c.req);
+    auto& list = c.st.playlists[user.id];
+    const std::string id = c.arg(1);
+    const auto it = std::find_if(list.begin(), list.end(), [&](const Json& p) { return p.value("id", "") == id; });
+    if (it == list.end())
+        throw HttpError(404, "not_found", kPlaylistNotFound);
+    list.erase(it);
+    for (auto& [follower, ids] : c.st.playlistFollows)
+        ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    svc::sendData(c.res, Json{{"id", id}, {"message", "لیست پخش حذف شد."}});
+}
+
 void addPlaylistItem(Ctx& c)
 {
     std::lock_guard lock(c.st.mutex);
@@ -287,6 +417,60 @@ void addPlaylistItem(Ctx& c)
     svc::sendData(c.res, Json{{"playlist_id", (*playlist)["id"]},
                               {"title_id", titleId},
                               {"message", present ? "این عنوان از قبل در این لیست بود." : "به لیست پخش اضافه شد"}});
+}
+
+void removePlaylistItem(Ctx& c)
+{
+    std::lock_guard lock(c.st.mutex);
+    const User& user = c.st.requireUser(c.req);
+    Json& playlist = requireOwnPlaylist(c.st, user.id, c.arg(1));
+    const std::string titleId = c.arg(2);
+    Json& items = playlist["items"];
+    const auto it = std::find(items.begin(), items.end(), Json(titleId));
+    if (it == items.end())
+        throw HttpError(404, "not_found", "این عنوان در لیست پخش نیست.");
+    items.erase(it);
+    if (playlist.contains("notes") && playlist["notes"].is_object())
+        playlist["notes"].erase(titleId);
+    playlist["updated_at"] = svc::nowIso();
+    svc::sendData(c.res, Json{{"playlist_id", playlist["id"]}, {"title_id", titleId},
+                              {"message", "از لیست پخش حذف شد."}});
+}
+
+// Toggles following another user's public playlist.
+void toggleFollow(Ctx& c)
+{
+    std::lock_guard lock(c.st.mutex);
+    const User& user = c.st.requireUser(c.req);
+    const std::string id = c.arg(1);
+    Json* playlist = findAnyPlaylist(c.st, id);
+    if (!playlist || playlist->value("is_public", Json()) != Json(true))
+        throw HttpError(404, "not_found", kPlaylistNotFound);
+    if (playlist->value("user_id", "") == user.id)
+        throw HttpError(422, "own_playlist", "لیست پخش خودتان را نمی‌توانید دنبال کنید.");
+    auto& ids = c.st.playlistFollows[user.id];
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    const bool following = it == ids.end();
+    const int followers = playlist->value("followers", 0);
+    if (following) {
+        ids.insert(ids.begin(), id);
+        (*playlist)["followers"] = followers + 1;
+    } else {
+        ids.erase(it);
+        (*playlist)["followers"] = std::max(0, followers - 1);
+    }
+    svc::sendData(c.res, Json{{"id", id}, {"following", following}, {"followers", (*playlist)["followers"]}});
+}
+
+void listFollows(Ctx& c)
+{
+    std::lock_guard lock(c.st.mutex);
+    const User& user = c.st.requireUser(c.req);
+    Json all = Json::array();
+    for (const std::string& id : c.st.playlistFollows[user.id])
+        if (const Json* p = findAnyPlaylist(c.st, id); p && p->value("is_public", Json()) == Json(true))
+            all.push_back(playlistSummary(c.st, *p, ownerName(c.st, p->value("user_id", ""))));
+    svc::sendData(c.res, svc::page(all, svc::paging(c.req, 30, 100)));
 }
 
 } // namespace
@@ -320,6 +504,17 @@ void seedCommunity(ServiceState& st, const Json& data)
             playlist["items"] = Json::array();
         st.playlists[playlist.value("user_id", "")].push_back(playlist);
     }
+    st.playlistFollows.clear();
+    const Json follows = data.value("playlist_follows", Json::object());
+    for (const auto& [userId, ids] : follows.items())
+        for (const Json& id : ids)
+            if (id.is_string())
+                st.playlistFollows[userId].push_back(id.get<std::string>());
+    st.titleAliases.clear();
+    const Json aliases = data.value("title_aliases", Json::object());
+    for (const auto& [alias, id] : aliases.items())
+        if (id.is_string())
+            st.titleAliases[alias] = id.get<std::string>();
     for (const Json& a : data.value("alerts", Json::array()))
         if (a.is_object())
             st.alerts[a.value("user_id", "")].insert(a.value("title_id", ""));
@@ -336,4 +531,11 @@ void registerCommunityRoutes(Router& r)
     r.add("GET", kApi + "/me/playlists", listMyPlaylists);
     r.add("POST", kApi + "/me/playlists", createPlaylist);
     r.add("POST", kApi + "/me/playlists/([^/]+)/items", addPlaylistItem);
+    r.add("GET", kApi + "/playlists", listPublicPlaylists);
+    r.add("GET", kApi + "/playlists/([^/]+)", getPlaylist);
+    r.add("PATCH", kApi + "/me/playlists/([^/]+)", updatePlaylist);
+    r.add("DELETE", kApi + "/me/playlists/([^/]+)", deletePlaylist);
+    r.add("DELETE", kApi + "/me/playlists/([^/]+)/items/([^/]+)", removePlaylistItem);
+    r.add("POST", kApi + "/me/playlists/([^/]+)/follow", toggleFollow);
+    r.add("GET", kApi + "/me/follows", listFollows);
 }

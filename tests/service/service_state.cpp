@@ -281,6 +281,7 @@ void ServiceState::buildFromInitial()
     generateTickets();
     seedCommunity(*this, d);
     seedModeration(*this, d);
+    seedNotifications(*this, d);
 }
 
 void ServiceState::applySettings(const Json& object)
@@ -342,13 +343,15 @@ void ServiceState::generateTickets()
 const Json* ServiceState::findTitle(const std::string& id) const
 {
     auto it = titleIndex.find(id);
+    if (it == titleIndex.end())
+        if (const auto alias = titleAliases.find(id); alias != titleAliases.end())
+            it = titleIndex.find(alias->second);
     return it == titleIndex.end() ? nullptr : &titles[it->second];
 }
 
 Json* ServiceState::findTitle(const std::string& id)
 {
-    auto it = titleIndex.find(id);
-    return it == titleIndex.end() ? nullptr : &titles[it->second];
+    return const_cast<Json*>(static_cast<const ServiceState*>(this)->findTitle(id));
 }
 
 // ---- Accounts -------------------------------------------------------------

@@ -150,6 +150,8 @@ public:
     Json reports = Json::array();
     std::map<std::string, std::vector<Json>> playlists;          // user id → playlists, newest first
     std::map<std::string, std::vector<Json>> notifications;      // user id → notifications, newest first
+    std::map<std::string, std::vector<std::string>> playlistFollows; // user id → followed playlist ids, newest first
+    std::map<std::string, std::string> titleAliases;             // another id a title answers to → its id
     int commentSeq = 0;
     int reportSeq = 0;
     int playlistSeq = 0;
@@ -216,3 +218,7 @@ ServiceState& serviceState();
 void seedCommunity(ServiceState& st, const Json& data);
 // Adds the data file's reports, with their statuses, for the moderation queues (routes_admin_moderation.cpp).
 void seedModeration(ServiceState& st, const Json& data);
+// Fills the notifications from the data file (routes_notifications.cpp).
+void seedNotifications(ServiceState& st, const Json& data);
+// The number of the user's unread notifications (routes_notifications.cpp).
+int unreadNotificationCount(const ServiceState& st, const std::string& userId);

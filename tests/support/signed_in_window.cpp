@@ -3,6 +3,7 @@
 #include "core/state/local_store.h"
 #include "core/service/secret_store.h"
 #include "library/downloads/downloads_folder.h"
+#include "support/outcome.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -14,11 +15,15 @@ SignedInWindow::SignedInWindow(const char* identifier, const char* password, QSi
         std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
     QCoro::waitFor(state->restored().wait());
     if (identifier) {
-        Json body = Json::object();
-        body["identifier"] = identifier;
-        body["password"] = password;
-        const Json data = QCoro::waitFor(AuthApi(state->apiClient()).login(QString::fromUtf8(identifier), QString::fromUtf8(password), Json::object()));
-        QCoro::waitFor(state->completeSignIn(data));
+        // A refused sign-in (an unverified account, a wrong password) throws: QCoro::waitFor would
+        // then never return, so the refusal is caught and reported and the window stays signed out.
+        const Outcome<Json> signedIn = waitForOutcome(
+            AuthApi(state->apiClient()).login(QString::fromUtf8(identifier), QString::fromUtf8(password), Json::object()));
+        if (signedIn.data)
+            QCoro::waitFor(state->completeSignIn(*signedIn.data));
+        else
+            qWarning("Signing in as %s was refused: %s", identifier,
+                     signedIn.error ? qPrintable(signedIn.error->message()) : "no answer");
     }
     window = std::make_unique<QWidget>();
     window->resize(size);

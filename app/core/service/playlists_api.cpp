@@ -28,7 +28,83 @@ ServiceRequest addItem(const QString& playlistId, const QString& titleId)
     request.body = Json{{"title_id", titleId.toStdString()}};
     return request;
 }
+
+ServiceRequest publicPage(const QString& query, int offset, int limit)
+{
+    ServiceRequest request = makeRequest("GET", QStringLiteral("/playlists"));
+    QueryMap map;
+    if (!query.isEmpty())
+        map.emplace_back(QStringLiteral("q"), query);
+    for (auto& pair : pageQuery(offset, limit))
+        map.push_back(pair);
+    request.query = map;
+    return request;
+}
+
+ServiceRequest minePage(int offset, int limit)
+{
+    ServiceRequest request = makeRequest("GET", QStringLiteral("/me/playlists"));
+    request.query = pageQuery(offset, limit);
+    return request;
+}
+
+ServiceRequest followsPage(int offset, int limit)
+{
+    ServiceRequest request = makeRequest("GET", QStringLiteral("/me/follows"));
+    request.query = pageQuery(offset, limit);
+    return request;
+}
+
+ServiceRequest detail(const QString& playlistId)
+{
+    return makeRequest("GET", joinPath({QStringLiteral("playlists"), playlistId}));
+}
+
+ServiceRequest update(const QString& playlistId, const Json& body)
+{
+    return makeRequest("PATCH", joinPath({QStringLiteral("me"), QStringLiteral("playlists"), playlistId}), body);
+}
+
+ServiceRequest remove(const QString& playlistId)
+{
+    return makeRequest("DELETE", joinPath({QStringLiteral("me"), QStringLiteral("playlists"), playlistId}));
+}
+
+ServiceRequest removeItem(const QString& playlistId, const QString& titleId)
+{
+    return makeRequest("DELETE", joinPath({QStringLiteral("me"), QStringLiteral("playlists"), playlistId,
+                                           QStringLiteral("items"), titleId}));
+}
+
+ServiceRequest follow(const QString& playlistId)
+{
+    return makeRequest("POST",
+                       joinPath({QStringLiteral("me"), QStringLiteral("playlists"), playlistId, QStringLiteral("follow")}));
+}
 } // namespace PlaylistRequests
+
+Json playlistEditBody(const Json& values)
+{
+    Json body = Json::object();
+    body["description"] = "";
+    if (values.is_object())
+        for (const auto& [key, value] : values.items())
+            body[key] = value;
+    return body;
+}
+
+QCoro::Task<Json> PlaylistsApi::send(ServiceRequest request) const
+{
+    Json answer = co_await sendRequest(m_client, std::move(request));
+    co_return answer;
+}
+
+QCoro::Task<bool> PlaylistsApi::follow(QString playlistId) const
+{
+    const Json answer = co_await sendRequest(m_client, PlaylistRequests::follow(playlistId));
+    const bool following = answer.is_object() && answer.value("following", Json()) == Json(true);
+    co_return following;
+}
 
 QCoro::Task<QList<Json>> PlaylistsApi::myPlaylists(int limit) const
 {

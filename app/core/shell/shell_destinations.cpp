@@ -13,6 +13,7 @@
 #include "library/downloads_page.h"
 #include "library/notifications_page.h"
 #include "library/playlist_chooser.h"
+#include "library/playlist_page.h"
 #include "library/playlists_page.h"
 #include "playback/party/join_party_page.h"
 #include "playback/player/open_player.h"
@@ -111,9 +112,9 @@ QCoro::Task<> ShellDestinations::addToPlaylist(QWidget* context, Title title)
     co_await ::addToPlaylist(context, std::move(title));
 }
 
-QCoro::Task<> ShellDestinations::openPlaylist(QWidget* context, QString)
+QCoro::Task<> ShellDestinations::openPlaylist(QWidget* context, QString playlistId)
 {
-    co_await pushComingSoon(context, QStringLiteral("لیست‌های پخش"));
+    co_await pushPage(context, new PlaylistPage(std::move(playlistId)));
 }
 
 QCoro::Task<> ShellDestinations::openDownloadChooser(QWidget* context, Title title, std::optional<int> season,

@@ -325,6 +325,14 @@ QCoro::Task<> AppState::loadCurrentUser()
     notify(Area::account);
 }
 
+void AppState::setUnreadCount(int count)
+{
+    if (count == m_unreadNotifications)
+        return;
+    m_unreadNotifications = count;
+    notify(Area::account);
+}
+
 QCoro::Task<> AppState::syncPlayerPrefs()
 {
     const quint64 epoch = m_sessionEpoch;

@@ -121,6 +121,8 @@ public:
 
     const std::optional<CurrentUser>& currentUser() const { return m_currentUser; }
     int unreadNotifications() const { return m_unreadNotifications; }
+    // Stores the unread notification count and notifies (account) only when it differs.
+    void setUnreadCount(int count);
     const QList<Title>& forYouTitles() const { return m_forYou; }
     const std::map<Reaction, QSet<QString>>& reactionSets() const { return m_reactionSets; }
     const QSet<QString>& reactionSet(Reaction reaction) const { return m_reactionSets.at(reaction); }

@@ -1,0 +1,139 @@
+// qv-bench-playlists: a playlist grid of 600 cards (20 pages of 30, each card
+// with up to three cover pictures from the local service) in a 1280 x 800
+// window, scrolled 8 px per frame from the top to its end and back (each
+// frame is the scroll step, the window's repaint and the flush). Reports the
+// frame times and how many cards were built at most. Target: under 8 ms per
+// frame, with only the cards near the view built.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-playlists --origin URL [--width W] [--height H]
+#include "frame_stats.h"
+#include "core/base/origin.h"
+#include "core/service/secret_store.h"
+#include "core/shell/app_main.h"
+#include "core/state/app_state.h"
+#include "core/state/local_store.h"
+#include "kit/images/network_image.h"
+#include "kit/media/app_network_image.h"
+#include "library/lazy_tile_grid.h"
+#include "library/playlist_grid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace {
+constexpr int kCards = 600;
+
+// Scrolls `bar` 8 px per frame to its end and back, repainting `window`
+// each frame; notes the most cards built at once.
+std::vector<double> scrollThrough(QWidget& window, QScrollBar* bar, PlaylistGrid* grid, int& mostBuilt)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    auto frame = [&](int y) {
+        timer.start();
+        bar->setValue(y);
+        window.repaint();
+        QCoreApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        mostBuilt = std::max(mostBuilt, grid->tiles()->builtTileCount());
+    };
+    for (int y = 0; y <= bar->maximum(); y += 8)
+        frame(y);
+    for (int y = bar->maximum(); y >= 0; y -= 8)
+        frame(y);
+    return times;
+}
+
+QCoro::Task<Json> syntheticPage(QString origin, int offset, int limit)
+{
+    Json items = Json::array();
+    for (int i = offset; i < std::min(offset + limit, kCards); ++i) {
+        Json covers = Json::array();
+        for (int c = 0; c < 1 + i % 3; ++c)
+            covers.push_back(QStringLiteral("%1/media/images/poster-t%2-300x450.png")
+                                 .arg(origin)
+                                 .arg((i + c) % 22 + 1, 2, 10, QLatin1Char('0'))
+                                 .toStdString());
+        items.push_back(Json{{"id", "b" + std::to_string(i)},
+                             {"title", "لیست شماره " + std::to_string(i)},
+                             {"owner", "کاربر " + std::to_string(i % 17)},
+                             {"item_count", 3 + i % 20},
+                             {"followers", i % 50},
+                             {"is_public", i % 4 != 0},
+                             {"status", i % 3 ? "approved" : "pending"},
+                             {"covers", covers}});
+    }
+    co_return Json{{"items", items}, {"total", kCards}};
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication app(argc, argv);
+    int width = 1280;
+    int height = 800;
+    QString origin;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--width"))
+            width = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--height"))
+            height = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--origin"))
+            origin = args[i + 1];
+    }
+    if (origin.isEmpty()) {
+        std::fprintf(stderr, "usage: qv-bench-playlists --origin URL [--width W] [--height H]\n");
+        return 2;
+    }
+    setServiceOrigin(origin);
+    prepareApplication(app);
+    QTemporaryDir folder;
+    AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath("app")));
+
+    QWidget window;
+    window.resize(width, height);
+    provideAppState(&window, &state);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(24, 0, 24, 0);
+    auto* grid = new PlaylistGrid([origin](int offset, int limit) { return syntheticPage(origin, offset, limit); },
+                                  QStringLiteral("خالی"), QString());
+    column->addWidget(grid);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    (void)QTest::qWaitFor([&] { return !grid->state()->isLoading(); }, 5000);
+    while (grid->state()->hasMore()) {
+        grid->state()->loadMore();
+        (void)QTest::qWaitFor([&] { return !grid->state()->isLoading(); }, 5000);
+    }
+    QScrollBar* bar = grid->verticalScrollBar();
+    // Every cover decoded: a slow pass with time for the pictures to arrive.
+    for (int y = 0; y <= bar->maximum(); y += height / 2) {
+        bar->setValue(y);
+        QTest::qWait(120);
+    }
+    bar->setValue(0);
+    QTest::qWait(1500);
+    std::printf("window %d x %d, platform %s, cards %d, grid height %d px, columns %d\n", width, height,
+                qPrintable(QGuiApplication::platformName()), int(grid->state()->items().size()),
+                bar->maximum() + height, grid->tiles()->currentLayout().columns);
+    int mostBuilt = 0;
+    (void)scrollThrough(window, bar, grid, mostBuilt);
+    mostBuilt = 0;
+    const FrameStats s = frameStatsOf(scrollThrough(window, bar, grid, mostBuilt), 8);
+    std::printf("%-22s frames %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  over 8 ms: %d\n",
+                "600-card grid", s.count, s.mean, s.median, s.p95, s.max, s.over);
+    std::printf("cards built at most: %d of %d\n", mostBuilt, kCards);
+    std::printf("mean under 8 ms: %s; p95 under 8 ms: %s\n", s.mean < 8 ? "met" : "NOT met",
+                s.p95 < 8 ? "met" : "NOT met");
+    return 0;
+}
