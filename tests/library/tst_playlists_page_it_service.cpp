@@ -91,7 +91,7 @@ private Q_SLOTS:
         QTRY_VERIFY((search = discover(page)));
         QTRY_VERIFY(!search->grid()->state()->isLoading());
         QCOMPARE(searches(), QStringList{QString()});
-        QCOMPARE(int(search->grid()->state()->items().size()), 5);   // every public playlist
+        QCOMPARE(int(search->grid()->state()->items().size()), 8);   // every public playlist
 
         // Typed and erased within 450 ms: nothing.
         type(search->field(), QStringLiteral("س"));
