@@ -28,27 +28,13 @@
 
 namespace {
 constexpr qreal kBadgeSize = 40;
-
-QCoro::Task<> ignoreOutcome(QCoro::Task<bool> task) { co_await std::move(task); }
-
-QCoro::Task<> sendDropping(QPointer<AppState> state, ServiceRequest request)
-{
-    co_await sendAdminRequest(state, std::move(request));
-}
 } // namespace
 
 QCoro::Task<> showBlogPostForm(QWidget* context, std::function<void()> refresh, std::optional<Json> post)
 {
-    const QPointer<QWidget> page(context);
-    const QPointer<AppState> state(appStateOf(context));
-    const std::function<void()> reload = std::move(refresh);
     const std::optional<Json> record = post;
-    const bool submitted = co_await showFormDialog(
-        context, blogPostFields(record),
-        [state, record](Json values) { return sendDropping(state, blogPostRequest(record, values)); },
-        record ? BlogText::editPost : BlogText::newPost);
-    if (submitted && reload && isScreenOpen(page))
-        reload();
+    co_await submitAdminForm(context, blogPostFields(record), [record](Json values) { return blogPostRequest(record, values); },
+                             std::move(refresh), record ? BlogText::editPost : BlogText::newPost);
 }
 
 QWidget* buildBlogPostRow(QWidget* context, const Json& post, std::function<void()> reload)

@@ -25,27 +25,13 @@
 
 namespace {
 constexpr qreal kBadgeSize = 40;
-
-QCoro::Task<> ignoreOutcome(QCoro::Task<bool> task) { co_await std::move(task); }
-
-QCoro::Task<> sendDropping(QPointer<AppState> state, ServiceRequest request)
-{
-    co_await sendAdminRequest(state, std::move(request));
-}
 } // namespace
 
 QCoro::Task<> showGenreForm(QWidget* context, std::function<void()> refresh, std::optional<Json> genre)
 {
-    const QPointer<QWidget> page(context);
-    const QPointer<AppState> state(appStateOf(context));
-    const std::function<void()> reload = std::move(refresh);
     const std::optional<Json> record = genre;
-    const bool submitted = co_await showFormDialog(
-        context, genreFields(record),
-        [state, record](Json values) { return sendDropping(state, genreFormRequest(record, values)); },
-        record ? GenreText::renameGenre : GenreText::newGenre);
-    if (submitted && reload && isScreenOpen(page))
-        reload();
+    co_await submitAdminForm(context, genreFields(record), [record](Json values) { return genreFormRequest(record, values); },
+                             std::move(refresh), record ? GenreText::renameGenre : GenreText::newGenre);
 }
 
 QWidget* buildGenreRow(QWidget* context, const Json& genre, std::function<void()> reload)

@@ -8,13 +8,6 @@
 
 #include <QPointer>
 
-namespace {
-QCoro::Task<> sendDropping(QPointer<AppState> state, ServiceRequest request)
-{
-    co_await sendAdminRequest(state, std::move(request));
-}
-} // namespace
-
 QCoro::Task<Json> loadWholeList(QPointer<AppState> state, ServiceRequest request)
 {
     const Json reply = co_await sendAdminRequest(state, std::move(request));
@@ -25,31 +18,21 @@ QCoro::Task<Json> loadWholeList(QPointer<AppState> state, ServiceRequest request
 
 QCoro::Task<> showSectionForm(QWidget* context, HomeRefresh refresh, std::optional<Json> section)
 {
-    const QPointer<QWidget> page(context);
-    const QPointer<AppState> state(appStateOf(context));
-    const HomeRefresh reload = std::move(refresh);
     const std::optional<Json> record = section;
-    const bool submitted = co_await showFormDialog(
-        context, sectionFields(record),
-        [state, record](Json values) { return sendDropping(state, sectionFormRequest(record, values)); },
-        record ? HomeText::editSection : HomeText::newSection, QStringLiteral("ذخیره"), record.has_value());
-    if (submitted && reload && isScreenOpen(page))
-        reload();
+    co_await submitAdminForm(context, sectionFields(record),
+                             [record](Json values) { return sectionFormRequest(record, values); }, std::move(refresh),
+                             record ? HomeText::editSection : HomeText::newSection, QStringLiteral("ذخیره"),
+                             record.has_value());
 }
 
 QCoro::Task<> showBannerForm(QWidget* context, HomeRefresh refresh, std::optional<Json> banner, QString titleId,
                              QString headline)
 {
-    const QPointer<QWidget> page(context);
-    const QPointer<AppState> state(appStateOf(context));
-    const HomeRefresh reload = std::move(refresh);
     const std::optional<Json> record = banner;
-    const bool submitted = co_await showFormDialog(
-        context, bannerFields(record, titleId, headline),
-        [state, record](Json values) { return sendDropping(state, bannerFormRequest(record, values)); },
-        record ? HomeText::editBanner : HomeText::newBanner, QStringLiteral("ذخیره"), record.has_value());
-    if (submitted && reload && isScreenOpen(page))
-        reload();
+    co_await submitAdminForm(context, bannerFields(record, titleId, headline),
+                             [record](Json values) { return bannerFormRequest(record, values); }, std::move(refresh),
+                             record ? HomeText::editBanner : HomeText::newBanner, QStringLiteral("ذخیره"),
+                             record.has_value());
 }
 
 QCoro::Task<> bannerForTitle(QWidget* context, HomeRefresh refresh, TitlePicker::Search search)

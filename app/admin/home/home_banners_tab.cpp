@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QCoro::Task<> ignoreOutcome(QCoro::Task<bool> task) { co_await std::move(task); }
 
 QString textOf(const Json& record, const char* key)
 {

@@ -26,8 +26,6 @@
 
 namespace {
 constexpr qreal kBadgeSize = 40;
-
-QCoro::Task<> ignoreOutcome(QCoro::Task<bool> task) { co_await std::move(task); }
 } // namespace
 
 QWidget* buildSectionRow(QWidget* context, const Json& section, std::function<void()> reload)

@@ -1,5 +1,7 @@
 #include "admin/kit/admin_actions.h"
 
+#include "core/base/api_error.h"
+#include "core/service/admin_sources_api.h"
 #include "core/state/app_state.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/copy_or_show.h"
@@ -46,4 +48,40 @@ QCoro::Task<> copyIdWithSnack(QWidget* context, QString text, QString snackText)
     const bool copied = co_await copyOrShow(context, text);
     if (copied && isScreenOpen(page))
         showAppSnackBar(page, snackText, Icon("content_copy"));
+}
+
+QCoro::Task<Json> sendAdminRequest(QPointer<AppState> state, ServiceRequest request)
+{
+    if (!state)
+        throw ApiError(QStringLiteral("درخواست ناموفق بود."));
+    Json reply = co_await AdminSourcesApi(state->apiClient()).send(std::move(request));
+    co_return reply;
+}
+
+namespace {
+QCoro::Task<> sendDropping(QPointer<AppState> state, ServiceRequest request)
+{
+    co_await sendAdminRequest(state, std::move(request));
+}
+} // namespace
+
+QCoro::Task<> submitAdminForm(QWidget* context, std::vector<Field> fields,
+                              std::function<ServiceRequest(Json values)> requestFor, std::function<void()> refresh,
+                              QString title, QString submitText, bool keepEmpty)
+{
+    const QPointer<QWidget> page(context);
+    const QPointer<AppState> state(appStateOf(context));
+    const auto build = std::move(requestFor);
+    const auto reload = std::move(refresh);
+    const bool submitted = co_await showFormDialog(
+        context, std::move(fields), [state, build](Json values) { return sendDropping(state, build(std::move(values))); },
+        title, submitText, keepEmpty);
+    if (submitted && reload && isScreenOpen(page))
+        reload();
+}
+
+QCoro::Task<> ignoreOutcome(QCoro::Task<bool> task)
+{
+    const bool ignored = co_await std::move(task);
+    Q_UNUSED(ignored);
 }

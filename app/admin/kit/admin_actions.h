@@ -3,11 +3,16 @@
 // on success (emptying the title-detail cache), confirm a delete first, and
 // copy an id with a snack.
 #include "core/base/json.h"
+#include "core/service/service_request.h"
+#include "kit/forms/form_dialog.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
+class AppState;
 class QWidget;
 
 using AdminAction = std::function<QCoro::Task<Json>()>;
@@ -30,3 +35,18 @@ QCoro::Task<bool> confirmDeleteAndRun(QWidget* context, std::function<void()> re
 
 // Copies `text` (or shows it for copying by hand); once copied, a snack.
 QCoro::Task<> copyIdWithSnack(QWidget* context, QString text, QString snackText = kAdminIdCopiedText);
+
+// Sends one of the panel's prepared requests through the state's client (an
+// ApiError when the state is gone).
+QCoro::Task<Json> sendAdminRequest(QPointer<AppState> state, ServiceRequest request);
+
+// The form dialog of one record: its submit sends the request `requestFor`
+// builds from the collected values; once submitted, while the page is still
+// shown, `refresh` runs.
+QCoro::Task<> submitAdminForm(QWidget* context, std::vector<Field> fields,
+                              std::function<ServiceRequest(Json values)> requestFor, std::function<void()> refresh,
+                              QString title, QString submitText = QStringLiteral("ذخیره"), bool keepEmpty = false);
+
+// Awaits an action whose outcome its caller does not need (so that it can be
+// launched detached).
+QCoro::Task<> ignoreOutcome(QCoro::Task<bool> task);

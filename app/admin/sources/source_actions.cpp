@@ -17,11 +17,6 @@
 namespace {
 Json idOf(const Json& source) { return source.is_object() ? source.value("id", Json()) : Json(); }
 
-QCoro::Task<> sendDropping(QPointer<AppState> state, ServiceRequest request)
-{
-    co_await sendAdminRequest(state, std::move(request));
-}
-
 QCoro::Task<> sendKeeping(QPointer<AppState> state, ServiceRequest request, std::shared_ptr<std::optional<Json>> kept)
 {
     Json reply = co_await sendAdminRequest(state, std::move(request));
@@ -34,24 +29,10 @@ AdminAction actionOf(QPointer<AppState> state, ServiceRequest request)
 }
 } // namespace
 
-QCoro::Task<Json> sendAdminRequest(QPointer<AppState> state, ServiceRequest request)
-{
-    if (!state)
-        throw ApiError(QStringLiteral("درخواست ناموفق بود."));
-    Json reply = co_await AdminSourcesApi(state->apiClient()).send(std::move(request));
-    co_return reply;
-}
-
 QCoro::Task<> createSource(QWidget* context, SourceRefresh refresh)
 {
-    const QPointer<QWidget> page(context);
-    const QPointer<AppState> state(appStateOf(context));
-    const SourceRefresh reload = std::move(refresh);
-    const bool submitted = co_await showFormDialog(
-        context, newSourceFields(), [state](Json values) { return sendDropping(state, SourceRequests::create(values)); },
-        SourceText::newSource, SourceText::create);
-    if (submitted && reload && isScreenOpen(page))
-        reload();
+    co_await submitAdminForm(context, newSourceFields(), [](Json values) { return SourceRequests::create(values); },
+                             std::move(refresh), SourceText::newSource, SourceText::create);
 }
 
 QCoro::Task<> setSourceEnabled(QWidget* context, SourceRefresh refresh, Json source, bool enabled)
@@ -69,16 +50,10 @@ QCoro::Task<> runSourceSync(QWidget* context, SourceRefresh refresh, Json source
 
 QCoro::Task<> editSyncInterval(QWidget* context, Json source, SourceRefresh refresh)
 {
-    const QPointer<QWidget> page(context);
-    const QPointer<AppState> state(appStateOf(context));
-    const SourceRefresh reload = std::move(refresh);
     const Json id = idOf(source);
-    const bool submitted = co_await showFormDialog(
-        context, syncIntervalFields(source),
-        [state, id](Json values) { return sendDropping(state, SourceRequests::update(id, values)); },
-        SourceText::interval, SourceText::save);
-    if (submitted && reload && isScreenOpen(page))
-        reload();
+    co_await submitAdminForm(context, syncIntervalFields(source),
+                             [id](Json values) { return SourceRequests::update(id, values); }, std::move(refresh),
+                             SourceText::interval, SourceText::save);
 }
 
 QCoro::Task<> checkSourceOrigin(QWidget* context, Json source)
@@ -89,12 +64,10 @@ QCoro::Task<> checkSourceOrigin(QWidget* context, Json source)
 
 QCoro::Task<> registerRedirect(QWidget* context, Json source)
 {
-    const QPointer<AppState> state(appStateOf(context));
     const Json id = idOf(source);
-    co_await showFormDialog(
-        context, redirectFields(source),
-        [state, id](Json values) { return sendDropping(state, SourceRequests::addRedirect(id, values)); },
-        SourceText::redirect, SourceText::save);
+    co_await submitAdminForm(context, redirectFields(source),
+                             [id](Json values) { return SourceRequests::addRedirect(id, values); }, {},
+                             SourceText::redirect, SourceText::save);
 }
 
 QCoro::Task<> moveSourceToOrigin(QWidget* context, Json source, SourceRefresh refresh)

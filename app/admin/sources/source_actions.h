@@ -2,6 +2,7 @@
 // Every action on a source, started from the sources tab. Each captures the
 // row's record, completes when its dialogs and requests are done, reports
 // its failures itself and does nothing more once the page has closed.
+#include "admin/kit/admin_actions.h"
 #include "core/base/json.h"
 #include "core/service/service_request.h"
 
@@ -14,9 +15,6 @@ class QWidget;
 
 using SourceRefresh = std::function<void()>;
 
-// Sends a request of the sources area through the state's client (an
-// ApiError when the state is gone).
-QCoro::Task<Json> sendAdminRequest(QPointer<AppState> state, ServiceRequest request);
 
 QCoro::Task<> createSource(QWidget* context, SourceRefresh refresh);
 QCoro::Task<> setSourceEnabled(QWidget* context, SourceRefresh refresh, Json source, bool enabled);

@@ -46,11 +46,6 @@ AdminAction sending(QWidget* context, ServiceRequest request)
     return [api, request]() -> QCoro::Task<Json> { return api.send(request); };
 }
 
-QCoro::Task<> ignoreOutcome(QCoro::Task<bool> task)
-{
-    const bool ignored = co_await std::move(task);
-    Q_UNUSED(ignored);
-}
 
 QWidget* sectionBox(QWidget* header)
 {
