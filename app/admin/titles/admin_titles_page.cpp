@@ -3,6 +3,7 @@
 #include "admin/kit/admin_label.h"
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/admin_search_box.h"
+#include "admin/kit/admin_searched_list.h"
 #include "admin/kit/admin_thumbnail.h"
 #include "admin/kit/admin_toolbar.h"
 #include "admin/kit/fact_line.h"
@@ -98,11 +99,31 @@ AdminTitlesPage::AdminTitlesPage(QWidget* parent) : QWidget(parent)
                            "Create title");
     });
 
+    auto loaderFor = [self](QString query) -> PagedList::Loader {
+        return [self, query](int offset, int limit) -> QCoro::Task<Json> {
+            AppState* state = self ? appStateOf(self) : nullptr;
+            if (!state)
+                throw std::runtime_error("The titles list has no app state");
+            Json reply = co_await AdminApi(state->apiClient()).send(AdminTitleRequests::searchTitles(query, offset, limit));
+            co_return reply;
+        };
+    };
+    auto rows = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {
+        const QString id = idOf(item);
+        return buildAdminTitleRow(item, [self, id, reload] {
+            if (self)
+                launchDetached(openEditor(self, id, reload), "Open title editor");
+        });
+    };
+    m_results = new AdminSearchedList(std::move(loaderFor), std::move(rows), QStringLiteral("عنوانی پیدا نشد"),
+                                      Icon("movie_filter"));
+
     auto* body = new QWidget;
-    m_body = new QVBoxLayout(body);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
-    m_body->addWidget(new AdminToolbar(m_search, nullptr, {create}, QMargins(16, 12, 16, 8)));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AdminToolbar(m_search, nullptr, {create}, QMargins(16, 12, 16, 8)));
+    column->addWidget(m_results, 1);
 
     PageScaffoldSpec spec;
     spec.title = QStringLiteral("عنوان\u200Cها");
@@ -115,57 +136,12 @@ AdminTitlesPage::AdminTitlesPage(QWidget* parent) : QWidget(parent)
     box->addWidget(new PageScaffold(std::move(spec)));
 }
 
-// The list starts loading once the page is inside the window, where it finds the app state.
-void AdminTitlesPage::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_list)
-        buildList();
-}
-
-void AdminTitlesPage::setQuery(const QString& query)
-{
-    m_query = query;
-    if (m_list)
-        buildList();
-}
-
-void AdminTitlesPage::refreshList()
-{
-    ++m_refresh;
-    if (m_list)
-        buildList();
-}
-
-void AdminTitlesPage::buildList()
-{
-    if (m_list && m_builtKey == listKey())
-        return;
-    if (m_list) {
-        m_body->removeWidget(m_list);
-        m_list->hide();
-        m_list->deleteLater();
-    }
-    m_builtKey = listKey();
-    const QPointer<AdminTitlesPage> self(this);
-    const QString query = m_query;
-    auto loader = [self, query](int offset, int limit) -> QCoro::Task<Json> {
-        AppState* state = self ? appStateOf(self) : nullptr;
-        if (!state)
-            throw std::runtime_error("The titles list has no app state");
-        Json reply = co_await AdminApi(state->apiClient()).send(AdminTitleRequests::searchTitles(query, offset, limit));
-        co_return reply;
-    };
-    auto rows = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {
-        const QString id = idOf(item);
-        return buildAdminTitleRow(item, [self, id, reload] {
-            if (self)
-                launchDetached(openEditor(self, id, reload), "Open title editor");
-        });
-    };
-    m_list = new PagedList(std::move(loader), std::move(rows), {}, QStringLiteral("عنوانی پیدا نشد"), Icon("movie_filter"));
-    m_body->addWidget(m_list, 1);
-}
+QString AdminTitlesPage::query() const { return m_results->query(); }
+int AdminTitlesPage::refreshCount() const { return m_results->refreshCount(); }
+QString AdminTitlesPage::listKey() const { return m_results->listKey(); }
+PagedList* AdminTitlesPage::list() const { return m_results->list(); }
+void AdminTitlesPage::setQuery(const QString& query) { m_results->setQuery(query); }
+void AdminTitlesPage::refreshList() { m_results->refreshList(); }
 
 std::vector<Field> createTitleFields()
 {

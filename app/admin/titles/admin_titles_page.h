@@ -13,8 +13,8 @@
 #include <vector>
 
 class AdminSearchBox;
+class AdminSearchedList;
 class PagedList;
-class QVBoxLayout;
 
 class AdminTitlesPage : public QWidget
 {
@@ -24,12 +24,12 @@ public:
 
     explicit AdminTitlesPage(QWidget* parent = nullptr);
 
-    QString query() const { return m_query; }
-    int refreshCount() const { return m_refresh; }
+    QString query() const;
+    int refreshCount() const;
     // The list's key: the query followed by the refresh counter.
-    QString listKey() const { return m_query + QString::number(m_refresh); }
+    QString listKey() const;
     // The list (built when the page is first shown).
-    PagedList* list() const { return m_list; }
+    PagedList* list() const;
     AdminSearchBox* searchBox() const { return m_search; }
 
     // A new query (the search box's report) restarts the list.
@@ -37,18 +37,9 @@ public:
     // Rebuilds the list from its first page (after a created title's editor closed).
     void refreshList();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void buildList();
-
-    QString m_query;
-    int m_refresh = 0;
-    QString m_builtKey;
     AdminSearchBox* m_search = nullptr;
-    PagedList* m_list = nullptr;
-    QVBoxLayout* m_body = nullptr;
+    AdminSearchedList* m_results = nullptr;
 };
 
 // One row of the list for a title map; a tap runs `onTap`.

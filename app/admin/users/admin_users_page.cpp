@@ -3,6 +3,7 @@
 #include "admin/kit/admin_actions.h"
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/admin_search_box.h"
+#include "admin/kit/admin_searched_list.h"
 #include "admin/kit/admin_toolbar.h"
 #include "admin/kit/more_menu_button.h"
 #include "admin/users/broadcast_notification.h"
@@ -138,11 +139,23 @@ AdminUsersPage::AdminUsersPage(QWidget* parent) : QWidget(parent)
                        "Create a user");
     });
 
+    auto loaderFor = [self](QString query) -> PagedList::Loader {
+        return [self, query](int offset, int limit) -> QCoro::Task<Json> {
+            Json reply = co_await loadAdminUsers(self, query, offset, limit);
+            co_return reply;
+        };
+    };
+    auto rows = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {
+        return buildAdminUserRow(self, item, std::move(reload));
+    };
+    m_results = new AdminSearchedList(std::move(loaderFor), std::move(rows), UsersText::empty, Icon("person_search"));
+
     auto* body = new QWidget;
-    m_body = new QVBoxLayout(body);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
-    m_body->addWidget(new AdminToolbar(m_search, nullptr, {create}, QMargins(16, 12, 16, 0)));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AdminToolbar(m_search, nullptr, {create}, QMargins(16, 12, 16, 0)));
+    column->addWidget(m_results, 1);
 
     PageScaffoldSpec spec;
     spec.title = UsersText::pageTitle;
@@ -155,47 +168,9 @@ AdminUsersPage::AdminUsersPage(QWidget* parent) : QWidget(parent)
     box->addWidget(new PageScaffold(std::move(spec)));
 }
 
-// The list starts loading once the page is inside the window, where it finds the app state.
-void AdminUsersPage::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_list)
-        buildList();
-}
-
-void AdminUsersPage::setQuery(const QString& query)
-{
-    m_query = query;
-    if (m_list)
-        buildList();
-}
-
-void AdminUsersPage::refreshList()
-{
-    ++m_refresh;
-    if (m_list)
-        buildList();
-}
-
-void AdminUsersPage::buildList()
-{
-    if (m_list && m_builtKey == listKey())
-        return;
-    if (m_list) {
-        m_body->removeWidget(m_list);
-        m_list->hide();
-        m_list->deleteLater();
-    }
-    m_builtKey = listKey();
-    const QPointer<AdminUsersPage> self(this);
-    const QString query = m_query;
-    auto loader = [self, query](int offset, int limit) -> QCoro::Task<Json> {
-        Json reply = co_await loadAdminUsers(self, query, offset, limit);
-        co_return reply;
-    };
-    auto rows = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {
-        return buildAdminUserRow(self, item, std::move(reload));
-    };
-    m_list = new PagedList(std::move(loader), std::move(rows), {}, UsersText::empty, Icon("person_search"));
-    m_body->addWidget(m_list, 1);
-}
+QString AdminUsersPage::query() const { return m_results->query(); }
+int AdminUsersPage::refreshCount() const { return m_results->refreshCount(); }
+QString AdminUsersPage::listKey() const { return m_results->listKey(); }
+PagedList* AdminUsersPage::list() const { return m_results->list(); }
+void AdminUsersPage::setQuery(const QString& query) { m_results->setQuery(query); }
+void AdminUsersPage::refreshList() { m_results->refreshList(); }

@@ -9,8 +9,8 @@
 #include <functional>
 
 class AdminSearchBox;
+class AdminSearchedList;
 class PagedList;
-class QVBoxLayout;
 
 class AdminUsersPage : public QWidget
 {
@@ -21,11 +21,11 @@ public:
 
     explicit AdminUsersPage(QWidget* parent = nullptr);
 
-    QString query() const { return m_query; }
-    int refreshCount() const { return m_refresh; }
+    QString query() const;
+    int refreshCount() const;
     // The list's key: the query followed by the refresh counter.
-    QString listKey() const { return m_query + QString::number(m_refresh); }
-    PagedList* list() const { return m_list; }
+    QString listKey() const;
+    PagedList* list() const;
     AdminSearchBox* searchBox() const { return m_search; }
 
     // The search box's report: a new query restarts the list.
@@ -33,18 +33,9 @@ public:
     // Adds 1 to the refresh counter: the list starts again from its first page.
     void refreshList();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void buildList();
-
-    QString m_query;
-    int m_refresh = 0;
-    QString m_builtKey;
     AdminSearchBox* m_search = nullptr;
-    PagedList* m_list = nullptr;
-    QVBoxLayout* m_body = nullptr;
+    AdminSearchedList* m_results = nullptr;
 };
 
 // `loadAdminUsers`: one page of the accounts for the query, through the app
