@@ -250,7 +250,7 @@ void FiltersSheet::buildGroups(QVBoxLayout* list)
         auto* modeColumn = new QVBoxLayout(m_genreModeBox);
         modeColumn->setContentsMargins(0, 12, 0, 0);
         m_genreMode = new FilterSegmentedChoice(
-            {{QString(), QStringLiteral("همه‌ی ژانرها را داشته باشد"), Icon()},
+            {{QString(), QStringLiteral("همه‌ی ژانر‌ها را داشته باشد"), Icon()},
              {QStringLiteral("any"), QStringLiteral("یکی کافی است"), Icon()}},
             m_working.text(QStringLiteral("genre_mode")),
             [this](const QString& mode) { applySheetFilters(applyGenreMode(m_working, mode)); });

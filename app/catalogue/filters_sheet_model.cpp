@@ -137,7 +137,7 @@ QString genresToggleLabel(int visibleCount, bool expanded)
 {
     if (expanded)
         return QStringLiteral("نمایش کمتر");
-    return QStringLiteral("همه‌ی ژانرها (") + formatPersianDigits(visibleCount) + QLatin1Char(')');
+    return QStringLiteral("همه‌ی ژانر‌ها (") + formatPersianDigits(visibleCount) + QLatin1Char(')');
 }
 
 QString filtersApplyLabel(std::optional<int> total)

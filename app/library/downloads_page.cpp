@@ -18,7 +18,7 @@ namespace {
 PageScaffoldSpec downloadsSpec()
 {
     PageScaffoldSpec spec;
-    spec.title = QStringLiteral("دانلودها");
+    spec.title = QStringLiteral("دانلود‌ها");
     spec.icon = Icon("download_rounded");
     spec.body = new QWidget;
     spec.maxContentWidth = 860;

@@ -148,7 +148,7 @@ private Q_SLOTS:
         Rig rig(mapOf({"exclude_genre", "g16"}), 18);
         QCOMPARE(rig.sheet->genreChips().size(), 15);
         QVERIFY(rig.sheet->genreChips().last()->isExcluded());
-        QCOMPARE(rig.sheet->genresToggle()->text(), QStringLiteral("همه‌ی ژانرها (۱۸)"));
+        QCOMPARE(rig.sheet->genresToggle()->text(), QStringLiteral("همه‌ی ژانر‌ها (۱۸)"));
         rig.sheet->genresToggle()->click();
         QCOMPARE(rig.sheet->genreChips().size(), 18);
         QCOMPARE(rig.sheet->genresToggle()->text(), QStringLiteral("نمایش کمتر"));

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(shown[14].slug, QStringLiteral("g15"));
         QCOMPARE(shown[15].slug, QStringLiteral("g16"));
         QCOMPARE(shownSheetGenres(visible, FilterMap(), true).size(), 18);
-        QCOMPARE(genresToggleLabel(18, false), QStringLiteral("همه‌ی ژانرها (۱۸)"));
+        QCOMPARE(genresToggleLabel(18, false), QStringLiteral("همه‌ی ژانر‌ها (۱۸)"));
     }
 };
 

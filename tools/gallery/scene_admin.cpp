@@ -156,9 +156,9 @@ QV_GALLERY_SCENE("admin-kit", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<
         {QStringLiteral("عنوان‌ها"), 1284, "movie", Palette::brandRed},
         {QStringLiteral("کاربران"), 5230, "group", QColor(0x38, 0xBD, 0xF8)},
         {QStringLiteral("لینک‌های خراب"), 12, "link_off", QColor(0xF4, 0x3F, 0x5E)},
-        {QStringLiteral("نظرها"), 18342, "forum", QColor(0x8B, 0x5C, 0xF6)},
+        {QStringLiteral("نظر‌ها"), 18342, "forum", QColor(0x8B, 0x5C, 0xF6)},
         {QStringLiteral("گزارش‌های باز"), 7, "flag", QColor(0xF5, 0x9E, 0x0B)},
-        {QStringLiteral("ژانرها"), 24, "category", QColor(0x46, 0xD3, 0x69)},
+        {QStringLiteral("ژانر‌ها"), 24, "category", QColor(0x46, 0xD3, 0x69)},
         {QStringLiteral("crawler_runs"), 3, "analytics", QColor(0xB3, 0xB3, 0xBD)}};
     for (const auto& [label, value, icon, colour] : figures) {
         auto* card = new StatCard(label, value, Icon(icon), colour);

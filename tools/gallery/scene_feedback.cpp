@@ -156,7 +156,7 @@ std::vector<Field> sampleFields(bool withError)
     Field kind = formField("type", "نوع", FieldType::choice, "movie");
     kind.choices = {{"movie", "فیلم"}, {"series", "سریال"}};
     fields.push_back(kind);
-    fields.push_back(formField("genres", "ژانرها", FieldType::list, Json{"علمی تخیلی", "هیجانی"}));
+    fields.push_back(formField("genres", "ژانر‌ها", FieldType::list, Json{"علمی تخیلی", "هیجانی"}));
     fields.push_back(formField("poster_url", "نشانی پوستر", FieldType::text));
     fields.push_back(formField("published", "منتشر شده", FieldType::toggle, true));
     return fields;

@@ -1,6 +1,6 @@
 // A title page's action area, its comments and the report dialog, alone:
 //   comments --origin URL --id ID [--more N] [--expand COMMENT_ID] [--signed-in]
-//     (the section after N taps on "نظرهای بیشتر")
+//     (the section after N taps on "نظر‌های بیشتر")
 //   title-actions --origin URL --id ID [--staff]
 //     (the wide strip above the compact bar, each at its own width)
 //   report --type title|link|comment

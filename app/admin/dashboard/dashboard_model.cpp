@@ -30,14 +30,14 @@ const std::vector<GroupSpec>& groups()
          {{"titles", "عنوان‌ها", Icon("movie"), kRed, AdminPage::titles},
           {"movies", "فیلم‌ها", Icon("local_movies"), kViolet, AdminPage::titles},
           {"series", "سریال‌ها", Icon("live_tv"), kSky, AdminPage::titles},
-          {"genres", "ژانرها", Icon("category"), kTeal, AdminPage::genres}}},
+          {"genres", "ژانر‌ها", Icon("category"), kTeal, AdminPage::genres}}},
         {"لینک‌ها", Icon("link"),
          {{"links", "لینک‌ها", Icon("link"), kTeal, AdminPage::none},
           {"stale_links", "لینک‌های قدیمی", Icon("hourglass_bottom"), kAmber, AdminPage::crawler},
           {"dead_links", "لینک‌های خراب", Icon("link_off"), kRose, AdminPage::crawler}}},
         {"جامعه", Icon("groups"),
          {{"users", "کاربران", Icon("people"), kSky, AdminPage::users},
-          {"comments", "نظرها", Icon("comment"), kViolet, AdminPage::comments},
+          {"comments", "نظر‌ها", Icon("comment"), kViolet, AdminPage::comments},
           {"open_reports", "گزارش‌های باز", Icon("flag"), kRed, AdminPage::reports},
           {"open_tickets", "تیکت‌های باز", Icon("support_agent"), kRed, AdminPage::tickets}}},
         {"همگام‌سازی", Icon("sync"),
@@ -68,11 +68,11 @@ QString adminPageTitle(AdminPage page)
     switch (page) {
     case AdminPage::none: return QString();
     case AdminPage::titles: return "عنوان‌ها";
-    case AdminPage::genres: return "ژانرها";
+    case AdminPage::genres: return "ژانر‌ها";
     case AdminPage::home: return "صفحهٔ اصلی";
     case AdminPage::blog: return "مقالات";
     case AdminPage::users: return "کاربران";
-    case AdminPage::comments: return "نظرها";
+    case AdminPage::comments: return "نظر‌ها";
     case AdminPage::reports: return "گزارش‌ها";
     case AdminPage::tickets: return "تیکت‌ها";
     case AdminPage::playlists: return "لیست‌های پخش";
@@ -94,11 +94,11 @@ const std::vector<SectionCardSpec>& sectionCardSpecs()
 {
     static const std::vector<SectionCardSpec> specs = {
         {"عنوان‌ها", "فیلم‌ها و سریال‌ها، لینک‌ها و قسمت‌ها", Icon("movie"), kRed, AdminPage::titles, "titles", false},
-        {"ژانرها", "دسته‌بندی عنوان‌ها", Icon("category"), kViolet, AdminPage::genres, "genres", false},
-        {"صفحهٔ اصلی", "ردیف‌ها و بنرهای صفحهٔ نخست", Icon("view_carousel"), kSky, AdminPage::home, "", false},
+        {"ژانر‌ها", "دسته‌بندی عنوان‌ها", Icon("category"), kViolet, AdminPage::genres, "genres", false},
+        {"صفحهٔ اصلی", "ردیف‌ها و بنر‌های صفحهٔ نخست", Icon("view_carousel"), kSky, AdminPage::home, "", false},
         {"مقالات", "نوشتن و انتشار مطالب وبلاگ", Icon("article"), kTeal, AdminPage::blog, "", false},
         {"کاربران", "حساب‌ها، نقش‌ها و دسترسی‌ها", Icon("people"), kSky, AdminPage::users, "users", false},
-        {"نظرها", "بررسی و تأیید نظرهای کاربران", Icon("comment"), kAmber, AdminPage::comments, "comments", false},
+        {"نظر‌ها", "بررسی و تأیید نظر‌های کاربران", Icon("comment"), kAmber, AdminPage::comments, "comments", false},
         {"گزارش‌ها", "لینک‌های خراب و گزارش تخلف", Icon("flag"), kRose, AdminPage::reports, "open_reports", true},
         {"تیکت‌ها", "پاسخ به درخواست‌های پشتیبانی", Icon("support_agent"), kViolet, AdminPage::tickets,
          "open_tickets", true},

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace GenreText {
-inline const QString pageTitle = QStringLiteral("ژانرها");
+inline const QString pageTitle = QStringLiteral("ژانر‌ها");
 inline const QString pageSubtitle = QStringLiteral("دسته‌بندی عنوان‌های کاتالوگ");
 inline const QString newGenre = QStringLiteral("ژانر جدید");
 inline const QString renameGenre = QStringLiteral("تغییر نام ژانر");

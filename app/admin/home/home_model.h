@@ -18,9 +18,9 @@
 
 namespace HomeText {
 inline const QString pageTitle = QStringLiteral("صفحهٔ اصلی");
-inline const QString pageSubtitle = QStringLiteral("ردیف‌ها و بنرهای صفحهٔ نخست");
+inline const QString pageSubtitle = QStringLiteral("ردیف‌ها و بنر‌های صفحهٔ نخست");
 inline const QString tabSections = QStringLiteral("بخش‌ها");
-inline const QString tabBanners = QStringLiteral("بنرها");
+inline const QString tabBanners = QStringLiteral("بنر‌ها");
 inline const QString reloadHome = QStringLiteral("بارگذاری دوبارهٔ صفحهٔ اصلی");
 inline const QString newSection = QStringLiteral("بخش جدید");
 inline const QString editSection = QStringLiteral("ویرایش بخش");

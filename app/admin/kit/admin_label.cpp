@@ -48,7 +48,7 @@ const std::vector<Entry> kTable = {
     {"admin.sync_trigger", "اجرای همگام‌سازی"}, {"admin.ticket_open", "بازگشایی تیکت"},
     {"admin.ticket_answered", "پاسخ به تیکت"}, {"admin.ticket_closed", "بستن تیکت"},
     {"admin.title_create", "افزودن عنوان"}, {"admin.title_delete", "حذف عنوان"},
-    {"admin.title_genres", "تغییر ژانرهای عنوان"}, {"admin.title_lock", "قفل کردن فیلدها"},
+    {"admin.title_genres", "تغییر ژانر‌های عنوان"}, {"admin.title_lock", "قفل کردن فیلدها"},
     {"admin.title_patch", "ویرایش عنوان"}, {"admin.title_unlock", "باز کردن قفل فیلدها"},
     {"admin.user_create", "افزودن کاربر"}, {"admin.user_delete", "حذف کاربر"},
     {"admin.user_delete_revoke_failed", "حذف کاربر (ابطال نشست‌ها ناموفق)"},

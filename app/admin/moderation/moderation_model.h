@@ -15,8 +15,8 @@
 #include <vector>
 
 namespace ModerationText {
-inline const QString commentsTitle = QStringLiteral("نظرها");
-inline const QString commentsSubtitle = QStringLiteral("بررسی و تأیید نظرهای کاربران");
+inline const QString commentsTitle = QStringLiteral("نظر‌ها");
+inline const QString commentsSubtitle = QStringLiteral("بررسی و تأیید نظر‌های کاربران");
 inline const QString commentsEmpty = QStringLiteral("نظری در این صف نیست");
 inline const QString reportsTitle = QStringLiteral("گزارش‌ها");
 inline const QString reportsSubtitle = QStringLiteral("لینک‌های خراب، اطلاعات نادرست و تخلف‌ها");

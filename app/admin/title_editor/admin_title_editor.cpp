@@ -62,7 +62,7 @@ QWidget* actionButtons(QWidget* view, const QString& id, const TitleRecords& rec
                    const char* what) {
         wrap->addWidget(new AdminActionButton(label, onPage(view, std::move(action), what), icon, tone));
     };
-    add(QStringLiteral("ژانرها"), Icon("category"), Tone::neutral,
+    add(QStringLiteral("ژانر‌ها"), Icon("category"), Tone::neutral,
         [id, pub, reload](QWidget* c) { return chooseTitleGenres(c, id, pub, reload); }, "Title genres");
     add(QStringLiteral("نمایش"), Icon("visibility"), Tone::success,
         [id, reload](QWidget* c) { return setTitleVisible(c, id, true, reload); }, "Show title");

@@ -125,7 +125,7 @@ QCoro::Task<> chooseTitleGenres(QWidget* context, QString titleId, Json publicRe
         auto* cancel = new QPushButton(QStringLiteral("انصراف"));
         cancel->setObjectName(QStringLiteral("cancel"));
         auto* save = new PrimaryButton(QStringLiteral("ذخیره"));
-        auto* card = new AdminDialog(QStringLiteral("ژانرها"), buildGenreChoiceBody(*genres, selection), {cancel, save},
+        auto* card = new AdminDialog(QStringLiteral("ژانر‌ها"), buildGenreChoiceBody(*genres, selection), {cancel, save},
                                      Icon("category"), Palette::violet, kGenresDialogWidth);
         QObject::connect(cancel, &QPushButton::clicked, card, [card] { popFalse(card); });
         save->setOnTap([card] { popTrue(card); });

@@ -46,7 +46,7 @@ const std::vector<std::pair<QString, QString>>& lockedFieldLabels()
         {QStringLiteral("imdb_id"), QStringLiteral("شناسهٔ IMDb")},
         {QStringLiteral("poster_url"), QStringLiteral("پوستر")},
         {QStringLiteral("duration_minutes"), QStringLiteral("مدت زمان")},
-        {QStringLiteral("genres"), QStringLiteral("ژانرها")},
+        {QStringLiteral("genres"), QStringLiteral("ژانر‌ها")},
         {QStringLiteral("qualities"), QStringLiteral("کیفیت\u200Cها")},
         {QStringLiteral("countries"), QStringLiteral("کشورها")},
         {QStringLiteral("director"), QStringLiteral("کارگردان")},

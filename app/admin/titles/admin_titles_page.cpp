@@ -149,7 +149,7 @@ std::vector<Field> createTitleFields()
     kind.choices = {{QStringLiteral("movie"), QStringLiteral("فیلم")}, {QStringLiteral("series"), QStringLiteral("سریال")}};
     Field imdb = field("imdb_id", QStringLiteral("شناسهٔ IMDb"), FieldType::text);
     imdb.hint = QStringLiteral("tt1234567");
-    Field genres = field("genres", QStringLiteral("ژانرها"), FieldType::list);
+    Field genres = field("genres", QStringLiteral("ژانر‌ها"), FieldType::list);
     genres.hint = QStringLiteral("با ویرگول جدا کنید");
     return {
         kind,

@@ -22,7 +22,7 @@ constexpr qreal kClipRadius = 23;
 constexpr qreal kPosterRadius = 10;
 constexpr int kFanMs = 520;
 constexpr qreal kExploreChevron = 18;
-const QString kWorldTitle = QStringLiteral("دنیای ژانرها");
+const QString kWorldTitle = QStringLiteral("دنیای ژانر‌ها");
 const QString kWorldSubtitle = QStringLiteral("حال\u200Cوهوای امشب را انتخاب کنید");
 
 SectionStyle worldStyle()

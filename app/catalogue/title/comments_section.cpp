@@ -84,8 +84,8 @@ protected:
 };
 } // namespace
 
-const QString CommentsSection::kHeading = QStringLiteral("نظرها");
-const QString CommentsSection::kMoreText = QStringLiteral("نظرهای بیشتر");
+const QString CommentsSection::kHeading = QStringLiteral("نظر‌ها");
+const QString CommentsSection::kMoreText = QStringLiteral("نظر‌های بیشتر");
 
 CommentsSection::CommentsSection(const QString& titleId, QWidget* parent)
     : QWidget(parent)

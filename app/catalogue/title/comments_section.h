@@ -1,7 +1,7 @@
 #pragma once
 // The comments of a title page: the heading with the count, the composer
 // (or the invitation to sign in), the threads page by page (20 at a time)
-// and "نظرهای بیشتر". It talks to the service itself and keeps the comments
+// and "نظر‌های بیشتر". It talks to the service itself and keeps the comments
 // as the service's objects.
 #include "catalogue/title/comment_composer.h"
 #include "catalogue/title/comment_threads.h"

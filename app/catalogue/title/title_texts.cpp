@@ -61,7 +61,7 @@ QList<TitleFact> titleFacts(const Title& title)
         {QStringLiteral("کارگردان"), title.director},
         {QStringLiteral("نویسندگان"), joinNames(title.writers)},
         {QStringLiteral("بازیگران"), joinNames(title.cast)},
-        {QStringLiteral("ژانرها"), localizedGenreNames(title.genres).join(QStringLiteral("، "))},
+        {QStringLiteral("ژانر‌ها"), localizedGenreNames(title.genres).join(QStringLiteral("، "))},
     };
     QList<TitleFact> facts;
     for (const TitleFact& fact : all)

@@ -6,7 +6,7 @@ QList<AccountMenuEntry> accountMenuEntries(const std::optional<CurrentUser>& use
 {
     QList<AccountMenuEntry> entries{
         {AccountMenuTarget::downloads, Icon("download_rounded"), Palette::brandRed,
-         QStringLiteral("دانلودها"), QStringLiteral("فایل‌های دانلودشده و صف دانلود")},
+         QStringLiteral("دانلود‌ها"), QStringLiteral("فایل‌های دانلودشده و صف دانلود")},
         {AccountMenuTarget::joinParty, Icon("groups_rounded"), Palette::orange,
          QStringLiteral("پیوستن به دورهمی"), QStringLiteral("با کد یا لینک دعوت دوستان هم‌زمان ببینید")},
         {AccountMenuTarget::playlists, Icon("playlist_play_rounded"), Palette::violet,

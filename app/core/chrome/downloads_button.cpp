@@ -24,7 +24,7 @@ DownloadsButton::DownloadsButton(QWidget* parent)
     setHoverScale(1);
     setPressScale(0.9);
     setRingRadius(Radius::control);
-    const QString tip = QStringLiteral("دانلودها");
+    const QString tip = QStringLiteral("دانلود‌ها");
     setToolTip(plainToolTip(tip));
     setAccessibleName(tip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -8,5 +8,5 @@ void enqueueWithSnack(QWidget* context, const Title& title, const Link& link)
     if (!state)
         return;
     state->downloads().enqueueDownload(title, link);
-    showAppSnackBar(context, QStringLiteral("به دانلودها اضافه شد"), Icon("download_rounded"));
+    showAppSnackBar(context, QStringLiteral("به دانلود‌ها اضافه شد"), Icon("download_rounded"));
 }

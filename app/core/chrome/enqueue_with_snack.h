@@ -5,6 +5,6 @@
 class QWidget;
 
 // enqueueDownload of the link on the app state's download manager above
-// `context`, then the snack "به دانلودها اضافه شد" with a download icon.
+// `context`, then the snack "به دانلود‌ها اضافه شد" with a download icon.
 // Nothing without an app state above the context.
 void enqueueWithSnack(QWidget* context, const Title& title, const Link& link);

@@ -35,7 +35,7 @@ Json items(int from, int count, int total)
 StatusQueuePage::Spec spec(std::vector<Call>& calls)
 {
     StatusQueuePage::Spec s;
-    s.title = QStringLiteral("نظرها");
+    s.title = QStringLiteral("نظر‌ها");
     s.statuses = {QStringLiteral("pending"), QStringLiteral("approved")};
     s.emptyText = QStringLiteral("نظری نیست");
     s.fetch = [&calls](QString status, int offset, int limit) -> QCoro::Task<Json> {

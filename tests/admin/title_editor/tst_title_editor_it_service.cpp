@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), size_t(2));
         Rig rig;
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ژانرها")), Qt::LeftButton);
+        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ژانر‌ها")), Qt::LeftButton);
         DialogCard* card = nullptr;
         QTRY_VERIFY((card = rig.topAs<DialogCard>()) && !card->findChildren<ChipButton*>().isEmpty());
         auto chip = [&](const QString& label) -> ChipButton* {

@@ -109,7 +109,7 @@ private Q_SLOTS:
                   "'cast':['Tim C'],'genres':[{'name':'Drama'},{'name':'Sci-Fi'}]}")
             << QStringList{QStringLiteral("عنوان فارسی=تلماسه"), QStringLiteral("کارگردان=Denis V"),
                            QStringLiteral("نویسندگان=Jon S, Eric R"), QStringLiteral("بازیگران=Tim C"),
-                           QStringLiteral("ژانرها=درام، علمی تخیلی")};
+                           QStringLiteral("ژانر‌ها=درام، علمی تخیلی")};
         QTest::newRow("Persian title equal to the name is left out")
             << js("{'title_fa':'باغ\u200cشیشه','director':'  '}") << QStringList{};
         QTest::newRow("equal apart from the joiner")

@@ -30,7 +30,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("role"); // "" = no user record
         QTest::addColumn<QStringList>("titles");
-        const QStringList base{QStringLiteral("دانلودها"), QStringLiteral("پیوستن به دورهمی"),
+        const QStringList base{QStringLiteral("دانلود‌ها"), QStringLiteral("پیوستن به دورهمی"),
                                QStringLiteral("لیست‌های پخش")};
         QTest::newRow("signed out") << QString() << base;
         QTest::newRow("user") << QStringLiteral("user")

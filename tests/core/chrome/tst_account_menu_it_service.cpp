@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(panel->y(), button.bottom() + 1 + 10);
 
         // Choosing an entry closes the menu, then opens its page.
-        menu->tileTitled(QStringLiteral("دانلودها"))->activate();
+        menu->tileTitled(QStringLiteral("دانلود‌ها"))->activate();
         advance(700);
         QVERIFY(!controls->isMenuOpen());
         QVERIFY(qobject_cast<DownloadsPage*>(rig.topPage()));

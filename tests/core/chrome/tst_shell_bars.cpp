@@ -371,7 +371,7 @@ private Q_SLOTS:
 
     void tileChevronSlidesInOnHighlight()
     {
-        MenuEntryTile tile(Icon("download_rounded"), Palette::brandRed, QStringLiteral("دانلودها"), QStringLiteral("x"), [] {});
+        MenuEntryTile tile(Icon("download_rounded"), Palette::brandRed, QStringLiteral("دانلود‌ها"), QStringLiteral("x"), [] {});
         tile.resize(320, 60);
         tile.show();
         QCOMPARE(tile.chevronOpacity(), 0.0);
