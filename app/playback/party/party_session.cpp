@@ -86,17 +86,12 @@ PartySession::~PartySession()
 
 qint64 PartySession::partyServerNow() const
 {
-    return Clock::nowMs() + m_clockOffset;
+    return Clock::nowMs() + m_clock.offset();
 }
 
 void PartySession::addServerTimeSample(qint64 serverTimeMs)
 {
-    if (serverTimeMs <= 0)
-        return;
-    m_clockSamples.append(serverTimeMs - Clock::nowMs());
-    while (m_clockSamples.size() > kClockSampleCap)
-        m_clockSamples.removeFirst();
-    m_clockOffset = *std::max_element(m_clockSamples.cbegin(), m_clockSamples.cend());
+    m_clock.addSample(serverTimeMs, Clock::nowMs());
 }
 
 void PartySession::setStatus(PartyConnection status, bool notify)

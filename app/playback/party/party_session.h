@@ -5,6 +5,7 @@
 // ends the party when the service refuses it. The player owns it; the party
 // screens read it and listen to `changed`.
 #include "core/models/party_snapshot.h"
+#include "playback/party/party_clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -22,7 +23,7 @@ class PartySession : public QObject
     Q_OBJECT
 public:
     static constexpr int kChatCap = 200;         // messages kept by chat events
-    static constexpr int kClockSampleCap = 12;   // clock samples kept
+    static constexpr int kClockSampleCap = PartyClock::kSampleCap; // clock samples kept
     static constexpr qint64 kQuickRetryMs = 150; // after a connection that delivered events
     static constexpr int kMaxBackoffSeconds = 8;
 
@@ -43,8 +44,8 @@ public:
     const std::optional<QString>& endMessage() const { return m_endMessage; }
     bool isClosed() const { return m_closed; }
     // Milliseconds to add to the local clock to get the service's.
-    qint64 clockOffset() const { return m_clockOffset; }
-    const QList<qint64>& clockSamples() const { return m_clockSamples; } // oldest first
+    qint64 clockOffset() const { return m_clock.offset(); }
+    const QList<qint64>& clockSamples() const { return m_clock.samples(); } // oldest first
 
     // Publishes a local change: the state changes at once (listeners are
     // notified), then the service is told. Missing values keep the current
@@ -104,8 +105,7 @@ private:
     bool m_disposed = false;
     QPointer<AbortTrigger> m_abort; // the current connection's; none between connections
     ClockTimer* m_backoff = nullptr;
-    qint64 m_clockOffset = 0;
-    QList<qint64> m_clockSamples;
+    PartyClock m_clock;
 };
 
 // The position (whole ms) the party's video has reached at the service time
