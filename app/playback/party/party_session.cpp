@@ -84,6 +84,18 @@ PartySession::~PartySession()
         m_abort->trigger();
 }
 
+ApiClient* PartySession::api() const
+{
+    return m_api.data();
+}
+
+std::optional<qint64> PartySession::reconnectDueMs() const
+{
+    if (!m_backoff->isActive())
+        return std::nullopt;
+    return m_backoff->dueMs();
+}
+
 qint64 PartySession::partyServerNow() const
 {
     return Clock::nowMs() + m_clock.offset();

@@ -33,7 +33,7 @@ public:
     PartySession(ApiClient* api, QString me, const PartySnapshot& snapshot, QObject* parent = nullptr);
     ~PartySession() override;
 
-    ApiClient* api() const { return m_api; }
+    ApiClient* api() const;
     const QString& me() const { return m_me; }
     const QString& code() const { return m_code; }
     const QList<PartyMember>& members() const { return m_members; }
@@ -46,6 +46,10 @@ public:
     // Milliseconds to add to the local clock to get the service's.
     qint64 clockOffset() const { return m_clock.offset(); }
     const QList<qint64>& clockSamples() const { return m_clock.samples(); } // oldest first
+
+    // While the session waits before it connects again: the clock time (ms)
+    // the wait ends; none while a connection is open or the session is closed.
+    std::optional<qint64> reconnectDueMs() const;
 
     // Publishes a local change: the state changes at once (listeners are
     // notified), then the service is told. Missing values keep the current
