@@ -44,6 +44,10 @@ PlayerScreenState::PlayerScreenState(PlayerScreen screen, AppState* state, Media
         m_controller->setSleepTimer(SleepTimer::off);
         snack(QStringLiteral("تایمر خواب: پخش متوقف شد"), QStringLiteral("bedtime_rounded"));
     });
+    connect(&m_partyFollowTimer, &QTimer::timeout, this, &PlayerScreenState::followPartyState);
+    m_partySeekTimer.setSingleShot(true);
+    connect(&m_partySeekTimer, &QTimer::timeout, this,
+            [this] { broadcastPlaybackState(std::nullopt, std::nullopt, std::nullopt, m_partySeekTarget); });
 }
 
 PlayerScreenState::~PlayerScreenState()
@@ -73,6 +77,9 @@ void PlayerScreenState::start()
     connect(m_controller->positionNotifier, &DurationNotifier::changed, this, &PlayerScreenState::onPositionChanged);
     connect(m_controller, &PlayerController::changed, this, &PlayerScreenState::onControllerChanged);
     Q_EMIT controllerReady(m_controller);
+    // Joining a party: the screen's own session, made from the fetched
+    // snapshot, attached before the first opening run can start playback.
+    createPartyFromSnapshot();
 
     if (links.isEmpty())
         return;
@@ -95,6 +102,14 @@ void PlayerScreenState::close()
 {
     if (!m_started || m_closed)
         return;
+    // The party first: this member leaves it, then the session goes.
+    if (party) {
+        PartySession* session = party;
+        detachParty(false);
+        session->leavePartySession();
+        session->disposePartySession();
+    }
+    m_partySeekTimer.stop();
     reportProgress(true);
     m_closed = true;
     if (m_controller)
@@ -282,6 +297,7 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
         currentLinkIndex = candidate;
         audioChosenForLink = -1;
         subtitleChosenForLink = -1;
+        m_requestedAudioId.clear();
         m_controller->sourceIndex = candidate;
 
         StartResult result = StartResult::failed;
@@ -308,7 +324,11 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
         opening = false;
         m_controller->markPlaying();
         Q_EMIT playbackStarted(candidate);
-        // Following a watch party's state comes with the watch party.
+        // In a party the party's state decides where and whether it plays.
+        if (party) {
+            followPartyState();
+            co_return;
+        }
         co_await resumeAtFraction(stale);
         if (stale())
             co_return;
@@ -390,7 +410,8 @@ QCoro::Task<> PlayerScreenState::refreshLinks()
 void PlayerScreenState::reopenAtSource(int index)
 {
     failureCount = 0;
-    // Telling the watch party about the switch comes with the watch party.
+    if (!followingParty)
+        broadcastLinkSwitch(index);
     launchDetached(openWithFallback(index), "Opening playback");
 }
 
@@ -587,7 +608,9 @@ void PlayerScreenState::togglePlayback()
     if (!m_media)
         return;
     userToggled = true;
-    launchDetached(m_media->isPlaying() ? m_media->pause() : m_media->play(), "Play toggle");
+    const bool playing = !m_media->isPlaying();
+    launchDetached(playing ? m_media->play() : m_media->pause(), "Play toggle");
+    broadcastPlaybackState(playing);
 }
 
 void PlayerScreenState::seekMedia(qint64 positionMs)
@@ -597,6 +620,11 @@ void PlayerScreenState::seekMedia(qint64 positionMs)
         return;
     Q_EMIT mediaSeeked(positionMs);
     launchDetached(m_media->seek(positionMs), "Seek");
+    // Only the last of quick seeks reaches the party.
+    if (party) {
+        m_partySeekTarget = positionMs;
+        m_partySeekTimer.start(int(m_timings.partySeekPushMs()));
+    }
 }
 
 void PlayerScreenState::snack(const QString& text, const QString& icon)

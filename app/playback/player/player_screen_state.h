@@ -10,6 +10,7 @@
 // whose number is no longer the current one (or whose screen has closed)
 // stops at its next step, including its waits.
 #include "core/models/title.h"
+#include "playback/party/party_session.h"
 #include "playback/player/media_player.h"
 #include "playback/player/player_controller.h"
 #include "playback/player/player_screen.h"
@@ -101,9 +102,38 @@ public:
     void applyAudioTrack(int index);
     void setSubtitleDelay(qint64 ms);
     void setAudioDelay(qint64 ms);
-    // Set by a watch party: after the automatic audio choice it may replace
-    // the first track by the party's audio choice.
-    std::function<void()> applyPartyAudio;
+    // ---- watch party (player_screen_party.cpp) ----
+    // The attached party (the screen owns it), or none.
+    QPointer<PartySession> party;
+    int partyMemberCount = 0;     // shown by the overlay; 0 without a party or once it ended
+    bool partyEndNoticeShown = false;
+    bool followingParty = false;  // only while the player switches links because of the party
+    std::optional<QString> lastFollowedSource;
+    std::optional<QString> lastPartyAudioKey; // link index + ":" + descriptor
+    // Follows `session` (its states, its notifications, every 2 s) until detached.
+    void attachParty(PartySession* session);
+    void detachParty(bool rebuild = true);
+    void onPartyChanged();
+    // One comparison with the party's state: episode, version, audio, position and play state.
+    void followPartyState();
+    // Selects the audio track the party's descriptor designates, once per link and descriptor.
+    void applyPartyAudio(const PartyState& state);
+    // The descriptor of the current audio track, or none.
+    std::optional<QString> currentAudioDescriptor() const;
+    // Publishes the local playback to the party; missing values are the current ones.
+    void broadcastPlaybackState(std::optional<bool> playing = std::nullopt,
+                                std::optional<QString> audio = std::nullopt, std::optional<Link> link = std::nullopt,
+                                std::optional<qint64> positionMs = std::nullopt);
+    // A switch the user made to links[index]: published with the party's audio cleared.
+    void broadcastLinkSwitch(int index);
+    // Creates a party from the current playback and attaches it (asks for sign-in first).
+    QCoro::Task<> startPartyFromPlayer();
+    // Detaches the party, closes the side panel and leaves the party.
+    QCoro::Task<> leaveParty();
+    bool isPartySeekPending() const { return m_partySeekTimer.isActive(); }
+    // The sign-in gate of startPartyFromPlayer; the page sets it (none: a
+    // signed-in user passes, nobody else).
+    std::function<QCoro::Task<bool>()> signInGate;
     qint64 introEndOrDefault() const { return introEndFor().value_or(85000); }
     bool isNearEndTimerActive() const { return m_nearEndTimer.isActive(); }
     bool isSleepTimerActive() const { return m_sleepTimer.isActive(); }
@@ -119,6 +149,13 @@ Q_SIGNALS:
     void mediaSeeked(qint64 positionMs);
     void progressReported(int season, int episode, qint64 positionMs, qint64 durationMs);
     void snackShown(const QString& text);
+    // What following the party did to the media: "seek" (seconds), "play",
+    // "pause", "source" (link index) or "audio" (track id).
+    void partyFollowed(const QString& action, const QString& value);
+    // A local change handed to the party (its state right after).
+    void partyPublished(const PartyState& state);
+    // A party was attached (joined at start-up, or started from the player).
+    void partyAttached(PartySession* session);
     void tornDown();
     // In the teardown: the media player is gone and the controller still lives.
     void mediaDisposed();
@@ -141,6 +178,11 @@ private:
     void togglePlayback();
     void seekMedia(qint64 positionMs);
     void snack(const QString& text, const QString& icon);
+    void createPartyFromSnapshot();
+    // Switches to a link because of the party, without publishing it.
+    void switchLinkForParty(int index);
+    // The audio track the screen last asked for on this load, else the media's.
+    QString currentAudioTrackId() const;
     QString downloadsFolderPath() const;
 
     PlayerScreen m_screen;
@@ -151,6 +193,12 @@ private:
     QPointer<MediaPlayer> m_media;
     QTimer m_nearEndTimer;
     QTimer m_sleepTimer;
+    QTimer m_partyFollowTimer;
+    QTimer m_partySeekTimer;      // the pending publication of a seek
+    qint64 m_partySeekTarget = 0;
+    QString m_requestedAudioId;   // reset by every new load
+    QMetaObject::Connection m_partyStates;
+    QMetaObject::Connection m_partyNotices;
     bool m_started = false;
     bool m_closed = false;
 };

@@ -4,6 +4,7 @@
 #include "playback/player/player_screen_state.h"
 
 #include "core/state/app_state.h"
+#include "playback/player/party_follow.h"
 #include "playback/player/tracks/track_delays.h"
 #include "playback/player/tracks/track_labels.h"
 
@@ -75,10 +76,12 @@ void PlayerScreenState::autoChooseAudioTrack()
     if (tracks.isEmpty())
         return; // a later report of the lists tries again
     audioChosenForLink = currentLinkIndex;
+    m_requestedAudioId = tracks.first().id;
     m_media->selectAudioTrack(tracks.first().id);
     refreshTrackOptions();
-    if (applyPartyAudio)
-        applyPartyAudio();
+    // A party's audio choice may replace the first track.
+    if (party)
+        applyPartyAudio(party->state());
 }
 
 void PlayerScreenState::autoChooseSubtitleTrack()
@@ -122,8 +125,15 @@ void PlayerScreenState::applyAudioTrack(int index)
     if (!m_media)
         return;
     const QList<MediaTrack> tracks = selectableAudioTracks();
-    if (index >= 0 && index < tracks.size())
-        m_media->selectAudioTrack(tracks[index].id);
+    if (index < 0 || index >= tracks.size())
+        return;
+    m_requestedAudioId = tracks[index].id;
+    m_media->selectAudioTrack(tracks[index].id);
+    if (party) {
+        const QString descriptor = audioTrackDescriptor(index, tracks[index]);
+        lastPartyAudioKey = QString::number(currentLinkIndex) + QLatin1Char(':') + descriptor;
+        broadcastPlaybackState(std::nullopt, descriptor);
+    }
 }
 
 void PlayerScreenState::setSubtitleDelay(qint64 ms)

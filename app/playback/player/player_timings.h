@@ -32,4 +32,7 @@ struct PlayerTimings
     qint64 lockHintMs() const { return scaled(2500); }
     // The sleep timer's 15, 30 and 60 minutes.
     qint64 sleepMs(qint64 modeMs) const { return scaled(modeMs); }
+    // A watch party: the periodic follow, and the wait before a seek is published.
+    qint64 partyFollowMs() const { return scaled(2000); }
+    qint64 partySeekPushMs() const { return scaled(300); }
 };

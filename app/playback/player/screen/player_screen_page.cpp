@@ -2,6 +2,7 @@
 
 #include "core/base/launch.h"
 #include "core/chrome/display_awake.h"
+#include "core/chrome/require_sign_in.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
 #include "kit/controls/spinner.h"
@@ -58,6 +59,15 @@ protected:
 private:
     double m_alpha = 0;
 };
+
+// The sign-in gate over the page, while it exists.
+QCoro::Task<bool> signInFrom(QPointer<QWidget> page)
+{
+    if (!page)
+        co_return false;
+    const bool signedIn = co_await requireSignIn(page);
+    co_return signedIn;
+}
 } // namespace
 
 PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
@@ -104,6 +114,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
         if (self)
             showAppSnackBar(self, text, Icon(icon));
     };
+    m_engine->signInGate = [self] { return signInFrom(self.data()); };
     connect(m_engine, &PlayerScreenState::controllerReady, this, &PlayerScreenPage::onControllerReady);
     connect(m_engine, &PlayerScreenState::changed, this, &PlayerScreenPage::onEngineChanged);
     // Teardown, step 5: the hide timer goes with the engine's own timers.
@@ -224,6 +235,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     };
     actions.toggleFullScreen = [] { toggleWindowFullScreen(); };
     actions.isFullScreen = [this] { return m_fullScreen; };
+    actions.partyMemberCount = [this] { return m_engine ? m_engine->partyMemberCount : 0; };
     m_overlay = new PlayerOverlay(c, std::move(actions), this);
     m_overlayFade = new QGraphicsOpacityEffect(m_overlay);
     m_overlayFade->setOpacity(1);
@@ -507,9 +519,10 @@ void PlayerScreenPage::teardown()
     if (m_tornDown)
         return;
     m_tornDown = true;
-    // 1 and 2 (the watch party's session and its pending seek) come with the party sync.
-    // 3 to 9: the forced progress report, every run and timer stopped, the
-    // media player disposed, the route released, the controller disposed.
+    // 1 to 9 are the engine's close(): the party left and its session
+    // disposed, the party's pending seek cancelled, the forced progress
+    // report, every run and timer stopped, the media player disposed, the
+    // route released, the controller disposed.
     m_hideTimer.stop();
     stopInputLayers();
     if (m_engine)
