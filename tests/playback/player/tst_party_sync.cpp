@@ -117,7 +117,7 @@ struct Rig : StoreFolder
     // Opens the title as a member who joined a party in this state, on the
     // party's link, or on the link `openAt` when given.
     PlayerScreenState& join(const Title& title, const PartyState& s, double startFraction = 0,
-                            std::optional<QString> openAt = std::nullopt)
+                            std::optional<QString> openAt = std::nullopt, bool withParty = true)
     {
         PartySnapshot snapshot;
         snapshot.code = QStringLiteral("abc123");
@@ -138,7 +138,8 @@ struct Rig : StoreFolder
                 }
         }
         engine = std::make_unique<PlayerScreenState>(
-            PlayerScreen{title, season, episode, startFraction, source, snapshot, QStringLiteral("k")},
+            PlayerScreen{title, season, episode, startFraction, source,
+                         withParty ? std::optional<PartySnapshot>(snapshot) : std::nullopt, QStringLiteral("k")},
             state.get(),
             [this](QObject* parent) {
                 auto* m = new FakeMediaPlayer(parent);
@@ -343,6 +344,28 @@ private Q_SLOTS:
         QCOMPARE(rig.media->pauses, 1);
         QTest::qWait(300);
         QCOMPARE(rig.media->plays, 0); // no start nudges in a party
+    }
+
+    void aFailedStartLeavesThePlayerWithoutAParty()
+    {
+        Rig rig;
+        rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(true, 0, "a"), 0, std::nullopt, false);
+        QVERIFY(rig.waitPlaying());
+        QVERIFY(!rig.engine->party);
+        int gates = 0;
+        rig.engine->signInGate = [&gates]() -> QCoro::Task<bool> {
+            ++gates;
+            co_return true;
+        };
+        QCoro::waitFor(rig.engine->startPartyFromPlayer()); // the service answers 503
+        QCOMPARE(gates, 1);
+        QVERIFY(!rig.engine->party);
+        QCOMPARE(rig.snacks.size(), 1);
+        QVERIFY(!rig.snacks.first().isEmpty());
+        // Refused at the gate: no party, no further snack.
+        rig.engine->signInGate = []() -> QCoro::Task<bool> { co_return false; };
+        QCoro::waitFor(rig.engine->startPartyFromPlayer());
+        QCOMPARE(rig.snacks.size(), 1);
     }
 
     void leavingDetachesAndClosesThePanel()
