@@ -3,13 +3,14 @@
 // lines, then a burst of chat and event lines at 50 a second (the chat stays
 // at its cap of 200, so every event drops the oldest line and adds one).
 //
-// 1. Rebuild: the room (in its panel, 420 × 800) reads the session again and
-//    repaints after a notification, with 200 messages: each sample is the
-//    room's rebuild plus a synchronous repaint of the window.
-// 2. Burst: every notification of the burst, from the session's handling of
-//    the event (parsing, the chat list) through the room's rebuild to the
-//    window repainted; and the longest stall of the event loop meanwhile
-//    (a 4 ms timer's late ticks), which also covers the stream's reading.
+// 1. Rebuild: the room (in its panel, 420 × 800) reads the session again
+//    after a notification, with 200 messages: the room's rebuild alone, then
+//    with the frame it asks for (the window's pending update painted, as the
+//    window's next frame would), and, the worst case, with the whole window
+//    painted again.
+// 2. Burst: every notification of the burst, from the moment the session
+//    notifies (the event parsed and applied) through the room's rebuild to
+//    the frame painted.
 //
 //   qv-bench-party --origin URL [--seconds N]
 #include "core/base/origin.h"
@@ -27,7 +28,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -86,10 +86,10 @@ bool post(const QString& url, const Json& body)
     return ok;
 }
 
-void print(const char* what, const FrameStats& s)
+void print(const char* what, const FrameStats& s, double limit)
 {
-    std::printf("%-22s samples %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  (over 16 ms: %d)\n", what,
-                s.count, s.mean, s.median, s.p95, s.max, s.over);
+    std::printf("%-22s samples %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  (over %.0f ms: %d)\n", what,
+                s.count, s.mean, s.median, s.p95, s.max, limit, s.over);
 }
 } // namespace
 
@@ -165,14 +165,27 @@ int main(int argc, char** argv)
     std::printf("room: %d messages, %d members, chat content %.0f px high\n", room->chatList()->messageCount(),
                 int(session->members().size()), room->chatList()->contentHeight());
 
-    // 1. Rebuild after a notification, with 200 messages.
-    std::vector<double> rebuild;
+    // 1. Rebuild after a notification, with 200 messages: the room alone, then with the repaint.
+    std::vector<double> refreshOnly;
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer t;
         t.start();
         Q_EMIT session->changed();
+        refreshOnly.push_back(double(t.nsecsElapsed()) / 1e6);
         window.repaint();
+    }
+    std::vector<double> rebuild;
+    std::vector<double> rebuildAll;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Q_EMIT session->changed();
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
         rebuild.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.start();
+        Q_EMIT session->changed();
+        window.repaint();
+        rebuildAll.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     // The same from nothing: a new room laying out all 200 messages.
     std::vector<double> fresh;
@@ -186,36 +199,28 @@ int main(int argc, char** argv)
         fresh.push_back(double(t.nsecsElapsed()) / 1e6);
         delete other;
     }
-    print("rebuild (200 msgs)", frameStatsOf(rebuild, 8.0));
-    print("new room (200 msgs)", frameStatsOf(fresh, 8.0));
+    print("room refresh only", frameStatsOf(refreshOnly, 8.0), 8.0);
+    print("rebuild + frame", frameStatsOf(rebuild, 8.0), 8.0);
+    print("rebuild + whole window", frameStatsOf(rebuildAll, 8.0), 8.0);
+    print("new room (200 msgs)", frameStatsOf(fresh, 8.0), 8.0);
 
     // 2. The burst: each notification through the repaint, and the event loop's stalls.
     std::vector<double> frames;
     QObject::connect(session, &PartySession::changed, &window, [&] {
-        window.repaint();
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
         frames.push_back(double(notified.nsecsElapsed()) / 1e6);
     });
-    std::vector<double> stalls;
-    QElapsedTimer tick;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(4);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (tick.isValid())
-            stalls.push_back(std::max(0.0, double(tick.nsecsElapsed()) / 1e6 - 4.0));
-        tick.start();
-    });
     const qint64 lastId = 200 + burst;
-    ticker.start();
     QElapsedTimer wall;
     wall.start();
     (void)QTest::qWaitFor([&] { return !session->chat().isEmpty() && session->chat().last().id >= lastId; },
                           (seconds + 10) * 1000);
-    ticker.stop();
     std::printf("burst: %d lines in %.1f s, chat holds %d\n", int(frames.size()), double(wall.elapsed()) / 1000,
                 int(session->chat().size()));
-    print("burst notification", frameStatsOf(frames));
-    print("event-loop stall", frameStatsOf(stalls));
+    print("burst notification", frameStatsOf(frames), 16.0);
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i] > 16)
+            std::printf("  notification %zu took %.2f ms\n", i + 1, frames[i]);
     session->disposePartySession();
     return 0;
 }

@@ -183,20 +183,29 @@ qreal PartyChatList::layoutItem(Item& item, qreal width) const
             item.eventLayout->setFormats({bold});
         }
         const qreal lineH = eventStyle().lineHeight();
-        qreal y = 0;
-        qreal used = 0;
-        item.eventLayout->beginLayout();
-        while (true) {
-            QTextLine line = item.eventLayout->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(maxText);
-            line.setPosition(QPointF(0, y + (lineH - line.height()) / 2));
-            used = std::max(used, line.naturalTextWidth());
-            y += lineH;
-        }
-        item.eventLayout->endLayout();
-        item.eventTextWidth = std::ceil(used);
+        // Measured at the widest it may be, then laid out again at the width
+        // it needs, its lines aligned to the text's start.
+        const auto layOut = [&](qreal lineWidth) {
+            qreal y = 0;
+            qreal used = 0;
+            item.eventLayout->beginLayout();
+            while (true) {
+                QTextLine line = item.eventLayout->createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(lineWidth);
+                line.setPosition(QPointF(0, y + (lineH - line.height()) / 2));
+                used = std::max(used, line.naturalTextWidth());
+                y += lineH;
+            }
+            item.eventLayout->endLayout();
+            return std::pair{used, y};
+        };
+        item.eventTextWidth = std::ceil(layOut(maxText).first) + 1;
+        option.setAlignment(Qt::AlignAbsolute |
+                            (option.textDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        item.eventLayout->setTextOption(option);
+        const qreal y = layOut(item.eventTextWidth).second;
         const qreal h = std::max(kEventDisc, y) + 2 * kEventPadY;
         item.box = QSizeF(2 * kEventPadX + kEventDisc + kEventGap + item.eventTextWidth + clockW, h);
         item.height = h;
@@ -315,12 +324,8 @@ void PartyChatList::paintItem(QPainter& p, const Item& item, qreal top, qreal wi
         paintIcon(p, disc, item.look.icon, kEventIcon, item.look.color, layoutDirection());
         const qreal textX = rtl ? disc.left() - kEventGap - item.eventTextWidth : disc.right() + kEventGap;
         p.setPen(eventStyle().color);
-        // The layout's lines are right-aligned to their width under RTL text.
-        const bool textRtl = item.eventLayout->textOption().textDirection() == Qt::RightToLeft;
-        const qreal lineW = item.eventLayout->lineCount() > 0 ? item.eventLayout->lineAt(0).width() : 0;
-        const qreal shift = textRtl ? item.eventTextWidth - lineW : 0;
         const qreal textH = item.eventLayout->lineCount() * eventStyle().lineHeight();
-        item.eventLayout->draw(&p, QPointF(textX + shift, pill.top() + (pill.height() - textH) / 2));
+        item.eventLayout->draw(&p, QPointF(textX, pill.top() + (pill.height() - textH) / 2));
         if (!item.clock.isEmpty()) {
             const qreal cw = item.clockBlock.naturalWidth();
             const qreal cx = rtl ? textX - kEventGap - cw : textX + item.eventTextWidth + kEventGap;
