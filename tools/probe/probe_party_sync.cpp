@@ -35,7 +35,9 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "playback/mpv/mpv_media_player.h"
+#include "playback/party/party_actions.h"
 #include "playback/party/party_session.h"
+#include "playback/party/party_texts.h"
 #include "playback/player/open_player.h"
 #include "playback/player/party_follow.h"
 #include "playback/player/player_engine_overrides.h"
@@ -46,8 +48,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 #include <cmath>
 
 namespace {
@@ -131,19 +131,6 @@ Json chatLineJson(const PartyChatMessage& m)
     return line;
 }
 
-// A code, or an invite link's "party" parameter; lower case.
-QString codeOf(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    const QUrl url(trimmed);
-    if (url.isValid() && url.hasQuery()) {
-        const QString code = QUrlQuery(url).queryItemValue(QStringLiteral("party"));
-        if (!code.isEmpty())
-            return code.trimmed().toLower();
-    }
-    return trimmed.toLower();
-}
-
 class PartyMemberRun : public QObject
 {
 public:
@@ -191,18 +178,17 @@ public:
     {
         m_session = session;
         m_announced = true;
-        print(Json{{"code", toStd(session->code())},
-                   {"invite", toStd(serviceOrigin() + QStringLiteral("/?party=") + session->code())}});
+        print(Json{{"code", toStd(session->code())}, {"invite", toStd(partyInviteLink(*session))}});
         m_seq = session->state().seq;
         m_lastChatId = session->chat().isEmpty() ? 0 : session->chat().last().id;
         m_status.reset();
         sessionChanged();
         connect(session, &PartySession::changed, this, &PartyMemberRun::sessionChanged);
         connect(session, &PartySession::chatMessages, this, [this](const PartyChatMessage& m) {
-            // What the chat bubbles over the picture would show.
-            Json entry{{"name", toStd(m.name)}, {"text", toStd(m.text)}};
-            if (m.system)
-                entry["kind"] = toStd(m.kind);
+            // What the chat bubbles over the picture show: a name and its
+            // text, or an event line's text.
+            Json entry = m.system ? Json{{"event", toStd(partyEventText(m, m_session ? m_session->me() : QString()).text)}}
+                                  : Json{{"name", toStd(m.name)}, {"text", toStd(m.text)}};
             print(Json{{"overlay", entry}});
         });
     }
@@ -251,22 +237,21 @@ public:
             c->chooseAudioOption(value.toInt());
         else if (verb == QLatin1String("leave"))
             launchDetached(m_engine->leaveParty(), "Leaving the party");
-        else if (verb == QLatin1String("chat") && m_session)
-            launchDetached(sendChat(m_session->code(), value), "Party chat");
+        else if (verb == QLatin1String("chat"))
+            launchDetached(sendChat(m_session, value), "Party chat");
     }
 
-    QCoro::Task<> sendChat(QString code, QString text)
+    // As the room's composer sends: a refusal is shown in a snack.
+    QCoro::Task<> sendChat(QPointer<PartySession> session, QString text)
     {
         QPointer<PartyMemberRun> self(this);
         ++m_requests;
-        try {
-            co_await sendPartyChat(m_state->apiClient(), code, text);
-        } catch (const ApiError& error) {
-            if (self)
-                print(Json{{"snack", toStd(error.message())}});
-        }
-        if (self)
-            --m_requests;
+        const std::optional<QString> error = co_await postChatMessage(session, text);
+        if (!self)
+            co_return;
+        --m_requests;
+        if (error)
+            print(Json{{"snack", toStd(*error)}});
     }
 
     void printFinal()
@@ -377,8 +362,14 @@ QCoro::Task<int> runPartyMember(QStringList args)
         if (o.has(QStringLiteral("episode")))
             episode = o.value(QStringLiteral("episode")).toInt();
     } else {
+        const std::optional<QString> code = parsePartyCode(o.value(QStringLiteral("join")));
+        if (!code) {
+            Probe::print(Json{{"failure", "کد یا لینک دعوت درست نیست."}});
+            setPlayerEngineOverrides(std::nullopt);
+            co_return 1;
+        }
         try {
-            snapshot = co_await fetchParty(state.apiClient(), codeOf(o.value(QStringLiteral("join"))));
+            snapshot = co_await fetchParty(state.apiClient(), *code);
         } catch (const ApiError& error) {
             Probe::print(Json{{"failure", toStd(error.message())}});
             setPlayerEngineOverrides(std::nullopt);

@@ -44,6 +44,9 @@ PlayerScreenState::PlayerScreenState(PlayerScreen screen, AppState* state, Media
         m_controller->setSleepTimer(SleepTimer::off);
         snack(QStringLiteral("تایمر خواب: پخش متوقف شد"), QStringLiteral("bedtime_rounded"));
     });
+    partyHooks.session = [this] { return party.data(); };
+    partyHooks.startPartyFromPlayer = [this] { return startPartyFromPlayer(); };
+    partyHooks.leaveParty = [this] { return leaveParty(); };
     connect(&m_partyFollowTimer, &QTimer::timeout, this, &PlayerScreenState::followPartyState);
     m_partySeekTimer.setSingleShot(true);
     connect(&m_partySeekTimer, &QTimer::timeout, this,

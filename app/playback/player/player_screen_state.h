@@ -12,6 +12,7 @@
 #include "core/models/title.h"
 #include "playback/party/party_session.h"
 #include "playback/player/media_player.h"
+#include "playback/player/party_hooks.h"
 #include "playback/player/player_controller.h"
 #include "playback/player/player_screen.h"
 #include "playback/player/player_timings.h"
@@ -134,6 +135,8 @@ public:
     // The sign-in gate of startPartyFromPlayer; the page sets it (none: a
     // signed-in user passes, nobody else).
     std::function<QCoro::Task<bool>()> signInGate;
+    // The party views' way to the party sync: the attached session, start and leave.
+    PartyHooks partyHooks;
     qint64 introEndOrDefault() const { return introEndFor().value_or(85000); }
     bool isNearEndTimerActive() const { return m_nearEndTimer.isActive(); }
     bool isSleepTimerActive() const { return m_sleepTimer.isActive(); }
