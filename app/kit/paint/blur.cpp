@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <qdrawutil.h>
 #include <vector>
 
 namespace {
@@ -276,7 +275,25 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QC
     }
     const int m = corner + extent; // device pixels from the picture's edge to its straight middle
     const int mLogical = int(std::ceil(m / dpr));
-    const QMargins margins(mLogical, mLogical, mLogical, mLogical);
-    qDrawBorderPixmap(&painter, dest.toAlignedRect(), margins, picture);
+    // Nine pieces: corners as they are, edges stretched along, and the middle
+    // (fully inside the blurred shape, so the plain colour) filled flat, which
+    // is far cheaper than stretching its one pixel over a card's area.
+    const QRect d = dest.toAlignedRect();
+    const qreal sm = mLogical * picture.devicePixelRatio();
+    const qreal xs[4] = {qreal(d.left()), qreal(d.left() + mLogical), qreal(d.right() + 1 - mLogical), qreal(d.right() + 1)};
+    const qreal ys[4] = {qreal(d.top()), qreal(d.top() + mLogical), qreal(d.bottom() + 1 - mLogical), qreal(d.bottom() + 1)};
+    const qreal sx[4] = {0, sm, picture.width() - sm, qreal(picture.width())};
+    const qreal sy[4] = {0, sm, picture.height() - sm, qreal(picture.height())};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const QRectF piece(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+            if (piece.isEmpty())
+                continue;
+            if (i == 1 && j == 1)
+                painter.fillRect(piece, opaque);
+            else
+                painter.drawPixmap(piece, picture, QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+        }
+    }
     painter.restore();
 }
