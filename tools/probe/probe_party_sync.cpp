@@ -134,7 +134,7 @@ Json chatLineJson(const PartyChatMessage& m)
 class PartyMemberRun : public QObject
 {
 public:
-    PartyMemberRun(AppState* state, bool creating) : m_state(state), m_creating(creating) { m_clock.start(); }
+    explicit PartyMemberRun(bool creating) : m_creating(creating) { m_clock.start(); }
 
     void print(Json line)
     {
@@ -272,7 +272,6 @@ public:
     qint64 elapsedMs() const { return m_clock.elapsed(); }
 
 private:
-    AppState* m_state;
     bool m_creating;
     QElapsedTimer m_clock;
     QPointer<PlayerScreenState> m_engine;
@@ -321,7 +320,7 @@ QCoro::Task<int> runPartyMember(QStringList args)
     state.apiClient().restoreSession(Session{pair.value(0), pair.value(1)});
     co_await state.loadCurrentUser();
 
-    PartyMemberRun run(&state, creating);
+    PartyMemberRun run(creating);
     QWidget window;
     window.resize(1280, 720);
     provideAppState(&window, &state);
