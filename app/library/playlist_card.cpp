@@ -31,11 +31,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0.45, blackAt(0));
-        g.setColorAt(1, blackAt(kShadeAlpha));
-        p.fillRect(rect(), g);
+        m_cache.paint(this, p, false, [this](QPainter& painter) {
+            QLinearGradient g(0, 0, 0, height());
+            g.setColorAt(0.45, blackAt(0));
+            g.setColorAt(1, blackAt(kShadeAlpha));
+            painter.fillRect(rect(), g);
+        });
     }
+
+private:
+    PaintCache m_cache;
 };
 
 // The count badge: a film icon and "<n> عنوان" on a dark pill.
@@ -181,10 +186,13 @@ void PlaylistCard::applyLift()
 void PlaylistCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const qreal t = m_lift.value();
-    const QRectF box = QRectF(m_face->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
-    fillRounded(p, box, Radius::card, Palette::surface);
-    fillRounded(p, box, Radius::card, sheenGradient(1 + 0.6 * t));
-    strokeRounded(p, box, Radius::card, lerpColor(whiteAt(0.08), withAlpha(m_accent, 0.6), t), 1);
+    // At rest the card's face is one kept picture; it is painted live while it lifts.
+    m_faceCache.paint(this, p, t > 0.001, [this, t](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(m_face->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
+        fillRounded(painter, box, Radius::card, Palette::surface);
+        fillRounded(painter, box, Radius::card, sheenGradient(1 + 0.6 * t));
+        strokeRounded(painter, box, Radius::card, lerpColor(whiteAt(0.08), withAlpha(m_accent, 0.6), t), 1);
+    });
 }

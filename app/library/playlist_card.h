@@ -5,6 +5,7 @@
 // outline and shadow take the title's colour and a sheen sweeps over it.
 #include "core/base/json.h"
 #include "kit/controls/pressable.h"
+#include "kit/paint/paint_cache.h"
 
 class HoverSheen;
 class PlaylistCover;
@@ -52,4 +53,5 @@ private:
     TextView* m_followers;
     HoverSheen* m_sheen;
     Animated<qreal> m_lift;
+    PaintCache m_faceCache;
 };

@@ -1,12 +1,15 @@
 #include "library/playlist_cover.h"
+#include "kit/images/network_image.h"
 #include "kit/media/app_network_image.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
 #include "library/playlist_rules.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 
 namespace {
 constexpr qreal kMonogramShare = 0.9;   // of the cover's height
@@ -49,7 +52,10 @@ PlaylistCover::PlaylistCover(const QString& seed, const QStringList& images, QWi
         spec.fit = ImageFit::cover;
         spec.alignment = QPointF(0, -1);
         auto* image = new AppNetworkImage(spec, this, this);
-        connect(image, &PaintLayer::changed, this, qOverload<>(&QWidget::update));
+        connect(image, &PaintLayer::changed, this, [this] {
+            m_cache.invalidate();
+            update();
+        });
         m_images << image;
     }
 }
@@ -58,6 +64,7 @@ void PlaylistCover::setCornerRadius(qreal radius, bool bottomToo)
 {
     m_radius = radius;
     m_bottomToo = bottomToo;
+    m_cache.invalidate();
     update();
 }
 
@@ -84,9 +91,26 @@ void PlaylistCover::showEvent(QShowEvent* event)
         image->refresh();
 }
 
+void PlaylistCover::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        m_cache.invalidate();
+}
+
 void PlaylistCover::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // A picture still loading or fading in animates: painted as it goes.
+    const bool moving = std::any_of(m_images.cbegin(), m_images.cend(), [](const AppNetworkImage* image) {
+        const NetworkImage* picture = image->image();
+        return picture && (picture->isFading() || picture->state() == NetworkImage::State::loading);
+    });
+    m_cache.paint(this, p, moving, [this](QPainter& painter) { paintCover(painter); });
+}
+
+void PlaylistCover::paintCover(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
     p.setClipPath(roundedTop(box, m_radius, m_bottomToo));

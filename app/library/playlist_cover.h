@@ -4,6 +4,8 @@
 // centre, 2 px apart), or, with none, a monogram of the title's first
 // character on a gradient of the title's colour. Its corners are rounded
 // by the radius its holder gives (the top ones only, or all).
+#include "kit/paint/paint_cache.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -27,10 +29,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void paintCover(QPainter& p);
+
     QString m_seed;
     QList<AppNetworkImage*> m_images;
     qreal m_radius = 0;
     bool m_bottomToo = true;
+    // The composed picture, painted again only when a picture arrives or
+    // the box changes: scrolling a grid of covers is one copy per cover.
+    PaintCache m_cache;
 };

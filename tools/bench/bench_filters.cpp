@@ -1,6 +1,7 @@
 // Opens the filters sheet with 40 genres in a 1280 x 800 window offscreen and
-// reports the time from the call until the sheet's first frame has been
-// painted, over several runs (the first run pays for fonts and caches).
+// reports the time from the call until the sheet's first frame is on screen
+// (its paint done and the window flushed; when its paint began is shown too),
+// over several runs (the first run pays for fonts and caches).
 #include "catalogue/filters_sheet.h"
 #include "core/base/launch.h"
 #include "core/shell/app_main.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     std::vector<qint64> times;
+    std::vector<qint64> began;
     for (int run = 0; run < 8; ++run) {
         QElapsedTimer clock;
         FirstPaint watch;
@@ -61,10 +63,14 @@ int main(int argc, char** argv)
         launchDetached([](QWidget* c, QList<Genre> g, FilterMap f) -> QCoro::Task<> {
             co_await openFiltersSheet(c, std::move(g), std::move(f), QString());
         }(base, genres, filters), "bench");
+        // The sheet paints inside the window's update; the call that
+        // delivered it returns once the frame has been flushed.
         while (watch.atMs < 0 && clock.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 shownMs = clock.elapsed();
         app.removeEventFilter(&watch);
-        times.push_back(watch.atMs);
+        times.push_back(shownMs);
+        began.push_back(watch.atMs);
         navigator->pop();
         QElapsedTimer settle;
         settle.start();
@@ -72,7 +78,8 @@ int main(int argc, char** argv)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     for (size_t i = 0; i < times.size(); ++i)
-        std::printf("run %zu: first frame after %lld ms\n", i + 1, static_cast<long long>(times[i]));
+        std::printf("run %zu: first frame shown after %lld ms (its paint began at %lld ms)\n", i + 1,
+                    static_cast<long long>(times[i]), static_cast<long long>(began[i]));
     std::vector<qint64> warm(times.begin() + 1, times.end());
     std::sort(warm.begin(), warm.end());
     std::printf("warm runs: median %lld ms, worst %lld ms\n", static_cast<long long>(warm[warm.size() / 2]),

@@ -15,6 +15,7 @@
 #include "kit/images/network_image.h"
 #include "kit/media/app_network_image.h"
 #include "library/lazy_tile_grid.h"
+#include "library/playlist_card.h"
 #include "library/playlist_grid.h"
 
 #include <QApplication>
@@ -28,18 +29,41 @@
 namespace {
 constexpr int kCards = 600;
 
+// Counts the cards shown for the first time (each is polished once).
+class CardCounter : public QObject
+{
+public:
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && qobject_cast<PlaylistCard*>(watched))
+            ++shown;
+        return false;
+    }
+};
+
 // Scrolls `bar` 8 px per frame to its end and back, repainting `window`
 // each frame; notes the most cards built at once.
-std::vector<double> scrollThrough(QWidget& window, QScrollBar* bar, PlaylistGrid* grid, int& mostBuilt)
+// Frame times go to `building` when the frame showed new cards, else to `scrolling`.
+std::vector<double> scrollThrough(QWidget& window, QScrollBar* bar, PlaylistGrid* grid, int& mostBuilt,
+                                  std::vector<double>* building = nullptr, std::vector<double>* scrolling = nullptr)
 {
     std::vector<double> times;
     QElapsedTimer timer;
+    CardCounter counter;
+    qApp->installEventFilter(&counter);
     auto frame = [&](int y) {
+        const int before = counter.shown;
         timer.start();
         bar->setValue(y);
         window.repaint();
         QCoreApplication::processEvents();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        times.push_back(ms);
+        if (building && scrolling)
+            (counter.shown > before ? building : scrolling)->push_back(ms);
         mostBuilt = std::max(mostBuilt, grid->tiles()->builtTileCount());
     };
     for (int y = 0; y <= bar->maximum(); y += 8)
@@ -129,9 +153,16 @@ int main(int argc, char** argv)
     int mostBuilt = 0;
     (void)scrollThrough(window, bar, grid, mostBuilt);
     mostBuilt = 0;
-    const FrameStats s = frameStatsOf(scrollThrough(window, bar, grid, mostBuilt), 8);
-    std::printf("%-22s frames %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  over 8 ms: %d\n",
-                "600-card grid", s.count, s.mean, s.median, s.p95, s.max, s.over);
+    std::vector<double> building;
+    std::vector<double> scrolling;
+    const FrameStats s = frameStatsOf(scrollThrough(window, bar, grid, mostBuilt, &building, &scrolling), 8);
+    const auto print = [](const char* what, const FrameStats& f) {
+        std::printf("%-22s frames %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  over 8 ms: %d\n", what,
+                    f.count, f.mean, f.median, f.p95, f.max, f.over);
+    };
+    print("600-card grid", s);
+    print("  building cards", frameStatsOf(building, 8));
+    print("  scrolling only", frameStatsOf(scrolling, 8));
     std::printf("cards built at most: %d of %d\n", mostBuilt, kCards);
     std::printf("mean under 8 ms: %s; p95 under 8 ms: %s\n", s.mean < 8 ? "met" : "NOT met",
                 s.p95 < 8 ? "met" : "NOT met");

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <qdrawutil.h>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -30,6 +30,30 @@ std::array<int, 3> boxesForGauss(qreal sigma)
     return sizes;
 }
 
+// The four 8-bit channels of a pixel, widened to 32 bits for the running
+// sums (in memory order; every channel gets the same arithmetic).
+using Channels = quint32 __attribute__((vector_size(16)));
+using PixelBytes = quint8 __attribute__((vector_size(4)));
+
+inline Channels widen(quint32 pixel)
+{
+    PixelBytes bytes;
+    std::memcpy(&bytes, &pixel, sizeof pixel);
+    return __builtin_convertvector(bytes, Channels);
+}
+
+// The window's average of `sums`: the fixed-point reciprocal `inv` of the
+// window, clamped to 255 per channel.
+inline quint32 average(Channels sums, quint32 inv)
+{
+    Channels v = (sums * inv) >> 16;
+    v = v > 255 ? Channels{255, 255, 255, 255} : v;
+    const PixelBytes bytes = __builtin_convertvector(v, PixelBytes);
+    quint32 pixel;
+    std::memcpy(&pixel, &bytes, sizeof pixel);
+    return pixel;
+}
+
 // One box pass along a line of `count` pixels `stride` apart, clamped at the ends.
 inline void boxLine(const quint32* src, quint32* dst, int count, int stride, int r)
 {
@@ -41,30 +65,30 @@ inline void boxLine(const quint32* src, quint32* dst, int count, int stride, int
     const int window = 2 * r + 1;
     const quint32 first = src[0];
     const quint32 last = src[(count - 1) * stride];
-    quint32 sa = 0, sr = 0, sg = 0, sb = 0;
-    auto add = [&](quint32 p, int k) {
-        sa += (p >> 24) * k;
-        sr += ((p >> 16) & 0xff) * k;
-        sg += ((p >> 8) & 0xff) * k;
-        sb += (p & 0xff) * k;
-    };
-    auto sub = [&](quint32 p) {
-        sa -= p >> 24;
-        sr -= (p >> 16) & 0xff;
-        sg -= (p >> 8) & 0xff;
-        sb -= p & 0xff;
-    };
     auto at = [&](int i) { return i < 0 ? first : i >= count ? last : src[i * stride]; };
-    add(first, r + 1);
+    Channels sums = widen(first) * quint32(r + 1);
     for (int i = 1; i <= r; ++i)
-        add(at(i), 1);
+        sums += widen(at(i));
     // Fixed-point reciprocal of the window for the division.
     const quint32 inv = (1u << 16) / quint32(window) + 1;
-    for (int i = 0; i < count; ++i) {
-        dst[i * stride] = (std::min<quint32>(255, (sa * inv) >> 16) << 24) | (std::min<quint32>(255, (sr * inv) >> 16) << 16)
-            | (std::min<quint32>(255, (sg * inv) >> 16) << 8) | std::min<quint32>(255, (sb * inv) >> 16);
-        add(at(i + r + 1), 1);
-        sub(at(i - r));
+    int i = 0;
+    // Near the ends the window reaches past the line and takes the end pixels;
+    // in between it reads the line directly.
+    const int inner = std::min(r, count);
+    for (; i < inner; ++i) {
+        dst[i * stride] = average(sums, inv);
+        sums += widen(at(i + r + 1));
+        sums -= widen(at(i - r));
+    }
+    for (; i < count - r - 1; ++i) {
+        dst[i * stride] = average(sums, inv);
+        sums += widen(src[(i + r + 1) * stride]);
+        sums -= widen(src[(i - r) * stride]);
+    }
+    for (; i < count; ++i) {
+        dst[i * stride] = average(sums, inv);
+        sums += widen(at(i + r + 1));
+        sums -= widen(at(i - r));
     }
 }
 
@@ -76,7 +100,7 @@ void boxColumns(quint32* bits, int w, int h, int stride, int r)
         return;
     const quint32 inv = (1u << 16) / quint32(2 * r + 1) + 1;
     // Per column: the four channel sums.
-    std::vector<quint32> sums(size_t(w) * 4, 0);
+    std::vector<Channels> sums(size_t(w), Channels{0, 0, 0, 0});
     // The rows still needed as they were: a pass writes row i before it
     // subtracts row i - r, so the last r + 1 source rows are kept.
     const int keep = r + 1;
@@ -87,24 +111,14 @@ void boxColumns(quint32* bits, int w, int h, int stride, int r)
     const quint32* first = firstRow.data();
     const quint32* last = lastRow.data();
     auto add = [&](const quint32* row, quint32 k) {
-        quint32* s = sums.data();
-        for (int x = 0; x < w; ++x, s += 4) {
-            const quint32 p = row[x];
-            s[0] += (p >> 24) * k;
-            s[1] += ((p >> 16) & 0xff) * k;
-            s[2] += ((p >> 8) & 0xff) * k;
-            s[3] += (p & 0xff) * k;
-        }
+        Channels* s = sums.data();
+        for (int x = 0; x < w; ++x)
+            s[x] += widen(row[x]) * k;
     };
     auto sub = [&](const quint32* row) {
-        quint32* s = sums.data();
-        for (int x = 0; x < w; ++x, s += 4) {
-            const quint32 p = row[x];
-            s[0] -= p >> 24;
-            s[1] -= (p >> 16) & 0xff;
-            s[2] -= (p >> 8) & 0xff;
-            s[3] -= p & 0xff;
-        }
+        Channels* s = sums.data();
+        for (int x = 0; x < w; ++x)
+            s[x] -= widen(row[x]);
     };
     add(first, quint32(r + 1));
     for (int i = 1; i <= r; ++i)
@@ -114,10 +128,9 @@ void boxColumns(quint32* bits, int w, int h, int stride, int r)
         // Keep the source row before it is overwritten.
         quint32* saved = ring.data() + size_t(i % keep) * size_t(w);
         std::copy(row, row + w, saved);
-        const quint32* s = sums.data();
-        for (int x = 0; x < w; ++x, s += 4)
-            row[x] = (std::min<quint32>(255, (s[0] * inv) >> 16) << 24) | (std::min<quint32>(255, (s[1] * inv) >> 16) << 16)
-                | (std::min<quint32>(255, (s[2] * inv) >> 16) << 8) | std::min<quint32>(255, (s[3] * inv) >> 16);
+        const Channels* s = sums.data();
+        for (int x = 0; x < w; ++x)
+            row[x] = average(s[x], inv);
         const int in = i + r + 1;
         add(in < h ? bits + in * stride : last, 1);
         const int out = i - r;
@@ -276,7 +289,25 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QC
     }
     const int m = corner + extent; // device pixels from the picture's edge to its straight middle
     const int mLogical = int(std::ceil(m / dpr));
-    const QMargins margins(mLogical, mLogical, mLogical, mLogical);
-    qDrawBorderPixmap(&painter, dest.toAlignedRect(), margins, picture);
+    // Nine pieces: corners as they are, edges stretched along, and the middle
+    // (fully inside the blurred shape, so the plain colour) filled flat, which
+    // is far cheaper than stretching its one pixel over a card's area.
+    const QRect d = dest.toAlignedRect();
+    const qreal sm = mLogical * picture.devicePixelRatio();
+    const qreal xs[4] = {qreal(d.left()), qreal(d.left() + mLogical), qreal(d.right() + 1 - mLogical), qreal(d.right() + 1)};
+    const qreal ys[4] = {qreal(d.top()), qreal(d.top() + mLogical), qreal(d.bottom() + 1 - mLogical), qreal(d.bottom() + 1)};
+    const qreal sx[4] = {0, sm, picture.width() - sm, qreal(picture.width())};
+    const qreal sy[4] = {0, sm, picture.height() - sm, qreal(picture.height())};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const QRectF piece(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+            if (piece.isEmpty())
+                continue;
+            if (i == 1 && j == 1)
+                painter.fillRect(piece, opaque);
+            else
+                painter.drawPixmap(piece, picture, QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+        }
+    }
     painter.restore();
 }

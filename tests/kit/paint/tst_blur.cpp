@@ -24,6 +24,36 @@ class TestBlur : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void largeShadowMatchesTheBlurredShape()
+    {
+        // A card-sized shadow is drawn from nine pieces of a small picture;
+        // it must look like the whole shape blurred, middle and seams included.
+        const QRectF box(60, 50, 280, 200);
+        const qreal radius = 16;
+        const qreal blur = 24;
+        QImage drawn(400, 320, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter p(&drawn);
+            paintBoxShadow(p, box, radius, QColor(0, 0, 0, 128), QPointF(0, 10), blur);
+        }
+        QImage shape(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        {
+            QPainter p(&shape);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 128));
+            p.drawRoundedRect(box.translated(0, 10), radius, radius);
+        }
+        const QImage expected = blurredImage(shape, blurRadiusToSigma(blur));
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); y += 3)
+            for (int x = 0; x < drawn.width(); x += 3)
+                worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(expected.pixel(x, y))));
+        QVERIFY2(worst <= 12, qPrintable(QStringLiteral("alpha differs by %1").arg(worst)));
+        QVERIFY(std::abs(qAlpha(drawn.pixel(200, 160)) - 128) <= 1);
+    }
     void blurKeepsFlatAreasAndSpreadsEdges()
     {
         QImage image(64, 16, QImage::Format_ARGB32_Premultiplied);
