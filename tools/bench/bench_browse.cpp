@@ -35,11 +35,6 @@
 #include <map>
 
 namespace {
-void print(const char* what, const FrameStats& s, double limit)
-{
-    std::printf("%-22s frames %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  over %.0f ms: %d\n", what,
-                s.count, s.mean, s.median, s.p95, s.max, limit, s.over);
-}
 
 // Counts the paint events of every widget class.
 class PaintCounter : public QObject
@@ -55,25 +50,6 @@ protected:
         return false;
     }
 };
-
-// Scrolls `bar` 8 px per frame to its end and back, repainting `window` each frame.
-std::vector<double> scrollThrough(QWidget& window, QScrollBar* bar)
-{
-    std::vector<double> times;
-    QElapsedTimer timer;
-    auto frame = [&](int y) {
-        timer.start();
-        bar->setValue(y);
-        window.repaint();
-        QCoreApplication::processEvents();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    };
-    for (int y = 0; y <= bar->maximum(); y += 8)
-        frame(y);
-    for (int y = bar->maximum(); y >= 0; y -= 8)
-        frame(y);
-    return times;
-}
 
 QCoro::Task<TitlePage> syntheticPage(int offset)
 {
@@ -133,9 +109,9 @@ int main(int argc, char** argv)
                 hero->isCompact() ? "cards" : "stage");
 
     // Warm-up pass, then the measured one.
-    (void)scrollThrough(root, bar);
-    const FrameStats home = frameStatsOf(scrollThrough(root, bar), 16);
-    print("home scroll", home, 16);
+    (void)scrollFrames(root, bar);
+    const FrameStats home = frameStatsOf(scrollFrames(root, bar), 16);
+    printFrameStats("home scroll", home, 16);
     std::printf("hero timer running at the end: %s, slide %d\n", hero->slideTimer()->isRunning() ? "yes" : "no",
                 hero->currentSlide());
 
@@ -175,9 +151,9 @@ int main(int argc, char** argv)
     QTest::qWait(1500); // entrances
     QScrollBar* gridBar = scroll->verticalScrollBar();
     std::printf("grid posters %d, height %d px\n", int(grid->titles().size()), gridBar->maximum() + height);
-    (void)scrollThrough(gridWindow, gridBar);
-    const FrameStats gridStats = frameStatsOf(scrollThrough(gridWindow, gridBar), 8);
-    print("240-poster grid", gridStats, 8);
+    (void)scrollFrames(gridWindow, gridBar);
+    const FrameStats gridStats = frameStatsOf(scrollFrames(gridWindow, gridBar), 8);
+    printFrameStats("240-poster grid", gridStats, 8);
     std::printf("home p95 at most 16 ms: %s; grid p95 under 8 ms: %s\n", home.p95 <= 16 ? "met" : "NOT met",
                 gridStats.p95 < 8 ? "met" : "NOT met");
     return 0;

@@ -50,27 +50,15 @@ protected:
 std::vector<double> scrollThrough(QWidget& window, QScrollBar* bar, PlaylistGrid* grid, int& mostBuilt,
                                   std::vector<double>* building = nullptr, std::vector<double>* scrolling = nullptr)
 {
-    std::vector<double> times;
-    QElapsedTimer timer;
     CardCounter counter;
     qApp->installEventFilter(&counter);
-    auto frame = [&](int y) {
-        const int before = counter.shown;
-        timer.start();
-        bar->setValue(y);
-        window.repaint();
-        QCoreApplication::processEvents();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        times.push_back(ms);
+    int shownBefore = 0;
+    return scrollFrames(window, bar, 8, [&](double ms) {
         if (building && scrolling)
-            (counter.shown > before ? building : scrolling)->push_back(ms);
+            (counter.shown > shownBefore ? building : scrolling)->push_back(ms);
+        shownBefore = counter.shown;
         mostBuilt = std::max(mostBuilt, grid->tiles()->builtTileCount());
-    };
-    for (int y = 0; y <= bar->maximum(); y += 8)
-        frame(y);
-    for (int y = bar->maximum(); y >= 0; y -= 8)
-        frame(y);
-    return times;
+    });
 }
 
 QCoro::Task<Json> syntheticPage(QString origin, int offset, int limit)
@@ -156,13 +144,9 @@ int main(int argc, char** argv)
     std::vector<double> building;
     std::vector<double> scrolling;
     const FrameStats s = frameStatsOf(scrollThrough(window, bar, grid, mostBuilt, &building, &scrolling), 8);
-    const auto print = [](const char* what, const FrameStats& f) {
-        std::printf("%-22s frames %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  over 8 ms: %d\n", what,
-                    f.count, f.mean, f.median, f.p95, f.max, f.over);
-    };
-    print("600-card grid", s);
-    print("  building cards", frameStatsOf(building, 8));
-    print("  scrolling only", frameStatsOf(scrolling, 8));
+    printFrameStats("600-card grid", s, 8);
+    printFrameStats("  building cards", frameStatsOf(building, 8), 8);
+    printFrameStats("  scrolling only", frameStatsOf(scrolling, 8), 8);
     std::printf("cards built at most: %d of %d\n", mostBuilt, kCards);
     std::printf("mean under 8 ms: %s; p95 under 8 ms: %s\n", s.mean < 8 ? "met" : "NOT met",
                 s.p95 < 8 ? "met" : "NOT met");

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPaintDevice>
 #include <QPixmap>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -242,11 +243,70 @@ QPixmap shadowPicture(QSize size, qreal radius, const QColor& color, qreal sigma
     shadowCache().insert(key, pixmap, int(std::min<qint64>(INT_MAX, qint64(pixmap->width()) * pixmap->height() * 4)));
     return copy;
 }
+// Nine pieces of `picture` over `d`: corners as they are, edges stretched
+// along, and the middle (fully inside the blurred shape, so the plain colour)
+// filled flat, which is far cheaper than stretching its one pixel.
+void drawNinePatch(QPainter& painter, const QRect& d, const QPixmap& picture, int mLogical, const QColor& opaque)
+{
+    const qreal sm = mLogical * picture.devicePixelRatio();
+    const qreal xs[4] = {qreal(d.left()), qreal(d.left() + mLogical), qreal(d.right() + 1 - mLogical), qreal(d.right() + 1)};
+    const qreal ys[4] = {qreal(d.top()), qreal(d.top() + mLogical), qreal(d.bottom() + 1 - mLogical), qreal(d.bottom() + 1)};
+    const qreal sx[4] = {0, sm, picture.width() - sm, qreal(picture.width())};
+    const qreal sy[4] = {0, sm, picture.height() - sm, qreal(picture.height())};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const QRectF piece(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+            if (piece.isEmpty())
+                continue;
+            if (i == 1 && j == 1)
+                painter.fillRect(piece, opaque);
+            else
+                painter.drawPixmap(piece, picture, QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+        }
+    }
+}
+
+// Whole shadows up to about a large card's size are kept as one picture.
+constexpr qint64 kWholeShadowMaxPixels = 800 * 800;
+
+QCache<QString, QPixmap>& wholeShadowCache()
+{
+    static QCache<QString, QPixmap> cache(32 * 1024 * 1024); // cost in bytes
+    return cache;
+}
+
+// The whole shadows asked for once: the second time, they are kept.
+class SeenShadowSizes
+{
+public:
+    // Notes `key`; true when it had been seen already.
+    bool seenBefore(const QString& key)
+    {
+        if (m_keys.contains(key))
+            return true;
+        if (m_keys.size() >= 512)
+            m_keys.clear();
+        m_keys.insert(key);
+        return false;
+    }
+    void clear() { m_keys.clear(); }
+
+private:
+    QSet<QString> m_keys;
+};
+
+SeenShadowSizes& seenShadowSizes()
+{
+    static SeenShadowSizes seen;
+    return seen;
+}
 } // namespace
 
 void clearShadowCache()
 {
     shadowCache().clear();
+    wholeShadowCache().clear();
+    seenShadowSizes().clear();
 }
 
 void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QColor& color, QPointF offset,
@@ -289,25 +349,39 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QC
     }
     const int m = corner + extent; // device pixels from the picture's edge to its straight middle
     const int mLogical = int(std::ceil(m / dpr));
-    // Nine pieces: corners as they are, edges stretched along, and the middle
-    // (fully inside the blurred shape, so the plain colour) filled flat, which
-    // is far cheaper than stretching its one pixel over a card's area.
     const QRect d = dest.toAlignedRect();
-    const qreal sm = mLogical * picture.devicePixelRatio();
-    const qreal xs[4] = {qreal(d.left()), qreal(d.left() + mLogical), qreal(d.right() + 1 - mLogical), qreal(d.right() + 1)};
-    const qreal ys[4] = {qreal(d.top()), qreal(d.top() + mLogical), qreal(d.bottom() + 1 - mLogical), qreal(d.bottom() + 1)};
-    const qreal sx[4] = {0, sm, picture.width() - sm, qreal(picture.width())};
-    const qreal sy[4] = {0, sm, picture.height() - sm, qreal(picture.height())};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const QRectF piece(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
-            if (piece.isEmpty())
-                continue;
-            if (i == 1 && j == 1)
-                painter.fillRect(piece, opaque);
-            else
-                painter.drawPixmap(piece, picture, QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+    // A box drawn again at the same size (a card in a scrolling row) gets its
+    // whole shadow as one picture, laid in one copy instead of nine
+    // stretched pieces; a size seen once (a shape that animates) does not.
+    const QSize deviceSize = d.size() * dpr;
+    if (qint64(deviceSize.width()) * deviceSize.height() <= kWholeShadowMaxPixels) {
+        const QString key = QStringLiteral("%1/%2x%3/%4/%5")
+                                .arg(picture.cacheKey())
+                                .arg(d.width())
+                                .arg(d.height())
+                                .arg(mLogical)
+                                .arg(opaque.rgba(), 0, 16);
+        QPixmap* whole = wholeShadowCache().object(key);
+        if (!whole && seenShadowSizes().seenBefore(key)) {
+            whole = new QPixmap(deviceSize);
+            whole->setDevicePixelRatio(dpr);
+            whole->fill(Qt::transparent);
+            {
+                QPainter p(whole);
+                drawNinePatch(p, QRect(QPoint(), d.size()), picture, mLogical, opaque);
+            }
+            const QPixmap kept = *whole;
+            wholeShadowCache().insert(key, whole, int(qint64(deviceSize.width()) * deviceSize.height() * 4));
+            painter.drawPixmap(d.topLeft(), kept);
+            painter.restore();
+            return;
+        }
+        if (whole) {
+            painter.drawPixmap(d.topLeft(), *whole);
+            painter.restore();
+            return;
         }
     }
+    drawNinePatch(painter, d, picture, mLogical, opaque);
     painter.restore();
 }

@@ -90,10 +90,10 @@ void DecorationEffect::draw(QPainter* painter)
             paintBoxShadow(*p, m_shape, m_radius, s.color, s.offset, s.blurRadius);
     };
     if (isIdentity()) {
+        // Only shadows: the widget paints itself as it would without us
+        // (Qt keeps no picture of a widget's source between paints).
         paintShadows(painter);
-        QPoint offset;
-        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        painter->drawPixmap(offset, picture);
+        drawSource(painter);
         return;
     }
     QPoint offset;

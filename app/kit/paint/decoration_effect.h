@@ -2,9 +2,9 @@
 // The one graphics effect of the kit: shadows of rounded shapes drawn outside
 // the widget's box, and a transform (opacity, scale about the centre, shift)
 // of the widget with all its children. Without a transform the widget paints
-// directly; with one it is drawn from a cached picture that Qt refreshes only
-// when the widget changes. Widgets hold it while they need it (a hovered
-// button, a page in transition, a list item entering) and drop it at rest.
+// directly; with one it is drawn from a picture rendered for the paint.
+// Widgets hold it while they need it (a hovered button, a page in
+// transition, a list item entering) and drop it at rest.
 #include <QColor>
 #include <QGraphicsEffect>
 #include <QPointF>

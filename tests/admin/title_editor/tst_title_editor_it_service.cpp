@@ -96,7 +96,7 @@ std::string bodyOf(const Json& logged) { return Json::parse(logged["body"].get<s
 FormDialog* waitForm(Rig& rig)
 {
     FormDialog* form = nullptr;
-    QTest::qWaitFor([&] { return (form = rig.topAs<FormDialog>()) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return (form = rig.topAs<FormDialog>()) != nullptr; }, 5000);
     return form;
 }
 } // namespace

@@ -26,17 +26,24 @@ class TestBlur : public QObject
 private Q_SLOTS:
     void largeShadowMatchesTheBlurredShape()
     {
-        // A card-sized shadow is drawn from nine pieces of a small picture;
-        // it must look like the whole shape blurred, middle and seams included.
+        // A card-sized shadow is drawn from nine pieces of a small picture (kept
+        // whole once its size repeats); it must look like the whole shape
+        // blurred, middle and seams included.
         const QRectF box(60, 50, 280, 200);
         const qreal radius = 16;
         const qreal blur = 24;
-        QImage drawn(400, 320, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        {
-            QPainter p(&drawn);
+        clearShadowCache();
+        const auto draw = [&] {
+            QImage image(400, 320, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
             paintBoxShadow(p, box, radius, QColor(0, 0, 0, 128), QPointF(0, 10), blur);
-        }
+            return image;
+        };
+        // The first time from its pieces, then as one kept picture: the same.
+        const QImage drawn = draw();
+        QCOMPARE(draw(), drawn);
+        QCOMPARE(draw(), drawn);
         QImage shape(drawn.size(), QImage::Format_ARGB32_Premultiplied);
         shape.fill(Qt::transparent);
         {
