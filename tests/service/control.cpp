@@ -158,7 +158,8 @@ bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceSta
     {
         std::lock_guard lock(st.mutex);
         auto it = std::find_if(st.scripts.begin(), st.scripts.end(), [&](const Script& s) {
-            return s.path == req.path && (s.method.empty() || s.method == req.method) && !s.spec.contains("media");
+            return s.path == req.path && (s.method.empty() || s.method == req.method) && !s.spec.contains("media")
+                && !s.spec.contains("drop_after_events");
         });
         if (it == st.scripts.end())
             return false;
@@ -293,4 +294,18 @@ Json takeMediaScript(const httplib::Request& req, ServiceState& st)
     if (it->remaining > 0 && --it->remaining == 0)
         st.scripts.erase(it);
     return media.is_object() ? media : Json::object();
+}
+
+std::optional<int> takeStreamDropScript(const httplib::Request& req, ServiceState& st)
+{
+    std::lock_guard lock(st.mutex);
+    auto it = std::find_if(st.scripts.begin(), st.scripts.end(), [&](const Script& s) {
+        return s.path == req.path && (s.method.empty() || s.method == req.method) && s.spec.contains("drop_after_events");
+    });
+    if (it == st.scripts.end())
+        return std::nullopt;
+    const int count = static_cast<int>(std::max<std::int64_t>(0, intOf(it->spec, "drop_after_events", 0)));
+    if (it->remaining > 0 && --it->remaining == 0)
+        st.scripts.erase(it);
+    return count;
 }

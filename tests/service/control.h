@@ -23,6 +23,8 @@
 //        A script with "media": {...} (keys as the query of /media/bytes, see
 //        routes_media.cpp) is not answered here: the media host serves the file
 //        with those behaviours, so a first request can break and the next succeed.
+//        A script with "drop_after_events": n is not answered here either: the
+//        live stream it matches (a party's events) ends after n events.
 //        A missing method matches every method (HEAD requests match only
 //        scripts for HEAD or without a method). "path" is compared with the
 //        decoded request path, whatever the query. Scripts for one method and
@@ -38,6 +40,8 @@
 //        and {"revoke_all_sessions": true}. Answers {"settings": {...}}.
 #include "common.h"
 
+#include <optional>
+
 class ServiceState;
 
 // True when the request was a control request (and was answered).
@@ -48,3 +52,6 @@ void logRequest(const httplib::Request& req, ServiceState& st);
 bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceState& st);
 // Takes the first queued media script of the request ("media" object); null when none.
 Json takeMediaScript(const httplib::Request& req, ServiceState& st);
+// Takes the first queued drop script of the request ("drop_after_events"): the
+// number of events its live stream sends before it ends; none when none is queued.
+std::optional<int> takeStreamDropScript(const httplib::Request& req, ServiceState& st);

@@ -81,6 +81,7 @@ int main(int argc, char** argv)
     registerAdminModerationRoutes(router);
     registerAdminHomeRoutes(router);
     registerSubtitleRoutes(router);
+    registerPartyRoutes(router);
     registerStaffFallback(router);
 
     httplib::Server server;

@@ -65,6 +65,8 @@ void registerAdminModerationRoutes(Router& r);
 void registerAdminHomeRoutes(Router& r);
 // The subtitle search and its files (routes_subtitles.cpp).
 void registerSubtitleRoutes(Router& r);
+// Watch parties and their event streams (routes_parties.cpp).
+void registerPartyRoutes(Router& r);
 // After a staff write under /api/v1/admin that succeeded: its audit entry.
 void auditStaffWrite(const httplib::Request& req, const httplib::Response& res, ServiceState& st);
 // Last: every other path under /api/v1/admin answers 401/403 to non-staff

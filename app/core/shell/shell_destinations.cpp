@@ -4,7 +4,6 @@
 #include "admin/title_editor/admin_title_editor.h"
 #include "catalogue/title/open_title_page.h"
 #include "core/account/account_page.h"
-#include "core/chrome/placeholder_page.h"
 #include "core/signin/sign_in_screen.h"
 #include "core/state/app_state.h"
 #include "core/support/tickets_page.h"
@@ -15,7 +14,7 @@
 #include "library/playlist_chooser.h"
 #include "library/playlist_page.h"
 #include "library/playlists_page.h"
-#include "playback/party/join_party_page.h"
+#include "playback/party/party_join_page.h"
 #include "playback/player/open_player.h"
 
 #include <QPointer>
@@ -27,19 +26,13 @@ QCoro::Task<> pushPage(QWidget* context, QWidget* page)
     const RouteResult ignored = co_await pushFadeScale(context, page);
     Q_UNUSED(ignored);
 }
-
-// A section that is still being built: its stand-in page.
-QCoro::Task<> pushComingSoon(QWidget* context, QString title)
-{
-    co_await pushPage(context, new PlaceholderPage(title));
-}
 } // namespace
 
 QWidget* ShellDestinations::accountMenuPage(AccountMenuDestination destination)
 {
     switch (destination) {
     case AccountMenuDestination::downloads: return new DownloadsPage;
-    case AccountMenuDestination::joinParty: return new JoinPartyPage;
+    case AccountMenuDestination::joinParty: return new PartyJoinPage;
     case AccountMenuDestination::playlists: return new PlaylistsPage;
     case AccountMenuDestination::support: return new SupportPage(QStringLiteral("پشتیبانی"));
     case AccountMenuDestination::staffTickets: return new SupportPage(QStringLiteral("تیکت‌ها"));

@@ -42,6 +42,14 @@ void BusyPushButton::setActionEnabled(bool enabled)
     refresh();
 }
 
+void BusyPushButton::setGlyph(const Icon& icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    refresh();
+}
+
 void BusyPushButton::refresh()
 {
     setEnabled(m_actionEnabled && !m_busy);

@@ -20,6 +20,9 @@ public:
                    QWidget* parent = nullptr);
 
     void setBusy(bool busy);
+    // Another icon before the label (shown while not busy).
+    void setGlyph(const Icon& icon);
+    const Icon& glyph() const { return m_icon; }
     bool isBusy() const { return m_busy; }
     // Enabled unless busy; a busy button stays disabled until it is idle again.
     void setActionEnabled(bool enabled);

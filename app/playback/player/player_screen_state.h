@@ -11,6 +11,7 @@
 // stops at its next step, including its waits.
 #include "core/models/title.h"
 #include "playback/player/media_player.h"
+#include "playback/player/party_hooks.h"
 #include "playback/player/player_controller.h"
 #include "playback/player/player_screen.h"
 #include "playback/player/player_timings.h"
@@ -104,6 +105,8 @@ public:
     // Set by a watch party: after the automatic audio choice it may replace
     // the first track by the party's audio choice.
     std::function<void()> applyPartyAudio;
+    // The party views' way to the party sync (set where the sync attaches a party).
+    PartyHooks partyHooks;
     qint64 introEndOrDefault() const { return introEndFor().value_or(85000); }
     bool isNearEndTimerActive() const { return m_nearEndTimer.isActive(); }
     bool isSleepTimerActive() const { return m_sleepTimer.isActive(); }

@@ -11,6 +11,8 @@
 #include "kit/tokens/tokens.h"
 #include "playback/mpv/mpv_media_player.h"
 #include "playback/mpv/mpv_video_view.h"
+#include "playback/party/party_chat_overlay.h"
+#include "playback/party/party_panel.h"
 #include "playback/player/open_player.h"
 #include "playback/player/panels/side_panel_host.h"
 #include "playback/player/player_engine_overrides.h"
@@ -265,6 +267,19 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     m_phaseViews->add(m_loading);
     m_phaseViews->add(m_error);
     m_host = new SidePanelHost(c, this);
+    m_host->setPanelBuilder(PlayerPanel::party, [this](PlayerController*) -> QWidget* {
+        m_partyPanel = new PartyPanel(partyPanelInput());
+        return m_partyPanel;
+    });
+    m_partyChat = new PartyChatOverlay(nullptr, [this] {
+        if (PlayerController* c = controller())
+            c->togglePanel(PlayerPanel::party);
+    }, this);
+    m_partyChat->hide();
+    connect(m_partyChat, &PartyChatOverlay::entriesChanged, this, [this] {
+        if (!m_tornDown)
+            place();
+    });
     m_lockLayer = new LockLayer(
         [this] {
             if (PlayerController* c = controller())
@@ -369,6 +384,7 @@ void PlayerScreenPage::rebuild()
     m_host->setCompact(isCompact());
     m_host->setDockedTop(dockedPanelTop(size(), safeAreaInsetsOf(this).top(), c->panel, isCompact()));
     m_host->refresh();
+    refreshPartyViews(playingPhase);
     m_lockLayer->setVisible(playingPhase && c->locked);
 
     m_awake->setAwake(playingPhase && c->playing);
@@ -409,6 +425,11 @@ void PlayerScreenPage::place()
     m_nextCard->setGeometry(right - NextEpisodeCard::kWidth, area.bottom() + 1 - 130 - insets.bottom() - cardH,
                             NextEpisodeCard::kWidth, cardH);
     m_skipIntro->placeAt(right, area.bottom() + 1 - insets.bottom(), m_controlsVisible);
+    // The party's chat bubbles near the top, at the end side.
+    const QSize chatSize = m_partyChat->sizeHint();
+    const int chatX = layoutDirection() == Qt::RightToLeft ? area.left() + 16 + insets.left()
+                                                           : area.right() + 1 - 16 - insets.right() - chatSize.width();
+    m_partyChat->setGeometry(chatX, area.top() + 76 + insets.top(), chatSize.width(), chatSize.height());
     m_host->setGeometry(rect());
     m_lockLayer->setGeometry(rect());
     // The stacking order of the layers.
@@ -416,7 +437,8 @@ void PlayerScreenPage::place()
                        static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_cues),
                        static_cast<QWidget*>(m_nextCard), static_cast<QWidget*>(m_skipIntro),
                        static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
-                       static_cast<QWidget*>(m_host), static_cast<QWidget*>(m_lockLayer)})
+                       static_cast<QWidget*>(m_partyChat), static_cast<QWidget*>(m_host),
+                       static_cast<QWidget*>(m_lockLayer)})
         w->raise();
     placeInputLayers(area);
 }
@@ -590,4 +612,57 @@ bool PlayerScreenPage::eventFilter(QObject* watched, QEvent* event)
             showControls();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- watch party ------------------------------------------------------------------
+
+namespace {
+// What the panel's buttons do while no party sync is connected.
+QCoro::Task<> noPartyAction()
+{
+    co_return;
+}
+} // namespace
+
+PartyPanel* PlayerScreenPage::partyPanel() const
+{
+    return m_partyPanel;
+}
+
+PartyPanelInput PlayerScreenPage::partyPanelInput() const
+{
+    PartyPanelInput input;
+    const PartyHooks* hooks = m_engine ? &m_engine->partyHooks : nullptr;
+    input.session = hooks && hooks->session ? hooks->session() : nullptr;
+    const AppState* state = appStateOf(this);
+    input.signedIn = state && state->isSignedIn();
+    QPointer<PlayerScreenState> engine(m_engine);
+    input.start = [engine]() -> QCoro::Task<> {
+        if (engine && engine->partyHooks.startPartyFromPlayer)
+            return engine->partyHooks.startPartyFromPlayer();
+        return noPartyAction();
+    };
+    input.leave = [engine]() -> QCoro::Task<> {
+        if (engine && engine->partyHooks.leaveParty)
+            return engine->partyHooks.leaveParty();
+        return noPartyAction();
+    };
+    QPointer<const PlayerScreenPage> self(this);
+    input.close = [self] {
+        if (self)
+            if (PlayerController* c = self->controller())
+                c->closePanel();
+    };
+    input.showInviteBar = !(m_fullScreen && isCompact());
+    return input;
+}
+
+void PlayerScreenPage::refreshPartyViews(bool playingPhase)
+{
+    const PlayerController* c = controller();
+    const PartyPanelInput input = partyPanelInput();
+    if (m_partyPanel)
+        m_partyPanel->setInput(input);
+    m_partyChat->setSession(input.session);
+    m_partyChat->setVisible(playingPhase && input.session && c && c->panel != PlayerPanel::party);
 }

@@ -29,6 +29,9 @@ class PlayerGestureLayer;
 class PlayerKeyHandler;
 class PlayerLoadingView;
 class PlayerOverlay;
+class PartyChatOverlay;
+class PartyPanel;
+struct PartyPanelInput;
 class PlayerScreenState;
 class PlayerTapSurface;
 class SeekRipple;
@@ -80,6 +83,9 @@ public:
     NextEpisodeCard* nextEpisodeCard() const { return m_nextCard; }
     SkipIntroButton* skipIntroButton() const { return m_skipIntro; }
     SidePanelHost* panelHost() const { return m_host; }
+    // The party's chat bubbles over the picture, and the party panel while it is open.
+    PartyChatOverlay* partyChatOverlay() const { return m_partyChat; }
+    PartyPanel* partyPanel() const;
     LockLayer* lockLayer() const { return m_lockLayer; }
     PlayerBackdrop* backdrop() const { return m_backdrop; }
     QWidget* spinner() const;
@@ -112,6 +118,9 @@ private:
     void refreshInputLayers(bool playingPhase);
     void placeInputLayers(const QRect& area);
     void stopInputLayers();
+    // The party panel's input and the chat bubbles, read again from the engine.
+    PartyPanelInput partyPanelInput() const;
+    void refreshPartyViews(bool playingPhase);
 
     PlayerScreenState* m_engine = nullptr;
     PlayerTimings m_timings;
@@ -132,6 +141,8 @@ private:
     PlayerErrorView* m_error = nullptr;
     CrossFadeGroup* m_phaseViews = nullptr;
     SidePanelHost* m_host = nullptr;
+    PartyChatOverlay* m_partyChat = nullptr;
+    QPointer<PartyPanel> m_partyPanel;
     LockLayer* m_lockLayer = nullptr;
     DisplayAwake* m_awake = nullptr;
     PlayerGestureLayer* m_gestures = nullptr;

@@ -1,0 +1,67 @@
+#pragma once
+// The room's members: the summary in the header (the first four avatars,
+// each 17 px further than the previous, the count and an arrow; a tap opens
+// or closes the list) and the list of member chips.
+#include "core/models/party_snapshot.h"
+#include "kit/controls/pressable.h"
+#include "kit/text/text_block.h"
+
+#include <QWidget>
+
+class PartyMembersSummary : public Pressable
+{
+    Q_OBJECT
+public:
+    static constexpr int kShownAvatars = 4;
+    static constexpr qreal kAvatarSize = 24;
+    static constexpr qreal kAvatarStep = 17;
+
+    explicit PartyMembersSummary(QWidget* parent = nullptr);
+    void setMembers(const QList<PartyMember>& members, bool expanded);
+    int shownAvatarCount() const { return int(std::min<qsizetype>(m_members.size(), kShownAvatars)); }
+    QString countText() const { return m_count.text(); }
+    bool isExpanded() const { return m_expanded; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<PartyMember> m_members;
+    bool m_expanded = false;
+    TextBlock m_count;
+};
+
+// One chip per member (avatar and name; mine with " (شما)"), wrapping into rows.
+class PartyMemberList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PartyMemberList(QWidget* parent = nullptr);
+    void setMembers(const QList<PartyMember>& members, const QString& me);
+    // A collapsed list asks for no height (its box closes over it).
+    void setExpanded(bool expanded);
+    bool isExpanded() const { return m_expanded; }
+    // The chips' texts in order.
+    QStringList chipTexts() const;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Chip
+    {
+        PartyMember member;
+        TextBlock label;
+        qreal width = 0;
+    };
+    // Each chip's box for a width, in reading order.
+    QList<QRectF> chipBoxes(qreal width) const;
+
+    QList<Chip> m_chips;
+    bool m_expanded = false;
+};
