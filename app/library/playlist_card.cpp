@@ -129,7 +129,7 @@ void PlaylistCard::place()
 {
     const int w = width();
     const int h = height() - int(kRise);
-    m_face->setGeometry(0, int(kRise), w, h);
+    m_face->setGeometry(0, faceTop(), w, h);
     const int coverHeight = std::max(0, h - kTextBlockHeight);
     m_cover->setGeometry(0, 0, w, coverHeight);
     m_shade->setGeometry(0, 0, w, coverHeight);
@@ -165,18 +165,24 @@ void PlaylistCard::pressableStateChanged()
     update();
 }
 
+int PlaylistCard::faceTop() const
+{
+    return int(kRise) - qRound(kRise * m_lift.value());
+}
+
 void PlaylistCard::applyLift()
 {
+    // The face itself moves up (whole pixels): a shift through the effect
+    // would render the card into a picture on every frame of the lift.
     const qreal t = m_lift.value();
+    m_face->move(0, faceTop());
     auto* e = qobject_cast<DecorationEffect*>(graphicsEffect());
     if (t <= 0.001) {
         if (e) {
-            e->setShift({});
             e->clearShadows();
             releaseDecorationIfIdle();
         }
     } else {
-        decoration()->setShift(QPointF(0, -kRise * t));
         decoration()->setShadows(QRectF(m_face->geometry()), Radius::card,
                                  {BoxShadow{withAlpha(m_accent, 0.35 * t), QPointF(0, 10), 24}});
     }

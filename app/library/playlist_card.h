@@ -38,6 +38,8 @@ protected:
 private:
     void place();
     void applyLift();
+    // The face's top: kRise at rest, 0 fully lifted.
+    int faceTop() const;
 
     QColor m_accent;
     QString m_countText;

@@ -103,7 +103,8 @@ QCoro::AsyncGenerator<StreamEvent> parseEventStream(std::shared_ptr<QNetworkRepl
 {
     EventStreamParser parser;
     for (;;) {
-        const QByteArray chunk = reply->readAll();
+        // An aborted reply is closed: nothing more to read from it.
+        const QByteArray chunk = reply->isOpen() ? reply->readAll() : QByteArray();
         if (!chunk.isEmpty()) {
             for (StreamEvent& ev : parser.feed(chunk))
                 co_yield std::move(ev);

@@ -316,7 +316,8 @@ QCoro::Task<> PartySession::runEventLoop()
                     if (!self)
                         co_return;
                     if (m_closed) {
-                        response.reply->abort();
+                        if (!response.reply->isFinished())
+                            response.reply->abort();
                         break;
                     }
                     const StreamEvent event = *it;
@@ -333,7 +334,8 @@ QCoro::Task<> PartySession::runEventLoop()
                 refusalBody = body;
             } else {
                 // Any other status is a failed connection, tried again.
-                response.reply->abort();
+                if (!response.reply->isFinished())
+                    response.reply->abort();
             }
         } catch (const std::exception&) {
             // A network failure, a broken stream or an invalid code: tried again.

@@ -103,6 +103,7 @@ private Q_SLOTS:
         page->submitPartyCode();
         QCOMPARE(page->errorText(), QString());
         QTRY_COMPARE(partyRequests(m_service), 1);
+        QTRY_COMPARE(snackText(page), QStringLiteral("دورهمی پیدا نشد."));
     }
 
     void joinSignedOutAsksForSignIn()

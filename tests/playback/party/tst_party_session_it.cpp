@@ -413,7 +413,7 @@ private Q_SLOTS:
     void liveParty()
     {
         ApiClient other;
-        signInClient(other, QStringLiteral("newcomer@quorvane.test"), QStringLiteral("newcomer-pass-1"));
+        signInClient(other, QStringLiteral("staff@quorvane.test"), QStringLiteral("staff-pass-1"));
         const Outcome<PartySnapshot> created = waitForOutcome(createParty(*client, QStringLiteral("t01"), false, 12.5, 1, 2,
                                                                           QStringLiteral("l1"), QStringLiteral("fa|")));
         QVERIFY(created.data);
@@ -442,7 +442,7 @@ private Q_SLOTS:
         QCOMPARE(heard.chats.size(), 2);
         QVERIFY(waitForOutcome(postPartyState(other, code, true, 30, 1, 2, QStringLiteral("l1"), QStringLiteral("fa|"))).data);
         QTRY_COMPARE(heard.states, (QList<qint64>{2}));
-        QCOMPARE(session.state().by, QStringLiteral("u3"));
+        QCOMPARE(session.state().by, QStringLiteral("u2"));
         QTRY_COMPARE(session.chat().last().kind, QStringLiteral("play"));
 
         // My own change comes back confirmed and is not emitted.
