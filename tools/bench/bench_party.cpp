@@ -53,7 +53,7 @@ Json chatLine(qint64 id)
         m["episode"] = 2;
         m["text"] = "";
     } else {
-        m["text"] = id % 3 == 0 ? "این قسمت عالیه! کسی دیده آخرش چی میشه؟ 😄"
+        m["text"] = id % 3 == 0 ? "این قسمت عالیه! کسی دیده آخرش چی می‌شه؟ 😄"
                                 : "ok, wait for me — I'll be back in a minute";
     }
     return m;
