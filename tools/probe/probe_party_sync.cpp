@@ -22,6 +22,7 @@
 // at --for (default 30) the player's own playback and the party's
 // ("final"), then the player closes and the run ends with {"end": true}.
 #include "probe/probe.h"
+#include "probe/probe_player_rig.h"
 
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
@@ -286,14 +287,6 @@ private:
     int m_requests = 0;
 };
 
-QCoro::Task<> pauseMs(int ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
-
 QCoro::Task<int> runPartyMember(QStringList args)
 {
     const Probe::Options o(args);
@@ -312,42 +305,15 @@ QCoro::Task<int> runPartyMember(QStringList args)
         setServiceOrigin(o.value(QStringLiteral("origin")));
     const double forSeconds = o.value(QStringLiteral("for"), QStringLiteral("30")).toDouble();
 
-    QTemporaryDir folder;
-    AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path()),
-                   std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads"))));
-    co_await state.restored().wait();
-    const QStringList pair = o.value(QStringLiteral("session")).split(QLatin1Char(','));
-    state.apiClient().restoreSession(Session{pair.value(0), pair.value(1)});
+    HeadlessPlayerRig rig;
+    AppState& state = rig.state();
+    co_await rig.restore(o.value(QStringLiteral("session")));
     co_await state.loadCurrentUser();
 
     PartyMemberRun run(creating);
-    QWidget window;
-    window.resize(1280, 720);
-    provideAppState(&window, &state);
-    auto* navigator = new Navigator(&window);
-    navigator->setGeometry(0, 0, 1280, 720);
-    auto* base = new QWidget;
-    navigator->pushRoute(std::make_unique<Route>([base] { return base; }), false);
-    window.show();
-    if (SnackBarHost* host = SnackBarHost::of(base)) {
-        host->displayMs = 50;
-        host->transitionMs = 0;
-        QObject::connect(host, &SnackBarHost::currentChanged, &run, [&run](SnackBar* bar) {
-            if (bar)
-                run.print(Json{{"snack", toStd(bar->message())}});
-        });
-    }
-    QPointer<QWidget> page;
-    PlayerEngineOverrides overrides;
-    overrides.timings = PlayerTimings{};
-    overrides.mediaFactory = [](QObject* parent) -> MediaPlayer* {
-        return new MpvMediaPlayer(MpvMediaPlayer::Output::none, parent);
-    };
-    overrides.onEngineCreated = [&run, &page](PlayerScreenState* engine) {
-        page = qobject_cast<QWidget*>(engine->parent());
-        run.attach(engine);
-    };
-    setPlayerEngineOverrides(overrides);
+    QWidget* base = rig.base();
+    rig.printSnacks(&run, [&run](const Json& line) { run.print(line); });
+    rig.useHeadlessPlayers(PlayerTimings{}, [&run](PlayerScreenState* engine) { run.attach(engine); });
 
     std::optional<int> season;
     std::optional<int> episode;
@@ -364,14 +330,12 @@ QCoro::Task<int> runPartyMember(QStringList args)
         const std::optional<QString> code = parsePartyCode(o.value(QStringLiteral("join")));
         if (!code) {
             Probe::print(Json{{"failure", "کد یا لینک دعوت درست نیست."}});
-            setPlayerEngineOverrides(std::nullopt);
             co_return 1;
         }
         try {
             snapshot = co_await fetchParty(state.apiClient(), *code);
         } catch (const ApiError& error) {
             Probe::print(Json{{"failure", toStd(error.message())}});
-            setPlayerEngineOverrides(std::nullopt);
             co_return 1;
         }
         title = titleStub(snapshot->titleId);
@@ -394,23 +358,22 @@ QCoro::Task<int> runPartyMember(QStringList args)
     for (const QPair<double, QString>& a : std::as_const(actions))
         QTimer::singleShot(int(std::max<qint64>(0, qint64(a.first * 1000) - run.elapsedMs())), &run,
                            [&run, action = a.second] { run.perform(action); });
-    QTimer::singleShot(int(std::max<qint64>(0, qint64(forSeconds * 1000) - run.elapsedMs())), &run, [&run, &page] {
+    QTimer::singleShot(int(std::max<qint64>(0, qint64(forSeconds * 1000) - run.elapsedMs())), &run, [&run, &rig] {
         run.printFinal();
-        if (!run.tornDown() && page)
-            closeRouteOf(page);
+        if (!run.tornDown() && rig.page())
+            closeRouteOf(rig.page());
     });
 
     QElapsedTimer waited;
     waited.start();
     const qint64 limit = qint64((forSeconds + 60) * 1000);
     while (!*playerClosed && waited.elapsed() < limit)
-        co_await pauseMs(20);
+        co_await pauseProbe(20);
     // The leave request and the last chat lines are on their way.
     while (run.requests() > 0 && waited.elapsed() < limit)
-        co_await pauseMs(20);
-    co_await pauseMs(300);
+        co_await pauseProbe(20);
+    co_await pauseProbe(300);
     run.print(Json{{"end", true}});
-    setPlayerEngineOverrides(std::nullopt);
     co_return 0;
 }
 

@@ -31,6 +31,7 @@
 // when nothing closed it before; the run then waits for the requests still
 // in flight (the progress push) and ends.
 #include "probe/probe.h"
+#include "probe/probe_player_rig.h"
 #include "probe/probe_records.h"
 
 #include "core/base/launch.h"
@@ -414,14 +415,6 @@ private:
     bool m_tornDown = false;
 };
 
-QCoro::Task<> pauseFor(int ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
-
 QCoro::Task<int> runPlay(QStringList args)
 {
     const Probe::Options o(args);
@@ -441,49 +434,22 @@ QCoro::Task<int> runPlay(QStringList args)
     const double forSeconds = o.value(QStringLiteral("for"), QStringLiteral("30")).toDouble();
     const QString titleId = o.value(QStringLiteral("title"));
 
-    QTemporaryDir folder;
-    AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path()),
-                   std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads"))));
-    co_await state.restored().wait();
-    if (o.has(QStringLiteral("session"))) {
-        const QStringList pair = o.value(QStringLiteral("session")).split(QLatin1Char(','));
-        state.apiClient().restoreSession(Session{pair.value(0), pair.value(1)});
-    }
+    HeadlessPlayerRig rig;
+    AppState& state = rig.state();
+    co_await rig.restore(o.value(QStringLiteral("session")));
     PlayerTimings timings{scale > 0 ? scale : 1};
     state.setProgressPushIntervalMs(int(timings.scaled(AppState::kDefaultProgressPushIntervalMs)));
 
     PlayRun run(&state, titleId);
     run.printTracks = o.has(QStringLiteral("print-tracks"));
-    QWidget window;
-    window.resize(1280, 720);
-    provideAppState(&window, &state);
-    auto* navigator = new Navigator(&window);
-    navigator->setGeometry(0, 0, 1280, 720);
-    auto* base = new QWidget;
-    navigator->pushRoute(std::make_unique<Route>([base] { return base; }), false);
-    window.show();
-    if (SnackBarHost* host = SnackBarHost::of(base)) {
-        host->displayMs = 50;
-        host->transitionMs = 0;
-        QObject::connect(host, &SnackBarHost::currentChanged, &run, [&run](SnackBar* bar) {
-            if (bar)
-                run.print(Json{{"snack", toStd(bar->message())}});
-        });
-    }
-    QPointer<QWidget> page;
-    PlayerEngineOverrides overrides;
-    overrides.timings = timings;
-    overrides.mediaFactory = [](QObject* parent) -> MediaPlayer* {
-        return new MpvMediaPlayer(MpvMediaPlayer::Output::none, parent);
-    };
-    overrides.onEngineCreated = [&run, &page](PlayerScreenState* engine) {
-        page = qobject_cast<QWidget*>(engine->parent());
+    QWidget* base = rig.base();
+    rig.printSnacks(&run, [&run](const Json& line) { run.print(line); });
+    rig.useHeadlessPlayers(timings, [&run](PlayerScreenState* engine) {
         run.attach(engine);
         QObject::connect(engine, &PlayerScreenState::mediaSeeked, &run, [&run] {
             QTimer::singleShot(0, &run, [&run] { run.checkIntro(); });
         });
-    };
-    setPlayerEngineOverrides(overrides);
+    });
 
     std::optional<int> season;
     std::optional<int> episode;
@@ -507,10 +473,10 @@ QCoro::Task<int> runPlay(QStringList args)
     // Times count from the start of the run, as the lines' "t" does.
     for (const PlayAction& a : actions)
         QTimer::singleShot(int(std::max<qint64>(0, qint64(a.at * 1000) - run.elapsedMs())), &run,
-                           [&run, &page, a] { run.perform(a.action, page); });
-    QTimer::singleShot(int(std::max<qint64>(0, qint64(forSeconds * 1000) - run.elapsedMs())), &run, [&run, &page] {
-        if (!run.tornDown() && page)
-            closeRouteOf(page);
+                           [&run, &rig, a] { run.perform(a.action, rig.page()); });
+    QTimer::singleShot(int(std::max<qint64>(0, qint64(forSeconds * 1000) - run.elapsedMs())), &run, [&run, &rig] {
+        if (!run.tornDown() && rig.page())
+            closeRouteOf(rig.page());
     });
 
     // Until the player has closed (or nothing opened), then until the
@@ -519,14 +485,13 @@ QCoro::Task<int> runPlay(QStringList args)
     waited.start();
     const qint64 limit = qint64((forSeconds + 120) * 1000);
     while (!*playerClosed && waited.elapsed() < limit)
-        co_await pauseFor(20);
+        co_await pauseProbe(20);
     while ((!state.progressTimers().isEmpty() || state.progressPushesRunning() > 0) && waited.elapsed() < limit)
-        co_await pauseFor(20);
+        co_await pauseProbe(20);
     Json entry;
     if (const std::optional<ProgressEntry> p = state.progressFor(titleStub(titleId)))
         entry = Json{{"season", p->season}, {"episode", p->episode}, {"fraction", p->fraction}};
     run.print(Json{{"end", {{"progress", entry}}}});
-    setPlayerEngineOverrides(std::nullopt);
     co_return 0;
 }
 
