@@ -89,11 +89,19 @@ PlaylistGrid::PlaylistGrid(Loader loader, QString emptyTitle, QString emptyBody,
             column->addSpacing(kGap);
         }
     }
-    m_placeholderBox = new QWidget(m_content);
-    m_placeholderLayout = new QVBoxLayout(m_placeholderBox);
-    m_placeholderLayout->setContentsMargins(0, 0, 0, 0);
-    m_placeholderLayout->setSpacing(0);
-    column->addWidget(m_placeholderBox);
+    PagedPlaceholder::Views views;
+    views.skeleton = [](QWidget* parent) { return new PlaylistGridSkeleton(kSkeletonTiles, parent); };
+    views.empty = [this](QWidget* parent) {
+        return new EmptyState(Icon("video_library_rounded"), m_emptyTitle, m_emptyBody, std::nullopt, {}, parent);
+    };
+    views.retry = [state = QPointer<PagedListState>(m_state)] {
+        if (state)
+            state->reload();
+    };
+    views.errorGap = kPlaceholderGap;
+    views.emptyGap = kPlaceholderGap;
+    m_placeholder = new PagedPlaceholder(std::move(views), m_content);
+    column->addWidget(m_placeholder);
 
     m_tiles = new LazyTileGrid(this, playlistGridLayout,
                                [this](int index, QSizeF size) { return buildTile(index, size); }, m_content);
@@ -203,60 +211,9 @@ void PlaylistGrid::refresh()
 {
     const bool loading = m_state->isLoading();
     const bool empty = m_state->items().empty();
-    if (loading && empty)
-        setPlaceholder(Placeholder::skeleton);
-    else if (m_state->error() && empty)
-        setPlaceholder(Placeholder::error);
-    else if (!loading && empty)
-        setPlaceholder(Placeholder::empty);
-    else
-        setPlaceholder(Placeholder::none);
+    m_placeholder->follow(*m_state);
     m_spinnerBox->setVisible(loading && !empty);
     m_moreBox->setVisible(m_state->hasMore() && !loading);
-}
-
-void PlaylistGrid::setPlaceholder(Placeholder kind)
-{
-    const QString text = kind == Placeholder::error ? m_state->error().value_or(QString()) : QString();
-    if (kind == m_placeholderKind && text == m_placeholderText)
-        return;
-    m_placeholderKind = kind;
-    m_placeholderText = text;
-    while (QLayoutItem* item = m_placeholderLayout->takeAt(0)) {
-        // Deferred: a retry button inside it may be the caller.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    m_placeholderView = nullptr;
-    QPointer<PagedListState> state(m_state);
-    switch (kind) {
-    case Placeholder::none:
-        break;
-    case Placeholder::skeleton:
-        m_placeholderView = new PlaylistGridSkeleton(kSkeletonTiles, m_placeholderBox);
-        break;
-    case Placeholder::error:
-        m_placeholderLayout->addSpacing(kPlaceholderGap);
-        m_placeholderView = new EmptyState(Icon("cloud_off_rounded"), QStringLiteral("بارگذاری نشد"), text,
-                                           QStringLiteral("تلاش دوباره"),
-                                           [state] {
-                                               if (state)
-                                                   state->reload();
-                                           },
-                                           m_placeholderBox);
-        break;
-    case Placeholder::empty:
-        m_placeholderLayout->addSpacing(kPlaceholderGap);
-        m_placeholderView = new EmptyState(Icon("video_library_rounded"), m_emptyTitle, m_emptyBody, std::nullopt, {},
-                                           m_placeholderBox);
-        break;
-    }
-    if (m_placeholderView)
-        m_placeholderLayout->addWidget(m_placeholderView);
-    m_placeholderBox->setVisible(kind != Placeholder::none);
 }
 
 void PlaylistGrid::checkNearEnd()

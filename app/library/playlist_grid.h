@@ -9,6 +9,7 @@
 // page again.
 #include "core/base/json.h"
 #include "kit/lists/paged_list_state.h"
+#include "kit/lists/paged_placeholder.h"
 
 #include <QScrollArea>
 #include <functional>
@@ -31,7 +32,7 @@ public:
     static constexpr int kSkeletonTiles = 6;
     static constexpr int kStaggerPage = 30;
 
-    enum class Placeholder { none, skeleton, error, empty };
+    using Placeholder = PagedPlaceholder::Kind;
 
     PlaylistGrid(Loader loader, QString emptyTitle, QString emptyBody, HeaderBuilder header = {},
                  QWidget* parent = nullptr);
@@ -40,8 +41,8 @@ public:
     void reload() { m_state->reload(); }
     void setOpenPlaylist(OpenPlaylist open) { m_open = std::move(open); }
 
-    Placeholder placeholder() const { return m_placeholderKind; }
-    QWidget* placeholderView() const { return m_placeholderView; }
+    Placeholder placeholder() const { return m_placeholder->kind(); }
+    QWidget* placeholderView() const { return m_placeholder->view(); }
     QWidget* header() const { return m_header; }
     LazyTileGrid* tiles() const { return m_tiles; }
     // The card of `index` when it is built.
@@ -59,7 +60,6 @@ private:
     void itemsReset();
     void itemsAppended();
     void refresh();
-    void setPlaceholder(Placeholder kind);
     void checkNearEnd();
     void openCard(const Json& summary);
 
@@ -69,11 +69,7 @@ private:
     OpenPlaylist m_open;
     QWidget* m_content;
     QWidget* m_header = nullptr;
-    QWidget* m_placeholderBox;
-    QVBoxLayout* m_placeholderLayout;
-    QWidget* m_placeholderView = nullptr;
-    Placeholder m_placeholderKind = Placeholder::none;
-    QString m_placeholderText;
+    PagedPlaceholder* m_placeholder;
     LazyTileGrid* m_tiles;
     std::vector<qint64> m_arrivedMs;   // when each card's page arrived
     QWidget* m_spinnerBox;

@@ -52,11 +52,16 @@ PagedList::PagedList(Loader loader, ItemBuilder itemBuilder, HeaderBuilder heade
             column->addWidget(m_header);
     }
 
-    m_placeholderBox = new QWidget(m_content);
-    m_placeholderLayout = new QVBoxLayout(m_placeholderBox);
-    m_placeholderLayout->setContentsMargins(0, 0, 0, 0);
-    m_placeholderLayout->setSpacing(0);
-    column->addWidget(m_placeholderBox);
+    PagedPlaceholder::Views views;
+    views.skeleton = [](QWidget* parent) { return new SkeletonList(kSkeletonBars, kBarHeight, parent); };
+    views.empty = [this](QWidget* parent) {
+        return new EmptyState(m_emptyIcon, m_emptyText, QString(), std::nullopt, {}, parent);
+    };
+    views.retry = reloadCallback();
+    views.errorGap = kErrorGap;
+    views.emptyGap = kEmptyGap;
+    m_placeholder = new PagedPlaceholder(std::move(views), m_content);
+    column->addWidget(m_placeholder);
 
     m_rows = new LazyRowColumn(this, [this](int index) { return buildEntrance(index); }, m_content);
     column->addWidget(m_rows);
@@ -162,53 +167,9 @@ void PagedList::refresh()
 {
     const bool loading = m_state->isLoading();
     const bool empty = m_state->items().empty();
-    if (loading && empty)
-        setPlaceholder(Placeholder::skeleton);
-    else if (m_state->error() && empty)
-        setPlaceholder(Placeholder::error);
-    else if (!loading && empty)
-        setPlaceholder(Placeholder::empty);
-    else
-        setPlaceholder(Placeholder::none);
+    m_placeholder->follow(*m_state);
     m_spinnerBox->setVisible(loading && !empty);
     m_moreBox->setVisible(m_state->hasMore() && !loading);
-}
-
-void PagedList::setPlaceholder(Placeholder kind)
-{
-    const QString text = kind == Placeholder::error ? m_state->error().value_or(QString()) : QString();
-    if (kind == m_placeholderKind && text == m_placeholderText)
-        return;
-    m_placeholderKind = kind;
-    m_placeholderText = text;
-    while (QLayoutItem* item = m_placeholderLayout->takeAt(0)) {
-        // Deferred: a retry button inside it may be the caller.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    m_placeholderView = nullptr;
-    switch (kind) {
-    case Placeholder::none:
-        break;
-    case Placeholder::skeleton:
-        m_placeholderView = new SkeletonList(kSkeletonBars, kBarHeight, m_placeholderBox);
-        break;
-    case Placeholder::error:
-        m_placeholderLayout->addSpacing(kErrorGap);
-        m_placeholderView = new EmptyState(Icon("cloud_off_rounded"), QStringLiteral("بارگذاری نشد"), text,
-                                           QStringLiteral("تلاش دوباره"), reloadCallback(), m_placeholderBox);
-        break;
-    case Placeholder::empty:
-        m_placeholderLayout->addSpacing(kEmptyGap);
-        m_placeholderView = new EmptyState(m_emptyIcon, m_emptyText, QString(), std::nullopt, {}, m_placeholderBox);
-        break;
-    }
-    if (m_placeholderView)
-        m_placeholderLayout->addWidget(m_placeholderView);
-    m_placeholderBox->setVisible(kind != Placeholder::none);
 }
 
 void PagedList::checkNearEnd()

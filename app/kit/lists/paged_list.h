@@ -7,6 +7,7 @@
 // Rows are built only near the view, so a list of thousands stays light.
 #include "kit/paint/icon.h"
 #include "kit/lists/paged_list_state.h"
+#include "kit/lists/paged_placeholder.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -28,7 +29,7 @@ public:
     using HeaderBuilder = std::function<QWidget*(ReloadCallback reload)>;
 
     // What stands in place of the rows.
-    enum class Placeholder { none, skeleton, error, empty };
+    using Placeholder = PagedPlaceholder::Kind;
 
     PagedList(Loader loader, ItemBuilder itemBuilder, HeaderBuilder headerBuilder = {}, QString emptyText = QString(),
               Icon emptyIcon = Icon(), QWidget* parent = nullptr);
@@ -38,8 +39,8 @@ public:
     void setLoader(Loader loader) { m_state->setLoader(std::move(loader)); }
     ReloadCallback reloadCallback() const;
 
-    Placeholder placeholder() const { return m_placeholderKind; }
-    QWidget* placeholderView() const { return m_placeholderView; }
+    Placeholder placeholder() const { return m_placeholder->kind(); }
+    QWidget* placeholderView() const { return m_placeholder->view(); }
     QWidget* header() const { return m_header; }
     int rowCount() const { return int(m_slots.size()); }
     // The row as the item builder made it, and the entrance that holds it;
@@ -65,7 +66,6 @@ private:
     QWidget* buildRow(size_t index) const;
     QWidget* buildEntrance(int index);
     void refresh();
-    void setPlaceholder(Placeholder kind);
     void checkNearEnd();
 
     PagedListState* m_state;
@@ -75,11 +75,7 @@ private:
 
     QWidget* m_content = nullptr;
     QWidget* m_header = nullptr;
-    QWidget* m_placeholderBox = nullptr;
-    QVBoxLayout* m_placeholderLayout = nullptr;
-    QWidget* m_placeholderView = nullptr;
-    Placeholder m_placeholderKind = Placeholder::none;
-    QString m_placeholderText;
+    PagedPlaceholder* m_placeholder = nullptr;
     LazyRowColumn* m_rows = nullptr;
     // One slot per row: when its page arrived. A row built while its page
     // enters takes its place in the page's staggered entrance; one built
