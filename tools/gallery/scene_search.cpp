@@ -11,6 +11,7 @@
 #include "catalogue/search_page.h"
 #include "catalogue/search_page_bar.h"
 #include "core/base/launch.h"
+#include "kit/controls/pill_button.h"
 #include "core/service/catalogue_api.h"
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
@@ -73,6 +74,10 @@ QV_GALLERY_SCENE("search", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
     co_await Gallery::waitUntil([grid] { return !grid || !grid->isLoading(); }, 10000);
     co_await Gallery::settle(600);
     co_await Gallery::waitForPictures(holder.get(), args.intValue(QStringLiteral("wait-ms"), 6000), Gallery::appImagePictures);
+    if (args.flag(QStringLiteral("sort-menu"))) {
+        page->sortButton()->activate();
+        co_await Gallery::settle(400);
+    }
     co_return holder;
 });
 

@@ -33,14 +33,14 @@ public:
         setAccessibleName(item.label);
         setShownTexts(this, {item.label});
         m_text.setMaxLines(1);
-        setFixedHeight(PopupMenuPanel::kItemHeight);
+        setFixedHeight(MenuPanel::kItemHeight);
         setOnTap(std::move(onTap));
     }
 
     QSize sizeHint() const override
     {
         const int iconRoom = m_icon.isNull() ? 0 : kIconSize + kIconGap;
-        return QSize(int(std::ceil(m_text.naturalWidth())) + iconRoom + 2 * kPad, PopupMenuPanel::kItemHeight);
+        return QSize(int(std::ceil(m_text.naturalWidth())) + iconRoom + 2 * kPad, MenuPanel::kItemHeight);
     }
 
 protected:
@@ -68,34 +68,33 @@ private:
 };
 } // namespace
 
-PopupMenuPanel::PopupMenuPanel(const QList<PopupMenuItem>& items, QWidget* parent)
-    : QWidget(parent)
+MenuPanel::MenuPanel(int minWidth, QWidget* parent) : QWidget(parent), m_minWidth(minWidth)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, kEdge, 0, kEdge);
     column->setSpacing(0);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        m_labels << items[i].label;
-        PopupMenuItemView* view = nullptr;
-        view = new PopupMenuItemView(items[i], [this, i] { closeRouteOf(this, QVariant(int(i))); }, this);
-        column->addWidget(view);
-    }
 }
 
-QSize PopupMenuPanel::sizeHint() const
+void MenuPanel::addItem(QWidget* item)
+{
+    item->setParent(this);
+    layout()->addWidget(item);
+}
+
+QSize MenuPanel::sizeHint() const
 {
     QSize s = QWidget::sizeHint();
-    s.setWidth(std::max(s.width(), kMinWidth));
+    s.setWidth(std::max(s.width(), m_minWidth));
     return s;
 }
 
-void PopupMenuPanel::resizeEvent(QResizeEvent* event)
+void MenuPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     decorationOf(this)->setShadows(QRectF(rect()), Radius::control, {BoxShadow{blackAt(0.45), QPointF(0, 6), 18}});
 }
 
-void PopupMenuPanel::paintEvent(QPaintEvent*)
+void MenuPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -104,29 +103,47 @@ void PopupMenuPanel::paintEvent(QPaintEvent*)
     strokeRounded(p, box, Radius::control, whiteAt(0.12), Stroke::hairline);
 }
 
-QCoro::Task<std::optional<int>> showPopupMenu(QWidget* anchor, QList<PopupMenuItem> items)
+QCoro::Task<RouteResult> showMenuPanel(QWidget* anchor, std::function<QWidget*()> build, MenuAlignment alignment,
+                                       int gap)
 {
     Navigator* navigator = anchor ? Navigator::rootOf(anchor) : nullptr;
-    if (!navigator || items.isEmpty())
+    if (!navigator)
         co_return std::nullopt;
     const QRect at(anchor->mapTo(navigator, QPoint()), anchor->size());
-    const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
-    auto route = std::make_unique<OverlayRoute>([items]() -> QWidget* { return new PopupMenuPanel(items); });
+    // The anchor's edge on the left of the screen, whatever the direction.
+    const bool leftEdge = (anchor->layoutDirection() == Qt::RightToLeft) == (alignment == MenuAlignment::end);
+    auto route = std::make_unique<OverlayRoute>(std::move(build));
     route->fade = true;
     route->barrierLabel = QStringLiteral("منو");
-    route->placement = [at, rtl](const QRect& area, QWidget* page) {
+    route->placement = [at, leftEdge, gap](const QRect& area, QWidget* page) {
         const QSize hint = page->sizeHint();
         const int w = std::min(hint.width(), area.width() - 2 * kEdge);
         const int h = std::min(hint.height(), area.height() - 2 * kEdge);
-        // Lined up with the anchor's end edge, opening toward the start.
-        int left = rtl ? at.left() : at.right() + 1 - w;
+        int left = leftEdge ? at.left() : at.right() + 1 - w;
         left = std::clamp(left, area.left() + kEdge, std::max(area.left() + kEdge, area.right() - kEdge - w));
-        int top = at.bottom() + 1 + kAnchorGap;
+        int top = at.bottom() + 1 + gap;
         if (top + h > area.bottom() - kEdge)
-            top = std::max(area.top() + kEdge, at.top() - kAnchorGap - h);
+            top = std::max(area.top() + kEdge, at.top() - gap - h);
         return QRect(left, top, w, h);
     };
-    const RouteResult result = co_await navigator->push(std::move(route));
+    co_return co_await navigator->push(std::move(route));
+}
+
+PopupMenuPanel::PopupMenuPanel(const QList<PopupMenuItem>& items, QWidget* parent) : MenuPanel(kMinWidth, parent)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        m_labels << items[i].label;
+        addItem(new PopupMenuItemView(items[i], [this, i] { closeRouteOf(this, QVariant(int(i))); }, this));
+    }
+}
+
+QCoro::Task<std::optional<int>> showPopupMenu(QWidget* anchor, QList<PopupMenuItem> items)
+{
+    if (items.isEmpty())
+        co_return std::nullopt;
+    // Lined up with the anchor's end edge, opening toward the start.
+    const RouteResult result = co_await showMenuPanel(
+        anchor, [items]() -> QWidget* { return new PopupMenuPanel(items); }, MenuAlignment::end, kAnchorGap);
     if (!result || !result->canConvert<int>())
         co_return std::nullopt;
     co_return result->toInt();
