@@ -58,3 +58,13 @@ QString partyEventsPath(const QString& code)
 {
     return partyPath(code, "events");
 }
+
+bool partyCodeFitsPath(const QString& code)
+{
+    try {
+        (void)partyPath(code);
+        return true;
+    } catch (const InvalidPathSegment&) {
+        return false;
+    }
+}

@@ -25,3 +25,5 @@ QCoro::Task<qint64> postPartyState(ApiClient& api, QString code, bool playing, d
 
 // "/parties/<code>/events" for ApiClient::openEventStream.
 QString partyEventsPath(const QString& code);
+// Whether `code` can stand in a request path (a party's code is never empty).
+bool partyCodeFitsPath(const QString& code);

@@ -297,6 +297,15 @@ QCoro::Task<bool> PartySession::waitBeforeReconnect(qint64 ms)
 QCoro::Task<> PartySession::runEventLoop()
 {
     QPointer<PartySession> self(this);
+    if (!partyCodeFitsPath(m_code)) {
+        // A party without a usable code (the service sent none) can never
+        // be reached: it ends at once, as a refused one does.
+        if (m_status != PartyConnection::ended) {
+            m_endMessage = partyEndedFallbackText();
+            setStatus(PartyConnection::ended, true);
+        }
+        co_return;
+    }
     int failures = 0;
     while (self && !m_closed) {
         AbortTrigger* trigger = new AbortTrigger(this);

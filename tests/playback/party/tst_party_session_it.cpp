@@ -296,6 +296,20 @@ private Q_SLOTS:
         QCOMPARE(streamRequests(), sent);
     }
 
+    void snapshotWithoutCodeEndsAtOnce()
+    {
+        // A code that cannot stand in a path would otherwise be retried forever.
+        PartySnapshot snapshot = initialSnapshot();
+        snapshot.code.clear();
+        auto session = newSession(snapshot);
+        QCOMPARE(session->status(), PartyConnection::ended);
+        QCOMPARE(session->endMessage().value_or(QString()), kEndedFallback);
+        Clock::advanceForTest(20000);
+        QTest::qWait(50);
+        QCOMPARE(service.requests(QStringLiteral("/api/v1/parties//events")).size(), size_t(0));
+        QVERIFY(!session->reconnectDueMs());
+    }
+
     void closeDuringBackoff()
     {
         service.script(streamScript(Json::array(), false, 0));
