@@ -27,14 +27,6 @@ QList<Title> titlesArg(const Json& v)
     return out;
 }
 
-QList<Link> linksArg(const Json& v)
-{
-    QList<Link> out;
-    for (const Json& o : readObjectList(v))
-        out.append(readLink(o));
-    return out;
-}
-
 OrderedMap<Title> titleMapArg(const Json& v)
 {
     OrderedMap<Title> out;

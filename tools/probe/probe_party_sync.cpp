@@ -23,6 +23,7 @@
 // ("final"), then the player closes and the run ends with {"end": true}.
 #include "probe/probe.h"
 #include "probe/probe_player_rig.h"
+#include "probe/probe_records.h"
 
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
@@ -52,15 +53,6 @@
 #include <cmath>
 
 namespace {
-QList<Link> linksOf(const Json& v)
-{
-    QList<Link> out;
-    if (v.is_array())
-        for (const Json& o : v)
-            out.append(readLink(o));
-    return out;
-}
-
 qint64 msOf(const Json& v)
 {
     return v.is_number() ? qint64(std::llround(v.get<double>() * 1000)) : 0;
@@ -95,11 +87,11 @@ QV_PROBE_FUNCTION("matchAudioDescriptor", [](const std::vector<Json>& a) {
 });
 
 QV_PROBE_FUNCTION("partyEpisodeLink", [](const std::vector<Json>& a) {
-    return Json(partyEpisodeLink(linksOf(Probe::arg(a, 0)), intOf(Probe::arg(a, 1)), readPartyState(Probe::arg(a, 2))));
+    return Json(partyEpisodeLink(linksArg(Probe::arg(a, 0)), intOf(Probe::arg(a, 1)), readPartyState(Probe::arg(a, 2))));
 });
 
 QV_PROBE_FUNCTION("partyKindLink", [](const std::vector<Json>& a) {
-    return Json(partyKindLink(linksOf(Probe::arg(a, 0)), intOf(Probe::arg(a, 1)), intOf(Probe::arg(a, 2))));
+    return Json(partyKindLink(linksArg(Probe::arg(a, 0)), intOf(Probe::arg(a, 1)), intOf(Probe::arg(a, 2))));
 });
 
 QV_PROBE_FUNCTION("sameLinkKind", [](const std::vector<Json>& a) {

@@ -58,15 +58,6 @@
 
 namespace {
 
-QList<Link> linksArg(const Json& v)
-{
-    QList<Link> out;
-    if (v.is_array())
-        for (const Json& o : v)
-            out.append(readLink(o));
-    return out;
-}
-
 std::optional<qint64> secondsArg(const Json& v)
 {
     if (!v.is_number())

@@ -41,14 +41,6 @@ Json episodeLinksView(const QList<EpisodeLinks>& groups)
     return out;
 }
 
-QList<Link> linksArg(const Json& v)
-{
-    QList<Link> out;
-    for (const Json& o : readObjectList(v))
-        out.append(readLink(o));
-    return out;
-}
-
 Json dateView(const std::optional<QDateTime>& t)
 {
     if (!t)
@@ -57,6 +49,14 @@ Json dateView(const std::optional<QDateTime>& t)
                 {"zone", t->timeSpec() == Qt::LocalTime ? "local" : "utc"}};
 }
 } // namespace
+
+QList<Link> linksArg(const Json& v)
+{
+    QList<Link> out;
+    for (const Json& o : readObjectList(v))
+        out.append(readLink(o));
+    return out;
+}
 
 Json linkView(const Link& l)
 {

@@ -12,14 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QList<Link> linksArg(const Json& v)
-{
-    QList<Link> out;
-    for (const Json& o : readObjectList(v))
-        out.append(readLink(o));
-    return out;
-}
-
 // A progress entry in its stored form, or leniently {"season", "episode",
 // "fraction", "episodes": {"s:e": fraction}}; none for null or anything else.
 std::optional<ProgressEntry> entryArg(const Json& v)
