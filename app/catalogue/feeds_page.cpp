@@ -29,7 +29,7 @@ const std::vector<FeedInfo>& FeedsPage::feeds()
          QStringLiteral("آخرین فیلم‌ها و سریال‌هایی که به آرشیو اضافه شده‌اند")},
         {QStringLiteral("trending"), QStringLiteral("پرطرفدارها"), QStringLiteral("local_fire_department"),
          QStringLiteral("عنوان‌هایی که این روزها بیشتر از همه دیده می‌شوند")},
-        {QStringLiteral("top"), QStringLiteral("برترین امتیازها"), QStringLiteral("emoji_events"),
+        {QStringLiteral("top"), QStringLiteral("برترین امتیاز‌ها"), QStringLiteral("emoji_events"),
          QStringLiteral("محبوب‌ترین‌ها بر اساس امتیاز مخاطبان")},
         {QStringLiteral("coming"), QStringLiteral("جدیدترین اکران‌ها"), QStringLiteral("theaters"),
          QStringLiteral("تازه‌ترین اکران‌های سینما و تلویزیون")},

@@ -209,7 +209,7 @@ void unlock(Ctx& c)
     Json& t = titleOr404(c.st, c.arg(1));
     const Json fields = svc::bodyObject(c.req).value("fields", Json::array());
     if (!fields.is_array())
-        throw HttpError(422, "invalid", "فهرست فیلدها معتبر نیست.");
+        throw HttpError(422, "invalid", "فهرست فیلد‌ها معتبر نیست.");
     Json kept = Json::array();
     if (!fields.empty() && t.value("admin_locked", Json()).is_array())
         for (const Json& k : t["admin_locked"])

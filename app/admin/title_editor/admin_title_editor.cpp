@@ -88,7 +88,7 @@ QWidget* lockedPanel(const QStringList& keys)
     row->addWidget(new IconBadge(Icon("lock"), Palette::warning, 34), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    column->addWidget(new TextView(QStringLiteral("فیلدهای قفل\u200Cشده"), textStyle(15, 800)));
+    column->addWidget(new TextView(QStringLiteral("فیلد‌های قفل\u200Cشده"), textStyle(15, 800)));
     column->addWidget(new TextView(QStringLiteral("کرالر این مقادیر را تغییر نمی\u200Cدهد."),
                                    textStyle(12.5, 400, Palette::textMuted)));
     column->addSpacing(10);

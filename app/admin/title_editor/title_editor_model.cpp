@@ -158,7 +158,7 @@ std::optional<ServiceRequest> editTitleRequest(const QString& titleId, const Jso
 std::vector<Field> unlockFieldList(const Json& adminRecord)
 {
     Field f = field("field", QStringLiteral("فیلد"), FieldType::choice, Json(""));
-    f.choices.emplace_back(QString(), QStringLiteral("همهٔ فیلدها"));
+    f.choices.emplace_back(QString(), QStringLiteral("همهٔ فیلد‌ها"));
     for (const QString& key : lockedKeys(adminRecord))
         f.choices.emplace_back(key, lockedFieldLabel(key));
     return {f};

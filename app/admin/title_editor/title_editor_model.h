@@ -40,7 +40,7 @@ Json editTitleChanges(const std::vector<Field>& fields, const Json& values);
 // The PATCH of the changed entries; none when nothing changed.
 std::optional<ServiceRequest> editTitleRequest(const QString& titleId, const Json& adminRecord, const Json& values);
 
-// The unlock form: one choice, "همهٔ فیلدها" (the empty key) first.
+// The unlock form: one choice, "همهٔ فیلد‌ها" (the empty key) first.
 std::vector<Field> unlockFieldList(const Json& adminRecord);
 ServiceRequest unlockTitleRequest(const QString& titleId, const Json& values);
 

@@ -11,7 +11,7 @@
 #include <cmath>
 
 const QString TopTenHeader::kTitle = QStringLiteral("۱۰ برتر");
-const QString TopTenHeader::kSubtitle = QStringLiteral("بالاترین امتیازها در آرشیو");
+const QString TopTenHeader::kSubtitle = QStringLiteral("بالاترین امتیاز‌ها در آرشیو");
 
 TopTenHeader::TopTenHeader(QWidget* parent) : QWidget(parent)
 {

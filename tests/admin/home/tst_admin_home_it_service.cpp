@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(tab);
         QVERIFY(!page->tabView(1));   // built when first shown
         QVERIFY(QTest::qWaitFor([&] { return tab->list()->rowCount() == 11; }, 5000));
-        AdminListTile* known = rowTitled(tab->list(), QStringLiteral("برترین امتیازها"));
+        AdminListTile* known = rowTitled(tab->list(), QStringLiteral("برترین امتیاز‌ها"));
         QVERIFY(known);
         QCOMPARE(chipTexts(known), (QStringList{QStringLiteral("فعال"), QStringLiteral("بالاترین امتیاز"),
                                                 QStringLiteral("پوستر"), QStringLiteral("ترتیب ۲")}));

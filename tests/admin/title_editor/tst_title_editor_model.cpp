@@ -94,7 +94,7 @@ private Q_SLOTS:
         QFETCH(Json, body);
         const std::vector<Field> fields = unlockFieldList(kRecord);
         QCOMPARE(fields[0].choices.size(), size_t(4));
-        QCOMPARE(fields[0].choices[0].second, QStringLiteral("همهٔ فیلدها"));
+        QCOMPARE(fields[0].choices[0].second, QStringLiteral("همهٔ فیلد‌ها"));
         QCOMPARE(fields[0].choices[2].second, QStringLiteral("پوستر"));
         // A key outside the labels is shown as itself, isolated left to right.
         QCOMPARE(fields[0].choices[3].second, QStringLiteral("\u2066x_custom\u2069"));
