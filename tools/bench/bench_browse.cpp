@@ -9,6 +9,7 @@
 // most 16 ms, the grid under 8 ms per frame.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-browse --origin URL [--width W] [--height H]
+#include "bench_args.h"
 #include "frame_stats.h"
 #include "catalogue/browse_page.h"
 #include "catalogue/hero/home_hero.h"
@@ -73,22 +74,12 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
-    int width = 1280;
-    int height = 800;
-    QString origin;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--width"))
-            width = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--height"))
-            height = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--origin"))
-            origin = args[i + 1];
-    }
-    if (origin.isEmpty()) {
-        std::fprintf(stderr, "usage: qv-bench-browse --origin URL [--width W] [--height H]\n");
+    const std::optional<BenchArgs> parsed = readBenchArgs("qv-bench-browse");
+    if (!parsed)
         return 2;
-    }
+    const int width = parsed->width;
+    const int height = parsed->height;
+    const QString origin = parsed->origin;
     setServiceOrigin(origin);
     prepareApplication(app);
     QTemporaryDir folder;

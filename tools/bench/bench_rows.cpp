@@ -9,6 +9,7 @@
 //   qv-bench-rows --origin URL [--width W] [--height H]
 // Start qv-service first; run it under a display (xvfb-run -a) for figures of
 // a real window system.
+#include "bench_args.h"
 #include "frame_stats.h"
 #include "catalogue/home_composition.h"
 #include "catalogue/rows/home_row_list.h"
@@ -90,22 +91,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int width = 1280;
-    int height = 800;
-    QString origin;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--width"))
-            width = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--height"))
-            height = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--origin"))
-            origin = args[i + 1];
-    }
-    if (origin.isEmpty()) {
-        std::fprintf(stderr, "usage: qv-bench-rows --origin URL [--width W] [--height H]\n");
+    const std::optional<BenchArgs> parsed = readBenchArgs("qv-bench-rows");
+    if (!parsed)
         return 2;
-    }
+    const int width = parsed->width;
+    const int height = parsed->height;
+    const QString origin = parsed->origin;
     setServiceOrigin(origin);
     prepareApplication(app);
     QTemporaryDir folder;
