@@ -4,6 +4,7 @@
 #include "core/base/api_error.h"
 
 #include <QCoro/QCoroTask>
+#include <QTest>
 #include <optional>
 #include <utility>
 
@@ -42,4 +43,15 @@ template <typename T>
 Outcome<T> waitForOutcome(QCoro::Task<T> task)
 {
     return QCoro::waitFor(attempt(std::move(task)));
+}
+
+// Runs `task` (a task without a value) until it ends or `ms` pass; true when it ended.
+inline bool finish(QCoro::Task<>& task, int ms = 8000)
+{
+    bool done = false;
+    [](QCoro::Task<>& t, bool* flag) -> QCoro::Task<> {
+        co_await std::move(t);
+        *flag = true;
+    }(task, &done);
+    return QTest::qWaitFor([&] { return done; }, ms);
 }

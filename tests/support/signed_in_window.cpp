@@ -3,6 +3,7 @@
 #include "core/state/local_store.h"
 #include "core/service/secret_store.h"
 #include "library/downloads/downloads_folder.h"
+#include "kit/layers/dialog_card.h"
 #include "support/outcome.h"
 
 #include <QTest>
@@ -41,4 +42,26 @@ SignedInWindow::~SignedInWindow()
 {
     window.reset();
     QTest::qWait(0);
+}
+
+DialogCard* SignedInWindow::dialog() const
+{
+    Route* top = navigator->topRoute();
+    return top ? qobject_cast<DialogCard*>(top->page()) : nullptr;
+}
+
+bool SignedInWindow::waitDialog(const QString& title, int ms) const
+{
+    return QTest::qWaitFor([&] { return dialog() && dialog()->title() == title; }, ms);
+}
+
+StaffWindow::StaffWindow(const char* identifier, const char* password)
+    : SignedInWindow(identifier, password, QSize(1100, 800))
+{
+    page = open(new QWidget);
+}
+
+std::function<void()> StaffWindow::refresh()
+{
+    return [this] { ++refreshed; };
 }

@@ -7,9 +7,13 @@
 #include "kit/layers/navigator.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <functional>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
+
+class DialogCard;
 
 struct SignedInWindow
 {
@@ -32,4 +36,20 @@ struct SignedInWindow
         QCoreApplication::processEvents();
         return page;
     }
+
+    // The dialog on top of the navigator, when one is.
+    DialogCard* dialog() const;
+    // Waits up to `ms` for a dialog titled `title` on top.
+    bool waitDialog(const QString& title, int ms = 5000) const;
+};
+
+// A staff member's window (1100 x 800) with a plain page open; the callbacks
+// of refresh() count the refreshes they are asked for.
+struct StaffWindow : SignedInWindow
+{
+    QPointer<QWidget> page;
+    int refreshed = 0;
+
+    explicit StaffWindow(const char* identifier = "staff", const char* password = "staff-pass-1");
+    std::function<void()> refresh();
 };

@@ -28,6 +28,7 @@
 #include "kit/lists/paged_list.h"
 #include "kit/paint/icon_badge.h"
 #include "kit/text/text_view.h"
+#include "support/outcome.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -36,34 +37,7 @@
 namespace {
 ServiceFixture* g_service = nullptr;
 
-struct Rig : SignedInWindow
-{
-    QPointer<QWidget> page;
-    int refreshed = 0;
-    Rig() : SignedInWindow("staff", "staff-pass-1", QSize(1100, 800)) { page = open(new QWidget); }
-    std::function<void()> refresh()
-    {
-        return [this] { ++refreshed; };
-    }
-    DialogCard* dialog() const
-    {
-        return navigator->topRoute() ? qobject_cast<DialogCard*>(navigator->topRoute()->page()) : nullptr;
-    }
-    bool waitDialog(const QString& title) const
-    {
-        return QTest::qWaitFor([&] { return dialog() && dialog()->title() == title; }, 5000);
-    }
-};
-
-bool finish(QCoro::Task<>& task)
-{
-    bool done = false;
-    [](QCoro::Task<>& t, bool* flag) -> QCoro::Task<> {
-        co_await std::move(t);
-        *flag = true;
-    }(task, &done);
-    return QTest::qWaitFor([&] { return done; }, 8000);
-}
+using Rig = StaffWindow;
 
 template <typename T>
 std::optional<T> outcome(QCoro::Task<T> task)

@@ -47,10 +47,6 @@ struct Rig : SignedInWindow
     {
         return [this] { ++refreshed; };
     }
-    DialogCard* dialog() const
-    {
-        return navigator->topRoute() ? qobject_cast<DialogCard*>(navigator->topRoute()->page()) : nullptr;
-    }
 };
 
 AdminAction answering(Json reply)

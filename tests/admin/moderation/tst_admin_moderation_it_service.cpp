@@ -18,6 +18,7 @@
 #include "kit/layers/dialog_card.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/lists/paged_list.h"
+#include "support/outcome.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -29,27 +30,15 @@ Q_DECLARE_METATYPE(Json)
 namespace {
 ServiceFixture* g_service = nullptr;
 
-struct Rig : SignedInWindow
+struct Rig : StaffWindow
 {
-    QPointer<QWidget> page;
-    int refreshed = 0;
-    explicit Rig(const char* who = "staff", const char* password = "staff-pass-1")
-        : SignedInWindow(who, password, QSize(1100, 800))
+    explicit Rig(const char* who = "staff", const char* password = "staff-pass-1") : StaffWindow(who, password)
     {
-        page = open(new QWidget);
         SnackBarHost::of(page)->displayMs = 60000;
-    }
-    std::function<void()> refresh()
-    {
-        return [this] { ++refreshed; };
-    }
-    DialogCard* dialog() const
-    {
-        return navigator->topRoute() ? qobject_cast<DialogCard*>(navigator->topRoute()->page()) : nullptr;
     }
     FormDialog* form(const QString& title) const
     {
-        if (!QTest::qWaitFor([&] { return dialog() && dialog()->title() == title; }, 5000))
+        if (!waitDialog(title))
             return nullptr;
         return qobject_cast<FormDialog*>(dialog());
     }
@@ -59,16 +48,6 @@ struct Rig : SignedInWindow
         return bar ? bar->message() : QString();
     }
 };
-
-bool finish(QCoro::Task<>& task)
-{
-    bool done = false;
-    [](QCoro::Task<>& t, bool* flag) -> QCoro::Task<> {
-        co_await std::move(t);
-        *flag = true;
-    }(task, &done);
-    return QTest::qWaitFor([&] { return done; }, 8000);
-}
 
 bool loaded(PagedList* list)
 {

@@ -42,11 +42,6 @@ struct Rig : SignedInWindow
         : SignedInWindow(identifier, password, QSize(1100, 900))
     {
     }
-    DialogCard* dialog() const
-    {
-        Route* top = navigator->topRoute();
-        return top ? qobject_cast<DialogCard*>(top->page()) : nullptr;
-    }
 };
 
 // The status of the ApiError a request ends with, 0 when it succeeds.
