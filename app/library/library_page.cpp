@@ -1,7 +1,7 @@
 #include "library/library_page.h"
 
-#include "library/history_list.h"
-#include "library/playlists_page.h"
+#include "library/history/history_list.h"
+#include "library/playlists/playlists_page.h"
 
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"

@@ -19,7 +19,7 @@
 #include "kit/layers/navigator.h"
 #include "kit/lists/lazy_row_column.h"
 #include "library/downloads/download_manager.h"
-#include "library/downloads_page.h"
+#include "library/downloads_screen/downloads_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -15,9 +15,9 @@
 #include "core/state/local_store.h"
 #include "kit/images/network_image.h"
 #include "kit/media/app_network_image.h"
-#include "library/lazy_tile_grid.h"
-#include "library/playlist_card.h"
-#include "library/playlist_grid.h"
+#include "library/playlists/lazy_tile_grid.h"
+#include "library/playlists/playlist_card.h"
+#include "library/playlists/playlist_grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,9 +13,9 @@
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
-#include "library/download_sheet.h"
+#include "library/download_chooser/download_sheet.h"
 #include "library/downloads/download_manager.h"
-#include "library/downloads_page.h"
+#include "library/downloads_screen/downloads_page.h"
 
 #include <QApplication>
 #include <QFile>

@@ -19,7 +19,7 @@
 #include "kit/media/app_network_image.h"
 #include "kit/media/continue_watching_card.h"
 #include "kit/media/paged_title_grid.h"
-#include "library/history_row.h"
+#include "library/history/history_row.h"
 #include "library/library_page.h"
 
 #include <QApplication>

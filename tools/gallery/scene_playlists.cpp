@@ -17,12 +17,12 @@
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/paged_list.h"
-#include "library/notifications_page.h"
-#include "library/playlist_chooser.h"
-#include "library/playlist_grid.h"
-#include "library/playlist_page.h"
-#include "library/playlists_page.h"
-#include "library/public_playlists_search.h"
+#include "library/notifications/notifications_page.h"
+#include "library/playlists/playlist_chooser.h"
+#include "library/playlists/playlist_grid.h"
+#include "library/playlists/playlist_page.h"
+#include "library/playlists/playlists_page.h"
+#include "library/playlists/public_playlists_search.h"
 
 #include <QApplication>
 #include <QLineEdit>

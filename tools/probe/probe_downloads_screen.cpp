@@ -5,9 +5,9 @@
 #include "core/chrome/download_button_look.h"
 #include "core/models/player_prefs.h"
 #include "core/models/progress_entry.h"
-#include "library/download_actions.h"
-#include "library/download_picker_rules.h"
-#include "library/download_row_texts.h"
+#include "library/downloads_screen/download_actions.h"
+#include "library/download_chooser/download_picker_rules.h"
+#include "library/downloads_screen/download_row_texts.h"
 
 #include <stdexcept>
 

@@ -12,7 +12,7 @@
 #include "core/models/models_json.h"
 #include "core/state/app_state.h"
 #include "kit/media/continue_watching_card.h"
-#include "library/history_row.h"
+#include "library/history/history_row.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

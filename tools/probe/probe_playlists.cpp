@@ -5,9 +5,9 @@
 #include "probe/probe_writes.h"
 #include "core/base/request_path.h"
 #include "core/service/playlists_api.h"
-#include "library/notification_rules.h"
-#include "library/playlist_form.h"
-#include "library/playlist_rules.h"
+#include "library/notifications/notification_rules.h"
+#include "library/playlists/playlist_form.h"
+#include "library/playlists/playlist_rules.h"
 
 namespace {
 QString shortToneName(Tone tone)

@@ -19,8 +19,8 @@
 #include "kit/motion/animation.h"
 #include "kit/tokens/fonts.h"
 #include "kit/layers/snack_bar.h"
-#include "library/downloads_page.h"
-#include "library/notifications_page.h"
+#include "library/downloads_screen/downloads_page.h"
+#include "library/notifications/notifications_page.h"
 #include "support/service_fixture.h"
 
 #include <QCoro/QCoroTask>

@@ -1,0 +1,105 @@
+#include "library/history/history_list.h"
+
+#include "library/history/history_row.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <cmath>
+
+namespace {
+constexpr int kStep = HistoryRow::kHeight + HistoryList::kRowGap;
+}
+
+HistoryList::HistoryList(QList<ProgressEntry> entries, QWidget* parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setEntries(std::move(entries));
+}
+
+void HistoryList::setEntries(QList<ProgressEntry> entries)
+{
+    m_entries = std::move(entries);
+    updateGeometry();
+    updateRows();
+}
+
+HistoryRow* HistoryList::rowFor(const QString& titleId) const
+{
+    return m_rows.value(titleId);
+}
+
+int HistoryList::heightForWidth(int) const
+{
+    return m_entries.isEmpty() ? 0 : int(m_entries.size()) * kStep - kRowGap;
+}
+
+QSize HistoryList::sizeHint() const
+{
+    return QSize(400, heightForWidth(400));
+}
+
+void HistoryList::updateRows()
+{
+    int first = 0;
+    int last = -1;
+    const QRect seen = m_scrollWatch.visiblePart();
+    if (!seen.isEmpty() && width() > 0) {
+        first = qMax(0, (seen.top() - kBuildAhead) / kStep);
+        last = qMin(int(m_entries.size()) - 1, (seen.bottom() + kBuildAhead) / kStep);
+    }
+    QSet<QString> wanted;
+    for (int i = first; i <= last; ++i)
+        wanted.insert(m_entries[i].media.id);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!wanted.contains(it.key())) {
+            // Later: the row's own remove button may be what changed the list.
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = first; i <= last; ++i) {
+        const ProgressEntry& entry = m_entries[i];
+        HistoryRow* row = m_rows.value(entry.media.id);
+        if (row) {
+            row->setEntry(entry);
+        } else {
+            row = new HistoryRow(entry, this);
+            m_rows.insert(entry.media.id, row);
+        }
+        row->setGeometry(0, i * kStep, width(), HistoryRow::kHeight);
+        row->show();
+    }
+}
+
+void HistoryList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateRows();
+}
+
+void HistoryList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_scrollWatch.attach();
+    updateRows();
+}
+
+void HistoryList::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    updateRows();
+}
+
+void HistoryList::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        m_scrollWatch.attach();
+    QWidget::changeEvent(event);
+}

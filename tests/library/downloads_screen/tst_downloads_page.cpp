@@ -1,0 +1,268 @@
+// The downloads screen and the download chooser on a navigator: updates in
+// place while transfers notify, the confirmations, and the chooser as a
+// dialog or a sheet with its episode picker queueing.
+#include "core/state/app_state.h"
+#include "kit/controls/chip_button.h"
+#include "kit/controls/pill_button.h"
+#include "kit/layers/bottom_sheet.h"
+#include "kit/lists/empty_state.h"
+#include "kit/layers/dialog_card.h"
+#include "kit/layers/dialog_route.h"
+#include "kit/layers/navigator.h"
+#include "kit/layers/popup_menu.h"
+#include "kit/layers/snack_bar.h"
+#include "kit/text/text_view.h"
+#include "library/downloads_screen/download_actions.h"
+#include "library/downloads_screen/download_group_card.h"
+#include "library/downloads_screen/download_row.h"
+#include "library/download_chooser/download_sheet.h"
+#include "library/downloads/download_manager.h"
+#include "library/downloads_screen/downloads_filter_bar.h"
+#include "library/downloads_screen/downloads_header.h"
+#include "library/downloads_screen/downloads_page.h"
+#include "support/navigator_window.h"
+#include "support/service_fixture.h"
+#include "support/store_folder.h"
+
+#include <QTcpServer>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+QString deadOrigin()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+Json seriesJson()
+{
+    return Json{{"id", "s1"}, {"title_en", "Show"}, {"title_fa", "سریال"}, {"kind", "series"}};
+}
+
+DownloadItem item(const QString& id, const Json& title, DownloadStatus status, qint64 received, qint64 total,
+                  int season = 0, int episode = 0)
+{
+    DownloadItem i;
+    i.id = id;
+    i.title = title;
+    i.addedAt = QDateTime::currentDateTime();
+    i.status = status;
+    i.received = received;
+    i.total = total;
+    i.season = season;
+    i.episode = episode;
+    return i;
+}
+
+QList<DownloadItem> sampleItems()
+{
+    const Json film{{"id", "f1"}, {"title_en", "Film"}, {"title_fa", "فیلم"}, {"kind", "movie"}};
+    return {item("e2", seriesJson(), DownloadStatus::downloading, 100, 1000, 1, 2),
+            item("f", film, DownloadStatus::queued, 0, 0),
+            item("e1", seriesJson(), DownloadStatus::paused, 300, 1000, 1, 1)};
+}
+
+// A detailed series of two episodes in one quality.
+Title detailedSeries()
+{
+    Json links = Json::array();
+    for (int e = 1; e <= 2; ++e)
+        links.push_back(Json{{"id", "s1e" + std::to_string(e)}, {"kind", "softsub"}, {"resolution", "720p"},
+                             {"size", "300 MB"}, {"season", 1}, {"episode", e}, {"url", "http://127.0.0.1:9/x.mp4"}});
+    Json t = seriesJson();
+    t["links"] = links;
+    Title title = readTitle(t, true);
+    title.isDetailed = true;
+    return title;
+}
+
+struct Fixture
+{
+    explicit Fixture(QSize size = {900, 800})
+        : w(NavigatorWindowSetup{size})
+    {
+        provideAppState(&w.window, &state);
+    }
+    StoreFolder folder;
+    AppState state{folder.store(), std::make_shared<DownloadsFolder>(folder.dir.filePath("downloads"))};
+    NavigatorWindow w;
+};
+
+DownloadsPage* showPage(Fixture& f)
+{
+    auto* page = new DownloadsPage;
+    auto* box = new QVBoxLayout(f.w.first);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(page);
+    page->show();
+    f.w.advance(50);
+    return page;
+}
+} // namespace
+
+class TestDownloadsPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        prepareRightToLeftViews();
+        setServiceOrigin(deadOrigin());
+    }
+
+    void emptyAndFilters()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitFor([&] { return f.state.downloads().ensureDownloadsLoaded().isFinished(); }, 5000));
+        DownloadsPage* page = showPage(f);
+        QVERIFY(page->emptyState()->isVisible());
+        f.state.downloads().replaceItemsForTest(sampleItems());
+        QVERIFY(!page->emptyState()->isVisible());
+        QCOMPARE(page->groups().size(), 2);
+        QCOMPARE(page->groups()[0].titleId, QStringLiteral("s1"));
+        QCOMPARE(page->filterBar()->chipTexts(),
+                 (QStringList{"همه ۳", "در جریان ۳", "تمام\u200Cشده ۰"}));
+        QVERIFY(!page->filterBar()->clearButton()->isVisible());
+        QVERIFY(page->downloadsHeader()->pauseAllButton()->isVisible());
+        QVERIFY(page->downloadsHeader()->resumeAllButton()->isVisible());
+        page->setFilter(DownloadsShow::finished);
+        QVERIFY(page->nothingMessage()->isVisible());
+        QCOMPARE(page->groups().size(), 0);
+        QVERIFY(page->downloadsHeader()->isVisible());
+    }
+
+    void updatesInPlace()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitFor([&] { return f.state.downloads().ensureDownloadsLoaded().isFinished(); }, 5000));
+        f.state.downloads().replaceItemsForTest(sampleItems());
+        DownloadsPage* page = showPage(f);
+        DownloadGroupCard* card = page->card(0);
+        QVERIFY(card);
+        QVERIFY(!card->isExpanded());
+        QCOMPARE(card->rows().size(), 0);
+        page->toggleExpanded(QStringLiteral("s1"));
+        QCOMPARE(card->rows().size(), 2);
+        QPointer<DownloadRow> row = card->rowFor(QStringLiteral("e2"));
+        QCOMPARE(row->headingView()->text(), QStringLiteral("فصل ۱ · قسمت ۲"));
+
+        row->openMenu();
+        f.w.advance(300);
+        const int depth = f.w.nav->depth();
+        QVERIFY(qobject_cast<PopupMenuPanel*>(f.w.nav->topRoute()->page()));
+
+        // The transfer notifies a few times.
+        for (int step = 1; step <= 4; ++step) {
+            f.state.downloads().updateDownload(QStringLiteral("e2"), [step](DownloadItem& i) {
+                i.received = 100 + step * 200;
+                i.speed = 1024;
+            });
+            f.state.downloads().notifyDownloads();
+            f.w.advance(20);
+        }
+        QVERIFY(row);
+        QCOMPARE(page->card(0), card);
+        QVERIFY(card->isExpanded());
+        QCOMPARE(card->rowFor(QStringLiteral("e2")), row.data());
+        QVERIFY(row->statusView()->text().startsWith(QStringLiteral("۹۰٪")));
+        QCOMPARE(f.w.nav->depth(), depth);
+        QVERIFY(qobject_cast<PopupMenuPanel*>(f.w.nav->topRoute()->page()));
+    }
+
+    void deleteAsksOnlyWithBytes()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitFor([&] { return f.state.downloads().ensureDownloadsLoaded().isFinished(); }, 5000));
+        f.state.downloads().replaceItemsForTest(sampleItems());
+        DownloadsPage* page = showPage(f);
+        // A queued download that received nothing goes at once.
+        auto quiet = confirmDeleteDownload(page, *f.state.downloads().downloadById(QStringLiteral("f")));
+        QVERIFY(QTest::qWaitFor([&] { return !f.state.downloads().downloadById(QStringLiteral("f")); }, 3000));
+        QCOMPARE(f.w.nav->depth(), 1);
+        // One with bytes asks first; "انصراف" keeps it.
+        auto asked = confirmDeleteDownload(page, *f.state.downloads().downloadById(QStringLiteral("e1")));
+        f.w.advance(300);
+        auto* card = qobject_cast<DialogCard*>(f.w.nav->topRoute()->page());
+        QVERIFY(card);
+        QCOMPARE(card->title(), QStringLiteral("این دانلود حذف شود؟"));
+        closeDialog(card);
+        f.w.advance(400);
+        QVERIFY(f.state.downloads().downloadById(QStringLiteral("e1")));
+
+        // Clearing the finished ones asks too.
+        f.state.downloads().updateDownload(QStringLiteral("e1"), [](DownloadItem& i) { i.status = DownloadStatus::done; });
+        f.state.downloads().notifyDownloads();
+        QVERIFY(page->filterBar()->clearButton()->isVisible());
+        page->filterBar()->clearFinished();
+        f.w.advance(300);
+        card = qobject_cast<DialogCard*>(f.w.nav->topRoute()->page());
+        QVERIFY(card);
+        QCOMPARE(card->title(), QStringLiteral("تمام\u200Cشده\u200Cها پاک شوند؟"));
+        popTrue(card);
+        QVERIFY(QTest::qWaitFor([&] { return !f.state.downloads().downloadById(QStringLiteral("e1")); }, 3000));
+    }
+
+    void copyLinkFailure()
+    {
+        Fixture f;
+        DownloadsPage* page = showPage(f);
+        auto copy = copyDownloadLink(page, sampleItems()[1]);
+        QVERIFY(QTest::qWaitFor([&] { return SnackBarHost::of(page)->current(); }, 10000));
+        QCOMPARE(SnackBarHost::of(page)->current()->message(), kDownloadLinkNotFetchedText);
+    }
+
+    void chooserPresentation_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("760") << 760 << true;
+        QTest::newRow("759") << 759 << false;
+    }
+    void chooserPresentation()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dialog);
+        Fixture f(QSize(width, 700));
+        QVERIFY(QTest::qWaitFor([&] { return f.state.downloads().ensureDownloadsLoaded().isFinished(); }, 5000));
+        auto open = openDownloadPicker(f.w.first, detailedSeries());
+        f.w.advance(600);
+        Route* top = f.w.nav->topRoute();
+        QCOMPARE(qobject_cast<AppDialogRoute*>(top) != nullptr, dialog);
+        QCOMPARE(qobject_cast<BottomSheetRoute*>(top) != nullptr, !dialog);
+        auto* frame = top->page()->findChild<DownloadChooserFrame*>();
+        if (!frame)
+            frame = qobject_cast<DownloadChooserFrame*>(top->page());
+        QVERIFY(frame);
+        QCOMPARE(frame->isDialog(), dialog);
+        QVERIFY(top->page()->height() > 100);
+        if (!dialog)
+            QVERIFY(top->page()->height() <= int(700 * 0.86) + 1);
+
+        // The series' picker queues its selection and stays open.
+        auto* picker = frame->findChild<EpisodePicker*>();
+        QVERIFY(QTest::qWaitFor([&] { return (picker = frame->findChild<EpisodePicker*>()) != nullptr; }, 3000));
+        QCOMPARE(picker->view().selectedLinks.size(), 2);
+        f.w.advance(100);
+        QVERIFY(top->page()->height() > 200); // placed again for the picker
+        QCOMPARE(picker->view().downloadLabel, QStringLiteral("دانلود ۲ قسمت · ۶۰۰ مگابایت"));
+        picker->queueSelectedEpisodes();
+        QCOMPARE(SnackBarHost::of(f.w.first)->current()->message(), QStringLiteral("۲ قسمت به صف دانلود رفت"));
+        QCOMPARE(f.w.nav->topRoute(), top);
+        QCOMPARE(picker->rows().size(), 2);
+        QVERIFY(!picker->rows()[0]->row().available);
+        QVERIFY(!picker->view().downloadEnabled);
+        QCOMPARE(picker->view().selectText, QStringLiteral("همه"));
+        closeRouteOf(frame);
+        f.w.advance(600);
+        // Stop the transfers the queueing started.
+        f.state.downloads().pauseAllDownloads();
+    }
+};
+
+QTEST_MAIN(TestDownloadsPage)
+#include "tst_downloads_page.moc"
