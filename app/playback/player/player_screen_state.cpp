@@ -19,6 +19,13 @@ const QString kRetryOtherText = QStringLiteral("در حال امتحان لین�
 const QString kReconnectText = QStringLiteral("ارتباط قطع شد، در حال اتصال دوباره…");
 const QString kVpnText = QStringLiteral("VPN را خاموش کنید و دوباره امتحان کنید.");
 const QString kNonePlayedText = QStringLiteral("هیچ‌کدام از لینک‌ها پخش نشد.");
+const QString kDamagedFileText = QStringLiteral("فایل دانلود‌شده خراب است و پخش نمی‌شود.");
+const QString kDamagedSwitchText = QStringLiteral("فایل دانلود‌شده خراب است؛ نسخه‌ی دیگری پخش می‌شود.");
+
+bool isLocalFileLink(const QString& url)
+{
+    return url.startsWith(QLatin1String("file:"));
+}
 } // namespace
 
 PlayerScreenState::PlayerScreenState(PlayerScreen screen, AppState* state, MediaPlayerFactory mediaFactory,
@@ -212,7 +219,7 @@ QCoro::Task<qint64> PlayerScreenState::waitForDuration(qint64 limitMs)
     co_return duration;
 }
 
-QCoro::Task<StartResult> PlayerScreenState::waitForStart()
+QCoro::Task<StartResult> PlayerScreenState::waitForStart(bool localFile)
 {
     if (!m_media || !isOpen())
         co_return StartResult::failed;
@@ -237,9 +244,16 @@ QCoro::Task<StartResult> PlayerScreenState::waitForStart()
     connect(m_media, &MediaPlayer::positionChanged, scope, onValue);
     auto graceStarted = std::make_shared<bool>(false);
     const qint64 graceMs = m_timings.errorGraceMs();
-    connect(m_media, &MediaPlayer::errorOccurred, scope, [grace, graceStarted, graceMs](const QString& text) {
+    connect(m_media, &MediaPlayer::errorOccurred, scope, [grace, graceStarted, graceMs, localFile, finish](const QString& text) mutable {
+        if (isBenignPlaybackError(text))
+            return;
+        // A file on the disk that cannot be read will not come right by waiting.
+        if (localFile) {
+            finish(StartResult::failed);
+            return;
+        }
         // A start within the grace still wins.
-        if (isBenignPlaybackError(text) || *graceStarted)
+        if (*graceStarted)
             return;
         *graceStarted = true;
         grace->start(int(graceMs));
@@ -278,16 +292,21 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
     opening = true;
     m_controller->setBuffering(statusText);
     QSet<int> timedOut;
+    QSet<int> damaged; // downloaded files that libmpv could not open: never tried again
+    bool afterDamaged = false;
     int attempt = 0;
     for (const int candidate : std::as_const(candidates)) {
-        if (timedOut.contains(candidate))
+        if (timedOut.contains(candidate) || damaged.contains(candidate))
             continue;
         if (attempt > 0) {
-            m_controller->statusText = candidate == currentLinkIndex ? kRetrySameText : kRetryOtherText;
+            m_controller->statusText = afterDamaged ? kDamagedSwitchText
+                                       : candidate == currentLinkIndex ? kRetrySameText
+                                                                       : kRetryOtherText;
             m_controller->phase = PlayerPhase::buffering;
             m_controller->errorText.reset();
             m_controller->notifyListeners();
-            co_await sleepFor(m_timings.attemptWaitMs(attempt));
+            if (!afterDamaged)
+                co_await sleepFor(m_timings.attemptWaitMs(attempt));
             if (stale())
                 co_return;
         }
@@ -304,13 +323,15 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
         m_controller->sourceIndex = candidate;
 
         StartResult result = StartResult::failed;
+        bool openedFile = false; // a downloaded file that libmpv was given
         try {
             const QString url = links.value(candidate).url;
             Q_EMIT attemptStarted(candidate, url);
             co_await attemptOpen(url);
             if (stale())
                 co_return;
-            result = m_media->durationMs() > 0 ? StartResult::started : co_await waitForStart();
+            openedFile = isLocalFileLink(url);
+            result = m_media->durationMs() > 0 ? StartResult::started : co_await waitForStart(openedFile);
         } catch (const std::exception& error) {
             qDebug().noquote() << QStringLiteral("Playback failed: ") + withoutUrlQueries(QString::fromUtf8(error.what()));
             result = StartResult::failed;
@@ -320,6 +341,9 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
         if (result != StartResult::started) {
             if (result == StartResult::timedOut)
                 timedOut.insert(candidate);
+            afterDamaged = openedFile;
+            if (afterDamaged)
+                damaged.insert(candidate);
             ++attempt;
             continue;
         }
@@ -327,6 +351,8 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
         opening = false;
         m_controller->markPlaying();
         Q_EMIT playbackStarted(candidate);
+        if (!damaged.isEmpty())
+            snack(kDamagedSwitchText, QStringLiteral("error_outline_rounded"));
         // In a party the party's state decides where and whether it plays.
         if (party) {
             followPartyState();
@@ -339,7 +365,13 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
         co_return;
     }
 
-    // Every candidate failed: one probe of the start link decides the text.
+    // Every candidate failed. A downloaded file says that it is damaged;
+    // otherwise one probe of the start link decides the text.
+    if (damaged.contains(start)) {
+        opening = false;
+        m_controller->setPlaybackError(kDamagedFileText);
+        co_return;
+    }
     const bool unavailable = co_await probeLink(links.value(start).url, m_timings.probeHeadLimitMs());
     if (stale())
         co_return;

@@ -78,7 +78,8 @@ public:
     // ---- opening ----
     void createMediaPlayer();
     QCoro::Task<> openWithFallback(int start, std::optional<QString> statusText = std::nullopt, bool skipStart = false);
-    QCoro::Task<StartResult> waitForStart();
+    // `localFile`: a file on the disk, which fails at its first error.
+    QCoro::Task<StartResult> waitForStart(bool localFile = false);
     QCoro::Task<> resumeAtFraction(std::function<bool()> isStale);
     QCoro::Task<> nudgePlay(std::function<bool()> isStale);
     QCoro::Task<> refreshLinks();

@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -23,6 +24,8 @@ const QString kSameAgain = QStringLiteral("پاسخی نیامد، در حال �
 const QString kOther = QStringLiteral("در حال امتحان لینک دیگر…");
 const QString kReconnect = QStringLiteral("ارتباط قطع شد، در حال اتصال دوباره…");
 const QString kNonePlayed = QStringLiteral("هیچ‌کدام از لینک‌ها پخش نشد.");
+const QString kDamaged = QStringLiteral("فایل دانلود‌شده خراب است و پخش نمی‌شود.");
+const QString kDamagedSwitch = QStringLiteral("فایل دانلود‌شده خراب است؛ نسخه‌ی دیگری پخش می‌شود.");
 
 QString deadOrigin()
 {
@@ -285,6 +288,48 @@ private Q_SLOTS:
         rig.open(film({offline}));
         QVERIFY(rig.waitPhase(PlayerPhase::playing));
         QCOMPARE(rig.media->opened, QStringList{QFileInfo(folder + "/film.mkv").canonicalFilePath()});
+    }
+
+    // A downloaded file libmpv cannot open fails at its first error, without
+    // the network's waits and texts; the switch to another version says so,
+    // and with no other version the error says that the file is damaged.
+    void aDamagedDownloadFailsAtOnce_data()
+    {
+        QTest::addColumn<bool>("another");
+        QTest::newRow("another downloaded version") << true;
+        QTest::newRow("the only version") << false;
+    }
+    void aDamagedDownloadFailsAtOnce()
+    {
+        QFETCH(bool, another);
+        Rig rig;
+        rig.timings = PlayerTimings{1}; // the program's own waits: a grace of 3 s, a retry after 1 s
+        const QString folder = rig.dir.filePath("downloads");
+        QVERIFY(QDir().mkpath(folder));
+        QList<Link> links;
+        for (const QString& name : another ? QStringList{"damaged", "good"} : QStringList{"damaged"}) {
+            QFile file(folder + "/" + name + ".mkv");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            Link offline = link(0, 0, name == QLatin1String("good") ? "720p" : "1080p");
+            offline.id = QStringLiteral("offline:") + name;
+            offline.url = QUrl::fromLocalFile(file.fileName()).toString();
+            links << offline;
+        }
+        rig.script = byUrl({{QStringLiteral("damaged"), errors("Failed to recognize file format.")},
+                            {QStringLiteral("good"), starts(100000)}});
+        QElapsedTimer elapsed;
+        elapsed.start();
+        rig.open(film(links), 1, 1, 0, QStringLiteral("offline:damaged"));
+        QVERIFY(rig.waitPhase(another ? PlayerPhase::playing : PlayerPhase::error));
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(rig.media->opened.size(), another ? 2 : 1);
+        QVERIFY(!rig.statuses.contains(kSameAgain));
+        if (another) {
+            QVERIFY(rig.statuses.contains(kDamagedSwitch));
+            QCOMPARE(rig.snacks, QStringList{kDamagedSwitch});
+        } else {
+            QCOMPARE(rig.c().errorText, kDamaged);
+        }
     }
 
     // ---- after a start ----
