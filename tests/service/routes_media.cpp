@@ -22,7 +22,11 @@
 //       gzip=1 (when the request offers it), content_type=T, status=N,
 //       redirects=N (a chain of 302 hops), cut_after_bytes=k, stall_after_bytes=k,
 //       delay_ms=ms (before the head), trickle_bps=n, range_shift=d (a 206 whose
-//       Content-Range starts d bytes off the asked offset)
+//       Content-Range starts d bytes off the asked offset), version=v (another
+//       file of that size: byte i is (i * 7 + 3 + 13 * v) % 251),
+//       validator=etag|last_modified (the answer carries an ETag or a
+//       Last-Modified that names the version; an If-Range that names another
+//       one gets the whole file, 200)
 // Media answers honour "Range: bytes=a-b" (206 with Content-Range; 416 with
 // "bytes */size" when the range starts beyond the end).
 #include "control.h"
@@ -359,9 +363,9 @@ void clip(Ctx& c)
     });
 }
 
-char generatedByte(size_t i)
+char generatedByte(size_t i, long long version = 0)
 {
-    return static_cast<char>((i * 7 + 3) % 251);
+    return static_cast<char>((i * 7 + 3 + 13 * size_t(version)) % 251);
 }
 
 // What the host does with one GET of /media/bytes/<n>.bin: the query's keys,
@@ -379,6 +383,8 @@ struct BytesPlan
     int headDelayMs = 0;        // delay_ms=ms before the head (a head that never comes: a long one)
     long long trickleBps = 0;   // trickle_bps=n: n bytes a second
     long long rangeShift = 0;   // range_shift=d: a 206 whose range starts d bytes off the asked one
+    long long version = 0;      // version=v: another file of the same size
+    std::string validator;      // validator=etag|last_modified: the answer names its version
 };
 
 long long numberOf(const Json& v)
@@ -419,6 +425,9 @@ BytesPlan bytesPlanOf(const httplib::Request& req, const Json& script)
     p.headDelayMs = int(std::clamp<long long>(num("delay_ms", 0), 0, 3600 * 1000));
     p.trickleBps = num("trickle_bps", 0);
     p.rangeShift = num("range_shift", 0);
+    p.version = num("version", 0);
+    if (keys.contains("validator") && keys["validator"].is_string())
+        p.validator = keys["validator"].get<std::string>();
     return p;
 }
 
@@ -485,7 +494,18 @@ void generatedBytes(Ctx& c)
     bool ranged = false;
     const std::string range = c.req.get_header_value("Range");
     c.res.set_header("Accept-Ranges", "bytes");
-    if (!plan.ignoreRange && svc::startsWith(range, "bytes=")) {
+    std::string validator;
+    if (plan.validator == "etag") {
+        validator = "\"v" + std::to_string(plan.version) + "\"";
+        c.res.set_header("ETag", validator);
+    } else if (plan.validator == "last_modified") {
+        static const char* const kDays[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09"};
+        validator = std::string("Mon, ") + kDays[std::clamp<long long>(plan.version, 0, 8)] + " Jan 2024 10:00:00 GMT";
+        c.res.set_header("Last-Modified", validator);
+    }
+    // A range of another version than the one the client holds is not served.
+    const bool sameVersion = !c.req.has_header("If-Range") || c.req.get_header_value("If-Range") == validator;
+    if (!plan.ignoreRange && sameVersion && svc::startsWith(range, "bytes=")) {
         std::string spec = range.substr(6);
         spec = spec.substr(0, spec.find(','));
         const size_t dash = spec.find('-');
@@ -526,7 +546,7 @@ void generatedBytes(Ctx& c)
     if (plan.gzip && offersGzip) {
         std::string body(length, '\0');
         for (size_t i = 0; i < length; ++i)
-            body[i] = generatedByte(first + i);
+            body[i] = generatedByte(first + i, plan.version);
         c.res.set_header("Content-Encoding", "gzip");
         c.res.set_content(gzipped(body), plan.contentType);
         return;
@@ -558,7 +578,7 @@ void generatedBytes(Ctx& c)
             n = std::min<size_t>(n, size_t(plan.stallAfter) - sent);
         std::string chunk(n, '\0');
         for (size_t i = 0; i < n; ++i)
-            chunk[i] = generatedByte(first + sent + i);
+            chunk[i] = generatedByte(first + sent + i, plan.version);
         return sink.write(chunk.data(), chunk.size()) ? (long long)n : -1;
     };
     if (plan.noLength) {

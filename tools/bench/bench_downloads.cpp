@@ -1,14 +1,24 @@
-// The download list at start-up and during transfers: restoring a stored list
-// of 2,000 items (half of them done, their files present) through the real
-// preferences file, and saving it 100 times in a burst. Reported: the median
-// restore time over several runs (opening the preferences file included), the
-// time per save, and the most saves that ever wrote at once.
-// Targets: restore under 30 ms, each save under 10 ms, never two saves at once.
+// The download list through the real preferences file, at 100, 1,000, 2,000
+// and 5,000 items (half of them done, their files present; each item about
+// 640 bytes of stored text). For each size:
+// - restore: a new local store and manager read the stored list (opening the
+//   preferences file included) until the restore has ended;
+// - save: one item changes and the list is saved, 20 times, each save waited for.
+// Reported for both: the UI thread's time (its CPU time over the operation,
+// so the file worker's share and the waiting are not counted) as the median
+// of the runs, and the longest stretch the UI thread's event loop was held
+// (ticks of a 1 ms timer). Targets at 2,000 items: restore 30 ms, save 4 ms,
+// both growing no faster than the list.
+// With --origin URL (a running qv-service): three transfers with 2,000 items
+// listed, saving as the program does; reported: the UI event loop's frames
+// (gaps between ticks of a 1 ms timer) over 8 s. Target: none over 16 ms.
 //
-//   qv-bench-downloads [--runs N]
+//   qv-bench-downloads [--runs N] [--origin URL]
 #include "core/state/local_download_store.h"
+#include "frame_stats.h"
 #include "library/downloads/download_file_name.h"
 #include "library/downloads/download_manager.h"
+#include "library/downloads/download_transfer.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -16,44 +26,62 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
-constexpr int kItems = 2000;
-constexpr int kSaves = 100;
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
-// Counts the writes under way, to show that saves never overlap.
-class CountingStore : public DownloadStore
+// The gaps between ticks of a 1 ms timer on the UI thread: how long its
+// event loop was held by anything else.
+class LoopWatch
 {
 public:
-    explicit CountingStore(std::shared_ptr<DownloadStore> inner) : m_inner(std::move(inner)) {}
-    int writing = 0;
-    int mostAtOnce = 0;
-    int writes = 0;
-
-    QCoro::Task<std::optional<qint64>> readDownloadLimit() override { return m_inner->readDownloadLimit(); }
-    QCoro::Task<std::optional<QString>> readDownloadItems() override { return m_inner->readDownloadItems(); }
-    QCoro::Task<> writeDownloadItems(QString text) override
+    LoopWatch()
     {
-        mostAtOnce = std::max(mostAtOnce, ++writing);
-        co_await m_inner->writeDownloadItems(std::move(text));
-        --writing;
-        ++writes;
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = m_clock.nsecsElapsed() / 1e6;
+            gaps.push_back(now - m_last);
+            m_last = now;
+        });
     }
-    QCoro::Task<> writeDownloadLimit(qint64 limit) override { return m_inner->writeDownloadLimit(limit); }
+    void start()
+    {
+        gaps.clear();
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        gaps.push_back(m_clock.nsecsElapsed() / 1e6 - m_last);
+        return *std::max_element(gaps.begin(), gaps.end());
+    }
+    std::vector<double> gaps;
 
 private:
-    std::shared_ptr<DownloadStore> m_inner;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
 };
 
-QList<DownloadItem> storedList(const QString& downloads)
+QList<DownloadItem> storedList(int count, const QString& downloads)
 {
     QDir().mkpath(downloads);
     QList<DownloadItem> items;
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < count; ++i) {
         Link link = readLink(Json{{"id", toStd(QStringLiteral("link-%1").arg(i))}, {"quality", "1080p"},
                                   {"kind", i % 3 ? "dubbed" : "softsub"}, {"season", 1 + i / 100},
                                   {"episode", 1 + i % 100}, {"size", "1.4 GB"}});
@@ -65,13 +93,16 @@ QList<DownloadItem> storedList(const QString& downloads)
                                      {"kind", "series"},
                                      {"year", 2024}});
         DownloadItem item = newDownloadItem(title, link);
+        item.fileName = downloadFileName(item);
         item.received = 1503238554;
         item.total = 1503238554;
         item.linkId = item.id;
         if (i % 2 == 0) {
             item.status = DownloadStatus::done;
-            const QString file = downloads + QLatin1Char('/') + downloadFileName(item) + QStringLiteral(".mkv");
-            QFile(file).open(QIODevice::WriteOnly);
+            const QString file = downloads + QLatin1Char('/') + item.fileName + QStringLiteral(".mkv");
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly)) // a sparse file of the stored size
+                f.resize(item.total);
             item.path = QUrl::fromLocalFile(file).toString();
         } else {
             item.status = DownloadStatus::paused;
@@ -84,64 +115,114 @@ QList<DownloadItem> storedList(const QString& downloads)
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::shared_ptr<LocalDownloadStore> storeAt(const QString& prefs)
+{
+    return std::make_shared<LocalDownloadStore>(std::make_shared<LocalStore>(std::make_shared<MemorySecretStore>(), prefs));
+}
+
+struct Figures
+{
+    double restoreCpu = 0, restoreHeld = 0, saveCpu = 0, saveHeld = 0, megabytes = 0;
+    int restored = 0;
+};
+
+Figures measure(int count, int runs)
+{
+    QTemporaryDir dir;
+    const QString prefs = dir.filePath(QStringLiteral("app"));
+    const QString downloads = dir.filePath(QStringLiteral("downloads"));
+    const QString text = downloadItemsText(storedList(count, downloads));
+    QCoro::waitFor(storeAt(prefs)->writeDownloadItems(text));
+
+    Figures f;
+    f.megabytes = text.toUtf8().size() / 1048576.0;
+    std::vector<double> restoreCpu, restoreHeld, saveCpu, saveHeld;
+    LoopWatch watch;
+    for (int run = 0; run < runs; ++run) {
+        watch.start();
+        const double cpu0 = threadCpuMs();
+        DownloadManager manager({}, std::make_shared<DownloadsFolder>(downloads), storeAt(prefs));
+        QCoro::waitFor(manager.ensureDownloadsLoaded().wait());
+        restoreCpu.push_back(threadCpuMs() - cpu0);
+        restoreHeld.push_back(watch.stop());
+        f.restored = int(manager.downloadItemsSnapshot().size());
+
+        const QList<DownloadItem> items = manager.downloadItemsSnapshot();
+        for (int i = 0; i < 20; ++i) {
+            manager.updateDownload(items[(i * 2 + 1) % items.size()].id, [](DownloadItem& item) { item.received -= 1; });
+            watch.start();
+            const double c0 = threadCpuMs();
+            QCoro::waitFor(manager.saveDownloads().wait());
+            saveCpu.push_back(threadCpuMs() - c0);
+            saveHeld.push_back(watch.stop());
+        }
+    }
+    f.restoreCpu = median(restoreCpu);
+    f.restoreHeld = median(restoreHeld);
+    f.saveCpu = median(saveCpu);
+    f.saveHeld = median(saveHeld);
+    return f;
+}
+
+// Three trickled transfers from the service with 2,000 items listed, for 8 s.
+void transfersWithALongList(const QString& origin)
+{
+    QTemporaryDir dir;
+    const QString prefs = dir.filePath(QStringLiteral("app"));
+    const QString downloads = dir.filePath(QStringLiteral("downloads"));
+    QCoro::waitFor(storeAt(prefs)->writeDownloadItems(downloadItemsText(storedList(2000, downloads))));
+    const QString url = origin + QStringLiteral("/media/bytes/200000000.bin?trickle_bps=4000000");
+    DownloadManager manager(
+        [url](DownloadItem) -> QCoro::Task<QList<DownloadCandidate>> {
+            co_return QList<DownloadCandidate>{{QStringLiteral("live"), url}};
+        },
+        std::make_shared<DownloadsFolder>(downloads), storeAt(prefs), downloadJobRunner());
+    manager.setDownloadLimit(3);
+    QCoro::waitFor(manager.ensureDownloadsLoaded().wait());
+    Title title = readTitle(Json{{"id", "live-title"}, {"title_en", "Live"}, {"kind", "movie"}});
+    for (int i = 0; i < 3; ++i)
+        manager.enqueueDownload(title, readLink(Json{{"id", toStd(QStringLiteral("live-%1").arg(i))}, {"quality", "720p"}}));
+    LoopWatch watch;
+    int notifications = 0;
+    QObject::connect(&manager, &DownloadManager::changed, [&] { ++notifications; });
+    QElapsedTimer clock;
+    clock.start();
+    watch.start();
+    while (clock.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    watch.stop();
+    qint64 received = 0;
+    for (const DownloadItem& item : manager.downloadItemsSnapshot())
+        if (item.id.startsWith(QLatin1String("live-")))
+            received += item.received;
+    manager.pauseAllDownloads();
+    printFrameStats("3 transfers, 2000 listed", frameStatsOf(watch.gaps, 16), 16);
+    std::printf("  %d notifications, %.1f MB received in 8 s\n", notifications, received / 1048576.0);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int runs = 7;
+    int runs = 5;
+    QString origin;
     const QStringList args = app.arguments();
-    if (const int i = int(args.indexOf(QStringLiteral("--runs"))); i > 0 && i + 1 < args.size())
-        runs = std::max(1, args[i + 1].toInt());
-
-    QTemporaryDir dir;
-    const QString prefs = dir.filePath(QStringLiteral("app"));
-    const QString downloads = dir.filePath(QStringLiteral("downloads"));
-    const QString text = downloadItemsText(storedList(downloads));
-    {
-        LocalDownloadStore seed(std::make_shared<LocalStore>(std::make_shared<MemorySecretStore>(), prefs));
-        QCoro::waitFor(seed.writeDownloadItems(text));
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--origin"))
+            origin = args[i + 1];
     }
-    std::printf("stored list: %d items, %.2f MB of JSON text\n", kItems, text.toUtf8().size() / 1048576.0);
-
-    std::vector<double> restores;
-    std::vector<double> perSave;
-    int mostAtOnce = 0;
-    int writes = 0;
-    int restored = 0;
-    for (int run = 0; run < runs; ++run) {
-        auto store = std::make_shared<CountingStore>(std::make_shared<LocalDownloadStore>(
-            std::make_shared<LocalStore>(std::make_shared<MemorySecretStore>(), prefs)));
-        DownloadManager manager({}, std::make_shared<DownloadsFolder>(downloads), store);
-        QElapsedTimer clock;
-        clock.start();
-        QCoro::waitFor(manager.ensureDownloadsLoaded().wait());
-        restores.push_back(clock.nsecsElapsed() / 1e6);
-        restored = int(manager.finishedDownloadsOf(QStringLiteral("title-0")).size());
-
-        const QStringList ids = [&] {
-            QStringList out;
-            for (const DownloadItem& item : manager.downloadItemsSnapshot())
-                out << item.id;
-            return out;
-        }();
-        const int before = store->writes;
-        clock.restart();
-        DownloadCompletion last;
-        for (int i = 0; i < kSaves; ++i) {
-            manager.updateDownload(ids[i * 2 + 1], [](DownloadItem& item) { item.received -= 1; });
-            last = manager.saveDownloads();
-        }
-        QCoro::waitFor(last.wait());
-        perSave.push_back(clock.nsecsElapsed() / 1e6 / kSaves);
-        writes = store->writes - before;
-        mostAtOnce = std::max(mostAtOnce, store->mostAtOnce);
+    std::printf("%6s %8s | %-30s | %-30s\n", "items", "MB", "restore: UI ms (held ms)", "save: UI ms (held ms)");
+    for (const int count : {100, 1000, 2000, 5000}) {
+        const Figures f = measure(count, runs);
+        std::printf("%6d %8.2f | %10.2f (%6.2f) %-12s | %10.2f (%6.2f)\n", count, f.megabytes, f.restoreCpu,
+                    f.restoreHeld, f.restored == count ? "" : "LOST ITEMS", f.saveCpu, f.saveHeld);
     }
-    std::printf("restore: median %.2f ms over %d runs (best %.2f ms); %d done items of the first title kept\n",
-                median(restores), runs, *std::min_element(restores.begin(), restores.end()), restored);
-    std::printf("save burst of %d: median %.2f ms per save (%d writes), at most %d at once\n", kSaves,
-                median(perSave), writes, mostAtOnce);
+    if (!origin.isEmpty())
+        transfersWithALongList(origin);
     return 0;
 }

@@ -28,7 +28,7 @@ DownloadItem storedItemArg(const Json& value)
 
 QString partPathOf(const DownloadManager& manager, const DownloadItem& item)
 {
-    return QFileInfo(manager.folder().path() + QLatin1Char('/') + downloadFileName(item) + QStringLiteral(".part"))
+    return QFileInfo(manager.folder().path() + QLatin1Char('/') + itemFileName(item) + QStringLiteral(".part"))
         .absoluteFilePath();
 }
 
@@ -58,7 +58,7 @@ Json stepView(const ProbeDownloads& d, int step)
                              {"status", toStd(downloadStatusName(item.status))},
                              {"received", item.received},
                              {"error", toStd(item.error)},
-                             {"name", toStd(downloadFileName(item))},
+                             {"name", toStd(itemFileName(item))},
                              {"part", toStd(partPathOf(d.manager, item))}});
     return Json{{"step", step}, {"limit", d.manager.limit()}, {"running", d.running()}, {"items", items}};
 }
@@ -133,7 +133,7 @@ QV_PROBE_COMMAND("downloads-restore", [](QStringList) -> QCoro::Task<int> {
     Json items = Json::array();
     for (const DownloadItem& item : d.manager.downloadItemsSnapshot()) {
         Json o = downloadItemToJson(item);
-        o["name"] = toStd(downloadFileName(item));
+        o["name"] = toStd(itemFileName(item));
         o["part"] = toStd(partPathOf(d.manager, item));
         items.push_back(o);
     }

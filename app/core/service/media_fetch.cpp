@@ -20,13 +20,16 @@ bool isRedirectStatus(int status)
 }
 } // namespace
 
-MediaFetch::MediaFetch(const QUrl& url, qint64 start, qint64 bufferBytes, QObject* parent)
+MediaFetch::MediaFetch(const QUrl& url, qint64 start, qint64 bufferBytes, const QByteArray& ifRange, QObject* parent)
     : QObject(parent), m_network(new QNetworkAccessManager(this)), m_bufferBytes(bufferBytes)
 {
     m_request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     m_request.setRawHeader("Accept-Encoding", "identity");
-    if (start > 0)
+    if (start > 0) {
         m_request.setRawHeader("Range", "bytes=" + QByteArray::number(start) + "-");
+        if (!ifRange.isEmpty())
+            m_request.setRawHeader("If-Range", ifRange);
+    }
     // Redirects are followed here, each hop checked first (scheme, https
     // never to http), at most kMaxRedirects.
     m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -127,6 +130,8 @@ MediaHead MediaFetch::head() const
     h.contentLength = ok && n >= 0 ? n : -1;
     h.contentRange = m_reply->rawHeader("Content-Range");
     h.finalUrl = m_reply->url();
+    h.etag = m_reply->rawHeader("ETag").trimmed();
+    h.lastModified = m_reply->rawHeader("Last-Modified").trimmed();
     return h;
 }
 

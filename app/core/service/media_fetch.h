@@ -23,6 +23,8 @@ struct MediaHead
     qint64 contentLength = -1; // -1 when the answer states none
     QByteArray contentRange;   // "" when the answer has none
     QUrl finalUrl;             // the URL that answered, after redirects
+    QByteArray etag;           // "" when the answer has none
+    QByteArray lastModified;   // "" when the answer has none
 };
 
 class MediaFetch : public QObject
@@ -36,10 +38,13 @@ public:
     // Only http and https are fetched, for the first URL and every redirect.
     static bool isFetchableUrl(const QUrl& url);
 
-    // Starts the GET at once; "Range: bytes=<start>-" when start > 0. The
-    // body is never decoded ("Accept-Encoding: identity"), and at most
-    // `bufferBytes` of it wait unread, so a slow reader throttles the socket.
-    MediaFetch(const QUrl& url, qint64 start, qint64 bufferBytes = 1 << 20, QObject* parent = nullptr);
+    // Starts the GET at once; "Range: bytes=<start>-" when start > 0, with
+    // "If-Range: <ifRange>" when that is given (a changed file then comes
+    // whole, as a 200). The body is never decoded ("Accept-Encoding:
+    // identity"), and at most `bufferBytes` of it wait unread, so a slow
+    // reader throttles the socket.
+    MediaFetch(const QUrl& url, qint64 start, qint64 bufferBytes = 1 << 20, const QByteArray& ifRange = {},
+               QObject* parent = nullptr);
     ~MediaFetch() override;
 
     bool hasHead() const;

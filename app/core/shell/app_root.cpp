@@ -75,6 +75,10 @@ AppRoot::AppRoot(AppState* state, const QString& initialRoute, QWidget* parent)
         if (navigator)
             showAppSnackBar(navigator, kPreferencesNotSaved);
     });
+    state->downloads().setUnreadableListNotice([navigator] {
+        if (navigator)
+            showAppSnackBar(navigator, kDownloadsListKeptAside);
+    });
 }
 
 AppRoot::~AppRoot() = default;

@@ -1,5 +1,9 @@
 #include "core/state/local_download_store.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <stdexcept>
 
 QCoro::Task<std::optional<qint64>> LocalDownloadStore::readDownloadLimit()
@@ -20,7 +24,7 @@ QCoro::Task<> LocalDownloadStore::writeDownloadItems(QString text)
     PreferencesStore* prefs = co_await store->openPreferences();
     if (!prefs)
         throw std::runtime_error("the preferences file cannot be opened");
-    if (!prefs->writeString(PrefKey::downloadItems, text))
+    if (!co_await prefs->writeLargeString(PrefKey::downloadItems, toStd(text)))
         throw std::runtime_error("the preferences file could not be written");
 }
 
@@ -28,4 +32,30 @@ QCoro::Task<> LocalDownloadStore::writeDownloadLimit(qint64 limit)
 {
     const std::shared_ptr<LocalStore> store = m_store;
     co_await store->writeInt(PrefKey::downloadLimit, limit);
+}
+
+QCoro::Task<bool> LocalDownloadStore::keepUnreadableItems(QString text)
+{
+    const std::shared_ptr<LocalStore> store = m_store;
+    PreferencesStore* prefs = co_await store->openPreferences();
+    if (!prefs)
+        co_return false;
+    const QByteArray bytes = text.toUtf8();
+    const QString base = QFileInfo(prefs->filePath()).absolutePath() + QLatin1Char('/') + PrefKey::downloadItems
+        + QStringLiteral(".unreadable");
+    QString path = base;
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        QFile earlier(path);
+        if (earlier.open(QIODevice::ReadOnly) && earlier.readAll() == bytes)
+            co_return true; // kept at an earlier start
+        path = base + QLatin1Char('-') + QString::number(n);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qDebug().noquote() << "The unreadable stored downloads could not be kept:" << file.errorString();
+        co_return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qDebug().noquote() << "The stored downloads were unreadable; their text is kept in" << path;
+    co_return true;
 }

@@ -15,6 +15,9 @@ public:
     // Fails when the preferences file could not be written.
     QCoro::Task<> writeDownloadItems(QString text) override;
     QCoro::Task<> writeDownloadLimit(qint64 limit) override;
+    // "downloads.items.v1.unreadable" beside the preferences file (with "-2",
+    // "-3", … when an earlier different text is there), owner-only.
+    QCoro::Task<bool> keepUnreadableItems(QString text) override;
 
 private:
     std::shared_ptr<LocalStore> m_store;

@@ -1,6 +1,7 @@
 #include "core/state/local_store.h"
 #include "core/models/models_json.h"
 #include "core/base/app_support_folder.h"
+#include "core/base/file_worker.h"
 
 #include <QDebug>
 #include <QDir>
@@ -200,16 +201,25 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& folder)
 
 bool PreferencesStore::contains(const QString& key) const
 {
+    const std::lock_guard lock(m_state);
     return m_values.contains(toStd(key));
+}
+
+bool PreferencesStore::hasUnsavedChanges() const
+{
+    const std::lock_guard lock(m_state);
+    return !m_unsaved.empty();
 }
 
 std::optional<QString> PreferencesStore::readString(const QString& key) const
 {
+    const std::lock_guard lock(m_state);
     return textValue(memberOf(m_values, toStd(key).c_str()));
 }
 
 std::optional<qint64> PreferencesStore::readInt(const QString& key) const
 {
+    const std::lock_guard lock(m_state);
     const Json& v = memberOf(m_values, toStd(key).c_str());
     if (!v.is_number_integer())
         return std::nullopt;
@@ -218,6 +228,7 @@ std::optional<qint64> PreferencesStore::readInt(const QString& key) const
 
 std::optional<bool> PreferencesStore::readBool(const QString& key) const
 {
+    const std::lock_guard lock(m_state);
     const Json& v = memberOf(m_values, toStd(key).c_str());
     if (!v.is_boolean())
         return std::nullopt;
@@ -226,6 +237,7 @@ std::optional<bool> PreferencesStore::readBool(const QString& key) const
 
 std::optional<QStringList> PreferencesStore::readStringList(const QString& key) const
 {
+    const std::lock_guard lock(m_state);
     const Json& v = memberOf(m_values, toStd(key).c_str());
     if (!v.is_array())
         return std::nullopt;
@@ -252,7 +264,7 @@ bool PreferencesStore::writeStringList(const QString& key, const QStringList& va
 
 bool PreferencesStore::remove(const QString& key)
 {
-    if (!m_values.contains(toStd(key)) && !hasUnsavedChanges())
+    if (!contains(key) && !hasUnsavedChanges())
         return true;
     return change(key, std::nullopt);
 }
@@ -262,46 +274,85 @@ bool PreferencesStore::put(const QString& key, Json value)
     return change(key, std::move(value));
 }
 
-bool PreferencesStore::change(const QString& key, std::optional<Json> value)
+void PreferencesStore::keep(const std::string& k, std::optional<Json> value)
 {
     // This run sees its change at once, whether or not it reaches the disk.
-    const std::string k = toStd(key);
+    const std::lock_guard lock(m_state);
     if (value)
         m_values[k] = *value;
     else
         m_values.erase(k);
-    std::erase_if(m_unsaved, [&](const auto& c) { return c.first == k; });
-    m_unsaved.emplace_back(k, std::move(value));
+    std::erase_if(m_unsaved, [&](const Unsaved& c) { return c.key == k; });
+    m_unsaved.push_back(Unsaved{k, std::move(value), ++m_serial});
+}
+
+bool PreferencesStore::change(const QString& key, std::optional<Json> value)
+{
+    keep(toStd(key), std::move(value));
     return saveUnsaved();
+}
+
+QCoro::Task<bool> PreferencesStore::writeLargeString(QString key, std::string utf8)
+{
+    keep(toStd(key), Json(std::move(utf8)));
+    // The store lives as long as the local store that made it, which outlives
+    // the writes it started.
+    const bool saved = co_await runOnFileWorker<bool>([this] { return writeUnsaved(); });
+    if (!saved)
+        failed();
+    co_return saved;
 }
 
 bool PreferencesStore::saveUnsaved()
 {
+    return writeUnsaved() || failed();
+}
+
+bool PreferencesStore::writeUnsaved()
+{
+    const std::lock_guard fileLock(m_file);
     QLockFile lock(lockPathOf(m_path));
     if (!lock.tryLock(kLockWaitMs)) {
         qDebug().noquote() << "Preferences could not be saved: the file is locked";
-        return failed();
+        return false;
+    }
+    std::vector<Unsaved> unsaved;
+    {
+        const std::lock_guard state(m_state);
+        unsaved = m_unsaved;
     }
     OnDisk disk = readDisk(m_path, m_diskBytes, &m_diskValues);
     Json values;
     if (disk.state == OnDisk::unreadable) {
         setAside(m_path);
+        const std::lock_guard state(m_state);
         values = m_values; // what this run knows is better than nothing
     } else {
         values = disk.state == OnDisk::object ? std::move(disk.values) : Json::object();
-        for (auto& [k, v] : m_unsaved) {
-            if (v)
-                values[k] = *v;
+        for (const Unsaved& c : unsaved) {
+            if (c.value)
+                values[c.key] = *c.value;
             else
-                values.erase(k);
+                values.erase(c.key);
         }
     }
     QByteArray written;
     if (!writeDisk(m_path, values, &written))
-        return failed();
-    m_unsaved.clear();
+        return false;
     m_diskBytes = std::move(written);
     m_diskValues = values;
+    // Changes made while the file was written stay unsaved, and stay seen.
+    const std::lock_guard state(m_state);
+    std::erase_if(m_unsaved, [&](const Unsaved& c) {
+        return std::any_of(unsaved.begin(), unsaved.end(),
+                           [&](const Unsaved& w) { return w.serial == c.serial; });
+    });
+    for (const Unsaved& c : m_unsaved) {
+        if (c.value)
+            values[c.key] = *c.value;
+        else
+            values.erase(c.key);
+    }
     m_values = std::move(values);
     return true;
 }

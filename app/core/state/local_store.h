@@ -20,7 +20,9 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 
 // Stored keys.
 namespace PrefKey {
@@ -79,9 +81,13 @@ public:
     bool writeBool(const QString& key, bool value);
     bool writeStringList(const QString& key, const QStringList& value);
     bool remove(const QString& key);
+    // The same as writeString for a large text (UTF-8): readers see it at
+    // once; the file is read, merged, written and synced on the file worker,
+    // so the UI thread only hands the text over. Completes on the UI thread.
+    QCoro::Task<bool> writeLargeString(QString key, std::string utf8);
 
     // Changes of this run that are not on disk yet.
-    bool hasUnsavedChanges() const { return !m_unsaved.empty(); }
+    bool hasUnsavedChanges() const;
     // Run after every save that failed.
     std::function<void()> onSaveFailed;
 
@@ -92,16 +98,32 @@ private:
     explicit PreferencesStore(QString path, Json values);
     bool put(const QString& key, Json value);
     bool change(const QString& key, std::optional<Json> value);
+    // Keeps the change for this run and among the unsaved ones.
+    void keep(const std::string& key, std::optional<Json> value);
     bool saveUnsaved();
+    // Writes the unsaved changes into the file; from any thread, one at a time.
+    bool writeUnsaved();
     bool failed();
 
+    struct Unsaved
+    {
+        std::string key;
+        std::optional<Json> value; // none removes the key
+        quint64 serial = 0;
+    };
+
     QString m_path;
+    // Guards m_values, m_unsaved and m_serial: the file worker writes too.
+    mutable std::mutex m_state;
     Json m_values;
+    // Changes not on disk yet, in the order they were made.
+    std::vector<Unsaved> m_unsaved;
+    quint64 m_serial = 0;
+    // One file operation at a time; it alone touches m_diskBytes and m_diskValues.
+    std::mutex m_file;
     // The file's bytes as this store last read or wrote them, and their values.
     QByteArray m_diskBytes;
     Json m_diskValues;
-    // Changes not on disk yet, in the order they were made; none removes the key.
-    std::vector<std::pair<std::string, std::optional<Json>>> m_unsaved;
 };
 
 // The one store of the application's keys. It must outlive the operations

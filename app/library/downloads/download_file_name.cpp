@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 bool isAsciiAlnum(QChar c)
@@ -74,6 +75,27 @@ QString downloadFileName(const DownloadItem& item)
     else
         parts << id.left(kLongIdUnits);
     return parts.join(QLatin1Char('-'));
+}
+
+bool isDownloadFileName(const QString& name)
+{
+    constexpr int kMaxUnits = 200;
+    if (name.isEmpty() || name.size() > kMaxUnits)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return isAsciiAlnum(c) || c == QLatin1Char('-'); });
+}
+
+QString itemFileName(const DownloadItem& item)
+{
+    return isDownloadFileName(item.fileName) ? item.fileName : downloadFileName(item);
+}
+
+QString freeFileName(const QString& base, const QSet<QString>& takenLower)
+{
+    QString name = base;
+    for (int n = 2; takenLower.contains(name.toLower()); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 bool liesDirectlyInside(const QString& folder, const QString& filePath)

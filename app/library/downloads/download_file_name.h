@@ -5,6 +5,7 @@
 // of the folder.
 #include "library/downloads/download_item.h"
 
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -20,6 +21,18 @@
 // "The Long Road: Part II", S1E5, 1080p, id "a1-b2" give
 // "The-Long-Road-Part-II-S01E05-1080p-a1b20000".
 QString downloadFileName(const DownloadItem& item);
+
+// Whether a name can be a download's own file name: 1 to 200 code units of
+// A-Z, a-z, 0-9 and "-".
+bool isDownloadFileName(const QString& name);
+
+// The name an item's files carry: its own `fileName` when the manager gave
+// it one (a name unique in the list and the folder), else downloadFileName.
+QString itemFileName(const DownloadItem& item);
+
+// The first of `base`, "<base>-2", "<base>-3", … whose lower-case form is
+// not in `takenLower`.
+QString freeFileName(const QString& base, const QSet<QString>& takenLower);
 
 // "<folder>/<fileName>" when the name is a plain file name (no separator,
 // not "." or "..") and the path lies directly inside the folder; else none.

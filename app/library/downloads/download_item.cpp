@@ -101,6 +101,8 @@ Json downloadItemToJson(const DownloadItem& item)
     out["path"] = toStd(item.path);
     out["link_id"] = toStd(item.linkId);
     out["error"] = toStd(item.error);
+    out["file_name"] = toStd(item.fileName);
+    out["validator"] = toStd(item.validator);
     return out;
 }
 
@@ -183,6 +185,8 @@ std::optional<DownloadItem> readDownloadItem(Json&& record)
     item.path = textOrEmpty(record, "path");
     item.linkId = textOrEmpty(record, "link_id");
     item.error = textOrEmpty(record, "error");
+    item.fileName = textOrEmpty(record, "file_name");
+    item.validator = textOrEmpty(record, "validator");
     return item;
 }
 
@@ -271,6 +275,12 @@ QString downloadItemsText(const QList<DownloadItem>& items, QHash<QString, std::
         out.push_back(',');
         appendKey(out, "error");
         appendJsonString(out, item.error);
+        out.push_back(',');
+        appendKey(out, "file_name");
+        appendJsonString(out, item.fileName);
+        out.push_back(',');
+        appendKey(out, "validator");
+        appendJsonString(out, item.validator);
         out.push_back('}');
     }
     out.push_back(']');

@@ -43,6 +43,8 @@ struct DownloadItem
     QString path;                // the "file:" URI of the finished file, "" until it is finished
     QString linkId;              // the link whose bytes the partial file holds, "" before a host answered
     QString error;               // the message of the last failure, "" otherwise
+    QString fileName;            // the name of its files in the folder, without extension; "" until given
+    QString validator;           // the ETag (else Last-Modified) the partial file's bytes came with, "" for none
     double speed = 0;            // bytes per second, smoothed; never stored
 };
 
@@ -54,8 +56,9 @@ DownloadItem newDownloadItem(const Title& title, const Link& link);
 
 // The stored form: exactly "id", "title", "added_at", "season", "episode",
 // "quality", "dubbed", "subbed", "size", "status", "received", "total",
-// "path", "link_id", "error", in this order; "added_at" in local time
-// without a zone ("2024-05-01T10:20:30.123").
+// "path", "link_id", "error", "file_name", "validator", in this order;
+// "added_at" in local time without a zone ("2024-05-01T10:20:30.123"). The
+// last two come after the fields earlier versions read, which skip them.
 Json downloadItemToJson(const DownloadItem& item);
 
 // A stored record, leniently: none when it is not an object, its "id" is not

@@ -1,16 +1,18 @@
 #include "library/downloads/download_manager.h"
+#include "core/base/file_worker.h"
 #include "core/base/launch.h"
 #include "library/downloads/download_file_name.h"
+#include "library/downloads/stored_downloads.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 
 namespace {
-const QString kFileMissing = QStringLiteral("فایل دانلود‌شده پیدا نشد.");
-
 QCoro::Task<> waitQuietly(std::optional<DownloadCompletion> completion)
 {
     if (!completion)
@@ -36,24 +38,29 @@ bool removeIfPresent(const QString& path, QString* why)
 // The deletion step of an item: after its last job (or deletion) has ended,
 // its partial file and its finished file go, each only when present and
 // only inside the downloads folder.
+// A file another listed item names (lists of earlier versions could give two
+// items one name) stays.
 QCoro::Task<DownloadEnded> removeFilesOf(DownloadItem item, std::shared_ptr<DownloadsFolder> folder,
-                                         std::optional<DownloadCompletion> old)
+                                         std::optional<DownloadCompletion> old, QPointer<DownloadManager> manager)
 {
     co_await waitQuietly(std::move(old));
-    const std::optional<QString> dir = folder->resolve();
+    const std::optional<QString> dir = folder->path().isEmpty() ? std::nullopt : std::optional(folder->path());
     if (!dir) {
         qDebug().noquote() << "A download could not be deleted: the downloads folder is not available";
         co_return DownloadEnded{};
     }
+    const auto another = [&](const QString& local) { return manager && manager->isFileOfAnotherItem(item.id, local); };
     QString why;
-    if (const std::optional<QString> part = downloadFilePath(*dir, downloadFileName(item) + QStringLiteral(".part")))
-        if (!removeIfPresent(*part, &why))
+    if (const std::optional<QString> part = downloadFilePath(*dir, itemFileName(item) + QStringLiteral(".part")))
+        if (!another(*part) && !removeIfPresent(*part, &why))
             qDebug().noquote() << "A download could not be deleted:" << why;
     if (!item.path.isEmpty()) {
         const QString local = QUrl(item.path).toLocalFile();
         if (!liesDirectlyInside(*dir, local))
             qDebug().noquote() << "A download could not be deleted: its file is not in the downloads folder:"
                                << item.path;
+        else if (another(local))
+            qDebug().noquote() << "A download's file stays: another download names it";
         else if (!removeIfPresent(local, &why))
             qDebug().noquote() << "A download could not be deleted:" << why;
     }
@@ -116,7 +123,26 @@ QCoro::Task<DownloadsRestored> DownloadManager::restoreDownloads()
             text = co_await store->readDownloadItems();
         if (!*alive)
             co_return DownloadsRestored{};
-        readStoredItems(text.value_or(QStringLiteral("[]")), isList);
+        // Parsing, reading the records and checking the finished files grow
+        // with the list: the file worker does them.
+        const QByteArray bytes = text.value_or(QStringLiteral("[]")).toUtf8();
+        StoredDownloads list = co_await runOnFileWorker<StoredDownloads>([bytes] { return readStoredDownloads(bytes); });
+        if (!*alive)
+            co_return DownloadsRestored{};
+        isList = list.isList;
+        if (isList) {
+            takeStoredItems(std::move(list.items));
+        } else {
+            // Kept aside before any save may write the key again.
+            const bool kept = co_await store->keepUnreadableItems(*text);
+            if (!*alive)
+                co_return DownloadsRestored{};
+            m_savesHeld = !kept;
+            if (!kept)
+                qDebug().noquote() << "The unreadable stored downloads could not be kept aside; the list is not saved in this run";
+            m_listUnreadable = true;
+            noticeUnreadableList();
+        }
     } catch (const std::exception& e) {
         qDebug().noquote() << "Downloads could not be restored:" << e.what();
     } catch (...) {
@@ -130,31 +156,33 @@ QCoro::Task<DownloadsRestored> DownloadManager::restoreDownloads()
     co_return DownloadsRestored{};
 }
 
-void DownloadManager::readStoredItems(const QString& text, bool& isList)
+void DownloadManager::takeStoredItems(QList<DownloadItem> items)
 {
-    Json list = parseJsonBytes(text.toUtf8());
-    if (!list.is_array()) {
-        isList = false;
+    if (m_items.isEmpty()) {
+        m_items = std::move(items);
         return;
     }
-    for (Json& record : list) {
-        std::optional<DownloadItem> item = readDownloadItem(std::move(record));
-        if (!item || indexOf(item->id) >= 0)
-            continue;
-        if (item->status == DownloadStatus::downloading)
-            item->status = DownloadStatus::queued;
-        m_items.append(std::move(*item));
-    }
-    for (DownloadItem& item : m_items) {
-        if (item.status != DownloadStatus::done)
-            continue;
-        const QString local = QUrl(item.path).toLocalFile();
-        if (local.isEmpty() || !QFileInfo(local).isFile()) {
-            item.status = DownloadStatus::failed;
-            item.received = 0;
-            item.error = kFileMissing;
-        }
-    }
+    // Items made before the restore ended stay first (they are newer).
+    QSet<QString> listed;
+    for (const DownloadItem& item : std::as_const(m_items))
+        listed.insert(item.id);
+    for (DownloadItem& item : items)
+        if (!listed.contains(item.id))
+            m_items.append(std::move(item));
+}
+
+void DownloadManager::setUnreadableListNotice(std::function<void()> notice)
+{
+    m_unreadableNotice = std::move(notice);
+    noticeUnreadableList();
+}
+
+void DownloadManager::noticeUnreadableList()
+{
+    if (!m_listUnreadable || m_unreadableNoticed || !m_unreadableNotice)
+        return;
+    m_unreadableNoticed = true;
+    m_unreadableNotice();
 }
 
 // ---- saving ----
@@ -183,7 +211,7 @@ QCoro::Task<DownloadEnded> DownloadManager::runSave(DownloadCompletion previous)
     if (!*alive)
         co_return DownloadEnded{};
     m_saveWaiting = false;
-    if (!store)
+    if (!store || m_savesHeld)
         co_return DownloadEnded{};
     const QString text = downloadItemsText(m_items, &m_titleTexts);
     try {
@@ -202,7 +230,9 @@ DownloadItem DownloadManager::enqueueDownload(const Title& title, const Link& li
 {
     if (indexOf(link.id) < 0) {
         m_titleTexts.remove(link.id);
-        m_items.prepend(newDownloadItem(title, link));
+        DownloadItem item = newDownloadItem(title, link);
+        item.fileName = freeFileName(downloadFileName(item), takenFileNames());
+        m_items.prepend(std::move(item));
     }
     const DownloadItem item = m_items[indexOf(link.id)];
     if (item.status != DownloadStatus::done)
@@ -225,14 +255,10 @@ void DownloadManager::requeueDownload(const QString& id)
 void DownloadManager::pumpDownloads()
 {
     if (m_runner) {
-        QStringList ids;
-        for (const DownloadItem& item : m_items)
-            ids << item.id;
-        for (qsizetype k = ids.size() - 1; k >= 0; --k) {
-            if (m_running.size() >= m_limit)
-                break;
-            const int i = indexOf(ids[k]);
-            if (i < 0 || m_items[i].status != DownloadStatus::queued || m_running.contains(ids[k]))
+        // Oldest first. A starting job may change items but never the list's
+        // order; each step still checks where it is.
+        for (qsizetype i = m_items.size() - 1; i >= 0 && m_running.size() < m_limit; --i) {
+            if (i >= m_items.size() || m_items[i].status != DownloadStatus::queued || m_running.contains(m_items[i].id))
                 continue;
             startJob(m_items[i]);
         }
@@ -361,7 +387,8 @@ QCoro::Task<> DownloadManager::deleteDownload(QString id)
     m_titleTexts.remove(id);
     saveDownloads();
     notifyDownloads();
-    const DownloadCompletion step = DownloadCompletion::start(removeFilesOf(item, m_folder, std::move(old)));
+    const DownloadCompletion step =
+        DownloadCompletion::start(removeFilesOf(item, m_folder, std::move(old), QPointer<DownloadManager>(this)));
     m_pending.insert(id, step);
     co_await waitQuietly(step);
     if (!*alive)
@@ -440,12 +467,42 @@ bool DownloadManager::updateDownload(const QString& id, const std::function<void
     return true;
 }
 
+QSet<QString> DownloadManager::takenFileNames() const
+{
+    QSet<QString> taken;
+    for (const DownloadItem& item : m_items)
+        taken.insert(itemFileName(item).toLower());
+    if (!m_folder->path().isEmpty()) {
+        const QStringList files =
+            QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& file : files)
+            taken.insert(file.section(QLatin1Char('.'), 0, 0).toLower());
+    }
+    return taken;
+}
+
+bool DownloadManager::isFileOfAnotherItem(const QString& id, const QString& localPath) const
+{
+    const QString wanted = QDir::cleanPath(localPath).toLower();
+    const QString wantedName = QFileInfo(wanted).completeBaseName();
+    const bool isPart = wanted.endsWith(QLatin1String(".part"));
+    for (const DownloadItem& item : m_items) {
+        if (item.id == id)
+            continue;
+        if (!item.path.isEmpty() && QDir::cleanPath(QUrl(item.path).toLocalFile()).toLower() == wanted)
+            return true;
+        if (isPart && !isFinishedDownload(item.status) && itemFileName(item).toLower() == wantedName)
+            return true;
+    }
+    return false;
+}
+
 std::optional<QString> DownloadManager::partFilePath(const DownloadItem& item) const
 {
     const std::optional<QString> dir = m_folder->resolve();
     if (!dir)
         return std::nullopt;
-    return downloadFilePath(*dir, downloadFileName(item) + QStringLiteral(".part"));
+    return downloadFilePath(*dir, itemFileName(item) + QStringLiteral(".part"));
 }
 
 std::optional<QString> DownloadManager::finishedFilePath(const DownloadItem& item, const QString& extension) const
@@ -453,7 +510,7 @@ std::optional<QString> DownloadManager::finishedFilePath(const DownloadItem& ite
     const std::optional<QString> dir = m_folder->resolve();
     if (!dir)
         return std::nullopt;
-    return downloadFilePath(*dir, downloadFileName(item) + QLatin1Char('.') + extension);
+    return downloadFilePath(*dir, itemFileName(item) + QLatin1Char('.') + extension);
 }
 
 void DownloadManager::replaceItemsForTest(QList<DownloadItem> items)

@@ -11,11 +11,17 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// What the user is told, once, when the stored list could not be read: the
+// text was kept aside, and the downloaded files stay where they are.
+inline const QString kDownloadsListKeptAside = QStringLiteral(
+    "فهرست دانلودها خوانده نشد؛ نسخه‌ای از آن کنار گذاشته شد و فایل‌های دانلود‌شده سر جایشان ماندند.");
 
 // The end of the restore of the stored downloads.
 struct DownloadsRestored
@@ -68,10 +74,15 @@ public:
     // Starts the restore of the stored downloads at the first call and gives
     // the same pending restore to every later call.
     SharedResult<DownloadsRestored> ensureDownloadsLoaded();
+    // Run once when the restore found a stored list it could not read (at
+    // once when that happened before it was set). The text is kept aside
+    // first; when it could not be kept, nothing saves the list in this run.
+    void setUnreadableListNotice(std::function<void()> notice);
 
     // ---- the queue ----
-    // The item of the link (made and put first when there is none); unless
-    // it is done, it is queued again (requeueDownload).
+    // The item of the link (made and put first when there is none, with a
+    // file name no other item and no file in the folder has, compared
+    // without case); unless it is done, it is queued again (requeueDownload).
     DownloadItem enqueueDownload(const Title& title, const Link& link);
     // A paused or failed item (not done, not running) becomes queued with
     // its error emptied; save, notify, pump.
@@ -88,8 +99,8 @@ public:
     // The limit clamped to 1..3, stored without waiting; pump, notify.
     void setDownloadLimit(int limit);
     // Removes the item at once (cancelling its job) and its files once that
-    // job has ended; completes after the files, then pumps. An unknown id
-    // does nothing.
+    // job has ended (never a file another listed item names); completes
+    // after the files, then pumps. An unknown id does nothing.
     QCoro::Task<> deleteDownload(QString id);
     // Deletes every done or handed-off item in turn.
     QCoro::Task<> clearFinishedDownloads();
@@ -121,6 +132,9 @@ public:
     // runs, and never before the restore has read the stored list.
     DownloadCompletion saveDownloads();
     void notifyDownloads() { Q_EMIT changed(); }
+    // Whether another item than `id` names that file as its finished file
+    // (compared without case).
+    bool isFileOfAnotherItem(const QString& id, const QString& localPath) const;
     // <folder>/<name>.part of the item; none without a usable folder.
     std::optional<QString> partFilePath(const DownloadItem& item) const;
     // <folder>/<name>.<extension> of the item; none without a usable folder.
@@ -138,7 +152,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<DownloadsRestored> restoreDownloads();
-    void readStoredItems(const QString& text, bool& isList);
+    void takeStoredItems(QList<DownloadItem> items);
+    void noticeUnreadableList();
+    // Lower-case names of the list's files and of the files in the folder.
+    QSet<QString> takenFileNames() const;
     QCoro::Task<> runJob(QString id, DownloadJob job, std::optional<DownloadCompletion> previous);
     QCoro::Task<DownloadEnded> runSave(DownloadCompletion previous);
     void startJob(DownloadItem& item);
@@ -161,6 +178,10 @@ private:
     DownloadCompletion m_listRead = DownloadCompletion::pending();
     DownloadCompletion m_saveChain = DownloadCompletion::ready(DownloadEnded{});
     bool m_saveWaiting = false; // a save is queued and has not started writing
+    bool m_savesHeld = false;   // an unreadable stored list could not be kept aside
+    bool m_listUnreadable = false;
+    bool m_unreadableNoticed = false;
+    std::function<void()> m_unreadableNotice;
     // Shared with running coroutines: false once the manager is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

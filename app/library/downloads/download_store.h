@@ -16,4 +16,11 @@ public:
     virtual QCoro::Task<std::optional<QString>> readDownloadItems() = 0;
     virtual QCoro::Task<> writeDownloadItems(QString text) = 0;
     virtual QCoro::Task<> writeDownloadLimit(qint64 limit) = 0;
+    // Keeps a stored list text that could not be read beside the stored
+    // keys, out of the way of the next save; false when it was not kept.
+    virtual QCoro::Task<bool> keepUnreadableItems(QString text)
+    {
+        Q_UNUSED(text);
+        co_return false;
+    }
 };

@@ -1,8 +1,11 @@
 #include "library/downloads/download_transfer.h"
 #include "core/base/clock.h"
+#include "core/base/clock_timer.h"
+#include "core/base/file_worker.h"
 #include "core/service/media_fetch.h"
 #include "library/downloads/download_sink.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -94,19 +97,49 @@ std::optional<ContentRange> readContentRange(const QByteArray& header)
     return r;
 }
 
-// Moves the partial file to its final name (replacing a file of that name)
-// and marks the item done.
-void finalizeDownload(const Transfer& t, const QString& extension)
+// The validator a resume may send in If-Range: a strong ETag, else the
+// Last-Modified date; "" when the answer gave neither.
+QString validatorOf(const MediaHead& head)
+{
+    if (!head.etag.isEmpty() && !head.etag.startsWith("W/"))
+        return QString::fromLatin1(head.etag);
+    return QString::fromLatin1(head.lastModified);
+}
+
+// The partial file's bytes on the disk, then its move to the final name (a
+// file of that name is replaced only when no other listed item names it),
+// then the folder's entry on the disk; only then is the item marked done, so
+// a list that says "done" never outlives a file that is not there whole. The
+// syncs run on the file worker.
+QCoro::Task<> finalizeDownload(const Transfer& t, const QString& extension)
 {
     const DownloadItem item = t.item();
     const std::optional<QString> part = t.manager->partFilePath(item);
     const std::optional<QString> final = t.manager->finishedFilePath(item, extension);
     if (!part || !final)
-        throw std::runtime_error("the downloads folder is not available");
-    if (QFileInfo::exists(*final) && !QFile::remove(*final))
-        throw std::runtime_error("the finished file's name is taken");
+        throw DownloadError(kDownloadWriteFailed);
+    const QString partPath = *part;
+    const bool synced = co_await runOnFileWorker<bool>([partPath] { return syncFileToDisk(partPath); });
+    t.checkCancelled();
+    if (!synced)
+        throw DownloadError(kDownloadWriteFailed);
+    if (QFileInfo::exists(*final)) {
+        if (t.manager->isFileOfAnotherItem(t.id, *final))
+            throw DownloadError(kDownloadWriteFailed);
+        if (!QFile::remove(*final))
+            throw DownloadError(kDownloadWriteFailed);
+    }
     if (!QFile::rename(*part, *final))
-        throw std::runtime_error("the partial file could not be renamed");
+        throw DownloadError(kDownloadWriteFailed);
+    const QString folder = QFileInfo(*final).absolutePath();
+    if (!co_await runOnFileWorker<bool>([folder] { return syncFolderToDisk(folder); }))
+        qDebug().noquote() << "The downloads folder could not be synced after a rename";
+    if (!t.manager)
+        co_return;
+    if (!t.manager->downloadById(t.id)) {
+        QFile::remove(*final); // deleted meanwhile: its deletion knew no finished file
+        co_return;
+    }
     t.update([&](DownloadItem& i) {
         i.path = QUrl::fromLocalFile(*final).toString();
         i.status = DownloadStatus::done;
@@ -173,13 +206,16 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
     const DownloadItem item = t.item();
     const std::optional<QString> partPath = t.manager->partFilePath(item);
     if (!partPath)
-        throw std::runtime_error("the downloads folder is not available");
+        throw DownloadError(kDownloadWriteFailed); // the folder could not be made
     const QString part = *partPath;
     const bool sameLink = item.linkId == candidate.linkId;
     qint64 start = sameLink && QFileInfo::exists(part) ? QFileInfo(part).size() : 0;
 
+    // A resume names the version its bytes came from: a host whose file
+    // changed answers the whole new file (200) instead of splicing it on.
     const DownloadWaker waker;
-    auto fetch = std::make_unique<MediaFetch>(QUrl(candidate.url), start, t.settings.readBufferBytes);
+    const QByteArray ifRange = start > 0 ? item.validator.toLatin1() : QByteArray();
+    auto fetch = std::make_unique<MediaFetch>(QUrl(candidate.url), start, t.settings.readBufferBytes, ifRange);
     fetch->onEvent = [waker] { waker.fire(); };
     DownloadJob job = t.job;
     job.onCancel([waker] { waker.fire(); });
@@ -199,16 +235,22 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
     if (head.status == 200 || head.status == 206) {
         if (head.contentType.trimmed().toLower().startsWith("text/"))
             throw DownloadError(kPageInstead);
+        const QString validator = validatorOf(head);
         if (!sameLink) {
             removeFile(part);
-            t.update([&](DownloadItem& i) { i.linkId = candidate.linkId; });
+            t.update([&](DownloadItem& i) {
+                i.linkId = candidate.linkId;
+                i.validator = validator;
+            });
             t.save();
         }
         qint64 total = 0;
         if (head.status == 206) {
-            // Appended only when the answer's range starts where the file ends.
+            // Appended only when the answer's range starts where the file
+            // ends, of a file of the size the first answer gave.
             const std::optional<ContentRange> range = readContentRange(head.contentRange);
-            if (!range || range->first != start) {
+            const bool otherSize = range && range->size > 0 && item.total > 0 && range->size != item.total;
+            if (!range || range->first != start || otherSize) {
                 removeFile(part);
                 t.update([](DownloadItem& i) {
                     i.received = 0;
@@ -222,6 +264,8 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
         const bool append = head.status == 206 && start > 0;
         if (!append)
             start = 0;
+        if (!append || item.validator.isEmpty())
+            t.update([&](DownloadItem& i) { i.validator = validator; });
         if (total == 0 && head.contentLength > 0)
             total = start + head.contentLength;
         t.update([&](DownloadItem& i) {
@@ -245,14 +289,14 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
         if (now.received == 0 || (now.total > 0 && now.received < now.total))
             throw DownloadError(kCutShort);
         const QString url = head.finalUrl.isValid() ? head.finalUrl.toString() : candidate.url;
-        finalizeDownload(t, downloadExtension(url));
+        co_await finalizeDownload(t, downloadExtension(url));
         co_return;
     }
     if (head.status == 416) {
         if (sameLink && item.total > 0 && start == item.total) {
             fetch.reset();
             t.update([&](DownloadItem& i) { i.received = start; });
-            finalizeDownload(t, QStringLiteral("mkv"));
+            co_await finalizeDownload(t, QStringLiteral("mkv"));
             co_return;
         }
         fetch.reset();
@@ -323,7 +367,7 @@ struct DownloadWaker::State
     DownloadCompletion signal = DownloadCompletion::pending();
     bool posted = false;
     bool timedOut = false;
-    std::unique_ptr<QTimer> deadline;
+    std::unique_ptr<ClockTimer> deadline;
 };
 
 DownloadWaker::DownloadWaker() : m_state(std::make_shared<State>()) {}
@@ -344,10 +388,9 @@ void DownloadWaker::startDeadline(std::chrono::milliseconds limit) const
 {
     m_state->timedOut = false;
     if (!m_state->deadline) {
-        m_state->deadline = std::make_unique<QTimer>();
-        m_state->deadline->setSingleShot(true);
+        m_state->deadline = std::make_unique<ClockTimer>();
         std::weak_ptr<State> weak = m_state;
-        QObject::connect(m_state->deadline.get(), &QTimer::timeout, [weak] {
+        QObject::connect(m_state->deadline.get(), &ClockTimer::timeout, [weak] {
             if (const std::shared_ptr<State> state = weak.lock()) {
                 state->timedOut = true;
                 DownloadWaker w;
@@ -356,7 +399,7 @@ void DownloadWaker::startDeadline(std::chrono::milliseconds limit) const
             }
         });
     }
-    m_state->deadline->start(int(limit.count()));
+    m_state->deadline->start(limit.count());
 }
 
 bool DownloadWaker::timedOut() const

@@ -19,11 +19,7 @@ DownloadsFolder::DownloadsFolder(QString path) : m_path(std::move(path)) {}
 
 std::optional<QString> DownloadsFolder::resolve()
 {
-    if (!m_resolved) {
-        if (!m_path.isEmpty() && QDir().mkpath(m_path))
-            m_resolved = std::optional<QString>(m_path);
-        else
-            m_resolved = std::optional<QString>();
-    }
-    return *m_resolved;
+    if (m_path.isEmpty() || !QDir().mkpath(m_path))
+        return std::nullopt;
+    return m_path;
 }

@@ -3,9 +3,8 @@
 #include <optional>
 
 // The folder that holds downloaded films and episodes: "downloads" inside the
-// user's application-support folder. It is created with its parents on first
-// use; that one outcome (the folder, or the failure to make it) is kept for
-// the life of the provider.
+// user's application-support folder. It is created with its parents whenever
+// a job needs it and it is not there (removed while the program runs).
 class DownloadsFolder
 {
 public:
@@ -15,10 +14,10 @@ public:
     // Where the folder is, whether or not it exists yet.
     QString path() const { return m_path; }
 
-    // The folder's path once it exists; none when it could not be created.
+    // The folder's path once it exists (made again when it is missing); none
+    // when it could not be created.
     std::optional<QString> resolve();
 
 private:
     QString m_path;
-    std::optional<std::optional<QString>> m_resolved;
 };

@@ -16,6 +16,20 @@
 
 namespace {
 const QString kFileMissing = QStringLiteral("فایل دانلود‌شده پیدا نشد.");
+const QString kFileShort = QStringLiteral("فایل دانلود‌شده کامل نیست؛ دوباره دانلود کنید.");
+
+QByteArray fileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 Title titleOf(const QString& id)
 {
@@ -284,6 +298,96 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(file));
     }
 
+    // ---- file names ----
+
+    // Ids that reduce to one name give two files; the first keeps its plain
+    // name, and deleting the second leaves the first's file.
+    void fileNamesDifferPerItem_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("short ids padded alike") << "1" << "10";
+        QTest::newRow("the padding spelled out") << "x" << "x0000000";
+        QTest::newRow("only case") << "Ab12" << "aB12";
+        QTest::newRow("only punctuation") << "a-b" << "a_b";
+        QTest::newRow("long ids cut alike") << QString(41, QLatin1Char('k')) + "1" << QString(41, QLatin1Char('k')) + "2";
+    }
+    void fileNamesDifferPerItem()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Rig rig;
+        rig.enqueue({first, second});
+        const DownloadItem a = *rig.manager->downloadById(first);
+        const DownloadItem b = *rig.manager->downloadById(second);
+        QCOMPARE(itemFileName(a), downloadFileName(a));
+        QVERIFY2(itemFileName(a).compare(itemFileName(b), Qt::CaseInsensitive) != 0, qPrintable(itemFileName(b)));
+        QVERIFY(rig.jobs.finish(first));
+        QVERIFY(rig.jobs.finish(second));
+        const QString fileA = QUrl(rig.manager->downloadById(first)->path).toLocalFile();
+        QVERIFY(fileA.compare(QUrl(rig.manager->downloadById(second)->path).toLocalFile(), Qt::CaseInsensitive) != 0);
+        QCoro::waitFor(rig.manager->deleteDownload(second));
+        QVERIFY(QFile::exists(fileA));
+    }
+
+    // A file of that name already in the folder (in any case) is not taken over.
+    void aFileInTheFolderKeepsItsName()
+    {
+        Rig rig;
+        const DownloadItem plain = newDownloadItem(titleOf("t1"), linkOf("a"));
+        QVERIFY(QDir().mkpath(rig.dir.filePath("downloads")));
+        const QString stranger = rig.dir.filePath("downloads/") + downloadFileName(plain).toUpper() + ".MKV";
+        writeFile(stranger, "keep");
+        rig.enqueue({"a"});
+        QVERIFY(rig.jobs.finish("a"));
+        QVERIFY(itemFileName(*rig.manager->downloadById("a")) != downloadFileName(plain));
+        QCOMPARE(fileText(stranger), QByteArray("keep"));
+    }
+
+    // Lists of earlier versions could give two items one file: deleting one
+    // of them leaves the file to the other.
+    void aFileAnotherItemNamesIsNeverDeleted()
+    {
+        Rig rig;
+        QVERIFY(QDir().mkpath(rig.dir.filePath("downloads")));
+        const QString shared = rig.dir.filePath("downloads/Long-Road-S01E01-720p-10000000.mkv");
+        writeFile(shared, "six MiB");
+        DownloadItem one = newDownloadItem(titleOf("t1"), linkOf("1"));
+        DownloadItem ten = newDownloadItem(titleOf("t1"), linkOf("10"));
+        for (DownloadItem* item : {&one, &ten}) {
+            item->status = DownloadStatus::done;
+            item->path = QUrl::fromLocalFile(shared).toString();
+        }
+        rig.manager->replaceItemsForTest({ten, one});
+        QCoro::waitFor(rig.manager->deleteDownload("10"));
+        QCOMPARE(fileText(shared), QByteArray("six MiB"));
+    }
+
+    // A stored list that cannot be read is kept beside the preferences before
+    // the next save replaces it, and the user is told once.
+    void anUnreadableListIsKeptAside()
+    {
+        StoreFolder folder;
+        QVERIFY(QDir().mkpath(folder.folder()));
+        const std::string broken = R"([{"id":"a","title":{"id":"t1"},"status":"done","pa)";
+        writeFile(QDir(folder.folder()).filePath("preferences.json"), jsonBytes(Json{{"downloads.items.v1", broken}}));
+        DownloadManager manager({}, std::make_shared<DownloadsFolder>(folder.dir.filePath("dl")),
+                                std::make_shared<LocalDownloadStore>(std::shared_ptr<LocalStore>(folder.store())));
+        QCoro::waitFor(manager.ensureDownloadsLoaded().wait());
+        int notices = 0;
+        manager.setUnreadableListNotice([&] { ++notices; });
+        QCOMPARE(notices, 1);
+        const QString aside = QDir(folder.folder()).filePath("downloads.items.v1.unreadable");
+        QCOMPARE(fileText(aside), QByteArray::fromStdString(broken));
+
+        manager.enqueueDownload(titleOf("t1"), linkOf("new"));
+        QCoro::waitFor(manager.saveDownloads().wait());
+        QCOMPARE(storedValue(folder.folder(), "downloads.items.v1").size(), size_t(1));
+        QCOMPARE(fileText(aside), QByteArray::fromStdString(broken));
+        manager.setUnreadableListNotice([&] { ++notices; });
+        QCOMPARE(notices, 1);
+    }
+
     // ---- the restore ----
 
     void restore_data()
@@ -328,6 +432,10 @@ private Q_SLOTS:
         QTest::newRow("a limit of another kind") << "[" + rec("a") + "]" << "'3'" << QStringList{"a:paused"} << 2
                                                  << true;
         QTest::newRow("a limit out of range") << "[]" << "7" << QStringList{} << 3 << true;
+        QTest::newRow("done but its file shorter than its size")
+            << "[" + rec("s", "'status':'done','received':11,'total':11,'path':'%FILE%'") + ","
+                   + rec("w", "'status':'done','received':10,'total':10,'path':'%FILE%'") + "]"
+            << "" << QStringList{"s:failed:0:short", "w:done:10"} << 2 << true;
     }
     void restore()
     {
@@ -340,7 +448,7 @@ private Q_SLOTS:
         StoreFolder folder;
         QDir().mkpath(folder.folder());
         const QString existing = folder.dir.filePath("there.mkv");
-        QFile(existing).open(QIODevice::WriteOnly);
+        writeFile(existing, "0123456789");
         Json prefs = Json::object();
         if (!stored.isNull())
             prefs["downloads.items.v1"] = toStd(QString(stored)
@@ -361,10 +469,12 @@ private Q_SLOTS:
         QStringList got;
         for (const DownloadItem& item : manager.downloadItemsSnapshot()) {
             QString line = item.id + QLatin1Char(':') + downloadStatusName(item.status);
-            if (item.received != 0 || item.error == kFileMissing)
+            if (item.received != 0 || item.error == kFileMissing || item.error == kFileShort)
                 line += QLatin1Char(':') + QString::number(item.received);
             if (item.error == kFileMissing)
                 line += QStringLiteral(":missing");
+            if (item.error == kFileShort)
+                line += QStringLiteral(":short");
             got << line;
         }
         QCOMPARE(got, items);
@@ -398,7 +508,8 @@ private Q_SLOTS:
         for (const auto& [key, value] : saved[0].items())
             keys << fromStd(key);
         QCOMPARE(keys, (QStringList{"id", "title", "added_at", "season", "episode", "quality", "dubbed", "subbed",
-                                    "size", "status", "received", "total", "path", "link_id", "error"}));
+                                    "size", "status", "received", "total", "path", "link_id", "error", "file_name",
+                                    "validator"}));
         QVERIFY(saved[0]["received"].is_number_integer());
         QVERIFY(saved[0]["season"].is_number_integer());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))

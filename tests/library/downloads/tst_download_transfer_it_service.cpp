@@ -21,6 +21,8 @@ const QString kPageInstead = QStringLiteral("میزبان به‌جای فایل
 const QString kCutShort = QStringLiteral("اتصال پیش از پایان فایل قطع شد.");
 const QString kChanged = QStringLiteral("فایل روی سرور تغییر کرده است.");
 const QString kFailed = QStringLiteral("دانلود ناموفق بود. اتصال اینترنت و فضای دستگاه را بررسی کنید.");
+const QString kWriteFailed =
+    QStringLiteral("فایل روی دستگاه نوشته نشد. فضای خالی و اجازه‌ی نوشتن در پوشه‌ی دانلودها را بررسی کنید.");
 
 DownloadTransferSettings testSettings()
 {
@@ -39,6 +41,15 @@ QByteArray hostBytes(qint64 size, qint64 from = 0)
     QByteArray out(size - from, Qt::Uninitialized);
     for (qint64 i = from; i < size; ++i)
         out[i - from] = char((i * 7 + 3) % 251);
+    return out;
+}
+
+// The bytes of another version of that file on the host.
+QByteArray versionBytes(qint64 size, int version)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        out[i] = char((i * 7 + 3 + 13 * version) % 251);
     return out;
 }
 
@@ -516,6 +527,66 @@ private Q_SLOTS:
         QVERIFY2(changed.count() >= 5, qPrintable(QString::number(changed.count())));
         QVERIFY2(rig.store->writes - savesBefore <= 8, qPrintable(QString::number(rig.store->writes - savesBefore)));
         QVERIFY(rig.fileBytes(rig.finishedPath()) == hostBytes(size));
+    }
+
+    // The file changed on the host between two passes: the resume names the
+    // version its bytes came from, the host answers the new file whole, and
+    // the finished file holds the new version only.
+    void resumeOfAChangedFile_data()
+    {
+        QTest::addColumn<QString>("validator");
+        QTest::addColumn<QString>("ifRange");
+        QTest::newRow("ETag") << "etag" << "\"v0\"";
+        QTest::newRow("Last-Modified only") << "last_modified" << "Mon, 01 Jan 2024 10:00:00 GMT";
+    }
+    void resumeOfAChangedFile()
+    {
+        QFETCH(QString, validator);
+        QFETCH(QString, ifRange);
+        Rig rig;
+        const qint64 size = 300000;
+        scriptMedia(size, Json{{"validator", toStd(validator)}, {"cut_after_bytes", 100000}});
+        scriptMedia(size, Json{{"validator", toStd(validator)}, {"version", 1}});
+        rig.candidates = {{QStringLiteral("l1"), bytesUrl(size)}};
+        rig.start(Rig::stored());
+        QVERIFY(rig.waitEnded());
+        QCOMPARE(rig.item().status, DownloadStatus::done);
+        QVERIFY(rig.fileBytes(rig.finishedPath()) == versionBytes(size, 1));
+        const Json requests = mediaRequests(size);
+        const Json& resume = requests[requests.size() - 1];
+        QVERIFY(header(resume, "Range").startsWith(QStringLiteral("bytes=")));
+        QCOMPARE(header(resume, "If-Range"), ifRange);
+    }
+
+    // The downloads folder removed between two jobs is made again.
+    void folderRemovedBetweenJobs()
+    {
+        Rig rig;
+        rig.candidates = {{QStringLiteral("l1"), bytesUrl(5000)}};
+        rig.start(Rig::stored());
+        QVERIFY(rig.waitEnded());
+        QVERIFY(QDir(rig.dir.filePath("dl")).removeRecursively());
+        rig.start(Rig::stored());
+        QVERIFY(rig.waitEnded());
+        QCOMPARE(rig.item().status, DownloadStatus::done);
+        QVERIFY(rig.fileBytes(rig.finishedPath()) == hostBytes(5000));
+    }
+
+    // A folder that cannot be made fails with the message about the disk,
+    // not the network's.
+    void writeFailureHasItsOwnMessage()
+    {
+        Rig rig;
+        QVERIFY(QDir(rig.dir.filePath("dl")).removeRecursively());
+        QFile blocker(rig.dir.filePath("dl")); // a file where the folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rig.candidates = {{QStringLiteral("l1"), bytesUrl(5000)}};
+        rig.manager->replaceItemsForTest({Rig::stored()});
+        rig.manager->requeueDownload(QStringLiteral("l1"));
+        QVERIFY(rig.waitEnded());
+        QCOMPARE(rig.item().status, DownloadStatus::failed);
+        QCOMPARE(rig.item().error, kWriteFailed);
     }
 };
 
