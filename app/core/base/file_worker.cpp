@@ -19,6 +19,8 @@ struct FileWorker
     }
     ~FileWorker()
     {
+        // The jobs already given (the last save of the list) finish first.
+        QMetaObject::invokeMethod(&context, [] {}, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
     }
