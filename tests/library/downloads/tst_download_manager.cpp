@@ -369,7 +369,8 @@ private Q_SLOTS:
     {
         StoreFolder folder;
         QVERIFY(QDir().mkpath(folder.folder()));
-        const std::string broken = R"([{"id":"a","title":{"id":"t1"},"status":"done","pa)";
+        // A list cut short: the text stops inside its first record.
+        const std::string broken = std::string("[") + "{\"id\":\"a\",\"title\":{\"id\":\"t1\"},\"status\":\"done\",\"pa";
         writeFile(QDir(folder.folder()).filePath("preferences.json"), jsonBytes(Json{{"downloads.items.v1", broken}}));
         DownloadManager manager({}, std::make_shared<DownloadsFolder>(folder.dir.filePath("dl")),
                                 std::make_shared<LocalDownloadStore>(std::shared_ptr<LocalStore>(folder.store())));

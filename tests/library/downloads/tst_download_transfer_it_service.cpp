@@ -546,16 +546,18 @@ private Q_SLOTS:
         Rig rig;
         const qint64 size = 300000;
         scriptMedia(size, Json{{"validator", toStd(validator)}, {"cut_after_bytes", 100000}});
-        scriptMedia(size, Json{{"validator", toStd(validator)}, {"version", 1}});
+        // Every later request meets the new version (Qt may send the first
+        // one again by itself when its connection breaks).
+        scriptMedia(size, Json{{"validator", toStd(validator)}, {"version", 1}}, 4);
         rig.candidates = {{QStringLiteral("l1"), bytesUrl(size)}};
         rig.start(Rig::stored());
         QVERIFY(rig.waitEnded());
         QCOMPARE(rig.item().status, DownloadStatus::done);
-        QVERIFY(rig.fileBytes(rig.finishedPath()) == versionBytes(size, 1));
         const Json requests = mediaRequests(size);
         const Json& resume = requests[requests.size() - 1];
-        QVERIFY(header(resume, "Range").startsWith(QStringLiteral("bytes=")));
+        QVERIFY2(header(resume, "Range").startsWith(QStringLiteral("bytes=")), resume.dump().c_str());
         QCOMPARE(header(resume, "If-Range"), ifRange);
+        QVERIFY(rig.fileBytes(rig.finishedPath()) == versionBytes(size, 1));
     }
 
     // The downloads folder removed between two jobs is made again.
