@@ -11,7 +11,8 @@
 // both growing no faster than the list.
 // With --origin URL (a running qv-service): three transfers with 2,000 items
 // listed, saving as the program does; reported: the UI event loop's frames
-// (gaps between ticks of a 1 ms timer) over 8 s. Target: none over 16 ms.
+// (gaps between ticks of a 1 ms timer, in wall time and in the UI thread's
+// CPU time) over 8 s. Target: none over 16 ms.
 //
 //   qv-bench-downloads [--runs N] [--origin URL]
 #include "core/state/local_download_store.h"
@@ -52,15 +53,20 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const double now = m_clock.nsecsElapsed() / 1e6;
+            const double cpu = threadCpuMs();
             gaps.push_back(now - m_last);
+            cpuGaps.push_back(cpu - m_lastCpu);
             m_last = now;
+            m_lastCpu = cpu;
         });
     }
     void start()
     {
         gaps.clear();
+        cpuGaps.clear();
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuMs();
         m_timer.start();
     }
     double stop()
@@ -69,12 +75,14 @@ public:
         gaps.push_back(m_clock.nsecsElapsed() / 1e6 - m_last);
         return *std::max_element(gaps.begin(), gaps.end());
     }
-    std::vector<double> gaps;
+    std::vector<double> gaps;    // wall time between ticks
+    std::vector<double> cpuGaps; // the UI thread's CPU time between ticks
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     double m_last = 0;
+    double m_lastCpu = 0;
 };
 
 QList<DownloadItem> storedList(int count, const QString& downloads)
@@ -199,7 +207,10 @@ void transfersWithALongList(const QString& origin)
         if (item.id.startsWith(QLatin1String("live-")))
             received += item.received;
     manager.pauseAllDownloads();
-    printFrameStats("3 transfers, 2000 listed", frameStatsOf(watch.gaps, 16), 16);
+    // Wall time counts the moments the loaded machine gave the thread no CPU;
+    // CPU time is the UI thread's own work in each frame.
+    printFrameStats("frames (wall)", frameStatsOf(watch.gaps, 16), 16);
+    printFrameStats("frames (UI CPU)", frameStatsOf(watch.cpuGaps, 16), 16);
     std::printf("  %d notifications, %.1f MB received in 8 s\n", notifications, received / 1048576.0);
 }
 } // namespace
