@@ -39,6 +39,7 @@ void setAccessibleNameAndRole(QWidget* view, const QString& name, QAccessible::R
         return true;
     }();
     Q_UNUSED(installed);
-    view->setAccessibleName(accessibleText(name));
+    // The role first: naming the view may already create what assistive technology reads of it.
     view->setProperty(kRoleProperty, int(role));
+    view->setAccessibleName(accessibleText(name));
 }

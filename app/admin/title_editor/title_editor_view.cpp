@@ -20,6 +20,7 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -265,13 +266,19 @@ void TitleEditorView::setRecords(const TitleRecords& records)
     if (!held)
         m_bar->release();
     m_bar->setUnlockShown(!lockedKeys(records.first).isEmpty(), held);
+    // Hiding a part under the pointer makes Qt report the pointer leaving,
+    // though it did not move: that is no reason to close the gaps.
+    m_updating = true;
     m_column->setParts(editorParts(m_editor, m_bar, records));
+    m_updating = false;
+    // The column's height changed under the scroll area: it measures its content again.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 bool TitleEditorView::eventFilter(QObject* watched, QEvent* event)
 {
     // The pointer left: whatever kept its place for it may close up now.
-    if (watched == viewport() && event->type() == QEvent::Leave) {
+    if (watched == viewport() && event->type() == QEvent::Leave && !m_updating) {
         m_column->setHeld(false);
         m_bar->release();
     }

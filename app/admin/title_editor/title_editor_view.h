@@ -47,4 +47,5 @@ private:
     QPointer<AdminTitleEditor> m_editor;
     HeldColumn* m_column = nullptr;
     TitleEditorActionBar* m_bar = nullptr;
+    bool m_updating = false;
 };

@@ -135,15 +135,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.page.isLoading());
         const QString reportsTitle = sectionCardSpecs()[6].title;
         const QString commentsTitle = sectionCardSpecs()[5].title;
-        SectionCard* reports = cardTitled(rig, reportsTitle);
-        QVERIFY(reports);
+        SectionCard* reports = nullptr;
+        QTRY_VERIFY((reports = cardTitled(rig, reportsTitle)) != nullptr);
         QVERIFY(!reports->badge().shown);
         QCOMPARE(cardTitled(rig, commentsTitle)->badgeText(), QStringLiteral("۵"));
 
         launchLoad(rig);
         rig.calls[1]->answer(Json{{"open_reports", 3.0}, {"comments", 5}});
         QTRY_VERIFY(!rig.page.isLoading());
-        QCOMPARE(cardTitled(rig, reportsTitle), reports);
+        QTRY_COMPARE(cardTitled(rig, reportsTitle), reports);
         QVERIFY(reports->badge().urgent);
         QCOMPARE(reports->badgeText(), QStringLiteral("۳"));
         QTRY_COMPARE(reports->urgency(), 1.0);

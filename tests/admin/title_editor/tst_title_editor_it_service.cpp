@@ -23,6 +23,7 @@
 #include "kit/layers/dialog_card.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/lists/paged_list.h"
+#include "kit/text/text_view.h"
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
@@ -72,6 +73,7 @@ struct Rig : SignedInWindow
     // Brings `target` into view and clicks its centre through the window, as a pointer would.
     QPoint windowPointOf(QWidget* target)
     {
+        QApplication::processEvents();
         for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(w))
                 area->ensureWidgetVisible(target, 0, 0);
@@ -106,7 +108,7 @@ struct Rig : SignedInWindow
 AdminActionButton* buttonLabelled(QWidget* root, const QString& label)
 {
     for (AdminActionButton* b : root->findChildren<AdminActionButton*>())
-        if (b->label() == label)
+        if (b->label() == label && b->isVisibleTo(root))
             return b;
     return nullptr;
 }
@@ -246,7 +248,7 @@ private Q_SLOTS:
         Rig rig;
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
         QWidget* view = editor->findChild<QWidget*>(QStringLiteral("titleEditorView"));
-        QTest::mouseClick(view->findChild<PrimaryButton*>(), Qt::LeftButton);
+        rig.clickAt(view->findChild<PrimaryButton*>());
         FormDialog* form = waitForm(rig);
         QVERIFY(form);
         form->textInput(QStringLiteral("tagline"))->setText(QStringLiteral("شعار تازه"));
@@ -264,7 +266,7 @@ private Q_SLOTS:
         Rig rig;
         QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t01"))));
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("پنهان کردن")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("پنهان کردن")));
         QTRY_COMPARE(rig.snack(), QStringLiteral("عنوان پنهان شد"));
         QVERIFY(!rig.cached(QStringLiteral("t01")));
         QTRY_VERIFY(chipTexts(editor).contains(QStringLiteral("پنهان")));
@@ -280,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), size_t(2));
         Rig rig;
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ژانر‌ها")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("ژانر‌ها")));
         DialogCard* card = nullptr;
         QTRY_VERIFY((card = rig.topAs<DialogCard>()) && !card->findChildren<ChipButton*>().isEmpty());
         auto chip = [&](const QString& label) -> ChipButton* {
@@ -307,7 +309,7 @@ private Q_SLOTS:
         Rig rig;
         QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t03"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t03"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ادغام در…")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("ادغام در…")));
         HoverCard* target = nullptr;
         QTRY_VERIFY([&] {
             for (HoverCard* r : rig.window->findChildren<HoverCard*>(QStringLiteral("titlePickerRow")))
@@ -339,7 +341,7 @@ private Q_SLOTS:
         Rig rig;
         QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t02"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t02"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("حذف")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("حذف")));
         confirmTop(rig);
         if (fails) {
             QTRY_COMPARE(rig.snack(), QStringLiteral("این عنوان قفل است"));
@@ -357,7 +359,7 @@ private Q_SLOTS:
     {
         Rig rig;
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("افزودن لینک")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("افزودن لینک")));
         FormDialog* form = waitForm(rig);
         QVERIFY(form);
         form->textInput(QStringLiteral("url"))->setText(QStringLiteral("https://cdn.example/new.mp4"));
@@ -373,7 +375,7 @@ private Q_SLOTS:
         ToolbarIconButton* remove = rowButton(series->findChildren<AdminListTile*>(QStringLiteral("episodeRow")).at(0),
                                               QStringLiteral("حذف"));
         QVERIFY(remove);
-        QTest::mouseClick(remove, Qt::LeftButton);
+        rig.clickAt(remove);
         confirmTop(rig);
         QTRY_COMPARE(shownRows(series, "episodeRow"), before - 1);
     }
@@ -423,9 +425,10 @@ private Q_SLOTS:
     {
         Rig rig;
         AdminTitleEditor* editor = rig.openGated(QStringLiteral("t01"));
-        AdminListTile* last = rowsOf(editor, "linkRow").last();
+        // The first link (the snack bar at the window's foot stays clear of it).
+        AdminListTile* first = rowsOf(editor, "linkRow").first();
         const int before = shownRows(editor, "linkRow");
-        ToolbarIconButton* remove = rowButton(last, QStringLiteral("حذف"));
+        ToolbarIconButton* remove = rowButton(first, QStringLiteral("حذف"));
         const QPoint at = rig.windowPointOf(remove);
         rig.clickAt(remove);
         confirmTop(rig);
@@ -441,7 +444,9 @@ private Q_SLOTS:
         for (QWidget* w = rig.window->childAt(at); w && w != editor; w = w->parentWidget())
             QVERIFY2(!qobject_cast<Pressable*>(w), "a control moved under the pointer");
 
-        // The pointer leaves the list (onto the page's title bar): the place closes.
+        // The pointer moves on the list, then leaves it (onto the page's title bar): the place closes.
+        QTest::mouseMove(rig.window->windowHandle(), at + QPoint(0, 4));
+        QCOMPARE(editor->view()->column()->heldGapCount(), 1);
         QTest::mouseMove(rig.window->windowHandle(), QPoint(rig.window->width() / 2, 4));
         QTRY_COMPARE(editor->view()->column()->heldGapCount(), 0);
     }
