@@ -2,6 +2,7 @@
 // lines (fixed font and width), the header's backdrop while scrolled and
 // pulled, the page pulled past its top by the wheel and springing back, and
 // the episode list built only near what is visible, updated in place by key.
+#include "catalogue/title/comment_composer.h"
 #include "catalogue/title/comment_item.h"
 #include "catalogue/title/episode_list.h"
 #include "catalogue/title/expandable_synopsis.h"
@@ -12,6 +13,7 @@
 #include "kit/text/text_view.h"
 #include "support/service_fixture.h"
 
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -52,12 +54,14 @@ EpisodeList::Item item(int episode, double fraction = 0)
 // The columns of `view` that its text inks, from the first to the last.
 std::pair<int, int> inkedColumns(QWidget* view)
 {
-    const QImage picture = view->grab().toImage();
+    QImage picture(view->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     int first = picture.width();
     int last = -1;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) > 140) {
+            if (qGray(picture.pixel(x, y)) > 100) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
@@ -103,13 +107,41 @@ private Q_SLOTS:
         TextView* view = item->nameView();
         QCOMPARE(view->text(), QStringLiteral("\u2068") + name + QStringLiteral("\u2069"));
         const auto [first, last] = inkedColumns(view);
-        QVERIFY2(last >= 0, "the name draws nothing");
+        QVERIFY2(last >= 0, qPrintable(QStringLiteral("the name draws nothing in %1x%2").arg(view->width()).arg(view->height())));
         // The ink ends at the view's start (right) edge and keeps to the text's width.
         QVERIFY2(last >= view->width() - 6, qPrintable(QStringLiteral("ink %1..%2 of %3").arg(first).arg(last).arg(view->width())));
         QVERIFY(last - first <= view->block().naturalWidth() + 2);
         // The view itself starts beside the avatar, on its left.
         const int viewRight = view->mapTo(&row, QPoint(view->width(), 0)).x();
         QVERIFY2(viewRight > row.width() - 80, qPrintable(QString::number(viewRight)));
+    }
+
+    // Persian typed into a composer starts at the right, with the caret there.
+    void composerTypesFromTheRight_data()
+    {
+        QTest::addColumn<bool>("reply");
+        QTest::newRow("comment") << false;
+        QTest::newRow("reply") << true;
+    }
+    void composerTypesFromTheRight()
+    {
+        QFETCH(bool, reply);
+        QWidget row;
+        row.setLayoutDirection(Qt::RightToLeft);
+        auto* composer = new CommentComposer({}, {}, reply ? std::optional(QStringLiteral("Reza K.")) : std::nullopt, {},
+                                             false, &row);
+        row.resize(600, 240);
+        composer->setGeometry(row.rect());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QPlainTextEdit* field = composer->field();
+        field->setFocus();
+        const int emptyCaret = field->cursorRect().center().x();
+        QVERIFY2(emptyCaret > field->viewport()->width() / 2, qPrintable(QString::number(emptyCaret)));
+        field->insertPlainText(QStringLiteral("سلام"));
+        QCoreApplication::processEvents();
+        const int caret = field->cursorRect().center().x();
+        QVERIFY2(caret > field->viewport()->width() / 2, qPrintable(QString::number(caret)));
     }
 
     void synopsisFold_data()
