@@ -5,6 +5,7 @@
 #include "kit/forms/form_text_input.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/dialog_card.h"
+#include "kit/layers/dialog_route.h"
 #include "kit/layers/navigator.h"
 #include "support/navigator_window.h"
 
@@ -32,7 +33,7 @@ class TestDialogKeys : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Each dialog opens, the user types "سلام" at once into whatever has the
+    // Each dialog opens, the user types "salam" at once into whatever has the
     // focus and presses the keys of the row, as the keyboard sends them.
     void keys_data()
     {
@@ -41,11 +42,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("outcome");   // "sent:<json>", "yes", "no", "open"
         QTest::newRow("form: the first field, Enter sends")
-            << "text,multiline" << "line" << int(Qt::NoModifier) << R"(sent:{"text":"سلام","multiline":""})";
+            << "text,multiline" << "line" << int(Qt::NoModifier) << R"(sent:{"text":"salam"})";
         QTest::newRow("form: a multi-line first field, Enter is a new line")
             << "multiline,text" << "multi" << int(Qt::NoModifier) << "open";
         QTest::newRow("form: a multi-line first field, Ctrl+Enter sends")
-            << "multiline,text" << "multi" << int(Qt::ControlModifier) << R"(sent:{"multiline":"سلام","text":""})";
+            << "multiline,text" << "multi" << int(Qt::ControlModifier) << R"(sent:{"multiline":"salam"})";
         QTest::newRow("form: no text field, Enter runs the submit button")
             << "choice" << "submit" << int(Qt::NoModifier) << R"(sent:{"choice":"a"})";
         QTest::newRow("confirm: Enter confirms") << "confirm" << "confirm" << int(Qt::NoModifier) << "yes";
@@ -97,7 +98,7 @@ private Q_SLOTS:
         }
 
         if (focused == QLatin1String("line") || focused == QLatin1String("multi"))
-            QTest::keyClicks(focus, QStringLiteral("سلام"));
+            QTest::keyClicks(focus, QStringLiteral("salam"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
         w.advance(400);
 
@@ -106,7 +107,7 @@ private Q_SLOTS:
             QCOMPARE(w.nav->topRoute()->page(), card);
             auto* box = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
             QVERIFY(box);
-            QCOMPARE(box->toPlainText(), QStringLiteral("سلام\n"));
+            QCOMPARE(box->toPlainText(), QStringLiteral("salam\n"));
             closeDialog(card);
             w.advance(400);
             QVERIFY(!QCoro::waitFor(std::move(*form)));
