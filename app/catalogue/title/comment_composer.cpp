@@ -6,6 +6,7 @@
 #include "kit/controls/gradient_pill_button.h"
 #include "kit/controls/notice_box.h"
 #include "kit/controls/search_field.h"
+#include "kit/forms/send_on_control_enter.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/media/avatar_ring.h"
 #include "kit/paint/paint_helpers.h"
@@ -44,13 +45,19 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
 
     auto* row = new QHBoxLayout;
     row->setSpacing(kGap);
-    QString name;
-    std::optional<QString> avatarUrl;
-    if (const AppState* state = appStateOf(parent); state && state->currentUser()) {
-        name = state->currentUser()->userDisplayName();
-        avatarUrl = state->currentUser()->userAvatarUrl();
+    m_avatar = new UserAvatar(QString(), m_replyTo ? 30 : 40, false, std::nullopt, this);
+    // The avatar is the signed-in user's, now and after every change of the account.
+    if (AppState* state = appStateOf(parent)) {
+        const QPointer<AppState> guard(state);
+        const auto showUser = [this, guard] {
+            if (guard && guard->currentUser())
+                m_avatar->setUser(guard->currentUser()->userDisplayName(), guard->currentUser()->userAvatarUrl());
+            else
+                m_avatar->setUser(QString());
+        };
+        showUser();
+        connect(state, &AppState::accountChanged, m_avatar, showUser);
     }
-    m_avatar = new UserAvatar(name, m_replyTo ? 30 : 40, false, avatarUrl, this);
     row->addWidget(m_avatar, 0, Qt::AlignTop);
     m_field = new QPlainTextEdit(this);
     m_field->setObjectName(QStringLiteral("CommentField"));
@@ -58,6 +65,7 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
     m_field->setFont(appFont(kFontSize));
     m_field->setPlaceholderText(hintText());
     m_field->setTabChangesFocus(true);
+    sendOnControlEnter(m_field, [this] { launchSubmit(); });
     m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_field->viewport()->setAutoFillBackground(false);
@@ -122,7 +130,7 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
 QString CommentComposer::hintText() const
 {
     if (m_replyTo)
-        return QStringLiteral("پاسخ به ") + *m_replyTo + QStringLiteral("…");
+        return QStringLiteral("پاسخ به ") + isolateText(*m_replyTo) + QStringLiteral("…");
     return QStringLiteral("نظرتان درباره\u200Cی این عنوان…");
 }
 
