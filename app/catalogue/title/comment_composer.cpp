@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,9 +118,23 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
     expanded->addLayout(actions);
     column->addWidget(m_expanded);
 
-    connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
+    // The field writes in the direction of what it holds, and an empty one
+    // in the page's: typed Persian starts at the right with the caret there.
+    const auto followText = [this] {
         const QString text = m_field->toPlainText();
-        m_field->setLayoutDirection(text.isEmpty() ? layoutDirection() : textDirectionOf(text));
+        const Qt::LayoutDirection direction = text.isEmpty() ? layoutDirection() : textDirectionOf(text);
+        m_field->setLayoutDirection(direction);
+        QTextOption option = m_field->document()->defaultTextOption();
+        const Qt::Alignment start = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        if (option.textDirection() != direction || option.alignment() != start) {
+            option.setTextDirection(direction);
+            option.setAlignment(start);
+            m_field->document()->setDefaultTextOption(option);
+        }
+    };
+    followText();
+    connect(m_field, &QPlainTextEdit::textChanged, this, [this, followText] {
+        followText();
         fitField();
         restyle();
     });

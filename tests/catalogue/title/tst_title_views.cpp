@@ -2,6 +2,7 @@
 // lines (fixed font and width), the header's backdrop while scrolled and
 // pulled, the page pulled past its top by the wheel and springing back, and
 // the episode list built only near what is visible, updated in place by key.
+#include "catalogue/title/comment_composer.h"
 #include "catalogue/title/comment_item.h"
 #include "catalogue/title/episode_list.h"
 #include "catalogue/title/expandable_synopsis.h"
@@ -12,6 +13,7 @@
 #include "kit/text/text_view.h"
 #include "support/service_fixture.h"
 
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -112,6 +114,33 @@ private Q_SLOTS:
         // The view itself starts beside the avatar, on its left.
         const int viewRight = view->mapTo(&row, QPoint(view->width(), 0)).x();
         QVERIFY2(viewRight > row.width() - 80, qPrintable(QString::number(viewRight)));
+    }
+
+    // Persian typed into a composer starts at the right, with the caret there.
+    void composerTypesFromTheRight_data()
+    {
+        QTest::addColumn<bool>("reply");
+        QTest::newRow("comment") << false;
+        QTest::newRow("reply") << true;
+    }
+    void composerTypesFromTheRight()
+    {
+        QFETCH(bool, reply);
+        QWidget row;
+        row.setLayoutDirection(Qt::RightToLeft);
+        auto* composer = new CommentComposer({}, {}, reply ? std::optional(QStringLiteral("Reza K.")) : std::nullopt, {},
+                                             false, &row);
+        row.resize(600, 240);
+        composer->setGeometry(row.rect());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QPlainTextEdit* field = composer->field();
+        field->setFocus();
+        field->insertPlainText(QStringLiteral("سلام"));
+        QCoreApplication::processEvents();
+        const auto [first, last] = inkedColumns(field->viewport());
+        QVERIFY2(first > field->viewport()->width() / 2,
+                 qPrintable(QStringLiteral("ink %1..%2 of %3").arg(first).arg(last).arg(field->viewport()->width())));
     }
 
     void synopsisFold_data()
