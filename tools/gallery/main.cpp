@@ -33,6 +33,9 @@ void countPaintingWarnings(QtMsgType type, const QMessageLogContext& context, co
 // entrance has ended, and whatever keeps moving stands at the same moment on
 // every run.
 constexpr int kStillAnimationMs = 3000;
+constexpr int kStillStepMs = 16;
+// 2026-12-18 09:00 UTC, just after the newest dates of the demo data.
+constexpr qint64 kStillNowMs = 1797584400000;
 
 QMap<QString, SceneFunction>& scenes()
 {
@@ -49,8 +52,15 @@ QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settl
         view->resize(args.size);
         view->show();
         co_await Gallery::settle(settleMs);
-        if (AnimationDriver::instance().isManual())
-            AnimationDriver::instance().advanceForTest(kStillAnimationMs);
+        if (args.flag(QStringLiteral("still"))) {
+            // The held clock and the animations move on together, so that
+            // whatever waits on the clock (a staggered entrance) starts too.
+            for (int ms = 0; ms < kStillAnimationMs; ms += kStillStepMs) {
+                Clock::advanceForTest(kStillStepMs);
+                AnimationDriver::instance().advanceForTest(kStillStepMs);
+                QCoreApplication::sendPostedEvents();
+            }
+        }
         startRecordingPaintedTexts();
         const QImage image = view->grab().toImage();
         stopRecordingPaintedTexts();
@@ -194,10 +204,10 @@ int main(int argc, char** argv)
             settleMs = value.toInt();
         } else if (key == QLatin1String("still")) {
             // Animations move only when the gallery moves them (just before the
-            // picture), and the clock stands at the moment the scene started.
+            // picture), and the clock stands at one fixed moment: dates and
+            // "days ago" read the same on every run.
             AnimationDriver::instance().setManualForTest(true);
-            const qint64 startMs = Clock::nowMs();
-            Clock::setForTest([startMs] { return startMs; });
+            Clock::setForTest([] { return kStillNowMs; });
             sa.flags.insert(key);
         } else if (hasValue) {
             sa.named.insert(key, value);
