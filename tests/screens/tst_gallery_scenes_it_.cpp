@@ -72,7 +72,9 @@ private Q_SLOTS:
                                           folder.filePath(QStringLiteral("%1-%2.png").arg(scene).arg(size.width()))});
             }
         }
-        const int parallel = std::clamp(QThread::idealThreadCount() / 2, 2, 6);
+        // Most of a scene's time is spent waiting (for the service, for its
+        // settling): many run at once.
+        const int parallel = std::clamp(QThread::idealThreadCount() * 3 / 2, 4, 12);
         const std::vector<GalleryOutcome> outcomes = runGallery(runs, parallel, 60000);
         QString failures;
         QStringList refused;

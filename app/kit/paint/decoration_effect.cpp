@@ -60,7 +60,8 @@ QRectF DecorationEffect::boundingRectFor(const QRectF& rect) const
 
 void DecorationEffect::draw(QPainter* painter)
 {
-    if (m_opacity <= 0)
+    // Nothing to draw (a box of no size makes no picture).
+    if (m_opacity <= 0 || sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect().isEmpty())
         return;
     // Always from a picture: a widget painting straight through an effect
     // that sits inside another effect's picture is drawn by two painters at once.
