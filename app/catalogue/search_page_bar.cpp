@@ -2,13 +2,14 @@
 
 #include "kit/controls/pressable.h"
 #include "kit/controls/search_field.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -163,7 +164,7 @@ void SearchPageBar::updateShadow()
         shadows.push_back({withAlpha(Palette::brandRed, 0.26 * t), QPointF(0, 8), 30});
     if (t < 1)
         shadows.push_back({blackAt(0.3 * (1 - t)), QPointF(0, 0), 16});
-    decorationOf(this)->setShadows(t > 0 ? shape.adjusted(2, 2, -2, -2) : shape, Radius::pill, shadows);
+    shadowOf(this)->setShadows(t > 0 ? shape.adjusted(2, 2, -2, -2) : shape, Radius::pill, shadows);
 }
 
 void SearchPageBar::resizeEvent(QResizeEvent*)

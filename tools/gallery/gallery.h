@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 class NetworkImage;
 
@@ -30,7 +31,17 @@ struct SceneArgs
 // offscreen, lets it settle (--settle-ms, default 150) and grabs it.
 using SceneFunction = std::function<QCoro::Task<std::unique_ptr<QWidget>>(SceneArgs args)>;
 
+// A scene that cannot be drawn where the gallery runs (the real player needs
+// an X display with OpenGL) refuses with this: the gallery says why and
+// exits with code 4, which the scene run counts as skipped.
+struct SceneRefused : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
 namespace Gallery {
+// Whether windows show on a real display (not the offscreen platform).
+bool hasDisplay();
 bool addScene(const char* name, SceneFunction fn);
 // Lets queued events and timers run for ms milliseconds (for scenes that wait).
 QCoro::Task<> settle(int ms);

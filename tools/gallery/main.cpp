@@ -4,6 +4,9 @@
 #include "kit/images/network_image.h"
 #include "kit/text/shown_texts.h"
 #include "kit/tokens/tokens.h"
+#include "kit/motion/animation.h"
+#include "kit/paint/painting_warnings.h"
+#include "core/base/clock.h"
 #include "core/base/json.h"
 
 #include <QApplication>
@@ -14,6 +17,26 @@
 #include <iostream>
 
 namespace {
+// Painting warnings seen while the scene ran: each is a fault, and the
+// gallery ends with a failure after writing the picture.
+int g_paintingWarnings = 0;
+QtMessageHandler g_defaultHandler = nullptr;
+
+void countPaintingWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && isPaintingWarning(message))
+        ++g_paintingWarnings;
+    g_defaultHandler(type, context, message);
+}
+
+// How far a still scene's animations are run before the picture: every
+// entrance has ended, and whatever keeps moving stands at the same moment on
+// every run.
+constexpr int kStillAnimationMs = 3000;
+constexpr int kStillStepMs = 16;
+// 2026-12-18 09:00 UTC, just after the newest dates of the demo data.
+constexpr qint64 kStillNowMs = 1797584400000;
+
 QMap<QString, SceneFunction>& scenes()
 {
     static QMap<QString, SceneFunction> m;
@@ -29,7 +52,18 @@ QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settl
         view->resize(args.size);
         view->show();
         co_await Gallery::settle(settleMs);
+        if (args.flag(QStringLiteral("still"))) {
+            // The held clock and the animations move on together, so that
+            // whatever waits on the clock (a staggered entrance) starts too.
+            for (int ms = 0; ms < kStillAnimationMs; ms += kStillStepMs) {
+                Clock::advanceForTest(kStillStepMs);
+                AnimationDriver::instance().advanceForTest(kStillStepMs);
+                QCoreApplication::sendPostedEvents();
+            }
+        }
+        startRecordingPaintedTexts();
         const QImage image = view->grab().toImage();
+        stopRecordingPaintedTexts();
         if (!image.save(out))
             throw std::runtime_error("the picture could not be written");
         std::cout << out.toStdString() << '\n';
@@ -41,6 +75,13 @@ QCoro::Task<> render(SceneFunction scene, SceneArgs args, QString out, int settl
             std::cout << texts.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         }
         *exitCode = 0;
+        if (g_paintingWarnings > 0) {
+            std::cerr << "qv-gallery: " << g_paintingWarnings << " painting warning(s) while the scene was drawn\n";
+            *exitCode = 3;
+        }
+    } catch (const SceneRefused& e) {
+        std::cerr << "qv-gallery: " << e.what() << '\n';
+        *exitCode = 4;
     } catch (const std::exception& e) {
         std::cerr << "qv-gallery: " << e.what() << '\n';
         *exitCode = 1;
@@ -61,6 +102,12 @@ double SceneArgs::realValue(const QString& name, double fallback) const
     bool ok = false;
     const double v = named.value(name).toDouble(&ok);
     return ok ? v : fallback;
+}
+
+bool Gallery::hasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 bool Gallery::addScene(const char* name, SceneFunction fn)
@@ -110,13 +157,17 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
+    g_defaultHandler = qInstallMessageHandler(countPaintingWarnings);
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     registerAppFonts();
 
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help")) {
-        std::cout << "usage: qv-gallery SCENE --size WxH --out FILE.png [--origin URL] [--texts] [options]\nscenes:";
+        std::cout << "usage: qv-gallery SCENE --size WxH --out FILE.png [--origin URL] [--texts] [--still] [options]\n"
+                     "  --texts: also print the texts the view shows, in reading order\n"
+                     "  --still: animations and the clock held still (the pictures compared with references)\n"
+                     "  exits 1 when the scene cannot be built, 3 on a painting warning\nscenes:";
         for (const auto& k : scenes().keys())
             std::cout << ' ' << k.toStdString();
         std::cout << '\n';
@@ -151,6 +202,13 @@ int main(int argc, char** argv)
             setServiceOrigin(value);
         } else if (key == QLatin1String("settle-ms")) {
             settleMs = value.toInt();
+        } else if (key == QLatin1String("still")) {
+            // Animations move only when the gallery moves them (just before the
+            // picture), and the clock stands at one fixed moment: dates and
+            // "days ago" read the same on every run.
+            AnimationDriver::instance().setManualForTest(true);
+            Clock::setForTest([] { return kStillNowMs; });
+            sa.flags.insert(key);
         } else if (hasValue) {
             sa.named.insert(key, value);
         } else {

@@ -245,7 +245,9 @@ QV_GALLERY_SCENE("title-picker", [](SceneArgs args) -> QCoro::Task<std::unique_p
     co_return std::move(root.view);
 });
 
-// admin-title --origin URL --id ID [--texts]: the title editor, signed in as staff.
+// admin-title --origin URL --id ID [--action LABEL] [--texts]: the title
+// editor, signed in as staff; --action taps the toolbar's action of that
+// label (--action ژانر‌ها opens the genres dialog).
 QV_GALLERY_SCENE("admin-title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
     applyAppTheme(*qApp);
     SceneRoot root = Gallery::makeSceneRoot(args, QStringLiteral("admin"));
@@ -255,6 +257,18 @@ QV_GALLERY_SCENE("admin-title", [](SceneArgs args) -> QCoro::Task<std::unique_pt
     for (int waited = 0; waited < 5000 && (!page->loader() || page->loader()->state()->isLoading()); waited += 50)
         co_await Gallery::settle(50);
     co_await Gallery::settle(1400);
+    if (args.named.contains(QStringLiteral("action"))) {
+        const QString label = args.value(QStringLiteral("action"));
+        const QList<AdminActionButton*> buttons = page->findChildren<AdminActionButton*>();
+        const auto it = std::find_if(buttons.begin(), buttons.end(), [&](AdminActionButton* b) {
+            return b->label() == label;
+        });
+        if (it == buttons.end())
+            throw std::runtime_error("the title editor has no action of that label");
+        (*it)->activate();
+        co_await Gallery::waitUntil([&root] { return root.navigator->depth() > 1; }, 5000);
+        co_await Gallery::settle(600);
+    }
     co_return std::move(root.view);
 });
 

@@ -22,6 +22,9 @@
 #include <QVBoxLayout>
 
 QV_GALLERY_SCENE("player-engine", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    if (!Gallery::hasDisplay())
+        throw SceneRefused("the player-engine scene draws through libmpv and needs an X display with OpenGL "
+                           "(QT_QPA_PLATFORM=xcb under xvfb-run)");
     applyAppTheme(*qApp);
     if (!args.origin.isEmpty())
         setServiceOrigin(args.origin);

@@ -256,6 +256,9 @@ QV_GALLERY_SCENE("player-overlay", [](SceneArgs args) -> QCoro::Task<std::unique
 });
 
 QV_GALLERY_SCENE("player", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidget>> {
+    if (!Gallery::hasDisplay())
+        throw SceneRefused("the player scene plays through libmpv and needs an X display with OpenGL "
+                           "(QT_QPA_PLATFORM=xcb under xvfb-run)");
     applyAppTheme(*qApp);
     if (!args.origin.isEmpty())
         setServiceOrigin(args.origin);

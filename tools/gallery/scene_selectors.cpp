@@ -4,12 +4,13 @@
 #include "kit/motion/animation.h"
 #include "kit/style/app_theme.h"
 #include "kit/controls/choice_chip_row.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/style/focus_highlight.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/controls/search_field.h"
 #include "kit/controls/segmented_tabs.h"
 #include "kit/text/text_view.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
-        decorationOf(this)->setShadows(QRectF(rect()), Radius::pill,
+        shadowOf(this)->setShadows(QRectF(rect()), Radius::pill,
                                        {BoxShadow{withAlpha(Palette::brandRed, 0.35), QPointF(0, 4), 16}});
     }
     void paintEvent(QPaintEvent*) override

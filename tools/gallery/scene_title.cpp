@@ -7,6 +7,7 @@
 // --pull PX (the page pulled past its top), --row-menu ROW (the compact
 // row's more menu of that row, from 0).
 #include "gallery/gallery.h"
+#include "kit/layers/snack_bar.h"
 #include "gallery/scene_root.h"
 
 #include "catalogue/title/episode_list.h"
@@ -65,13 +66,25 @@ QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
 
     QWidget* context = root->navigator()->topRoute() ? root->navigator()->topRoute()->page() : root;
     launchDetached(openTitlePage(context, title), "Open the title page");
-    co_await Gallery::waitUntil([root] {
+    // The page opens, or the program says why not in a snack bar (a stub
+    // the service does not know): either is the picture.
+    const auto snackShown = [root] {
+        const QList<SnackBar*> bars = root->findChildren<SnackBar*>();
+        return std::any_of(bars.begin(), bars.end(), [](SnackBar* bar) { return bar->isVisible(); });
+    };
+    co_await Gallery::waitUntil([root, snackShown] {
+        if (!root->findChildren<BusyOverlay*>().isEmpty())
+            return false;
         TitleScreen* page = topTitleScreen(root);
-        return page && page->firstStepsDone() && root->findChildren<BusyOverlay*>().isEmpty();
+        return (page && page->firstStepsDone()) || snackShown();
     }, 15000);
     TitleScreen* page = topTitleScreen(root);
-    if (!page)
-        throw std::runtime_error("the title page did not open");
+    if (!page) {
+        if (!snackShown())
+            throw std::runtime_error("the title page did not open and no message was shown");
+        co_await Gallery::settle(400); // the snack bar's entrance
+        co_return holder;
+    }
     co_await Gallery::settle(700); // the sheet route's fade
 
     if (args.named.contains(QStringLiteral("season")))

@@ -144,7 +144,7 @@ int main(int argc, char** argv)
 
     QStringList args = rawArgs;
     if (args.isEmpty() || args[0] == QLatin1String("--help")) {
-        std::cout << "usage: qv-probe FUNCTION ARG...\nfunctions:";
+        std::cout << "usage: qv-probe FUNCTION ARG... | qv-probe --every-function (each once, no arguments)\nfunctions:";
         for (const auto& k : functions().keys())
             std::cout << ' ' << k.toStdString();
         std::cout << "\ncommands:";
@@ -152,6 +152,23 @@ int main(int argc, char** argv)
             std::cout << ' ' << k.toStdString();
         std::cout << '\n';
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args[0] == QLatin1String("--every-function")) {
+        // Every function once with no arguments: a smoke run for the
+        // sanitizer tree (a function must answer or fail cleanly, never crash).
+        int failed = 0;
+        for (auto it = functions().cbegin(); it != functions().cend(); ++it) {
+            Json result;
+            try {
+                result = it.value()({});
+            } catch (const std::exception& e) {
+                result = Json{{"failure", e.what()}};
+                ++failed;
+            }
+            Probe::print(Json{{"function", toStd(it.key())}, {"result", result}});
+        }
+        Probe::print(Json{{"functions", functions().size()}, {"failed", failed}});
+        return 0;
     }
     const QString name = args.takeFirst();
     if (functions().contains(name)) {

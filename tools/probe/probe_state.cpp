@@ -28,6 +28,8 @@
 #include "core/base/launch.h"
 #include "core/service/secret_store.h"
 #include "catalogue/title/title_reactions.h"
+#include "kit/layers/navigator.h"
+#include "kit/layers/snack_bar.h"
 
 #include <QTemporaryDir>
 
@@ -230,14 +232,30 @@ QCoro::Task<int> runState(QStringList args)
         }
         Json snack;
         if (action == QLatin1String("react")) {
+            // The button's own path: a window over the state, the reaction
+            // through reactToTitle (its snack on a failure), then the page's refresh.
             const std::optional<Reaction> kind = reactionByName(o.positional.value(2));
-            try {
-                if (kind) {
-                    const bool active = co_await setTitleReaction(state, *kind, title);
-                    Q_UNUSED(active);
-                }
-            } catch (const ApiError& e) {
-                snack = toStd(e.message());
+            QWidget window;
+            window.resize(1280, 720);
+            provideAppState(&window, &state);
+            auto* navigator = new Navigator(&window);
+            navigator->setGeometry(window.rect());
+            auto* base = new QWidget;
+            navigator->pushRoute(std::make_unique<Route>([base] { return base; }), false);
+            window.show();
+            if (SnackBarHost* host = SnackBarHost::of(base)) {
+                QObject::connect(host, &SnackBarHost::currentChanged, &window, [&snack](SnackBar* bar) {
+                    if (bar)
+                        snack = toStd(bar->message());
+                });
+            }
+            bool refreshed = false;
+            if (kind) {
+                const TitleRefresh refresh = [&state, &title, &refreshed]() -> QCoro::Task<> {
+                    title = co_await state.fetchTitleDetails(title);
+                    refreshed = true;
+                };
+                co_await reactToTitle(base, *kind, title, refresh);
             }
             Json sets = Json::object();
             for (const Reaction r : kAllReactions) {
@@ -245,7 +263,7 @@ QCoro::Task<int> runState(QStringList args)
                 ids.sort();
                 sets[toStd(reactionName(r))] = Probe::textArray(ids);
             }
-            Probe::print(Json{{"reactions", sets}, {"snack", snack}});
+            Probe::print(Json{{"reactions", sets}, {"snack", snack}, {"refreshed", refreshed}});
         } else {
             const int openings = qMax(0, o.value(QStringLiteral("open"), QStringLiteral("1")).toInt());
             for (int i = 0; i < openings; ++i)

@@ -146,7 +146,8 @@ QV_PROBE_FUNCTION("volumeDrag", [](const std::vector<Json>& a) {
     const LevelDragResult r = volumeDrag(number(a, 0), muted.is_boolean() && muted.get<bool>(), number(a, 2),
                                          number(a, 3));
     Json j{{"volume", r.value}, {"muted", r.value == 0}};
-    for (auto& [k, v] : feedbackJson(r.feedback).items())
+    const Json feedback = feedbackJson(r.feedback); // items() only refers to it
+    for (const auto& [k, v] : feedback.items())
         j[k] = v;
     return j;
 });
@@ -154,7 +155,8 @@ QV_PROBE_FUNCTION("volumeDrag", [](const std::vector<Json>& a) {
 QV_PROBE_FUNCTION("brightnessDrag", [](const std::vector<Json>& a) {
     const LevelDragResult r = brightnessDrag(number(a, 0), number(a, 1), number(a, 2));
     Json j{{"brightness", r.value}};
-    for (auto& [k, v] : feedbackJson(r.feedback).items())
+    const Json feedback = feedbackJson(r.feedback); // items() only refers to it
+    for (const auto& [k, v] : feedback.items())
         j[k] = v;
     return j;
 });

@@ -19,12 +19,11 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/run_with_snack.h"
 #include "kit/lists/wrap_layout.h"
-#include "kit/style/transparent_scroll.h"
+#include "kit/style/app_theme.h"
 #include "kit/text/persian.h"
 
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <memory>
 #include <stdexcept>
@@ -149,12 +148,9 @@ QWidget* buildGenreChoiceBody(const std::vector<Json>& genres, std::shared_ptr<J
         wrap->addWidget(chip);
     }
     refresh();
-    auto* area = new QScrollArea;
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTransparentScrollContent(area, content);
-    return area;
+    // As tall as its wrapped rows: the dialog grows with them and scrolls
+    // only past its largest height.
+    return new FormBody(content);
 }
 
 QCoro::Task<> chooseTitleGenres(AdminTitleEditor* editor)
@@ -175,6 +171,7 @@ QCoro::Task<> chooseTitleGenres(AdminTitleEditor* editor)
     const RouteResult result = co_await showAppDialog(editor, [genres, selection]() -> QWidget* {
         auto* cancel = new QPushButton(QStringLiteral("انصراف"));
         cancel->setObjectName(QStringLiteral("cancel"));
+        setButtonVariant(cancel, ButtonVariant::text);
         auto* save = new PrimaryButton(QStringLiteral("ذخیره"));
         auto* card = new AdminDialog(QStringLiteral("ژانر‌ها"), buildGenreChoiceBody(*genres, selection), {cancel, save},
                                      Icon("category"), Palette::violet, kGenresDialogWidth);

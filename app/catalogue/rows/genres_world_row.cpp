@@ -9,9 +9,10 @@
 #include "catalogue/section_style.h"
 #include "kit/media/app_network_image.h"
 #include "kit/paint/blur.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -173,7 +174,7 @@ void GenreWorldCard::updateShadow()
 {
     const qreal h = m_hover.value();
     const QRectF shape = QRectF(rect()).adjusted(8, 8, -8, -8); // spread -8
-    decoration()->setShadows(shape, kRadius - 8,
+    shadowOf(this)->setShadows(shape, kRadius - 8,
                              {BoxShadow{withAlpha(m_color, lerpValue(0.12, 0.35, h)), QPointF(0, 12),
                                         lerpValue(24, 36, h)}});
 }

@@ -9,9 +9,10 @@
 #include "kit/media/poster_hero.h"
 #include "kit/media/rating_text.h"
 #include "kit/paint/blur.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -136,7 +137,7 @@ void TrendCard::updateShadow()
     const QPointF offset(0, lerpValue(6, 14, h));
     const qreal blur = lerpValue(12, 30, h);
     const QRectF shape = QRectF(rect()).adjusted(4, 4, -4, -4); // spread -4
-    decoration()->setShadows(shape, kRadius - 4, {BoxShadow{color, offset, blur}});
+    shadowOf(this)->setShadows(shape, kRadius - 4, {BoxShadow{color, offset, blur}});
 }
 
 void TrendCard::paintEvent(QPaintEvent*)

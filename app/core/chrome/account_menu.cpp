@@ -4,7 +4,7 @@
 
 #include "kit/media/avatar_ring.h"
 #include "kit/paint/backdrop.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/motion/fade_slide_in.h"
 #include "kit/paint/icon.h"
 #include "kit/paint/icon_badge.h"
@@ -13,6 +13,7 @@
 #include "kit/controls/status_chip.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -320,7 +321,7 @@ QSize AccountMenuPanel::sizeHint() const
 void AccountMenuPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    decorationOf(this)->setShadows(QRectF(rect()), radius(), {BoxShadow{blackAt(0.55), QPointF(0, 18), 40}});
+    shadowOf(this)->setShadows(QRectF(rect()), radius(), {BoxShadow{blackAt(0.55), QPointF(0, 18), 40}});
 }
 
 void AccountMenuPanel::paintEvent(QPaintEvent* event)

@@ -8,12 +8,13 @@
 #include "kit/text/animated_text_style.h"
 #include "kit/paint/blur.h"
 #include "kit/paint/brand_mark.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/controls/segmented_tabs.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -168,7 +169,7 @@ protected:
     {
         QWidget::resizeEvent(event);
         // The menu surface's elevation.
-        decorationOf(this)->setShadows(QRectF(rect()), Radius::control, {BoxShadow{blackAt(0.45), QPointF(0, 6), 18}});
+        shadowOf(this)->setShadows(QRectF(rect()), Radius::control, {BoxShadow{blackAt(0.45), QPointF(0, 6), 18}});
     }
     void paintEvent(QPaintEvent*) override
     {

@@ -7,6 +7,7 @@
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_block.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 
@@ -98,7 +99,7 @@ void NotificationBell::applyBadgeScale()
     DecorationEffect* e = decorationOf(m_badgeBox);
     e->setScale(s);
     // The glow follows the box.
-    e->setShadows(QRectF(m_badgeBox->rect()), Radius::pill, {BoxShadow{withAlpha(Palette::brandRed, 0.5), {}, 8}});
+    shadowOf(m_badgeBox)->setShadows(QRectF(m_badgeBox->rect()), Radius::pill, {BoxShadow{withAlpha(Palette::brandRed, 0.5), {}, 8}});
 }
 
 void NotificationBell::placeChildren()

@@ -1,5 +1,5 @@
 #include "core/support/ticket_reply_bar.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/style/transparent_scroll.h"
 
 #include "kit/controls/notice_box.h"
@@ -14,6 +14,7 @@
 #include "kit/text/text_block.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -146,17 +147,14 @@ QRectF TicketSendButton::circle() const
 
 void TicketSendButton::updateGlow()
 {
-    // The glow lies outside the button's box: the kit's effect draws it there
+    // The glow lies outside the button's box: its shadow underlay draws it there
     // (the reply bar leaves room around the button).
     const qreal a = m_active.value();
     if (a <= 0.001) {
-        if (auto* e = qobject_cast<DecorationEffect*>(graphicsEffect())) {
-            e->clearShadows();
-            releaseDecorationIfIdle();
-        }
+        clearShadowsOf(this);
         return;
     }
-    decoration()->setShadows(circle(), kDiameter / 2.0,
+    shadowOf(this)->setShadows(circle(), kDiameter / 2.0,
                              {BoxShadow{withAlpha(Palette::brandRed, 0.40 * a), QPointF(0, 4), 16}});
 }
 

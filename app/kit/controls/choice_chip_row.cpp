@@ -1,10 +1,11 @@
 #include "kit/controls/choice_chip_row.h"
 #include "kit/style/transparent_scroll.h"
 #include "kit/controls/choice_row_chip.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/paint_helpers.h"
 #include "kit/controls/segmented_tabs.h"
 #include "kit/tokens/tokens.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,7 +27,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        decorationOf(this)->setShadows(QRectF(rect()), Radius::pill, {BoxShadow{whiteAt(0.18), QPointF(), 16}});
+        shadowOf(this)->setShadows(QRectF(rect()), Radius::pill, {BoxShadow{whiteAt(0.18), QPointF(), 16}});
     }
     void paintEvent(QPaintEvent*) override
     {

@@ -2,6 +2,7 @@
 #include "kit/motion/animation.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/text/shown_texts.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -95,4 +96,5 @@ void GradientPillButton::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(content);
     p.drawText(textBox, Qt::AlignCenter, m_label);
+    notePaintedText(p, m_label);
 }

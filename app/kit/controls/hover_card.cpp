@@ -1,6 +1,7 @@
 #include "kit/controls/hover_card.h"
 #include "kit/paint/decoration_effect.h"
 #include "kit/paint/paint_helpers.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 
@@ -55,14 +56,14 @@ void HoverCard::applyLift()
     const qreal t = m_lift.value();
     auto* e = qobject_cast<DecorationEffect*>(graphicsEffect());
     if (t <= 0.001) {
+        clearShadowsOf(this);
         if (e) {
             e->setShift({});
-            e->clearShadows();
             releaseDecorationIfIdle();
         }
     } else {
         decoration()->setShift(QPointF(0, -2 * t));
-        decoration()->setShadows(QRectF(rect()), m_radius, {BoxShadow{blackAt(0.45 * t), QPointF(0, 10), 24}});
+        shadowOf(this)->setShadows(QRectF(rect()), m_radius, {BoxShadow{blackAt(0.45 * t), QPointF(0, 10), 24}});
     }
     update();
 }

@@ -1,8 +1,9 @@
 #include "kit/controls/new_badge.h"
 #include "kit/paint/blur.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <cmath>
@@ -56,7 +57,7 @@ NewBadge::NewBadge(const QString&, QWidget* parent) : QWidget(parent)
     setFixedSize(sizeHint());
     // The glow reaches past the pill's box.
     const qreal radius = m_badge.size().height() / 2;
-    decorationOf(this)->setShadows(QRectF(QPointF(0, 0), m_badge.size()), radius,
+    shadowOf(this)->setShadows(QRectF(QPointF(0, 0), m_badge.size()), radius,
                                    {BoxShadow{NewBadgePainter::glowColor(), QPointF(0, 0), NewBadgePainter::glowBlur()}});
 }
 

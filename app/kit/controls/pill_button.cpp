@@ -1,9 +1,10 @@
 #include "kit/controls/pill_button.h"
 #include "kit/controls/count_badge.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/controls/icon_with_badge.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/text_view.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -147,13 +148,10 @@ void PillButton::updateShadow()
 {
     const qreal alpha = m_glow.value();
     if (alpha <= 0.001) {
-        if (auto* e = qobject_cast<DecorationEffect*>(graphicsEffect())) {
-            e->clearShadows();
-            releaseDecorationIfIdle();
-        }
+        clearShadowsOf(this);
         return;
     }
-    decoration()->setShadows(QRectF(rect()), Radius::pill, {BoxShadow{withAlpha(m_tint, alpha), QPointF(0, 4), 18}});
+    shadowOf(this)->setShadows(QRectF(rect()), Radius::pill, {BoxShadow{withAlpha(m_tint, alpha), QPointF(0, 4), 18}});
 }
 
 void PillButton::resizeEvent(QResizeEvent* event)

@@ -80,7 +80,7 @@ Q_SIGNALS:
 protected:
     // Called after every change of hovered, pressed or focus-highlighted; repaints by default.
     virtual void pressableStateChanged();
-    // The effect that scales the control; subclasses add their shadows to it.
+    // The effect that scales the control (its shadows are drawn by shadowOf(this)).
     DecorationEffect* decoration();
     // Drops the effect when it does nothing.
     void releaseDecorationIfIdle();

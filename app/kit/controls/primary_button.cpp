@@ -1,9 +1,10 @@
 #include "kit/controls/primary_button.h"
 #include "kit/text/shown_texts.h"
 #include "kit/controls/circular_progress.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/tokens.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <cmath>
@@ -120,13 +121,10 @@ void PrimaryButton::updateShadow()
 {
     const qreal alpha = m_glowAlpha.value();
     if (alpha <= 0.001) {
-        if (auto* e = qobject_cast<DecorationEffect*>(graphicsEffect())) {
-            e->clearShadows();
-            releaseDecorationIfIdle();
-        }
+        clearShadowsOf(this);
         return;
     }
-    decoration()->setShadows(QRectF(rect()), Radius::control,
+    shadowOf(this)->setShadows(QRectF(rect()), Radius::control,
                              {BoxShadow{withAlpha(Palette::brandRed, alpha), QPointF(0, 6), m_glowBlur.value()}});
 }
 

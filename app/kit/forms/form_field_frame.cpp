@@ -2,6 +2,7 @@
 #include "kit/style/app_theme.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/text/shown_texts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -179,4 +180,5 @@ void FormFieldFrame::paintEvent(QPaintEvent*)
     const QRectF labelBox(x, centre - fm.height() / 2, labelWidth, fm.height());
     p.drawText(labelBox, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
                fm.elidedText(m_label, Qt::ElideRight, labelWidth + 0.5));
+    notePaintedText(p, m_label);
 }

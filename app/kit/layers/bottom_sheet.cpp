@@ -1,8 +1,9 @@
 #include "kit/layers/bottom_sheet.h"
 #include "kit/paint/backdrop.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/tokens.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -150,7 +151,7 @@ QSize BottomSheetPanel::sizeHint() const
 void BottomSheetPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    decorationOf(this)->setShadows(QRectF(rect()), Radius::sheet, {BoxShadow{blackAt(0.55), QPointF(0, 18), 40}});
+    shadowOf(this)->setShadows(QRectF(rect()), Radius::sheet, {BoxShadow{blackAt(0.55), QPointF(0, 18), 40}});
 }
 
 void BottomSheetPanel::paintEvent(QPaintEvent* event)

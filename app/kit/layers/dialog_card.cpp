@@ -1,11 +1,12 @@
 #include "kit/layers/dialog_card.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/dialog_shadow.h"
 #include "kit/paint/icon_badge.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -220,7 +221,7 @@ bool DialogCard::event(QEvent* event)
 
 void DialogCard::updateShadow()
 {
-    decorationOf(this)->setShadows(QRectF(rect()), Radius::sheet, elevationShadows(kElevation));
+    shadowOf(this)->setShadows(QRectF(rect()), Radius::sheet, elevationShadows(kElevation));
 }
 
 void DialogCard::paintEvent(QPaintEvent*)

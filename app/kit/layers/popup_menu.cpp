@@ -1,11 +1,12 @@
 #include "kit/layers/popup_menu.h"
 #include "kit/controls/pressable.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/shown_texts.h"
 #include "kit/text/text_block.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -91,7 +92,7 @@ QSize MenuPanel::sizeHint() const
 void MenuPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    decorationOf(this)->setShadows(QRectF(rect()), Radius::control, {BoxShadow{blackAt(0.45), QPointF(0, 6), 18}});
+    shadowOf(this)->setShadows(QRectF(rect()), Radius::control, {BoxShadow{blackAt(0.45), QPointF(0, 6), 18}});
 }
 
 void MenuPanel::paintEvent(QPaintEvent*)

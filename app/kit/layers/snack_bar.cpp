@@ -7,6 +7,8 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/paint/decoration_effect.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -58,9 +60,9 @@ QSize SnackBar::sizeHint() const
 
 void SnackBar::setVisibility(qreal v)
 {
-    DecorationEffect* effect = decorationOf(this);
-    effect->setShadows(QRectF(rect()), Radius::control, elevationShadows(kElevation));
-    effect->setOpacity(v);
+    shadowOf(this)->setShadows(QRectF(rect()), Radius::control, elevationShadows(kElevation));
+    decorationOf(this)->setOpacity(v);
+    dropDecorationIfIdle(this); // fully shown: painted directly again
 }
 
 void SnackBar::resizeEvent(QResizeEvent*)
@@ -77,8 +79,8 @@ void SnackBar::resizeEvent(QResizeEvent*)
     const int textWidth = std::max(0, textRight - textLeft);
     const int h = m_text->heightForWidth(textWidth);
     m_text->setGeometry(textLeft, (height() - h) / 2, textWidth, h);
-    if (auto* effect = qobject_cast<DecorationEffect*>(graphicsEffect()))
-        effect->setShadows(QRectF(rect()), Radius::control, elevationShadows(kElevation));
+    if (ShadowUnderlay* shadow = existingShadowOf(this))
+        shadow->setShadows(QRectF(rect()), Radius::control, elevationShadows(kElevation));
 }
 
 void SnackBar::paintEvent(QPaintEvent*)

@@ -1,12 +1,13 @@
 #include "kit/media/tilt_card.h"
 #include "kit/text/shown_texts.h"
 #include "kit/paint/blur.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -245,7 +246,7 @@ void TiltCard::updateShadow()
 {
     const CardShadow s = shadowAt(m_glow.value());
     const QRectF shape = posterRect().adjusted(-s.spread, -s.spread, s.spread, s.spread);
-    decoration()->setShadows(shape, kCornerRadius + s.spread, {BoxShadow{s.color, s.offset, s.blur}});
+    shadowOf(this)->setShadows(shape, kCornerRadius + s.spread, {BoxShadow{s.color, s.offset, s.blur}});
 }
 
 void TiltCard::changeEvent(QEvent* event)

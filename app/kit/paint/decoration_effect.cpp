@@ -1,5 +1,5 @@
 #include "kit/paint/decoration_effect.h"
-#include "kit/paint/blur.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -7,24 +7,11 @@
 
 DecorationEffect::DecorationEffect(QObject* parent) : QGraphicsEffect(parent) {}
 
-void DecorationEffect::setShadows(const QRectF& shape, qreal radius, std::vector<BoxShadow> shadows)
+void DecorationEffect::changed()
 {
-    if (shape == m_shape && radius == m_radius && shadows == m_shadows)
-        return;
-    m_shape = shape;
-    m_radius = radius;
-    m_shadows = std::move(shadows);
-    updateBoundingRect();
     update();
-}
-
-void DecorationEffect::clearShadows()
-{
-    if (m_shadows.empty())
-        return;
-    m_shadows.clear();
-    updateBoundingRect();
-    update();
+    if (ShadowUnderlay* u = existingShadowOf(qobject_cast<QWidget*>(parent())))
+        u->follow();
 }
 
 void DecorationEffect::setOpacity(qreal opacity)
@@ -33,7 +20,7 @@ void DecorationEffect::setOpacity(qreal opacity)
     if (opacity == m_opacity)
         return;
     m_opacity = opacity;
-    update();
+    changed();
 }
 
 void DecorationEffect::setScale(qreal scale)
@@ -42,7 +29,7 @@ void DecorationEffect::setScale(qreal scale)
         return;
     m_scale = scale;
     updateBoundingRect();
-    update();
+    changed();
 }
 
 void DecorationEffect::setShift(QPointF shift)
@@ -51,7 +38,7 @@ void DecorationEffect::setShift(QPointF shift)
         return;
     m_shift = shift;
     updateBoundingRect();
-    update();
+    changed();
 }
 
 bool DecorationEffect::isIdentity() const
@@ -61,43 +48,30 @@ bool DecorationEffect::isIdentity() const
 
 QRectF DecorationEffect::boundingRectFor(const QRectF& rect) const
 {
-    // `rect` is the widget's box in the widget's own coordinates or, when Qt
-    // asks for the area to repaint, in its parent's; the shape is in the
-    // widget's own, so it moves with the box's corner.
-    QRectF out = rect;
-    for (const BoxShadow& s : m_shadows) {
-        const qreal e = shadowExtent(s.blurRadius) + 1;
-        out |= m_shape.translated(rect.topLeft() + s.offset).adjusted(-e, -e, e, e);
-    }
-    if (m_scale != 1 || !m_shift.isNull()) {
-        const QPointF c = rect.center();
-        QTransform t;
-        t.translate(c.x() + m_shift.x(), c.y() + m_shift.y());
-        t.scale(m_scale, m_scale);
-        t.translate(-c.x(), -c.y());
-        out = t.mapRect(out).adjusted(-1, -1, 1, 1);
-    }
-    return out;
+    if (m_scale == 1 && m_shift.isNull())
+        return rect;
+    const QPointF c = rect.center();
+    QTransform t;
+    t.translate(c.x() + m_shift.x(), c.y() + m_shift.y());
+    t.scale(m_scale, m_scale);
+    t.translate(-c.x(), -c.y());
+    return t.mapRect(rect).adjusted(-1, -1, 1, 1);
 }
 
 void DecorationEffect::draw(QPainter* painter)
 {
-    const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
-    if (m_opacity <= 0)
+    // Nothing to draw (a box of no size makes no picture).
+    if (m_opacity <= 0 || sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect().isEmpty())
         return;
-    const auto paintShadows = [&](QPainter* p) {
-        for (const BoxShadow& s : m_shadows)
-            paintBoxShadow(*p, m_shape, m_radius, s.color, s.offset, s.blurRadius);
-    };
-    if (isIdentity()) {
-        // Only shadows: the widget paints itself as it would without us
-        // (Qt keeps no picture of a widget's source between paints).
-        paintShadows(painter);
-        drawSource(painter);
-        return;
-    }
+    // Always from a picture: a widget painting straight through an effect
+    // that sits inside another effect's picture is drawn by two painters at once.
     QPoint offset;
     const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (isIdentity()) {
+        painter->drawPixmap(offset, picture);
+        return;
+    }
+    const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
     painter->save();
     painter->setOpacity(painter->opacity() * m_opacity);
     const QPointF c = bounds.center();
@@ -106,7 +80,6 @@ void DecorationEffect::draw(QPainter* painter)
     painter->translate(-c.x(), -c.y());
     if (m_scale != 1)
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    paintShadows(painter);
     painter->drawPixmap(offset, picture);
     painter->restore();
 }
@@ -123,6 +96,6 @@ DecorationEffect* decorationOf(QWidget* widget)
 void dropDecorationIfIdle(QWidget* widget)
 {
     auto* e = qobject_cast<DecorationEffect*>(widget->graphicsEffect());
-    if (e && e->isIdentity() && !e->hasShadows())
+    if (e && e->isIdentity())
         widget->setGraphicsEffect(nullptr);
 }

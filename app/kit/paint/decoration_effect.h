@@ -1,34 +1,20 @@
 #pragma once
-// The one graphics effect of the kit: shadows of rounded shapes drawn outside
-// the widget's box, and a transform (opacity, scale about the centre, shift)
-// of the widget with all its children. Without a transform the widget paints
-// directly; with one it is drawn from a picture rendered for the paint.
-// Widgets hold it while they need it (a hovered button, a page in
-// transition, a list item entering) and drop it at rest.
-#include <QColor>
+// The transform graphics effect of the kit: opacity, scale about the centre
+// and shift of the widget with all its children, drawn from a picture of
+// them rendered for the paint. Widgets hold it only while they need it (a
+// hovered button, a page in transition, a list item entering) and drop it at
+// rest. Shadows are never drawn by an effect (see ShadowUnderlay): a widget
+// with a glow inside another effect's picture would be drawn as a blur only.
+// The widget's ShadowUnderlay follows the transform.
 #include <QGraphicsEffect>
 #include <QPointF>
 #include <QRectF>
-#include <vector>
-
-struct BoxShadow
-{
-    QColor color;
-    QPointF offset;
-    qreal blurRadius = 0;
-    bool operator==(const BoxShadow&) const = default;
-};
 
 class DecorationEffect : public QGraphicsEffect
 {
     Q_OBJECT
 public:
     explicit DecorationEffect(QObject* parent = nullptr);
-
-    // Shadows of the rounded rectangle `shape` (in the widget's coordinates).
-    void setShadows(const QRectF& shape, qreal radius, std::vector<BoxShadow> shadows);
-    void clearShadows();
-    bool hasShadows() const { return !m_shadows.empty(); }
 
     void setOpacity(qreal opacity);
     void setScale(qreal scale);
@@ -44,9 +30,9 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
-    QRectF m_shape;
-    qreal m_radius = 0;
-    std::vector<BoxShadow> m_shadows;
+    // Repaints and moves the widget's shadow underlay with the transform.
+    void changed();
+
     qreal m_opacity = 1;
     qreal m_scale = 1;
     QPointF m_shift;

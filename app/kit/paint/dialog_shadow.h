@@ -1,7 +1,7 @@
 #pragma once
 // The shadows of raised surfaces: floating snack bars (elevation 8) and
 // dialogs (elevation 24), black, in three layers each.
-#include "kit/paint/decoration_effect.h"
+#include "kit/paint/box_shadow.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "kit/paint/icon_badge.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/paint_helpers.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <cmath>
@@ -42,7 +43,7 @@ QSize IconBadge::sizeHint() const
 void IconBadge::updateShadow()
 {
     const QRectF square((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
-    decorationOf(this)->setShadows(square, 0.3 * m_size, {BoxShadow{withAlpha(m_color, 0.35), QPointF(0, 4), 14}});
+    shadowOf(this)->setShadows(square, 0.3 * m_size, {BoxShadow{withAlpha(m_color, 0.35), QPointF(0, 4), 14}});
 }
 
 void IconBadge::resizeEvent(QResizeEvent* event)

@@ -1,15 +1,30 @@
 #include "kit/text/shown_texts.h"
 #include "kit/text/text_view.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
+#include <QPainter>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
 
 namespace {
 const char* const kShownTextsProperty = "quorvaneShownTexts";
+
+struct PaintedTexts
+{
+    bool recording = false;
+    QHash<const QWidget*, QStringList> byWidget;
+};
+
+PaintedTexts& paintedTexts()
+{
+    static PaintedTexts texts;
+    return texts;
+}
 
 struct Placed
 {
@@ -25,7 +40,8 @@ const QWidget* deepestAt(const QWidget* root, const QWidget* widget, const QPoin
     const QObjectList& children = widget->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         auto* child = qobject_cast<const QWidget*>(*it);
-        if (!child || child->isWindow() || !child->isVisible())
+        // A shadow painted beside a control covers nothing.
+        if (!child || child->isWindow() || !child->isVisible() || qobject_cast<const ShadowUnderlay*>(child))
             continue;
         const QRect box(child->mapTo(root, QPoint(0, 0)), child->size());
         if (box.contains(point))
@@ -83,6 +99,31 @@ void setShownTexts(QWidget* view, const QStringList& texts)
     view->setProperty(kShownTextsProperty, texts);
 }
 
+void startRecordingPaintedTexts()
+{
+    paintedTexts().byWidget.clear();
+    paintedTexts().recording = true;
+}
+
+void stopRecordingPaintedTexts()
+{
+    paintedTexts().recording = false;
+}
+
+void notePaintedText(const QPainter& painter, const QString& text)
+{
+    PaintedTexts& painted = paintedTexts();
+    if (!painted.recording || text.trimmed().isEmpty())
+        return;
+    // A widget painting, also into a picture (a grab, an effect), is the painter's device.
+    const auto* widget = dynamic_cast<const QWidget*>(painter.device());
+    if (!widget)
+        return;
+    QStringList& texts = painted.byWidget[widget];
+    if (!texts.contains(text))
+        texts << text;
+}
+
 QStringList ownShownTexts(const QWidget* view)
 {
     QStringList texts;
@@ -94,6 +135,8 @@ QStringList ownShownTexts(const QWidget* view)
         texts << button->text();
     else
         texts = view->property(kShownTextsProperty).toStringList();
+    if (texts.isEmpty())
+        texts = paintedTexts().byWidget.value(view);
     texts.removeIf([](const QString& t) { return t.trimmed().isEmpty(); });
     return texts;
 }

@@ -1,4 +1,5 @@
 #include "kit/text/tabular_text.h"
+#include "kit/text/shown_texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -49,6 +50,7 @@ void TabularText::paint(QPainter& painter, const QRectF& box, Qt::Alignment alig
     const qreal line = lineHeight();
     const qreal top = box.top() + (box.height() - line) / 2;
     const qreal baseline = top + (line - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    notePaintedText(painter, m_text);
     painter.save();
     painter.setFont(m_font);
     painter.setPen(m_style.color);

@@ -1,4 +1,5 @@
 #include "kit/text/text_block.h"
+#include "kit/text/shown_texts.h"
 #include "kit/paint/blur.h"
 #include "kit/text/fact_separator.h"
 #include "kit/text/persian.h"
@@ -320,6 +321,7 @@ void TextBlock::paint(QPainter& painter, const QRectF& rect, const QColor& color
 {
     if (m_text.isEmpty())
         return;
+    notePaintedText(painter, m_text);
     const Layout& layout = layoutFor(rect.width());
     painter.save();
     for (const TextShadow& s : m_shadows) {

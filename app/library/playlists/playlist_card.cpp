@@ -2,7 +2,7 @@
 #include "kit/text/name_text.h"
 #include "kit/controls/status_chip.h"
 #include "kit/media/avatar_ring.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
@@ -12,6 +12,7 @@
 #include "library/playlists/hover_sheen.h"
 #include "library/playlists/playlist_cover.h"
 #include "library/playlists/playlist_rules.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -177,14 +178,10 @@ void PlaylistCard::applyLift()
     // would render the card into a picture on every frame of the lift.
     const qreal t = m_lift.value();
     m_face->move(0, faceTop());
-    auto* e = qobject_cast<DecorationEffect*>(graphicsEffect());
     if (t <= 0.001) {
-        if (e) {
-            e->clearShadows();
-            releaseDecorationIfIdle();
-        }
+        clearShadowsOf(this);
     } else {
-        decoration()->setShadows(QRectF(m_face->geometry()), Radius::card,
+        shadowOf(this)->setShadows(QRectF(m_face->geometry()), Radius::card,
                                  {BoxShadow{withAlpha(m_accent, 0.35 * t), QPointF(0, 10), 24}});
     }
     update();

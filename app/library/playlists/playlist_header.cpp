@@ -5,7 +5,7 @@
 #include "kit/controls/surface_panel.h"
 #include "kit/lists/wrap_layout.h"
 #include "kit/media/avatar_ring.h"
-#include "kit/paint/decoration_effect.h"
+
 #include "kit/paint/icon.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
@@ -15,6 +15,7 @@
 #include "library/playlists/playlist_cover.h"
 #include "library/playlists/playlist_follow_button.h"
 #include "library/playlists/playlist_rules.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>
@@ -48,10 +49,7 @@ public:
     {
         cover->setParent(this);
         cover->setCornerRadius(Radius::card, true);
-        auto* effect = new DecorationEffect(this);
-        cover->setGraphicsEffect(effect);
         m_cover = cover;
-        m_effect = effect;
         m_accent = accent;
     }
 
@@ -59,12 +57,11 @@ protected:
     void resizeEvent(QResizeEvent*) override
     {
         m_cover->setGeometry(rect());
-        m_effect->setShadows(QRectF(rect()), Radius::card, {BoxShadow{withAlpha(m_accent, 0.35), QPointF(0, 12), 28}});
+        shadowOf(this)->setShadows(QRectF(rect()), Radius::card, {BoxShadow{withAlpha(m_accent, 0.35), QPointF(0, 12), 28}});
     }
 
 private:
     PlaylistCover* m_cover;
-    DecorationEffect* m_effect;
     QColor m_accent;
 };
 } // namespace

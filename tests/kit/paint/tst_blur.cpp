@@ -1,7 +1,7 @@
 // Our blur and the backdrop capture behind frosted layers.
 #include "kit/paint/backdrop.h"
 #include "kit/paint/blur.h"
-#include "kit/paint/decoration_effect.h"
+#include "kit/paint/shadow_underlay.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(reduced.pixelColor(45, 20), QColor(Qt::red));
     }
 
-    // A shadow drawn by the kit's effect reaches past the widget's own box on
+    // A shadow drawn by the widget's underlay reaches past the widget's own box on
     // every side, wherever the widget sits in its parent.
     void shadowsReachPastTheBox()
     {
@@ -114,7 +114,7 @@ private Q_SLOTS:
         parent.resize(300, 200);
         auto* badge = new QWidget(&parent);
         badge->setGeometry(130, 60, 40, 40);
-        decorationOf(badge)->setShadows(QRectF(0, 0, 40, 40), 12, {BoxShadow{Qt::white, QPointF(0, 4), 14}});
+        shadowOf(badge)->setShadows(QRectF(0, 0, 40, 40), 12, {BoxShadow{Qt::white, QPointF(0, 4), 14}});
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         const QImage picture = parent.grab().toImage();
