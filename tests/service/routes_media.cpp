@@ -7,8 +7,10 @@
 //       name sets its size
 //   GET /media/[<behaviour>/]<anything>.mp4 | .mkv | .m4v   a generated clip
 //       (ffmpeg, Matroska whatever the extension): file names holding "short"
-//       get the 45 s clip (one audio track), names holding "1080p-bench" a
-//       20 s 1080p clip, every other name the 75 s clip (160x90; audio "eng"
+//       get the 45 s clip (one audio track), names holding "720p-bench" a
+//       20 s 1280x720 clip and names holding "1080p-bench" a 20 s 1920x1080
+//       clip (25 fps, one audio track: the benchmarks' clips), every other
+//       name the 75 s clip (160x90; audio "eng"
 //       titled "English" and "per" without a title; subtitles "fa"); 404 when
 //       ffmpeg is not installed. The first folder may name what the host does:
 //         missing/      404
@@ -239,11 +241,11 @@ ClipRecipe shortClip()
     return r;
 }
 
-// The benchmark's clip: 20 s of 1080p.
-ClipRecipe benchClip()
+// A benchmark's clip: 20 s of 720p or 1080p at 25 frames a second.
+ClipRecipe benchClip(const char* file, const char* size)
 {
-    ClipRecipe r{"clip-1080p-v2.mkv", {}, QString()};
-    r.args << videoInput("1920x1080", 25) << toneInput(440) << QStringLiteral("-t") << QStringLiteral("20")
+    ClipRecipe r{file, {}, QString()};
+    r.args << videoInput(size, 25) << toneInput(440) << QStringLiteral("-t") << QStringLiteral("20")
            << h264(25, "30");
     return r;
 }
@@ -290,26 +292,36 @@ std::shared_ptr<const std::string> makeClip(const ClipRecipe& recipe)
     return bytes.isEmpty() ? nullptr : std::make_shared<const std::string>(bytes.toStdString());
 }
 
-enum class ClipKind { standard, shortClip, bench1080p };
+enum class ClipKind { standard, shortClip, bench720p, bench1080p };
+
+ClipRecipe recipeOf(ClipKind kind)
+{
+    switch (kind) {
+    case ClipKind::shortClip: return shortClip();
+    case ClipKind::bench720p: return benchClip("clip-720p-v1.mkv", "1280x720");
+    case ClipKind::bench1080p: return benchClip("clip-1080p-v2.mkv", "1920x1080");
+    case ClipKind::standard: break;
+    }
+    return longClip();
+}
 
 std::shared_ptr<const std::string> clipBytes(ClipKind kind)
 {
-    static std::once_flag once[3];
-    static std::shared_ptr<const std::string> clips[3];
+    static std::once_flag once[4];
+    static std::shared_ptr<const std::string> clips[4];
     const int i = int(kind);
-    std::call_once(once[i], [&] {
-        clips[i] = makeClip(kind == ClipKind::standard ? longClip()
-                                : kind == ClipKind::shortClip ? shortClip()
-                                                              : benchClip());
-    });
+    std::call_once(once[i], [&] { clips[i] = makeClip(recipeOf(kind)); });
     return clips[i];
 }
 
 // The clip a file name asks for: names holding "short" the short one, names
-// holding "1080p-bench" the benchmark's, every other name the long one.
+// holding "720p-bench" or "1080p-bench" the benchmarks', every other name the
+// long one.
 ClipKind clipKindOf(const std::string& path)
 {
     const std::string name = path.substr(path.rfind('/') + 1);
+    if (name.find("720p-bench") != std::string::npos)
+        return ClipKind::bench720p;
     if (name.find("1080p-bench") != std::string::npos)
         return ClipKind::bench1080p;
     if (name.find("short") != std::string::npos)

@@ -11,6 +11,7 @@
 //
 //   xvfb-run -a qv-bench-player --origin URL [--runs N]
 // URL is a running qv-service (its control endpoint serves the film).
+#include "bench_film.h"
 #include "core/base/launch.h"
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
@@ -39,26 +40,10 @@
 #include <vector>
 
 namespace {
-const char* const kClipPath = "/media/bench/film-1080p-bench.mp4";
-
 QString option(const QStringList& args, const QString& name, const QString& fallback)
 {
     const int i = args.indexOf(QStringLiteral("--") + name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
-QByteArray post(const QString& url, const QByteArray& body)
-{
-    QNetworkAccessManager nam;
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    QNetworkReply* reply = body.isNull() ? nam.get(request) : nam.post(request, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    return answer;
 }
 
 void* glProcAddress(void*, const char* name)
@@ -168,12 +153,10 @@ int main(int argc, char** argv)
     }
     setServiceOrigin(origin);
     // The film: one link, the 1080p clip; the clip is made before the first run.
-    const Json film{{"id", "bench1080"}, {"kind", "movie"}, {"title_en", "Bench Film"}, {"duration_minutes", 1},
-                    {"links", Json::array({Json{{"id", "bench1080-raw-1080p"}, {"kind", "raw"}, {"resolution", "1080p"},
-                                                {"play_url", kClipPath}}})}};
-    post(origin + QStringLiteral("/__service/script"),
-         jsonBytes(Json{{"method", "GET"}, {"path", "/api/v1/titles/bench1080"}, {"body", {{"data", film}}}, {"repeat", 0}}));
-    post(origin + QString::fromLatin1(kClipPath), QByteArray());
+    if (!scriptBenchFilm(origin, QStringLiteral("bench1080"), "1080p", kClip1080p)) {
+        std::fprintf(stderr, "qv-bench-player: the service at %s did not serve the 1080p clip\n", qPrintable(origin));
+        return 1;
+    }
 
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path()),
@@ -228,7 +211,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         bool shown = false;
         clock.start();
-        auto* view = new BareVideo(origin + QString::fromLatin1(kClipPath), [&] { shown = true; }, first);
+        auto* view = new BareVideo(origin + QString::fromLatin1(kClip1080p), [&] { shown = true; }, first);
         view->setGeometry(first->rect());
         view->show();
         waitFor([&] { return shown; });

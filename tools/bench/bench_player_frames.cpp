@@ -1,5 +1,6 @@
-// The player screen's cost while a 720p clip plays at 1280 × 720: the
-// screen with its overlay shown (openPlayer on the demo film t01) against a
+// The player screen's cost while a 720p clip (1280 x 720, 25 fps, the local
+// service's benchmark clip) plays at 1280 × 720: the screen with its overlay
+// shown (openPlayer on a film whose one link is that clip) against a
 // bare QOpenGLWidget drawing the same clip through libmpv's render API. For
 // each, over a fixed stretch of playback: the frames shown, the mean time
 // between them and the process's processor time per frame (decoding
@@ -9,6 +10,7 @@
 // position moved (the position must repaint only the seek bar).
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-player-frames --origin URL [--seconds N]
+#include "bench_film.h"
 #include "core/base/launch.h"
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
@@ -108,6 +110,7 @@ public:
         delete m_view;
     }
     MpvVideoView* view() const { return m_view; }
+    MpvMediaPlayer* player() const { return m_player; }
     void start() { launchDetached(m_player->open(m_url, {}), "Bench bare open"); }
 
 protected:
@@ -137,6 +140,11 @@ int main(int argc, char** argv)
         return 2;
     }
     setServiceOrigin(origin);
+    if (!scriptBenchFilm(origin, QStringLiteral("bench720"), "720p", kClip720p)) {
+        std::fprintf(stderr, "qv-bench-player-frames: the service at %s did not serve the 720p clip\n",
+                     qPrintable(origin));
+        return 1;
+    }
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path()),
                    std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads"))));
@@ -153,16 +161,19 @@ int main(int argc, char** argv)
     QCoro::waitFor(state.restored().wait());
 
     // The bare view.
-    auto* bare = new BareVideo(origin + QStringLiteral("/media/t01/720p-softsub.mp4"), first);
+    auto* bare = new BareVideo(origin + QString::fromLatin1(kClip720p), first);
     bare->setGeometry(first->rect());
     bare->show();
     bare->start();
     waitFor([&] { return bare->view()->framesDrawn() >= 10; });
+    // What was decoded, so that the figures name the clip they ran on.
+    const QString clipSize = bare->player()->readStringProperty("video-params/w") + QLatin1Char('x') +
+                             bare->player()->readStringProperty("video-params/h");
     const Stretch bareStretch = measure(bare->view(), seconds * 1000);
     delete bare;
 
     // The player screen with its overlay shown.
-    launchDetached(openPlayer(first, titleStub(QStringLiteral("t01"))), "Bench player");
+    launchDetached(openPlayer(first, titleStub(QStringLiteral("bench720"))), "Bench player");
     PlayerScreenPage* page = nullptr;
     waitFor([&] {
         page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());
@@ -210,6 +221,7 @@ int main(int argc, char** argv)
     waitFor([&] { return navigator->depth() == 1; }, 5000);
 
     Json out{{"window", "1280x720"},
+             {"clip", clipSize.toStdString()},
              {"bare", bareStretch.json()},
              {"player", playerStretch.json()},
              {"cpu_ratio", bareStretch.frames && playerStretch.frames
