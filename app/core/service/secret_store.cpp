@@ -3,6 +3,7 @@
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QPointer>
+#include <coroutine>
 #include <memory>
 #include <qt6keychain/keychain.h>
 
@@ -60,6 +61,25 @@ void abandonIfSilent(std::unique_ptr<J, JobDeleter>& job, bool answered)
         job.release()->setAutoDelete(true);
 }
 
+// A job that answers after its store is gone: whoever awaited the store went
+// with it, so the coroutine stays suspended instead of resuming into freed
+// objects; the job is released.
+struct StoreGone
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+template <typename J>
+StoreGone releaseForGoneStore(std::unique_ptr<J, JobDeleter>& job, bool answered)
+{
+    abandonIfSilent(job, answered);
+    if (job)
+        job.release()->deleteLater();
+    return {};
+}
+
 void logFailure(const char* what, QKeychain::Job* job, bool answered)
 {
     if (!answered)
@@ -77,7 +97,10 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::readSecret(QString key)
         co_return m_fallback.value(key);
     std::unique_ptr<QKeychain::ReadPasswordJob, JobDeleter> job(new QKeychain::ReadPasswordJob(m_service));
     job->setKey(key);
+    const std::weak_ptr<int> life = m_life;
     const bool answered = co_await runJob(job.get(), m_timeout);
+    if (life.expired())
+        co_await releaseForGoneStore(job, answered);
     if (m_fallback.contains(key)) // written meanwhile without the credential store
         co_return m_fallback.value(key);
     if (answered && job->error() == QKeychain::NoError)
@@ -95,7 +118,10 @@ QCoro::Task<bool> KeychainSecretStore::writeSecret(QString key, QString value)
     job->setTextData(value);
     // Reads during the write already see the new value.
     m_fallback.insert(key, value);
+    const std::weak_ptr<int> life = m_life;
     const bool answered = co_await runJob(job.get(), m_timeout);
+    if (life.expired())
+        co_await releaseForGoneStore(job, answered);
     if (answered && job->error() == QKeychain::NoError) {
         if (m_fallback.value(key) == std::optional<QString>(value))
             m_fallback.remove(key);
@@ -111,7 +137,10 @@ QCoro::Task<bool> KeychainSecretStore::deleteSecret(QString key)
     std::unique_ptr<QKeychain::DeletePasswordJob, JobDeleter> job(new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
     m_fallback.insert(key, std::nullopt);
+    const std::weak_ptr<int> life = m_life;
     const bool answered = co_await runJob(job.get(), m_timeout);
+    if (life.expired())
+        co_await releaseForGoneStore(job, answered);
     if (answered && (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)) {
         if (m_fallback.contains(key) && !m_fallback.value(key))
             m_fallback.remove(key);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class SecretStore
@@ -58,4 +59,7 @@ private:
     // Keys whose newest value could not reach the credential store: that
     // value (none = deleted) serves every later read of this run.
     QHash<QString, std::optional<QString>> m_fallback;
+    // Expires with the store: a job that answers after the store is gone
+    // finds it expired and touches nothing of it.
+    std::shared_ptr<int> m_life = std::make_shared<int>();
 };
