@@ -114,7 +114,8 @@ void PlayerScreenState::followPartyState()
         return;
     if (!m_media || !party)
         return;
-    const qint64 target = partyExpectedPosition(s, party->partyServerNow());
+    // A position that is none keeps the player where it is.
+    const qint64 target = partyExpectedPosition(s, party->partyServerNow()).value_or(m_media->positionMs());
     const FollowStep step = followStep(m_media->durationMs(), m_media->isPlaying(), m_media->positionMs(), s.playing, target);
     if (step.seekMs) {
         Q_EMIT partyFollowed(QStringLiteral("seek"), secondsText(*step.seekMs));
@@ -212,7 +213,7 @@ void PlayerScreenState::broadcastLinkSwitch(int index)
     lastFollowedSource = l.id;
     const PartyState& s = party->state();
     const qint64 position =
-        l.season == s.season && l.episode == s.episode ? partyExpectedPosition(s, party->partyServerNow()) : 0;
+        l.season == s.season && l.episode == s.episode ? partyExpectedPosition(s, party->partyServerNow()).value_or(0) : 0;
     // The empty audio clears the party's audio choice: the new link's tracks may differ.
     broadcastPlaybackState(true, QString(), l, position);
 }
