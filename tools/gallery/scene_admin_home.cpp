@@ -48,10 +48,15 @@ QV_GALLERY_SCENE("section-items", [](SceneArgs args) -> QCoro::Task<std::unique_
     const QString id = args.value(QStringLiteral("id"), QStringLiteral("staff-picks"));
     return showHomeAdminPage(args, [id](AppState* state, const Json& sections) -> QWidget* {
         QString title = id;
+        QString kind;
         for (const Json& s : sections.value("items", Json::array()))
-            if (s.is_object() && valueText(s.value("id", Json(""))) == id)
+            if (s.is_object() && valueText(s.value("id", Json(""))) == id) {
                 title = valueText(s.value("title", Json("")));
-        return new HomeSectionItemsEditor(state, Json(toStd(id)), title);
+                kind = valueText(s.value("kind", Json("")));
+            }
+        auto* editor = new HomeSectionItemsEditor(state, Json(toStd(id)), title);
+        editor->setSectionKind(kind);
+        return editor;
     });
 });
 
