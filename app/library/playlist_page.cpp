@@ -6,6 +6,7 @@
 #include "core/models/current_user.h"
 #include "core/service/playlists_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/lists/empty_state.h"
 #include "kit/lists/skeleton_list.h"
@@ -253,7 +254,7 @@ void PlaylistPage::refresh()
 {
     const AppState* state = appStateOf(this);
     const std::optional<QString> userId =
-        state && state->currentUser() ? std::optional<QString>(state->currentUser()->userId()) : std::nullopt;
+        state && state->session().currentUser() ? std::optional<QString>(state->session().currentUser()->userId()) : std::nullopt;
     const std::optional<Json>& playlist = m_loader->playlist();
     m_owned = playlist && isPlaylistOwner(*playlist, userId);
     Shown next = m_loader->error() ? Shown::error : !playlist ? Shown::skeleton : Shown::body;

@@ -5,6 +5,7 @@
 #include "core/chrome/title_top_bar.h"
 #include "core/service/playlists_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/section_heading.h"
 #include "kit/forms/form_dialog.h"
@@ -114,7 +115,7 @@ void PlaylistsPage::showTab(int index)
 void PlaylistsPage::rebuildAccountTabs()
 {
     const AppState* state = appStateOf(this);
-    const bool signedIn = state && state->isSignedIn();
+    const bool signedIn = state && state->session().isSignedIn();
     if (m_builtSignedIn == signedIn)
         return;
     for (int index : {int(mineTab), int(followedTab)})
@@ -127,7 +128,7 @@ QWidget* PlaylistsPage::buildTab(int index)
     if (index == discoverTab)
         return new PublicPlaylistsSearch;
     const AppState* state = appStateOf(this);
-    const bool signedIn = state && state->isSignedIn();
+    const bool signedIn = state && state->session().isSignedIn();
     m_builtSignedIn = signedIn;
     if (!signedIn)
         return signInPrompt();

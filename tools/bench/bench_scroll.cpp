@@ -15,6 +15,7 @@
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "core/shell/home_shell.h"
 #include "kit/layers/navigator.h"
 #include "core/chrome/placeholder_page.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath("app")),
                    std::make_shared<DownloadsFolder>(folder.filePath("downloads")));
-    (void)QTest::qWaitFor([&] { return !state.homeLoading(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !state.home().homeLoading(); }, 5000);
     AppRoot root(&state, kHomeRoute);
     root.resize(width, height);
     root.show();

@@ -10,6 +10,8 @@
 #include "catalogue/title/title_actions.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/title_cache.h"
 #include "kit/motion/animation.h"
 #include "kit/motion/fade_out_ghost.h"
 #include "kit/motion/fade_slide_in.h"
@@ -81,7 +83,7 @@ QCoro::Task<> prefetchDetails(QPointer<AppState> state, Title title)
     if (!state)
         co_return;
     try {
-        co_await state->fetchTitleDetails(title);
+        co_await state->titleCache().fetchTitleDetails(title);
     } catch (...) {
     }
 }
@@ -161,13 +163,13 @@ std::optional<Title> HomeHero::cachedOf(const Title& slide) const
     AppState* state = appStateOf(this);
     if (!state || slide.ctaLink)
         return std::nullopt;
-    return state->cachedTitleDetails(slide);
+    return state->titleCache().cachedTitleDetails(slide);
 }
 
 bool HomeHero::inMyList(const Title& title) const
 {
     AppState* state = appStateOf(this);
-    return state && !title.ctaLink && state->isInMyList(title);
+    return state && !title.ctaLink && state->library().isInMyList(title);
 }
 
 HeroActions HomeHero::actionsFor(std::function<std::optional<PosterHeroSpec>()> spec)
@@ -442,7 +444,7 @@ void HomeHero::prefetch()
         wanted << m_slides.at((currentSlide() + 1) % n);
     for (const Title& title : wanted) {
         // A banner with a link has no title to fetch; the cache serves repeats.
-        if (title.ctaLink || title.id.isEmpty() || title.isDetailed || state->cachedTitleDetails(title))
+        if (title.ctaLink || title.id.isEmpty() || title.isDetailed || state->titleCache().cachedTitleDetails(title))
             continue;
         m_prefetched << title.id;
         launchDetached(prefetchDetails(state, title), "Fetch a hero slide's details");

@@ -2,6 +2,7 @@
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/gradient_pill_button.h"
 #include "kit/controls/notice_box.h"
@@ -46,9 +47,9 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
     row->setSpacing(kGap);
     QString name;
     std::optional<QString> avatarUrl;
-    if (const AppState* state = appStateOf(parent); state && state->currentUser()) {
-        name = state->currentUser()->userDisplayName();
-        avatarUrl = state->currentUser()->userAvatarUrl();
+    if (const AppState* state = appStateOf(parent); state && state->session().currentUser()) {
+        name = state->session().currentUser()->userDisplayName();
+        avatarUrl = state->session().currentUser()->userAvatarUrl();
     }
     m_avatar = new UserAvatar(name, m_replyTo ? 30 : 40, false, avatarUrl, this);
     row->addWidget(m_avatar, 0, Qt::AlignTop);

@@ -9,6 +9,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/service/comments_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/controls/notice_box.h"
@@ -187,7 +188,7 @@ void CommentsSection::showEvent(QShowEvent* event)
 void CommentsSection::rebuildComposer()
 {
     const AppState* state = appStateOf(this);
-    const bool signedIn = state && state->isSignedIn();
+    const bool signedIn = state && state->session().isSignedIn();
     if (m_signedIn == signedIn && (m_composer || m_prompt))
         return;
     m_signedIn = signedIn;

@@ -2,6 +2,7 @@
 #include "catalogue/title/title_reactions.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
 
 #include <QPointer>
 
@@ -44,7 +45,7 @@ void SeriesAlertButton::showEvent(QShowEvent* event)
 void SeriesAlertButton::rebuild()
 {
     const AppState* state = appStateOf(this);
-    const bool on = state && state->alertFlagFor(m_title).value_or(false);
+    const bool on = state && state->library().alertFlagFor(m_title).value_or(false);
     setIcon(Icon(on ? "notifications_active" : "notifications_none"));
     setLabel(on ? QStringLiteral("خبرتان می\u200Cکنیم") : QStringLiteral("خبرم کن"));
     setAccessibleName(on ? QStringLiteral("خبرتان می\u200Cکنیم") : QStringLiteral("خبرم کن"));

@@ -5,6 +5,7 @@
 #include "core/account/account_actions.h"
 #include "kit/controls/glyph_buttons.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/account/avatar_maker_options.h"
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"
@@ -132,9 +133,9 @@ AvatarMakerPage::AvatarMakerPage(QWidget* parent) : QWidget(parent)
 
 std::optional<AvatarSpec> AvatarMakerPage::currentAvatar() const
 {
-    if (!m_state || !m_state->isSignedIn() || !m_state->currentUser())
+    if (!m_state || !m_state->session().isSignedIn() || !m_state->session().currentUser())
         return std::nullopt;
-    return avatarForCurrentUser(*m_state->currentUser());
+    return avatarForCurrentUser(*m_state->session().currentUser());
 }
 
 AvatarSpec AvatarMakerPage::displayedSpec() const
@@ -198,9 +199,9 @@ void AvatarMakerPage::build()
                               kButtonIcon);
     m_default = makeIconButton(Icon("restart_alt"), QStringLiteral("کوروان پیش‌فرض"), ButtonVariant::text,
                                [self] {
-                                   if (!self || !self->m_state || !self->m_state->currentUser())
+                                   if (!self || !self->m_state || !self->m_state->session().currentUser())
                                        return;
-                                   const QString name = self->m_state->currentUser()->userDisplayName();
+                                   const QString name = self->m_state->session().currentUser()->userDisplayName();
                                    self->setPendingSpec(generateAvatarSpec(avatarSeedText(name)));
                                },
                                kButtonIcon);
@@ -316,7 +317,7 @@ QCoro::Task<> AvatarMakerPage::saveAvatar(QString key)
         body["avatar_url"] = toStd(key);
         const AuthApi auth(state->apiClient());
         co_await auth.changeProfile(body);
-        co_await state->loadCurrentUser();
+        co_await state->session().loadCurrentUser();
     } catch (const ApiError& e) {
         failure = e.message();
     }

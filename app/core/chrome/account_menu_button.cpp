@@ -4,6 +4,7 @@
 
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/chrome/downloads_button.h"
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"
@@ -196,10 +197,10 @@ void AccountMenuButton::bindState()
 
 void AccountMenuButton::rebuild()
 {
-    const bool signedIn = m_state && m_state->isSignedIn();
+    const bool signedIn = m_state && m_state->session().isSignedIn();
     if (signedIn && !m_bell) {
         QPointer<AccountMenuButton> self(this);
-        m_bell = new NotificationBell(m_state->unreadNotifications(), [self] {
+        m_bell = new NotificationBell(m_state->session().unreadNotifications(), [self] {
             if (self)
                 launchDetached(openNotifications(self), "Open the notifications");
         }, this);
@@ -214,9 +215,9 @@ void AccountMenuButton::rebuild()
         m_bellGap->hide();
     }
     if (m_bell)
-        m_bell->setUnreadCount(m_state->unreadNotifications());
-    const bool withUser = signedIn && m_state->currentUser().has_value();
-    m_account->setUser(withUser ? m_state->currentUser() : std::nullopt);
+        m_bell->setUnreadCount(m_state->session().unreadNotifications());
+    const bool withUser = signedIn && m_state->session().currentUser().has_value();
+    m_account->setUser(withUser ? m_state->session().currentUser() : std::nullopt);
     adjustSize();
     updateGeometry();
 }
@@ -248,7 +249,7 @@ QCoro::Task<> AccountMenuButton::runMenu()
     // The menu's view takes the header and the entries from the state when it is built.
     auto buildMenu = [self, nav, state]() -> AccountMenu* {
         const std::optional<CurrentUser> user =
-            state->isSignedIn() && state->currentUser() ? state->currentUser() : std::nullopt;
+            state->session().isSignedIn() && state->session().currentUser() ? state->session().currentUser() : std::nullopt;
         auto holder = std::make_shared<QPointer<AccountMenu>>();
         auto* menu = new AccountMenu(
             user,
@@ -316,8 +317,8 @@ QCoro::Task<> openNotifications(QWidget* context)
     AppState* state = appStateOf(guard);
     if (!state)
         co_return;
-    if (state->isSignedIn())
-        launchDetached(state->loadCurrentUser(), "Refresh the user after the notifications");
+    if (state->session().isSignedIn())
+        launchDetached(state->session().loadCurrentUser(), "Refresh the user after the notifications");
 }
 
 QCoro::Task<> signOutFromMenu(QWidget* menuContext, QPointer<QWidget> accountButton)

@@ -1,6 +1,7 @@
 #include "core/signin/poster_wall.h"
 #include "core/service/api_client.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "kit/images/network_image_cache.h"
 #include "kit/motion/animation.h"
 #include "kit/media/app_network_image.h"
@@ -49,7 +50,7 @@ QStringList authPosterUrlsOf(const QList<Title>& banners, const QList<Title>& ti
 
 QStringList authPosterUrls(const AppState& state)
 {
-    return authPosterUrlsOf(state.homeFeed().banners, state.homeFeedTitles());
+    return authPosterUrlsOf(state.home().homeFeed().banners, state.home().homeFeedTitles());
 }
 
 PosterWallGeometry posterWallGeometry(qreal width, qreal height)

@@ -4,6 +4,7 @@
 #include "kit/controls/glyph_buttons.h"
 #include "kit/lists/wrap_layout.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/base/launch.h"
 #include "core/service/tickets_api.h"
 #include "core/support/ticket_bubble.h"
@@ -253,12 +254,12 @@ TicketPage::TicketPage(QString ticketId, QWidget* parent) : QWidget(parent), m_i
 
 bool TicketPage::viewerIsStaff() const
 {
-    return m_state && m_state->currentUser() && m_state->currentUser()->isStaff();
+    return m_state && m_state->session().currentUser() && m_state->session().currentUser()->isStaff();
 }
 
 QString TicketPage::userSideName() const
 {
-    return ::userSideDisplayName(viewerIsStaff(), m_state ? m_state->currentUser() : std::nullopt);
+    return ::userSideDisplayName(viewerIsStaff(), m_state ? m_state->session().currentUser() : std::nullopt);
 }
 
 TicketContent* TicketPage::content() const

@@ -22,6 +22,7 @@
 #include "kit/lists/paged_list.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/title_cache.h"
 
 #include <QtTest>
 
@@ -63,7 +64,7 @@ struct Rig : SignedInWindow
         SnackBar* bar = SnackBarHost::of(navigator)->current();
         return bar ? bar->message() : QString();
     }
-    bool cached(const QString& id) const { return state->cachedTitleDetails(titleWithId(id)).has_value(); }
+    bool cached(const QString& id) const { return state->titleCache().cachedTitleDetails(titleWithId(id)).has_value(); }
 };
 
 AdminActionButton* buttonLabelled(QWidget* root, const QString& label)
@@ -184,7 +185,7 @@ private Q_SLOTS:
     void hideThroughTheButton()
     {
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t01"))));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleWithId(QStringLiteral("t01"))));
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
         QTest::mouseClick(buttonLabelled(editor, QStringLiteral("پنهان کردن")), Qt::LeftButton);
         QTRY_COMPARE(rig.snack(), QStringLiteral("عنوان پنهان شد"));
@@ -227,7 +228,7 @@ private Q_SLOTS:
     void mergeCloses()
     {
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t03"))));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleWithId(QStringLiteral("t03"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t03"));
         QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ادغام در…")), Qt::LeftButton);
         HoverCard* target = nullptr;
@@ -259,7 +260,7 @@ private Q_SLOTS:
             g_service->script(Json{{"method", "DELETE"}, {"path", "/api/v1/admin/titles/t02"}, {"status", 409},
                                    {"body", Json{{"error", Json{{"message", "این عنوان قفل است"}}}}}});
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t02"))));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleWithId(QStringLiteral("t02"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t02"));
         QTest::mouseClick(buttonLabelled(editor, QStringLiteral("حذف")), Qt::LeftButton);
         confirmTop(rig);
