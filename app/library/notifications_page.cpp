@@ -62,22 +62,18 @@ NotificationsPage::NotificationsPage(QWidget* parent) : QWidget(parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_scaffold);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
-void NotificationsPage::showEvent(QShowEvent* event)
+void NotificationsPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<NotificationsPage> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->updateSubtitle();
-        })) {
-        m_bound = true;
-        updateSubtitle();
-        buildList();
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->updateSubtitle();
+    });
+    updateSubtitle();
+    buildList();
 }
 
 void NotificationsPage::updateSubtitle()

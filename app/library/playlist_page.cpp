@@ -197,6 +197,7 @@ PlaylistPage::PlaylistPage(QString playlistId, QWidget* parent)
     buildScaffold(QString());
     m_stack->setView(new SkeletonList(kSkeletonBlocks, kSkeletonHeight), false);
     connect(m_loader, &PlaylistPageLoader::changed, this, &PlaylistPage::refresh);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 void PlaylistPage::buildScaffold(const QString& backdrop)
@@ -220,19 +221,14 @@ void PlaylistPage::buildScaffold(const QString& backdrop)
     }
 }
 
-void PlaylistPage::showEvent(QShowEvent* event)
+void PlaylistPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<PlaylistPage> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->refresh();
-        })) {
-        m_bound = true;
-        m_loader->reload();
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->refresh();
+    });
+    m_loader->reload();
 }
 
 QWidget* PlaylistPage::shownView() const

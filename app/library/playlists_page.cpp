@@ -58,21 +58,18 @@ PlaylistsPage::PlaylistsPage(QWidget* parent) : QWidget(parent)
     box->addWidget(m_scaffold);
     if (QTabBar* bar = m_scaffold->tabBar())
         connect(bar, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
+    startInScope(this, [this](AppState&) { start(); });
 }
 
-void PlaylistsPage::showEvent(QShowEvent* event)
+void PlaylistsPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<PlaylistsPage> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->rebuildAccountTabs();
-        })) {
-        m_bound = true;
-        showTab(currentTab() < 0 ? 0 : currentTab());
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->rebuildAccountTabs();
+    });
+    m_started = true;
+    showTab(currentTab() < 0 ? 0 : currentTab());
 }
 
 int PlaylistsPage::currentTab() const
@@ -107,7 +104,7 @@ void PlaylistsPage::showTab(int index)
         bar->setCurrentIndex(index);   // comes back here through currentChanged
         return;
     }
-    if (!tabView(index) && m_bound)
+    if (!tabView(index) && m_started)
         setTabView(index, buildTab(index));
     m_stack->setCurrentIndex(index);
 }

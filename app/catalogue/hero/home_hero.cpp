@@ -110,6 +110,7 @@ HomeHero::HomeHero(QList<Title> slides, QScrollBar* scroll, qreal height, std::o
     build();
     if (!m_slides.isEmpty())
         m_timer->forward(0);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 HomeHero::~HomeHero()
@@ -551,18 +552,19 @@ void HomeHero::resizeEvent(QResizeEvent* event)
     placeChildren();
 }
 
+void HomeHero::start()
+{
+    QPointer<HomeHero> self(this);
+    watchAppState(this, StateArea::titleDetails | StateArea::library, [self] {
+        if (self)
+            self->stateChanged();
+    });
+    stateChanged();
+}
+
 void HomeHero::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_watching) {
-        m_watching = true;
-        QPointer<HomeHero> self(this);
-        if (watchAppState(this, StateArea::titleDetails | StateArea::library, [self] {
-                if (self)
-                    self->stateChanged();
-            }))
-            stateChanged();
-    }
     placeChildren();
     if (!m_firstFrameDone) {
         // After the first frame: the current and the next slide's details.

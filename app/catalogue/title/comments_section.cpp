@@ -168,21 +168,17 @@ CommentsSection::CommentsSection(const QString& titleId, QWidget* parent)
             if (self)
                 launchDetached(self->loadComments(false), "Comments");
         }, Qt::QueuedConnection);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
-void CommentsSection::showEvent(QShowEvent* event)
+void CommentsSection::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<CommentsSection> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->rebuildComposer();
-        })) {
-        m_bound = true;
-        rebuildComposer();
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->rebuildComposer();
+    });
+    rebuildComposer();
 }
 
 void CommentsSection::rebuildComposer()

@@ -17,6 +17,7 @@ SeriesAlertButton::SeriesAlertButton(const Title& title, QWidget* parent)
             launchDetached(toggleSeriesAlert(self, self->m_title), "Series alert");
     });
     rebuild();
+    startInScope(this, [this](AppState& state) { start(state); });
 }
 
 void SeriesAlertButton::setTitle(const Title& title)
@@ -25,21 +26,15 @@ void SeriesAlertButton::setTitle(const Title& title)
     rebuild();
 }
 
-void SeriesAlertButton::showEvent(QShowEvent* event)
+void SeriesAlertButton::start(AppState& state)
 {
-    PillButton::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<SeriesAlertButton> self(this);
-    AppState* state = watchAppState(this, StateArea::library, [self] {
+    watchAppState(this, StateArea::library, [self] {
         if (self)
             self->rebuild();
     });
-    if (!state)
-        return;
-    m_bound = true;
     rebuild();
-    launchDetached(loadSeriesAlert(*state, m_title), "Series alert flag");
+    launchDetached(loadSeriesAlert(state, m_title), "Series alert flag");
 }
 
 void SeriesAlertButton::rebuild()

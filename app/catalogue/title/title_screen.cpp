@@ -160,6 +160,7 @@ TitleScreen::TitleScreen(const Title& title, const std::optional<PosterHeroSpec>
     m_loadingSlot->setVisible(m_state.loading);
     m_episodesSlot->hide();
     m_relatedSlot->hide();
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 TitleScreen::~TitleScreen()
@@ -330,26 +331,20 @@ void TitleScreen::setTitle(const Title& title)
     rebuild();
 }
 
-void TitleScreen::bindState()
+void TitleScreen::start()
 {
-    if (m_bound)
-        return;
     QPointer<TitleScreen> self(this);
-    if (watchAppState(this, StateArea::library | StateArea::progress, [self] {
-            if (self)
-                self->rebuild();
-        }))
-        m_bound = true;
+    watchAppState(this, StateArea::library | StateArea::progress, [self] {
+        if (self)
+            self->rebuild();
+    });
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TitleScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    const bool first = !m_bound;
-    bindState();
     rebuild();
-    if (first)
-        setFocus(Qt::OtherFocusReason);
 }
 
 void TitleScreen::resizeEvent(QResizeEvent* event)

@@ -198,6 +198,7 @@ AccountPage::AccountPage(QWidget* parent) : QWidget(parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_frame);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 bool AccountPage::showsSignedOut() const
@@ -210,14 +211,8 @@ AccountContent* AccountPage::content() const
     return m_loader ? qobject_cast<AccountContent*>(m_loader->content()) : nullptr;
 }
 
-void AccountPage::showEvent(QShowEvent* event)
+void AccountPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_attached)
-        return;
-    m_attached = true;
-    // Pages are built before they are pushed, so they find the state when
-    // they are first shown.
     const QPointer<AccountPage> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)

@@ -129,6 +129,7 @@ AvatarMakerPage::AvatarMakerPage(QWidget* parent) : QWidget(parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_stack);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 std::optional<AvatarSpec> AvatarMakerPage::currentAvatar() const
@@ -162,12 +163,8 @@ void AvatarMakerPage::setPendingSpec(std::optional<AvatarSpec> spec)
     refresh();
 }
 
-void AvatarMakerPage::showEvent(QShowEvent* event)
+void AvatarMakerPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_attached)
-        return;
-    m_attached = true;
     const QPointer<AvatarMakerPage> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)

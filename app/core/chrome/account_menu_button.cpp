@@ -167,6 +167,7 @@ AccountMenuButton::AccountMenuButton(QWidget* parent)
     m_account->setShowsArrow(ScreenMetrics::of(this).isWide());
     // The bell comes and goes with the session; Tab keeps the row's order.
     keepTabOrderByReading(this);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 AccountMenuButton::~AccountMenuButton() = default;
@@ -175,16 +176,12 @@ void AccountMenuButton::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_account->setShowsArrow(ScreenMetrics::of(this).isWide());
-    bindState();
 }
 
-void AccountMenuButton::bindState()
+void AccountMenuButton::start()
 {
-    if (m_bound)
-        return;
     // The bars are built before the shell is placed in the root view, so the
-    // state is looked up when the button is first shown.
-    m_bound = true;
+    // state is looked up when the button is first shown inside it.
     QPointer<AccountMenuButton> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)

@@ -292,6 +292,42 @@ public:
     ~AppStateWatch() override { QObject::disconnect(connection); }
     QMetaObject::Connection connection;
 };
+
+// Waits on the view's show events for the first one inside a scope.
+class ScopeStart : public QObject
+{
+public:
+    ScopeStart(QWidget* view, std::function<void(AppState&)> start)
+        : QObject(view), m_view(view), m_start(std::move(start))
+    {
+        view->installEventFilter(this);
+    }
+
+    // Runs the start when the view is shown inside a scope; true then.
+    bool tryStart()
+    {
+        AppState* state = m_view->isVisible() ? findAppState(m_view) : nullptr;
+        if (!state)
+            return false;
+        m_view->removeEventFilter(this);
+        const auto start = std::move(m_start);
+        deleteLater();
+        start(*state);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Show && m_start)
+            tryStart();
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+    std::function<void(AppState&)> m_start;
+};
 } // namespace
 
 void provideAppState(QWidget* scope, AppState* state)
@@ -334,4 +370,9 @@ AppState* watchAppState(QWidget* view, StateAreas areas, std::function<void()> r
             }
         });
     return found;
+}
+
+void startInScope(QWidget* view, std::function<void(AppState&)> start)
+{
+    (new ScopeStart(view, std::move(start)))->tryStart();
 }

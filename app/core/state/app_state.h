@@ -143,3 +143,9 @@ AppState* watchAppState(QWidget* view, std::function<void()> rebuild);
 
 // The same for the notifications that touch one of `areas` only.
 AppState* watchAppState(QWidget* view, StateAreas areas, std::function<void()> rebuild);
+
+// The one place a page starts its loads and subscriptions: `start` runs once,
+// the first time the view is shown inside a window that provides the
+// AppState (pages are built before they are pushed), or at once when the
+// view is already shown inside one.
+void startInScope(QWidget* view, std::function<void(AppState&)> start);

@@ -250,6 +250,7 @@ TicketPage::TicketPage(QString ticketId, QWidget* parent) : QWidget(parent), m_i
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_frame);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 bool TicketPage::viewerIsStaff() const
@@ -267,16 +268,8 @@ TicketContent* TicketPage::content() const
     return m_loader ? qobject_cast<TicketContent*>(m_loader->content()) : nullptr;
 }
 
-void TicketPage::showEvent(QShowEvent* event)
+void TicketPage::start()
 {
-    QWidget::showEvent(event);
-    if (!m_attached)
-        attach();
-}
-
-void TicketPage::attach()
-{
-    m_attached = true;
     const QPointer<TicketPage> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)

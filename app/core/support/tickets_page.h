@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+class AppState;
+
 class IconBadge;
 class PageScaffold;
 class PrimaryButton;
@@ -95,12 +97,11 @@ public:
     PagedList* list() const { return m_list; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start(AppState& state);
 
 private:
-    void attach();
 
-    bool m_attached = false;
     PageScaffold* m_frame;
     QWidget* m_body;
     QVBoxLayout* m_bodyLayout;
