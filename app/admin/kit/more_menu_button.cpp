@@ -1,5 +1,6 @@
 #include "admin/kit/more_menu_button.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"
 #include "kit/text/text_view.h"
@@ -20,14 +21,19 @@ public:
     MenuEntry(const RowAction& action, std::function<void()> onTap)
     {
         setOnTap(std::move(onTap));
+        setAccessibleName(accessibleText(action.label));
         setFixedHeight(kEntryHeight);
         const QColor colour = action.destructive ? Palette::danger : Palette::textPrimary;
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(Spacing::xxl, 0, Spacing::xxl, 0);
         row->setSpacing(Spacing::l);
-        row->addWidget(new IconView(action.icon, 19, colour));
-        row->addWidget(new TextView(action.label, TypeScale::bodyMedium().withColor(colour)), 1);
+        row->addWidget(new IconView(action.icon, 19, colour), 0, Qt::AlignVCenter);
+        // The label on the icon's middle line, not at the top of the entry.
+        auto* label = new TextView(action.label, TypeScale::bodyMedium().withColor(colour));
+        label->setMaxLines(1);
+        label->setVerticalAlignment(Qt::AlignVCenter);
+        row->addWidget(label, 1);
         setChild(content);
     }
 

@@ -15,7 +15,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/chrome/title_top_bar.h"
-#include "core/chrome/watched_snack.h"
+#include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
 #include "core/state/library_store.h"
 #include "core/state/prefs_store.h"

@@ -1,6 +1,6 @@
 // Marking watched from a page: the marks follow the title's episode order and
 // the snack says what happened.
-#include "core/chrome/watched_snack.h"
+#include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
 #include "core/state/home_store.h"
 #include "core/state/progress_store.h"
