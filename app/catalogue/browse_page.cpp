@@ -7,6 +7,7 @@
 #include "kit/lists/empty_state.h"
 #include "core/chrome/tab.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "catalogue/rows/row_geometry.h"
 #include "kit/media/poster_width.h"
 
@@ -72,7 +73,7 @@ void BrowsePage::refresh()
     if (!state)
         return;
     const ScreenMetrics window = ScreenMetrics::of(this);
-    if (state->homeLoading() && state->homeFeed().sections.isEmpty()) {
+    if (state->home().homeLoading() && state->home().homeFeed().sections.isEmpty()) {
         std::optional<qreal> visibleHero;
         if (!window.isCompact())
             visibleHero = kVisibleHeroShare * heroHeightFor(window.height);
@@ -80,11 +81,11 @@ void BrowsePage::refresh()
             setBleedView(new BrowseSkeleton(visibleHero, this));
         return;
     }
-    if (state->homeError() && state->homeFeed().sections.isEmpty()) {
+    if (state->home().homeError() && state->home().homeFeed().sections.isEmpty()) {
         QPointer<AppState> appState(state);
-        setEmptyView(new EmptyState(Icon("cloud_off"), kLoadFailedTitle, *state->homeError(), kRetryLabel, [appState] {
+        setEmptyView(new EmptyState(Icon("cloud_off"), kLoadFailedTitle, *state->home().homeError(), kRetryLabel, [appState] {
             if (appState)
-                launchDetached(appState->loadHome(), "Load the home feed again");
+                launchDetached(appState->home().loadHome(), "Load the home feed again");
         }));
         return;
     }

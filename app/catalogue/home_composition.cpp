@@ -2,6 +2,9 @@
 #include "core/base/launch.h"
 #include "core/base/origin.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/library_store.h"
+#include "core/state/progress_store.h"
 #include "kit/media/poster_width.h"
 
 #include <QHash>
@@ -156,7 +159,7 @@ QList<Title> heroSlides(std::optional<MediaType> kind, const HomeFeed& feed)
 
 QList<Title> heroSlides(std::optional<MediaType> kind, const AppState& state)
 {
-    return heroSlides(kind, state.homeFeed());
+    return heroSlides(kind, state.home().homeFeed());
 }
 
 SeeAllQuery seeAllQuery(const HomeSection& section, std::optional<MediaType> kind)
@@ -272,8 +275,8 @@ QList<HomeRow> composeHomeRows(BrowsePageState& page, const ScreenMetrics& metri
 
 QList<HomeRow> composeHomeRows(BrowsePageState& page, const ScreenMetrics& metrics, AppState& state)
 {
-    launchDetached(state.buildBecauseYouWatched(), "Because-you-watched build");
-    const HomeRowsInput input{state.homeFeed(),   state.progress(),     state.recent(),
-                              state.myList(),     state.forYouTitles(), state.becauseYouWatched()};
+    launchDetached(state.home().buildBecauseYouWatched(), "Because-you-watched build");
+    const HomeRowsInput input{state.home().homeFeed(), state.progress().entries(), state.library().recent(),
+                              state.library().myList(), state.home().forYouTitles(), state.home().becauseYouWatched()};
     return composeHomeRows(page, metrics, input);
 }

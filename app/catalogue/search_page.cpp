@@ -17,6 +17,7 @@
 #include "core/chrome/tab.h"
 #include "core/service/catalogue_api.h"
 #include "core/state/app_state.h"
+#include "core/state/search_history_store.h"
 #include "kit/controls/pill_button.h"
 #include "kit/controls/search_field.h"
 #include "kit/layers/snack_bar.h"
@@ -86,7 +87,7 @@ SearchPage::SearchPage(ScrollController* controller, QWidget* parent)
     connect(&m_debounce, &QTimer::timeout, this, [this] { onDebounce(); });
     connect(&m_historyTimer, &QTimer::timeout, this, [this] {
         if (AppState* state = appState(); state && m_query == m_historyQuery)
-            state->addSearchHistory(m_query);
+            state->searchHistory().add(m_query);
     });
 }
 
@@ -482,7 +483,7 @@ void SearchPage::rebuildResults()
     m_grid = nullptr;
     m_gridKey.clear();
     AppState* state = appState();
-    const QStringList history = state ? state->searchHistory() : QStringList();
+    const QStringList history = state ? state->searchHistory().entries() : QStringList();
     if (!history.isEmpty()) {
         if (m_historyPanel && m_historyPanel->entries() == history)
             return;
@@ -496,11 +497,11 @@ void SearchPage::rebuildResults()
         };
         actions.remove = [self](const QString& text) {
             if (AppState* s = self ? self->appState() : nullptr)
-                s->removeSearchHistoryEntry(text);
+                s->searchHistory().remove(text);
         };
         actions.clearAll = [self] {
             if (AppState* s = self ? self->appState() : nullptr)
-                s->clearSearchHistory();
+                s->searchHistory().clear();
         };
         m_historyPanel = new SearchHistoryPanel(history, actions);
         m_historyPanel->setContentsMargins(gutter, 0, gutter, 0);

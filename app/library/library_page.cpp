@@ -9,6 +9,9 @@
 #include "core/chrome/tab.h"
 #include "core/service/library_api.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/session_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/choice_chip_row.h"
 #include "kit/controls/page_headline.h"
@@ -100,9 +103,9 @@ void LibraryPage::refresh()
     if (!state)
         return;
     // The totals belong to the account that loaded them.
-    if (state->sessionEpoch() != m_totalsEpoch) {
+    if (state->session().sessionEpoch() != m_totalsEpoch) {
         m_totals.clear();
-        m_totalsEpoch = state->sessionEpoch();
+        m_totalsEpoch = state->session().sessionEpoch();
     }
     if (!m_body)
         buildBody();
@@ -174,13 +177,13 @@ std::optional<int> LibraryPage::chipCount(Shelf shelf) const
     if (!state)
         return std::nullopt;
     switch (shelf) {
-    case Shelf::myList: return int(state->myList().size());
-    case Shelf::history: return int(state->progress().size());
+    case Shelf::myList: return int(state->library().myList().size());
+    case Shelf::history: return int(state->progress().entries().size());
     case Shelf::watchLater:
     case Shelf::liked: break;
     }
     const QString kind = reactionKindOf(shelf);
-    if (!state->isSignedIn() || !m_totals.contains(kind))
+    if (!state->session().isSignedIn() || !m_totals.contains(kind))
         return std::nullopt;
     return m_totals.value(kind);
 }
@@ -207,15 +210,15 @@ QString LibraryPage::contentKey() const
 {
     AppState* state = appState();
     switch (m_shelf) {
-    case Shelf::myList: return state->myList().isEmpty() ? QStringLiteral("myList:empty") : QStringLiteral("myList");
+    case Shelf::myList: return state->library().myList().isEmpty() ? QStringLiteral("myList:empty") : QStringLiteral("myList");
     case Shelf::history:
-        return state->progress().isEmpty() ? QStringLiteral("history:empty") : QStringLiteral("history");
+        return state->progress().entries().isEmpty() ? QStringLiteral("history:empty") : QStringLiteral("history");
     case Shelf::watchLater:
     case Shelf::liked: break;
     }
     // A fresh list per kind and per session.
     const QString kind = reactionKindOf(m_shelf);
-    return state->isSignedIn() ? kind + QLatin1Char(':') + QString::number(state->sessionEpoch())
+    return state->session().isSignedIn() ? kind + QLatin1Char(':') + QString::number(state->session().sessionEpoch())
                                : kind + QStringLiteral(":locked");
 }
 
@@ -228,9 +231,9 @@ void LibraryPage::updateContent()
     if (m_content && key == m_contentKey) {
         // The same view, brought up to date in place.
         if (m_myListGrid)
-            m_myListGrid->setTitles(myListTitles(*state));
+            m_myListGrid->setTitles(state->library().myList().values());
         if (m_history)
-            m_history->setEntries(progressEntries(*state));
+            m_history->setEntries(state->progress().entries().values());
         return;
     }
     if (m_content) {
@@ -255,7 +258,7 @@ QWidget* LibraryPage::buildContent()
     case Shelf::watchLater:
     case Shelf::liked: break;
     }
-    if (!appState()->isSignedIn())
+    if (!appState()->session().isSignedIn())
         return signInPrompt();
     return buildReactionGrid(reactionKindOf(m_shelf));
 }
@@ -282,7 +285,7 @@ QWidget* LibraryPage::discoverEmpty(const QString& icon, const QString& title, c
 
 QWidget* LibraryPage::buildMyList()
 {
-    const QList<Title> titles = myListTitles(*appState());
+    const QList<Title> titles = appState()->library().myList().values();
     if (titles.isEmpty())
         return discoverEmpty(QStringLiteral("bookmark_add"), QStringLiteral("فهرست شما خالی است"),
                              QStringLiteral("فیلم\u200Cها و سریال\u200Cها را به فهرستتان اضافه کنید تا بعداً سریع "
@@ -316,7 +319,7 @@ QWidget* LibraryPage::signInPrompt()
 QWidget* LibraryPage::buildReactionGrid(const QString& kind)
 {
     QPointer<LibraryPage> self(this);
-    const quint64 epoch = appState()->sessionEpoch();
+    const quint64 epoch = appState()->session().sessionEpoch();
     PagedTitleGrid::Options options;
     options.onOpen = [self](const Title& t, const PosterHeroSpec& hero) {
         if (!self)
@@ -326,7 +329,7 @@ QWidget* LibraryPage::buildReactionGrid(const QString& kind)
     };
     options.onPage = [self, kind, epoch](const TitlePage& page) {
         AppState* state = self ? self->appState() : nullptr;
-        if (state && state->isCurrentSession(epoch))
+        if (state && state->session().isCurrentSession(epoch))
             self->noteTotal(kind, page.total);
     };
     const bool later = kind == QLatin1String("bookmark");
@@ -359,7 +362,7 @@ QWidget* LibraryPage::buildReactionGrid(const QString& kind)
 
 QWidget* LibraryPage::buildHistory()
 {
-    const QList<ProgressEntry> entries = progressEntries(*appState());
+    const QList<ProgressEntry> entries = appState()->progress().entries().values();
     if (entries.isEmpty())
         return discoverEmpty(QStringLiteral("history"), QStringLiteral("هنوز چیزی ندیده\u200Cاید"),
                              QStringLiteral("هر فیلم یا قسمتی که ببینید یا «دیده\u200Cام» بزنید اینجا می\u200Cآید."));
@@ -391,7 +394,7 @@ void LibraryPage::askToClearHistory()
         if (!yes || !page)
             co_return;
         if (AppState* state = page->appState())
-            state->clearWatchHistory();
+            state->progress().clearWatchHistory();
     };
     launchDetached(ask(self), "Clear the history");
 }

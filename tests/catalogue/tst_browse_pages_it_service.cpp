@@ -20,6 +20,7 @@
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/home_store.h"
 
 #include <QtTest>
 
@@ -169,14 +170,14 @@ private Q_SLOTS:
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
         auto pending = std::make_shared<PendingAnswer>();
         bool fail = true;
-        rig.state->setHomeFeedSourceForTest([&fail, pending](ApiClient&) -> QCoro::Task<HomeFeed> {
+        rig.state->home().setHomeFeedSourceForTest([&fail, pending](ApiClient&) -> QCoro::Task<HomeFeed> {
             if (fail)
                 throw ApiError(QStringLiteral("سرویس موقتاً در دسترس نیست."), 503);
             co_await awaitAnswer(pending);
             co_return HomeFeed{};
         });
-        launchDetached(rig.state->loadHome(), "Load the home feed");
-        QTRY_VERIFY(!rig.state->homeLoading());
+        launchDetached(rig.state->home().loadHome(), "Load the home feed");
+        QTRY_VERIFY(!rig.state->home().homeLoading());
         auto* controller = new ScrollController(rig.window.get());
         auto* page = rig.open(new BrowsePage(controller, home ? std::nullopt : std::optional(MediaType::movie)));
         QTRY_VERIFY(qobject_cast<EmptyState*>(page->emptyView()));
@@ -212,7 +213,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const bool wide = width >= 640;
         SignedInWindow rig(nullptr, nullptr, QSize(width, 800));
-        QTRY_VERIFY(!rig.state->homeLoading());
+        QTRY_VERIFY(!rig.state->home().homeLoading());
         auto* controller = new ScrollController(rig.window.get());
         auto* page = rig.open(new BrowsePage(controller, std::nullopt));
         QTRY_VERIFY(page->hero());

@@ -18,6 +18,7 @@
 #include "kit/text/cross_fade_text.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/search_history_store.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, remembered);
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
-        rig.state->addSearchHistory(QStringLiteral("glass"));
+        rig.state->searchHistory().add(QStringLiteral("glass"));
         SearchPage* page = openSearch(rig);
         QVERIFY(page->historyPanel());
         QTest::keyClicks(page->bar()->editor(), typed);
@@ -120,7 +121,7 @@ private Q_SLOTS:
             QVERIFY(page->grid()->findChild<EmptyState*>());
         QTest::qWait(page->historyDelayMs * 2);
         const QStringList expected = remembered ? QStringList{typed} : QStringList{QStringLiteral("glass")};
-        QCOMPARE(rig.state->searchHistory(), expected);
+        QCOMPARE(rig.state->searchHistory().entries(), expected);
     }
 
     // A query changed within the wait is not remembered; filters or a sort alone never are.
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->isHistoryTimerActive());
         QTest::keyClicks(page->bar()->editor(), QStringLiteral(" orchard"));
         QTRY_COMPARE(page->query(), QStringLiteral("glass orchard"));
-        QTRY_COMPARE(rig.state->searchHistory(), QStringList{QStringLiteral("glass orchard")});
+        QTRY_COMPARE(rig.state->searchHistory().entries(), QStringList{QStringLiteral("glass orchard")});
     }
 
     // Every key and value is percent-encoded, in the query map's order.
@@ -174,7 +175,7 @@ private Q_SLOTS:
     void clearResetsEverything()
     {
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
-        rig.state->addSearchHistory(QStringLiteral("glass"));
+        rig.state->searchHistory().add(QStringLiteral("glass"));
         SearchPage* page = openSearch(rig);
         page->setSort(QStringLiteral("year"));
         page->setSearchFilters(mapOf({"dubbed", "true"}));

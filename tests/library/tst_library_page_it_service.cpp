@@ -14,6 +14,8 @@
 #include "library/library_page.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/library_store.h"
+#include "core/state/progress_store.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -84,9 +86,9 @@ private Q_SLOTS:
     {
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
         AppState& s = *rig.state;
-        s.applyMyList(demoTitle("t05"), true);
-        s.applyMyList(demoTitle("t06"), true);
-        s.recordProgress(demoTitle("t05"), 0, 0, 30000, 100000);
+        s.library().applyMyList(demoTitle("t05"), true);
+        s.library().applyMyList(demoTitle("t06"), true);
+        s.progress().recordProgress(demoTitle("t05"), 0, 0, 30000, 100000);
         LibraryPage* page = openLibrary(rig);
         QTRY_VERIFY(page->myListGrid());
         QCOMPARE(page->myListGrid()->titles().size(), 2);
@@ -105,7 +107,7 @@ private Q_SLOTS:
         // My list changes the shown grid in place.
         page->chooseShelf(Shelf::myList);
         StaggeredGrid* grid = page->myListGrid();
-        s.applyMyList(demoTitle("t07"), true);
+        s.library().applyMyList(demoTitle("t07"), true);
         QCOMPARE(page->myListGrid(), grid);
         QCOMPARE(grid->titles().first().id, QStringLiteral("t07"));
         QCOMPARE(page->chipCount(Shelf::myList), std::optional<int>(3));
@@ -148,8 +150,8 @@ private Q_SLOTS:
         AppState& s = *rig.state;
         const Title film = demoTitle("t05");
         const Title show = demoTitle("t09", MediaType::series);
-        s.recordProgress(film, 0, 0, 30000, 100000);
-        s.recordProgress(show, 1, 3, 50000, 100000);
+        s.progress().recordProgress(film, 0, 0, 30000, 100000);
+        s.progress().recordProgress(show, 1, 3, 50000, 100000);
         LibraryPage* page = openLibrary(rig);
         page->chooseShelf(Shelf::history);
         QTRY_VERIFY(page->historyList() && page->historyList()->builtRowCount() == 2);
@@ -159,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(row->texts().hasContinue);
 
         // A new report updates the same row in place.
-        s.recordProgress(film, 0, 0, 95000, 100000);
+        s.progress().recordProgress(film, 0, 0, 95000, 100000);
         QCOMPARE(page->historyList(), list);
         QCOMPARE(list->rowFor(film.id), row.data());
         QVERIFY(!row->texts().hasContinue);
@@ -167,7 +169,7 @@ private Q_SLOTS:
 
         // Its remove button forgets the title.
         row->removeButton()->activate();
-        QVERIFY(!s.progressFor(film));
+        QVERIFY(!s.progress().progressFor(film));
         QTRY_VERIFY(!row);
         QCOMPARE(list->entries().size(), 1);
         QCOMPARE(page->chipCount(Shelf::history), std::optional<int>(1));
@@ -184,13 +186,13 @@ private Q_SLOTS:
         QFETCH(bool, signedIn);
         SignedInWindow rig(signedIn ? "viewer" : nullptr, "viewer-pass-1", QSize(1280, 800));
         AppState& s = *rig.state;
-        s.setProgressPushIntervalMs(60000);
+        s.progress().setPushIntervalMs(60000);
         const Title film = demoTitle("t05");
-        s.rememberRecent(film);
-        s.applyMyList(film, true);
-        s.recordProgress(film, 0, 0, 30000, 100000);
-        s.recordProgress(film, 0, 0, 40000, 100000); // a throttled push waits
-        QCOMPARE(s.progressTimers().contains(film.id), signedIn);
+        s.library().rememberRecent(film);
+        s.library().applyMyList(film, true);
+        s.progress().recordProgress(film, 0, 0, 30000, 100000);
+        s.progress().recordProgress(film, 0, 0, 40000, 100000); // a throttled push waits
+        QCOMPARE(s.progress().progressTimers().contains(film.id), signedIn);
         LibraryPage* page = openLibrary(rig);
         page->chooseShelf(Shelf::history);
         auto* clear = page->content()->findChild<ChipButton*>(QStringLiteral("clearHistory"));
@@ -202,17 +204,17 @@ private Q_SLOTS:
         QCOMPARE(dialogOf(rig)->title(), QStringLiteral("کل تاریخچه\u200Cی تماشا پاک شود؟"));
         qobject_cast<QPushButton*>(dialogOf(rig)->actions()[0])->click();
         QTRY_VERIFY(!dialogOf(rig));
-        QVERIFY(s.progressFor(film));
+        QVERIFY(s.progress().progressFor(film));
 
         clear->activate();
         QTRY_VERIFY(dialogOf(rig));
         auto* confirm = qobject_cast<PrimaryButton*>(dialogOf(rig)->actions()[1]);
         QCOMPARE(confirm->label(), QStringLiteral("پاک کن"));
         confirm->activate();
-        QTRY_VERIFY(s.progress().isEmpty());
-        QVERIFY(s.progressTimers().isEmpty());
-        QCOMPARE(s.recent().keys(), QStringList({film.id}));
-        QVERIFY(s.isInMyList(film));
+        QTRY_VERIFY(s.progress().entries().isEmpty());
+        QVERIFY(s.progress().progressTimers().isEmpty());
+        QCOMPARE(s.library().recent().keys(), QStringList({film.id}));
+        QVERIFY(s.library().isInMyList(film));
         QCOMPARE(emptyTitle(page), QStringLiteral("هنوز چیزی ندیده\u200Cاید"));
         QCOMPARE(page->chipCount(Shelf::history), std::optional<int>(0));
         QTest::qWait(200);

@@ -20,6 +20,7 @@
 #include "core/shell/app_root.h"
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/bouncing_scroll_area.h"
 #include "kit/media/paged_title_grid.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
     prepareApplication(app);
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath("app")));
-    (void)QTest::qWaitFor([&] { return !state.homeLoading(); }, 10000);
+    (void)QTest::qWaitFor([&] { return !state.home().homeLoading(); }, 10000);
     AppRoot root(&state, kHomeRoute);
     root.resize(width, height);
     root.show();

@@ -16,6 +16,8 @@
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/navigator.h"
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
@@ -174,7 +176,7 @@ int main(int argc, char** argv)
     bool cached = false;
     launchDetached([](AppState* s, bool* done) -> QCoro::Task<> {
         co_await s->restored().wait();
-        const Title t = co_await s->fetchTitleDetails(titleStub(QStringLiteral("bench1080")));
+        const Title t = co_await s->titleCache().fetchTitleDetails(titleStub(QStringLiteral("bench1080")));
         *done = t.isDetailed;
     }(&state, &cached), "Bench details");
     waitFor([&] { return cached; });
@@ -226,8 +228,8 @@ int main(int argc, char** argv)
     };
     auto timePage = [&] {
         return timePlayer([&] {
-            const Title title = *state.cachedTitleDetails(titleStub(QStringLiteral("bench1080")));
-            const OpenPlayerPlan plan = planOpenPlayer(title, {}, {std::nullopt, {}, state.playerPrefs(), false});
+            const Title title = *state.titleCache().cachedTitleDetails(titleStub(QStringLiteral("bench1080")));
+            const OpenPlayerPlan plan = planOpenPlayer(title, {}, {std::nullopt, {}, state.prefs().playerPrefs(), false});
             const PlayerScreen screen{title, plan.season, plan.episode, plan.startFraction, plan.sourceId,
                                       std::nullopt, QStringLiteral("bench")};
             navigator->pushRoute(std::make_unique<Route>([screen] { return new PlayerScreenPage(screen); }), false);

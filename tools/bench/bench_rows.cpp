@@ -19,6 +19,7 @@
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "kit/media/blurred_picture.h"
 #include "kit/media/poster_width.h"
 #include "kit/style/transparent_scroll.h"
@@ -56,7 +57,7 @@ QList<HomeRow> everyKind(AppState& state, qreal width)
     const ScreenMetrics metrics{width, 800};
     QList<HomeRow> rows = composeHomeRows(page, metrics, state);
     QList<Title> all;
-    for (const Title& t : state.homeFeedTitles())
+    for (const Title& t : state.home().homeFeedTitles())
         if (titleFitsPage(t, std::nullopt))
             all << t;
     auto has = [&rows](size_t index) {
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
     prepareApplication(app);
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath("app")));
-    (void)QTest::qWaitFor([&] { return !state.homeLoading(); }, 10000);
+    (void)QTest::qWaitFor([&] { return !state.home().homeLoading(); }, 10000);
 
     QWidget window;
     window.resize(width, height);

@@ -26,6 +26,8 @@
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/bouncing_scroll_area.h"
 
@@ -148,13 +150,13 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.filePath("app")),
                    std::make_shared<DownloadsFolder>(folder.filePath("downloads")));
-    (void)QTest::qWaitFor([&] { return !state.homeLoading(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !state.home().homeLoading(); }, 5000);
     Title title = longSeries();
     if (!origin.isEmpty()) {
         // The details cached as a first visit leaves them.
         auto load = [](AppState& s) -> QCoro::Task<std::optional<Title>> {
             try {
-                Title loaded = co_await s.fetchTitleDetails(titleStub(QStringLiteral("t22")));
+                Title loaded = co_await s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t22")));
                 co_return loaded;
             } catch (const ApiError& e) {
                 std::printf("the service did not answer: %s\n", qPrintable(e.message()));

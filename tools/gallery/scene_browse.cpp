@@ -18,6 +18,7 @@
 #include "core/shell/app_root.h"
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/layers/navigator.h"
 #include "kit/media/app_network_image.h"
@@ -37,7 +38,7 @@ QCoro::Task<HomeShell*> shownShell(const SceneArgs& args, std::unique_ptr<QWidge
     prepareApplication(*qApp);
     auto* state = new AppState(Gallery::sceneStore(QStringLiteral("app")));
     co_await state->restored().wait();
-    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->home().homeLoading(); }, 10000);
     HomeShell* shell = co_await Gallery::showAppRoot(state, args, holder);
     co_return shell;
 }

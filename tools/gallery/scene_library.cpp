@@ -15,6 +15,8 @@
 #include "core/shell/app_root.h"
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/progress_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/media/app_network_image.h"
 #include "kit/media/continue_watching_card.h"
@@ -38,11 +40,11 @@ QCoro::Task<> recordSomeProgress(AppState& state)
     for (const Title& t : page.items)
         (t.isSeries() ? series : films) << t;
     if (films.size() > 1)
-        state.recordProgress(films[1], 0, 0, 95 * 60000, 100 * 60000);
+        state.progress().recordProgress(films[1], 0, 0, 95 * 60000, 100 * 60000);
     if (!series.isEmpty())
-        state.recordProgress(series[0], 1, 2, 20 * 60000, 40 * 60000, EpisodePair{1, 3});
+        state.progress().recordProgress(series[0], 1, 2, 20 * 60000, 40 * 60000, EpisodePair{1, 3});
     if (!films.isEmpty())
-        state.recordProgress(films[0], 0, 0, 30 * 60000, 100 * 60000);
+        state.progress().recordProgress(films[0], 0, 0, 30 * 60000, 100 * 60000);
 }
 
 LibraryPage::Shelf shelfNamed(const QString& name)
@@ -75,7 +77,7 @@ QV_GALLERY_SCENE("library", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QW
     setServiceOrigin(args.origin);
     auto* state = new AppState(Gallery::sceneStore(QStringLiteral("library")));
     co_await state->restored().wait();
-    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->home().homeLoading(); }, 10000);
     if (args.flag(QStringLiteral("signed-in"))) {
         Json body = Json{{"identifier", "viewer"}, {"password", "viewer-pass-1"}};
         const Json data = co_await state->apiClient().apiPost(QStringLiteral("/auth/login"), body);

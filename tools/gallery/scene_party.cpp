@@ -6,6 +6,7 @@
 #include "core/base/api_error.h"
 #include "core/service/party_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/style/app_theme.h"
 #include "kit/tokens/tokens.h"
 #include "playback/party/party_join_page.h"
@@ -70,7 +71,7 @@ QV_GALLERY_SCENE("party-panel", [](SceneArgs args) -> QCoro::Task<std::unique_pt
         std::cerr << "party-panel: " << e.message().toStdString() << "\n";
         co_return Gallery::darkPage();
     }
-    const QString me = root.state->currentUser() ? root.state->currentUser()->userId() : QString();
+    const QString me = root.state->session().currentUser() ? root.state->session().currentUser()->userId() : QString();
     auto* session = new PartySession(&root.state->apiClient(), me, snapshot, root.view.get());
     PartyPanelInput input;
     input.session = session;

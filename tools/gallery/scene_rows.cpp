@@ -19,6 +19,8 @@
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/progress_store.h"
 #include "kit/media/app_network_image.h"
 #include "kit/style/transparent_scroll.h"
 
@@ -42,7 +44,7 @@ QCoro::Task<AppState*> loadedState(QWidget* owner, const SceneArgs& args)
     state->setParent(owner);
     provideAppState(owner, state);
     co_await state->restored().wait();
-    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->home().homeLoading(); }, 10000);
     co_return state;
 }
 
@@ -102,7 +104,7 @@ std::optional<MediaType> kindOf(const QString& tab)
 
 const HomeSection* sectionOf(const AppState& state, const QString& key)
 {
-    for (const HomeSection& s : state.homeFeed().sections)
+    for (const HomeSection& s : state.home().homeFeed().sections)
         if (s.key == key)
             return &s;
     return nullptr;
@@ -120,10 +122,10 @@ QV_GALLERY_SCENE("rows", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWidg
     RowsPage page = rowsPage(args);
     AppState* state = co_await loadedState(page.page.get(), args);
     if (const int watched = args.intValue(QStringLiteral("progress"), 0); watched > 0) {
-        const QList<Title> all = state->homeFeedTitles();
+        const QList<Title> all = state->home().homeFeedTitles();
         for (int i = 0; i < std::min<qsizetype>(watched, all.size()); ++i) {
             const Title& t = all[i];
-            state->recordProgress(t, t.isSeries() ? 1 : 0, t.isSeries() ? i + 1 : 0, (i + 1) * 7 * 60000,
+            state->progress().recordProgress(t, t.isSeries() ? 1 : 0, t.isSeries() ? i + 1 : 0, (i + 1) * 7 * 60000,
                                   60 * 60000);
         }
     }

@@ -18,6 +18,8 @@
 #include "core/shell/app_root.h"
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/search_history_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/media/app_network_image.h"
 #include "kit/media/paged_title_grid.h"
@@ -47,8 +49,8 @@ QCoro::Task<SearchPage*> shownSearchPage(const SceneArgs& args, std::unique_ptr<
     co_await state->restored().wait();
     if (history)
         for (const char* text : {"interstellar", "بازی تاج و تخت", "Breaking Bad", "پدرخوانده", "نولان"})
-            state->addSearchHistory(QString::fromUtf8(text));
-    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
+            state->searchHistory().add(QString::fromUtf8(text));
+    co_await Gallery::waitUntil([state] { return !state->home().homeLoading(); }, 10000);
     HomeShell* shell = co_await Gallery::showAppRoot(state, args, holder);
     shell->selectTab(Tab::search);
     co_await Gallery::settle(100);

@@ -10,6 +10,7 @@
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "core/chrome/compact_header.h"
 #include "core/shell/home_shell.h"
 #include "core/chrome/main_nav_bar.h"
@@ -44,7 +45,7 @@ QCoro::Task<AppRoot*> shownRoot(const SceneArgs& args, std::unique_ptr<QWidget>&
     prepareApplication(*qApp);
     auto* state = new AppState(Gallery::sceneStore(QStringLiteral("app")));
     co_await state->restored().wait();
-    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->home().homeLoading(); }, 10000);
     auto* root = new AppRoot(state, kHomeRoute);
     state->setParent(root);
     holder.reset(root);

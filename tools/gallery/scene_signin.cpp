@@ -8,6 +8,7 @@
 #include "gallery/gallery.h"
 #include "core/shell/shell_destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "core/signin/captcha_controller.h"
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
@@ -55,7 +56,7 @@ QV_GALLERY_SCENE("signin", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
     installDestinations(view.get(), &destinations);
     const SharedResult<StateRestored> restored = state->restored();
     co_await restored.wait();
-    for (int i = 0; i < 100 && state->homeLoading(); ++i)
+    for (int i = 0; i < 100 && state->home().homeLoading(); ++i)
         co_await Gallery::settle(50);
 
     auto* nav = new Navigator(view.get());

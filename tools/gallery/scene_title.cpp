@@ -20,6 +20,7 @@
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/bouncing_scroll_area.h"
@@ -54,7 +55,7 @@ QV_GALLERY_SCENE("title", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWid
     prepareApplication(*qApp);
     auto* state = new AppState(Gallery::sceneStore(QStringLiteral("app")));
     co_await state->restored().wait();
-    co_await Gallery::waitUntil([state] { return !state->homeLoading(); }, 10000);
+    co_await Gallery::waitUntil([state] { return !state->home().homeLoading(); }, 10000);
     if (args.flag(QStringLiteral("sign-in")))
         co_await Gallery::signInAs(state, QStringLiteral("viewer"), QStringLiteral("viewer-pass-1"));
     auto* root = new AppRoot(state, kHomeRoute);

@@ -11,6 +11,9 @@
 #include "core/base/clock.h"
 #include "core/models/models_json.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/session_store.h"
 #include "kit/media/continue_watching_card.h"
 #include "library/history/history_row.h"
 
@@ -48,18 +51,18 @@ QCoro::Task<> quietly(QCoro::Task<> part)
 Json libraryJson(const AppState& s, const Json& requests, int step)
 {
     Json progress = Json::array();
-    for (const auto& [id, e] : s.progress())
+    for (const auto& [id, e] : s.progress().entries())
         progress.push_back(Json::array({toStd(id), e.season, e.episode, e.fraction, toStd(isoDateTimeText(e.updatedAt))}));
     Json reactions = Json::object();
-    for (const auto& [reaction, ids] : s.reactionSets()) {
+    for (const auto& [reaction, ids] : s.library().reactionSets()) {
         QStringList sorted = ids.values();
         sorted.sort();
         reactions[toStd(reactionName(reaction))] = Probe::textArray(sorted);
     }
     return Json{{"step", step},
                 {"progress", progress},
-                {"myList", Probe::textArray(s.myList().keys())},
-                {"recent", Probe::textArray(s.recent().keys())},
+                {"myList", Probe::textArray(s.library().myList().keys())},
+                {"recent", Probe::textArray(s.library().recent().keys())},
                 {"reactions", reactions},
                 {"requests", requests}};
 }
@@ -97,7 +100,7 @@ QCoro::Task<int> runLibraryScript(AppState& state, const Json& steps)
         sent.push_back(Json::array({toStd(method), toStd(path), secret ? Json() : body}));
     };
     auto settled = [&state] {
-        return state.apiClient().requestsInFlight() == 0 && state.progressPushesRunning() == 0
+        return state.apiClient().requestsInFlight() == 0 && state.progress().progressPushesRunning() == 0
             && !state.storeWritesPending();
     };
     int step = 0;
@@ -112,7 +115,7 @@ QCoro::Task<int> runLibraryScript(AppState& state, const Json& steps)
             std::optional<EpisodePair> next;
             if (const QList<EpisodePair> p = pairList(Json::array({memberOf(r, "next")})); !p.isEmpty())
                 next = p.first();
-            state.recordProgress(readTitle(memberOf(r, "title")), intOrZero(memberOf(r, "season")),
+            state.progress().recordProgress(readTitle(memberOf(r, "title")), intOrZero(memberOf(r, "season")),
                                  intOrZero(memberOf(r, "episode")), intOrZero(memberOf(r, "positionMs")),
                                  intOrZero(memberOf(r, "runtimeMs")), next);
         } else if (const auto it = s.find("advance"); it != s.end()) {
@@ -121,30 +124,30 @@ QCoro::Task<int> runLibraryScript(AppState& state, const Json& steps)
         } else if (const auto it = s.find("setWatched"); it != s.end()) {
             const Title title = readTitle(memberOf(*it, "title"));
             const Json& w = memberOf(*it, "watched");
-            state.setWatched(title, pairList(memberOf(*it, "pairs")), episodeOrder(title), w.is_boolean() && w.get<bool>());
+            state.progress().setWatched(title, pairList(memberOf(*it, "pairs")), episodeOrder(title), w.is_boolean() && w.get<bool>());
         } else if (const auto it = s.find("remove"); it != s.end()) {
-            state.removeProgress(readTitle(*it));
+            state.progress().removeProgress(readTitle(*it));
         } else if (const auto it = s.find("toggleMyList"); it != s.end()) {
-            state.toggleMyList(readTitle(*it));
+            state.library().toggleMyList(readTitle(*it));
         } else if (const auto it = s.find("remember"); it != s.end()) {
-            state.rememberRecent(readTitle(*it));
+            state.library().rememberRecent(readTitle(*it));
         } else if (const auto it = s.find("sync"); it != s.end()) {
             QStringList ids;
             for (const Json& id : memberOf(*it, "upload"))
                 if (id.is_string())
                     ids << fromStd(id.get<std::string>());
-            if (state.isSignedIn()) {
+            if (state.session().isSignedIn()) {
                 // The library steps of the sign-in synchronisation, all at once.
                 std::vector<QCoro::Task<>> parts;
-                parts.push_back(quietly(state.syncFavorites(ids)));
-                parts.push_back(quietly(state.syncProgress()));
+                parts.push_back(quietly(state.library().syncFavorites(ids)));
+                parts.push_back(quietly(state.progress().syncProgress()));
                 for (Reaction r : kAllReactions)
-                    parts.push_back(quietly(state.syncReactionList(r)));
+                    parts.push_back(quietly(state.library().syncReactionList(r)));
                 for (auto& part : parts)
                     co_await std::move(part);
             }
         } else if (s.contains("clearHistory")) {
-            state.clearWatchHistory();
+            state.progress().clearWatchHistory();
         } else if (s.contains("signOut")) {
             co_await state.signOut();
         } else {

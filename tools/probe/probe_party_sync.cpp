@@ -34,6 +34,7 @@
 #include "core/service/party_api.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "playback/mpv/mpv_media_player.h"
@@ -301,7 +302,7 @@ QCoro::Task<int> runPartyMember(QStringList args)
     HeadlessPlayerRig rig;
     AppState& state = rig.state();
     co_await rig.restore(o.value(QStringLiteral("session")));
-    co_await state.loadCurrentUser();
+    co_await state.session().loadCurrentUser();
 
     PartyMemberRun run(creating);
     QWidget* base = rig.base();

@@ -40,6 +40,8 @@
 #include "core/models/models.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/offline_links.h"
@@ -322,7 +324,7 @@ public:
 
     void checkIntro()
     {
-        const std::optional<qint64> seconds = m_state->introPoints().value(m_titleId);
+        const std::optional<qint64> seconds = m_state->prefs().introPoints().value(m_titleId);
         if (seconds != m_intro) {
             m_intro = seconds;
             print(Json{{"introEnd", seconds ? Json(*seconds) : Json()}});
@@ -429,7 +431,7 @@ QCoro::Task<int> runPlay(QStringList args)
     AppState& state = rig.state();
     co_await rig.restore(o.value(QStringLiteral("session")));
     PlayerTimings timings{scale > 0 ? scale : 1};
-    state.setProgressPushIntervalMs(int(timings.scaled(AppState::kDefaultProgressPushIntervalMs)));
+    state.progress().setPushIntervalMs(int(timings.scaled(ProgressStore::kDefaultPushIntervalMs)));
 
     PlayRun run(&state, titleId);
     run.printTracks = o.has(QStringLiteral("print-tracks"));
@@ -477,10 +479,10 @@ QCoro::Task<int> runPlay(QStringList args)
     const qint64 limit = qint64((forSeconds + 120) * 1000);
     while (!*playerClosed && waited.elapsed() < limit)
         co_await pauseProbe(20);
-    while ((!state.progressTimers().isEmpty() || state.progressPushesRunning() > 0) && waited.elapsed() < limit)
+    while ((!state.progress().progressTimers().isEmpty() || state.progress().progressPushesRunning() > 0) && waited.elapsed() < limit)
         co_await pauseProbe(20);
     Json entry;
-    if (const std::optional<ProgressEntry> p = state.progressFor(titleStub(titleId)))
+    if (const std::optional<ProgressEntry> p = state.progress().progressFor(titleStub(titleId)))
         entry = Json{{"season", p->season}, {"episode", p->episode}, {"fraction", p->fraction}};
     run.print(Json{{"end", {{"progress", entry}}}});
     co_return 0;

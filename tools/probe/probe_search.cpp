@@ -18,6 +18,7 @@
 #include "core/service/catalogue_api.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/search_history_store.h"
 #include "kit/layers/navigator.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -260,6 +261,6 @@ QV_PROBE_COMMAND("search-page", [](QStringList args) -> QCoro::Task<int> {
         Probe::print(Json{{"request", {{"path", entry.value("path", "")}, {"query", entry.value("raw_query", "")}}}});
     }
     Probe::print(Json{{"count", page ? toStd(page->countText()) : std::string()}});
-    Probe::print(Json{{"history", Probe::textArray(state.searchHistory())}});
+    Probe::print(Json{{"history", Probe::textArray(state.searchHistory().entries())}});
     co_return 0;
 });

@@ -24,6 +24,12 @@
 #include "probe/probe.h"
 #include "probe/probe_library.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/library_store.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/session_store.h"
+#include "core/state/title_cache.h"
 #include "core/models/models.h"
 #include "core/base/launch.h"
 #include "core/service/secret_store.h"
@@ -64,22 +70,22 @@ QCoro::Task<bool> waitUntil(std::function<bool()> condition, int timeoutMs)
 Json summary(const AppState& s)
 {
     Json reactions = Json::object();
-    for (const auto& [reaction, ids] : s.reactionSets())
+    for (const auto& [reaction, ids] : s.library().reactionSets())
         reactions[toStd(reactionName(reaction))] = ids.size();
     Json out = Json::object();
-    out["signedIn"] = s.isSignedIn();
-    out["userId"] = s.currentUser() ? Json(toStd(s.currentUser()->userId())) : Json();
-    out["myList"] = s.myList().size();
-    out["recent"] = s.recent().size();
-    out["progress"] = s.progress().size();
+    out["signedIn"] = s.session().isSignedIn();
+    out["userId"] = s.session().currentUser() ? Json(toStd(s.session().currentUser()->userId())) : Json();
+    out["myList"] = s.library().myList().size();
+    out["recent"] = s.library().recent().size();
+    out["progress"] = s.progress().entries().size();
     out["reactions"] = reactions;
-    out["forYou"] = s.forYouTitles().size();
-    out["playerPrefs"] = playerPrefsToJson(s.playerPrefs());
-    out["homeSections"] = s.homeFeed().sections.size();
-    out["homeBanners"] = s.homeFeed().banners.size();
-    if (s.homeError())
-        out["homeError"] = toStd(*s.homeError());
-    out["unreadNotifications"] = s.unreadNotifications();
+    out["forYou"] = s.home().forYouTitles().size();
+    out["playerPrefs"] = playerPrefsToJson(s.prefs().playerPrefs());
+    out["homeSections"] = s.home().homeFeed().sections.size();
+    out["homeBanners"] = s.home().homeFeed().banners.size();
+    if (s.home().homeError())
+        out["homeError"] = toStd(*s.home().homeError());
+    out["unreadNotifications"] = s.session().unreadNotifications();
     return Json{{"state", out}};
 }
 
@@ -95,7 +101,7 @@ Json titleJson(const Title& t)
 QCoro::Task<Json> oneDetails(AppState* state, QString id, bool force)
 {
     try {
-        const Title t = co_await state->fetchTitleDetails(titleStub(id), force);
+        const Title t = co_await state->titleCache().fetchTitleDetails(titleStub(id), force);
         co_return Json{{"title", titleJson(t)}};
     } catch (const ApiError& e) {
         co_return errorJson(e);
@@ -107,17 +113,17 @@ QCoro::Task<Json> oneDetails(AppState* state, QString id, bool force)
 Json homeJson(const AppState& s)
 {
     Json keys = Json::array();
-    for (const HomeSection& section : s.homeFeed().sections)
+    for (const HomeSection& section : s.home().homeFeed().sections)
         keys.push_back(toStd(section.key));
-    return Json{{"homeLoading", s.homeLoading()},
-                {"homeError", s.homeError() ? Json(toStd(*s.homeError())) : Json()},
+    return Json{{"homeLoading", s.home().homeLoading()},
+                {"homeError", s.home().homeError() ? Json(toStd(*s.home().homeError())) : Json()},
                 {"sections", keys}};
 }
 
 // One load; prints the home fields when it ends.
 QCoro::Task<> oneHomeLoad(AppState* state, int number)
 {
-    co_await state->loadHome();
+    co_await state->home().loadHome();
     Json line = homeJson(*state);
     line["loadEnded"] = number;
     Probe::print(line);
@@ -126,14 +132,14 @@ QCoro::Task<> oneHomeLoad(AppState* state, int number)
 Json becauseJson(const AppState& s)
 {
     Json entries = Json::array();
-    for (const BecauseYouWatchedEntry& e : s.becauseYouWatched()) {
+    for (const BecauseYouWatchedEntry& e : s.home().becauseYouWatched()) {
         Json related = Json::array();
         for (const Title& t : e.related)
             related.push_back(toStd(t.id));
         entries.push_back(Json{{"seed", {{"id", toStd(e.seed.id)}, {"name", toStd(e.seed.titleEn)}, {"detailed", e.seed.isDetailed}}},
                                {"related", related}});
     }
-    return Json{{"becauseSeedKey", toStd(s.becauseSeedKey())}, {"becauseYouWatched", entries}};
+    return Json{{"becauseSeedKey", toStd(s.home().becauseSeedKey())}, {"becauseYouWatched", entries}};
 }
 
 QCoro::Task<int> runState(QStringList args)
@@ -174,7 +180,7 @@ QCoro::Task<int> runState(QStringList args)
     AppState state(std::move(store), ownStore ? std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads")))
                                               : nullptr);
     co_await state.restored().wait();
-    co_await waitUntil([&] { return !state.homeLoading(); }, 70000);
+    co_await waitUntil([&] { return !state.home().homeLoading(); }, 70000);
     if (o.has(QStringLiteral("session"))) {
         const QStringList pair = o.value(QStringLiteral("session")).split(QLatin1Char(','));
         state.apiClient().restoreSession(Session{pair.value(0), pair.value(1)});
@@ -188,14 +194,14 @@ QCoro::Task<int> runState(QStringList args)
         try {
             const Json data = co_await state.apiClient().apiPost(QStringLiteral("/auth/login"), body);
             co_await state.completeSignIn(data);
-            Probe::print(Json{{"signedIn", state.isSignedIn()}});
+            Probe::print(Json{{"signedIn", state.session().isSignedIn()}});
         } catch (const ApiError& e) {
             Probe::print(errorJson(e));
             exitCode = 1;
         }
     } else if (action == QLatin1String("signout")) {
         co_await state.signOut();
-        Probe::print(Json{{"signedOut", !state.isSignedIn()}});
+        Probe::print(Json{{"signedOut", !state.session().isSignedIn()}});
     } else if (action == QLatin1String("details")) {
         const QString id = o.positional.value(1);
         const int concurrent = qMax(1, o.value(QStringLiteral("concurrent"), QStringLiteral("1")).toInt());
@@ -205,7 +211,7 @@ QCoro::Task<int> runState(QStringList args)
             calls.push_back(oneDetails(&state, id, force));
         for (auto& call : calls)
             Probe::print(co_await std::move(call));
-        Probe::print(Json{{"cached", bool(state.cachedTitleDetails(titleStub(id)))}});
+        Probe::print(Json{{"cached", bool(state.titleCache().cachedTitleDetails(titleStub(id)))}});
     } else if (action == QLatin1String("home")) {
         const int loads = qMax(1, o.value(QStringLiteral("loads"), QStringLiteral("1")).toInt());
         const int gapMs = qMax(0, o.value(QStringLiteral("gap-ms"), QStringLiteral("0")).toInt());
@@ -219,14 +225,14 @@ QCoro::Task<int> runState(QStringList args)
             co_await std::move(load);
         Probe::print(homeJson(state));
     } else if (action == QLatin1String("because")) {
-        co_await state.buildBecauseYouWatched();
+        co_await state.home().buildBecauseYouWatched();
         Probe::print(becauseJson(state));
     } else if (action == QLatin1String("react") || action == QLatin1String("alert")) {
         co_await state.syncAfterSignIn();
         const QString id = o.positional.value(1);
         Title title = titleStub(id);
         try {
-            title = co_await state.fetchTitleDetails(title);
+            title = co_await state.titleCache().fetchTitleDetails(title);
         } catch (const ApiError& e) {
             Probe::print(errorJson(e));
         }
@@ -259,7 +265,7 @@ QCoro::Task<int> runState(QStringList args)
             }
             Json sets = Json::object();
             for (const Reaction r : kAllReactions) {
-                QStringList ids = state.reactionSet(r).values();
+                QStringList ids = state.library().reactionSet(r).values();
                 ids.sort();
                 sets[toStd(reactionName(r))] = Probe::textArray(ids);
             }
@@ -276,7 +282,7 @@ QCoro::Task<int> runState(QStringList args)
                     snack = toStd(e.message());
                 }
             }
-            const std::optional<bool> flag = state.alertFlagFor(title);
+            const std::optional<bool> flag = state.library().alertFlagFor(title);
             Probe::print(Json{{"alert", flag ? Json(*flag) : Json()}, {"snack", snack}});
         }
     } else if (action == QLatin1String("script")) {
@@ -289,13 +295,13 @@ QCoro::Task<int> runState(QStringList args)
             if (i > 0 && gapMs > 0)
                 co_await pause(gapMs);
             const double scale = 0.5 + 0.1 * double((i + 1) % 16);
-            state.updatePlayerPrefs([&](const PlayerPrefs& p) {
+            state.prefs().updatePlayerPrefs([&](const PlayerPrefs& p) {
                 return copyPlayerPrefs(p, {.subtitleScale = scale, .seekStep = steps[i % 4]});
             });
         }
-        Probe::print(Json{{"changes", count}, {"pushPending", state.prefsPushPending()}});
-        co_await waitUntil([&] { return !state.prefsPushPending() && !state.prefsPushRunning(); },
-                           state.prefsPushDelayMs() + 70000);
+        Probe::print(Json{{"changes", count}, {"pushPending", state.prefs().pushPending()}});
+        co_await waitUntil([&] { return !state.prefs().pushPending() && !state.prefs().pushRunning(); },
+                           state.prefs().pushDelayMs() + 70000);
     }
     // Nothing may be lost when the probe ends.
     co_await waitUntil([&] { return !state.storeWritesPending(); }, 30000);

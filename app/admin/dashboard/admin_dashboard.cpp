@@ -23,6 +23,7 @@
 #include "core/chrome/destinations.h"
 #include "core/service/admin_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/notice_box.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
@@ -253,7 +254,7 @@ QWidget* AdminDashboard::buildGreeting()
 {
     const std::optional<CurrentUser> user = [this]() -> std::optional<CurrentUser> {
         AppState* state = appStateOf(this);
-        return state ? state->currentUser() : std::nullopt;
+        return state ? state->session().currentUser() : std::nullopt;
     }();
     auto* card = new GreetingBox;
     card->setObjectName(QStringLiteral("GreetingCard"));

@@ -6,6 +6,7 @@
 #include "admin/kit/admin_buttons.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "kit/media/page_scaffold.h"
 
 #include <QPointer>
@@ -17,7 +18,7 @@ ToolbarIconButton* reloadHomeButtonFor(AppState* state)
     const QPointer<AppState> home(state);
     auto* button = new ToolbarIconButton(Icon("refresh"), HomeText::reloadHome, [home] {
         if (home)
-            launchDetached(home->loadHome(), "Reload the home feed");
+            launchDetached(home->home().loadHome(), "Reload the home feed");
     });
     button->setObjectName(QStringLiteral("reloadHomeButton"));
     return button;

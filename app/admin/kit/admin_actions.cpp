@@ -3,6 +3,7 @@
 #include "core/base/api_error.h"
 #include "core/service/admin_sources_api.h"
 #include "core/state/app_state.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/dialog_route.h"
@@ -23,7 +24,7 @@ QCoro::Task<bool> runActionAndRefresh(QWidget* context, std::function<void()> re
     if (!ok)
         co_return false;
     if (state)
-        state->clearTitleCache();
+        state->titleCache().clearTitleCache();
     if (reload && isScreenOpen(page))
         reload();
     co_return true;

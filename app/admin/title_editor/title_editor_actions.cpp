@@ -11,6 +11,7 @@
 #include "core/models/models_json.h"
 #include "core/service/admin_api.h"
 #include "core/state/app_state.h"
+#include "core/state/title_cache.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/primary_button.h"
 #include "kit/forms/form_dialog.h"
@@ -68,7 +69,7 @@ Json publicRecordOf(const AdminTitleEditor* editor)
 void finishRemoval(const QPointer<AppState>& state, const QPointer<Navigator>& navigator, const QPointer<Route>& route)
 {
     if (state)
-        state->clearTitleCache();
+        state->titleCache().clearTitleCache();
     if (navigator && route)
         navigator->removeRoute(route);
 }

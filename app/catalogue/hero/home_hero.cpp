@@ -10,6 +10,8 @@
 #include "catalogue/title/title_actions.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/title_cache.h"
 #include "kit/motion/animation.h"
 #include "kit/motion/fade_out_ghost.h"
 #include "kit/motion/fade_slide_in.h"
@@ -81,7 +83,7 @@ QCoro::Task<> prefetchDetails(QPointer<AppState> state, Title title)
     if (!state)
         co_return;
     try {
-        co_await state->fetchTitleDetails(title);
+        co_await state->titleCache().fetchTitleDetails(title);
     } catch (...) {
     }
 }
@@ -108,6 +110,7 @@ HomeHero::HomeHero(QList<Title> slides, QScrollBar* scroll, qreal height, std::o
     build();
     if (!m_slides.isEmpty())
         m_timer->forward(0);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 HomeHero::~HomeHero()
@@ -161,13 +164,13 @@ std::optional<Title> HomeHero::cachedOf(const Title& slide) const
     AppState* state = appStateOf(this);
     if (!state || slide.ctaLink)
         return std::nullopt;
-    return state->cachedTitleDetails(slide);
+    return state->titleCache().cachedTitleDetails(slide);
 }
 
 bool HomeHero::inMyList(const Title& title) const
 {
     AppState* state = appStateOf(this);
-    return state && !title.ctaLink && state->isInMyList(title);
+    return state && !title.ctaLink && state->library().isInMyList(title);
 }
 
 HeroActions HomeHero::actionsFor(std::function<std::optional<PosterHeroSpec>()> spec)
@@ -442,7 +445,7 @@ void HomeHero::prefetch()
         wanted << m_slides.at((currentSlide() + 1) % n);
     for (const Title& title : wanted) {
         // A banner with a link has no title to fetch; the cache serves repeats.
-        if (title.ctaLink || title.id.isEmpty() || title.isDetailed || state->cachedTitleDetails(title))
+        if (title.ctaLink || title.id.isEmpty() || title.isDetailed || state->titleCache().cachedTitleDetails(title))
             continue;
         m_prefetched << title.id;
         launchDetached(prefetchDetails(state, title), "Fetch a hero slide's details");
@@ -549,18 +552,19 @@ void HomeHero::resizeEvent(QResizeEvent* event)
     placeChildren();
 }
 
+void HomeHero::start()
+{
+    QPointer<HomeHero> self(this);
+    watchAppState(this, StateArea::titleDetails | StateArea::library, [self] {
+        if (self)
+            self->stateChanged();
+    });
+    stateChanged();
+}
+
 void HomeHero::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_watching) {
-        m_watching = true;
-        QPointer<HomeHero> self(this);
-        if (watchAppState(this, StateArea::titleDetails | StateArea::library, [self] {
-                if (self)
-                    self->stateChanged();
-            }))
-            stateChanged();
-    }
     placeChildren();
     if (!m_firstFrameDone) {
         // After the first frame: the current and the next slide's details.

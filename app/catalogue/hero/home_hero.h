@@ -83,6 +83,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -133,7 +135,6 @@ private:
 
     qreal m_detailsOpacity = 1;
     qreal m_parallax = 0;
-    bool m_watching = false;
     bool m_firstFrameDone = false;
     QStringList m_prefetched;
     QString m_builtFor;

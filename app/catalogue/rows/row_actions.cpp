@@ -4,6 +4,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/progress_store.h"
 #include "kit/layers/fade_scale_route.h"
 
 #include <QPointer>
@@ -25,7 +26,7 @@ void playTitleFrom(QWidget* context, const Title& title)
 void removeProgressFrom(QWidget* context, const Title& title)
 {
     if (AppState* state = appStateOf(context))
-        state->removeProgress(title);
+        state->progress().removeProgress(title);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/gradient_pill_button.h"
 #include "kit/controls/notice_box.h"
@@ -51,8 +52,8 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
     if (AppState* state = appStateOf(parent)) {
         const QPointer<AppState> guard(state);
         const auto showUser = [this, guard] {
-            if (guard && guard->currentUser())
-                m_avatar->setUser(guard->currentUser()->userDisplayName(), guard->currentUser()->userAvatarUrl());
+            if (guard && guard->session().currentUser())
+                m_avatar->setUser(guard->session().currentUser()->userDisplayName(), guard->session().currentUser()->userAvatarUrl());
             else
                 m_avatar->setUser(QString());
         };

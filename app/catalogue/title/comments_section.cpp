@@ -9,6 +9,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/service/comments_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/controls/notice_box.h"
@@ -167,27 +168,23 @@ CommentsSection::CommentsSection(const QString& titleId, QWidget* parent)
             if (self)
                 launchDetached(self->loadComments(false), "Comments");
         }, Qt::QueuedConnection);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
-void CommentsSection::showEvent(QShowEvent* event)
+void CommentsSection::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<CommentsSection> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->rebuildComposer();
-        })) {
-        m_bound = true;
-        rebuildComposer();
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->rebuildComposer();
+    });
+    rebuildComposer();
 }
 
 void CommentsSection::rebuildComposer()
 {
     const AppState* state = appStateOf(this);
-    const bool signedIn = state && state->isSignedIn();
+    const bool signedIn = state && state->session().isSignedIn();
     if (m_signedIn == signedIn && (m_composer || m_prompt))
         return;
     m_signedIn = signedIn;

@@ -67,7 +67,8 @@ public:
     TextView* countPill() const { return m_count; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void rebuild();
@@ -78,7 +79,6 @@ private:
     QString m_titleId;
     CommentsState m_state;
     int m_generation = 0;
-    bool m_bound = false;
     std::optional<bool> m_signedIn;
 
     QVBoxLayout* m_column;

@@ -2,6 +2,7 @@
 #include "catalogue/title/title_screen.h"
 #include "core/chrome/title_details.h"
 #include "core/state/app_state.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/navigator.h"
@@ -28,7 +29,7 @@ QCoro::Task<> openTitlePage(QWidget* context, Title title, std::optional<PosterH
     }
     Title shown = title;
     if (AppState* state = appStateOf(context))
-        if (std::optional<Title> cached = state->cachedTitleDetails(title))
+        if (std::optional<Title> cached = state->titleCache().cachedTitleDetails(title))
             shown = *cached;
     if (shown.titleEn.isEmpty()) {
         const std::optional<Title> loaded =

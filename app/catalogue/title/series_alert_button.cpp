@@ -2,6 +2,7 @@
 #include "catalogue/title/title_reactions.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
 
 #include <QPointer>
 
@@ -16,6 +17,7 @@ SeriesAlertButton::SeriesAlertButton(const Title& title, QWidget* parent)
             launchDetached(toggleSeriesAlert(self, self->m_title), "Series alert");
     });
     rebuild();
+    startInScope(this, [this](AppState& state) { start(state); });
 }
 
 void SeriesAlertButton::setTitle(const Title& title)
@@ -24,27 +26,21 @@ void SeriesAlertButton::setTitle(const Title& title)
     rebuild();
 }
 
-void SeriesAlertButton::showEvent(QShowEvent* event)
+void SeriesAlertButton::start(AppState& state)
 {
-    PillButton::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<SeriesAlertButton> self(this);
-    AppState* state = watchAppState(this, StateArea::library, [self] {
+    watchAppState(this, StateArea::library, [self] {
         if (self)
             self->rebuild();
     });
-    if (!state)
-        return;
-    m_bound = true;
     rebuild();
-    launchDetached(loadSeriesAlert(*state, m_title), "Series alert flag");
+    launchDetached(loadSeriesAlert(state, m_title), "Series alert flag");
 }
 
 void SeriesAlertButton::rebuild()
 {
     const AppState* state = appStateOf(this);
-    const bool on = state && state->alertFlagFor(m_title).value_or(false);
+    const bool on = state && state->library().alertFlagFor(m_title).value_or(false);
     setIcon(Icon(on ? "notifications_active" : "notifications_none"));
     setLabel(on ? QStringLiteral("خبرتان می\u200Cکنیم") : QStringLiteral("خبرم کن"));
     setAccessibleName(on ? QStringLiteral("خبرتان می\u200Cکنیم") : QStringLiteral("خبرم کن"));

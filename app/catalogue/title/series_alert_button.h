@@ -5,6 +5,8 @@
 #include "core/models/title.h"
 #include "kit/controls/pill_button.h"
 
+class AppState;
+
 class SeriesAlertButton : public PillButton
 {
     Q_OBJECT
@@ -13,10 +15,10 @@ public:
     void setTitle(const Title& title);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start(AppState& state);
 
 private:
     void rebuild();
     Title m_title;
-    bool m_bound = false;
 };

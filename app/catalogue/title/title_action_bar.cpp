@@ -29,6 +29,7 @@ TitleActionBar::TitleActionBar(const Title& title, TitleRefresh refresh, QWidget
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
     rebuild();
+    startInScope(this, [this](AppState& state) { start(state); });
 }
 
 void TitleActionBar::setTitle(const Title& title)
@@ -37,21 +38,15 @@ void TitleActionBar::setTitle(const Title& title)
     rebuild();
 }
 
-void TitleActionBar::showEvent(QShowEvent* event)
+void TitleActionBar::start(AppState& state)
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<TitleActionBar> self(this);
-    AppState* state = watchAppState(this, StateArea::library | StateArea::progress | StateArea::account, [self] {
+    watchAppState(this, StateArea::library | StateArea::progress | StateArea::account, [self] {
         if (self)
             self->rebuild();
     });
-    if (!state)
-        return;
-    m_bound = true;
     rebuild();
-    launchDetached(loadSeriesAlert(*state, m_title), "Series alert flag");
+    launchDetached(loadSeriesAlert(state, m_title), "Series alert flag");
 }
 
 void TitleActionBar::rebuild()

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class AppState;
+
 class ActionBarItem;
 class QHBoxLayout;
 
@@ -21,7 +23,8 @@ public:
     QList<ActionBarItem*> itemViews() const { return m_views; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start(AppState& state);
 
 private:
     void rebuild();
@@ -31,5 +34,4 @@ private:
     QList<TitleActionItem> m_items;
     QList<ActionBarItem*> m_views;
     QHBoxLayout* m_row;
-    bool m_bound = false;
 };

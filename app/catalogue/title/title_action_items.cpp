@@ -5,6 +5,9 @@
 #include "core/chrome/report_dialog.h"
 #include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/session_store.h"
 #include "core/base/digits.h"
 #include "kit/tokens/tokens.h"
 
@@ -45,13 +48,13 @@ TitleActionFlags titleActionFlags(const AppState* state, const Title& title)
     TitleActionFlags flags;
     if (!state)
         return flags;
-    flags.inMyList = state->isInMyList(title);
+    flags.inMyList = state->library().isInMyList(title);
     flags.liked = hasReaction(*state, Reaction::like, title);
     flags.disliked = hasReaction(*state, Reaction::dislike, title);
     flags.bookmarked = hasReaction(*state, Reaction::bookmark, title);
-    flags.alert = state->alertFlagFor(title).value_or(false);
-    flags.watched = state->isEpisodeWatched(title, 0, 0);
-    flags.staff = state->currentUser() && state->currentUser()->isStaff();
+    flags.alert = state->library().alertFlagFor(title).value_or(false);
+    flags.watched = state->progress().isEpisodeWatched(title, 0, 0);
+    flags.staff = state->session().currentUser() && state->session().currentUser()->isStaff();
     return flags;
 }
 
@@ -140,7 +143,7 @@ void runTitleAction(QWidget* context, TitleAction action, const Title& title, Ti
         return;
     case TitleAction::watched: {
         AppState* state = appStateOf(context);
-        const bool watched = state && state->isEpisodeWatched(title, 0, 0);
+        const bool watched = state && state->progress().isEpisodeWatched(title, 0, 0);
         setWatchedWithSnack(context, title, {EpisodePair{0, 0}}, !watched);
         return;
     }

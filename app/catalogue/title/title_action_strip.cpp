@@ -15,6 +15,7 @@ TitleActionStrip::TitleActionStrip(const Title& title, TitleRefresh refresh, QWi
     setObjectName(QStringLiteral("TitleActionStrip"));
     m_wrap = new WrapLayout(this, kGap, kGap);
     rebuild();
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 void TitleActionStrip::setTitle(const Title& title)
@@ -25,19 +26,14 @@ void TitleActionStrip::setTitle(const Title& title)
     rebuild();
 }
 
-void TitleActionStrip::showEvent(QShowEvent* event)
+void TitleActionStrip::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<TitleActionStrip> self(this);
-    if (watchAppState(this, StateArea::library | StateArea::progress | StateArea::account, [self] {
-            if (self)
-                self->rebuild();
-        })) {
-        m_bound = true;
-        rebuild();
-    }
+    watchAppState(this, StateArea::library | StateArea::progress | StateArea::account, [self] {
+        if (self)
+            self->rebuild();
+    });
+    rebuild();
 }
 
 void TitleActionStrip::rebuild()

@@ -24,7 +24,8 @@ public:
     TitleDownloadButton* downloadButton() const { return m_download; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void rebuild();
@@ -36,5 +37,4 @@ private:
     // The title's download control, first when the title has links.
     TitleDownloadButton* m_download = nullptr;
     WrapLayout* m_wrap;
-    bool m_bound = false;
 };

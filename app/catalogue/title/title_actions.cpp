@@ -4,6 +4,8 @@
 #include "core/chrome/destinations.h"
 #include "core/service/catalogue_api.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/snack_bar.h"
@@ -58,7 +60,7 @@ void toggleMyListWithSnack(QWidget* context, const Title& title)
     AppState* state = appStateOf(context);
     if (!state)
         return;
-    const bool inList = state->toggleMyList(title);
+    const bool inList = state->library().toggleMyList(title);
     if (inList)
         showAppSnackBar(context, kAddedToMyListText, Icon("check_circle"));
     else
@@ -102,7 +104,7 @@ QCoro::Task<> openAdminEditorForTitle(QWidget* context, Title title, std::functi
     if (!screen)
         co_return;
     if (AppState* state = appStateOf(screen))
-        state->clearTitleCache();
+        state->titleCache().clearTitleCache();
     if (isScreenOpen(screen) && refresh)
         co_await refresh();
 }

@@ -2,6 +2,9 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/service/title_actions_api.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/session_store.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/run_with_snack.h"
 #include "kit/layers/snack_bar.h"
@@ -23,7 +26,7 @@ public:
 
 bool hasReaction(const AppState& state, Reaction kind, const Title& title)
 {
-    return state.reactionSet(kind).contains(title.id);
+    return state.library().reactionSet(kind).contains(title.id);
 }
 
 std::optional<Reaction> oppositeReaction(Reaction kind)
@@ -39,23 +42,25 @@ std::optional<Reaction> oppositeReaction(Reaction kind)
 QCoro::Task<bool> setTitleReaction(AppState& appState, Reaction kind, Title title)
 {
     QPointer<AppState> state(&appState);
-    const quint64 epoch = appState.sessionEpoch();
+    const quint64 epoch = appState.session().sessionEpoch();
     TitleActionsApi api(appState.apiClient());
     const bool active = co_await api.toggleReaction(title.id, kind);
-    if (!state || !state->isCurrentSession(epoch))
+    if (!state || !state->session().isCurrentSession(epoch))
         throw SessionEnded();
-    state->setReactionMember(kind, title.id, active);
     const std::optional<Reaction> opposite = oppositeReaction(kind);
-    if (active && opposite && state->reactionSet(*opposite).contains(title.id)) {
+    std::optional<bool> oppositeActive;
+    if (active && opposite && state->library().reactionSet(*opposite).contains(title.id)) {
         // One request for the opposite reaction, whatever it answers: a
         // service that keeps answering "active" must not start a ping-pong.
-        const bool oppositeActive = co_await api.toggleReaction(title.id, *opposite);
-        if (!state || !state->isCurrentSession(epoch))
+        oppositeActive = co_await api.toggleReaction(title.id, *opposite);
+        if (!state || !state->session().isCurrentSession(epoch))
             throw SessionEnded();
-        state->setReactionMember(*opposite, title.id, oppositeActive);
     }
-    state->forgetTitleDetails(title.id);
-    state->notifyLibrary();
+    // The cached details name the old reactions: gone before the lists change.
+    state->titleCache().forgetTitleDetails(title.id);
+    state->library().setReactionMember(kind, title.id, active);
+    if (oppositeActive)
+        state->library().setReactionMember(*opposite, title.id, *oppositeActive);
     co_return active;
 }
 
@@ -85,18 +90,17 @@ QCoro::Task<> reactToTitle(QWidget* context, Reaction kind, Title title, TitleRe
 
 QCoro::Task<> loadSeriesAlert(AppState& appState, Title title)
 {
-    if (!appState.isSignedIn() || !title.isSeries() || title.id.isEmpty())
+    if (!appState.session().isSignedIn() || !title.isSeries() || title.id.isEmpty())
         co_return;
-    if (!appState.markAlertChecked(title.id))
+    if (!appState.library().markAlertChecked(title.id))
         co_return;
     QPointer<AppState> state(&appState);
-    const quint64 epoch = appState.sessionEpoch();
+    const quint64 epoch = appState.session().sessionEpoch();
     try {
         const bool subscribed = co_await TitleActionsApi(appState.apiClient()).seriesAlert(title.id);
-        if (!state || !state->isCurrentSession(epoch))
+        if (!state || !state->session().isCurrentSession(epoch))
             co_return;
-        state->setAlertFlag(title.id, subscribed);
-        state->notifyLibrary();
+        state->library().setAlertFlag(title.id, subscribed);
     } catch (const ApiError&) {
         // The id stays among the checked ones: not asked for again.
     }
@@ -105,12 +109,11 @@ QCoro::Task<> loadSeriesAlert(AppState& appState, Title title)
 QCoro::Task<bool> postSeriesAlertToggle(AppState& appState, Title title)
 {
     QPointer<AppState> state(&appState);
-    const quint64 epoch = appState.sessionEpoch();
+    const quint64 epoch = appState.session().sessionEpoch();
     const bool subscribed = co_await TitleActionsApi(appState.apiClient()).toggleSeriesAlert(title.id);
-    if (!state || !state->isCurrentSession(epoch))
+    if (!state || !state->session().isCurrentSession(epoch))
         throw SessionEnded();
-    state->setAlertFlag(title.id, subscribed);
-    state->notifyLibrary();
+    state->library().setAlertFlag(title.id, subscribed);
     co_return subscribed;
 }
 

@@ -17,6 +17,10 @@
 #include "core/chrome/title_top_bar.h"
 #include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/title_cache.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/snack_bar.h"
@@ -156,6 +160,7 @@ TitleScreen::TitleScreen(const Title& title, const std::optional<PosterHeroSpec>
     m_loadingSlot->setVisible(m_state.loading);
     m_episodesSlot->hide();
     m_relatedSlot->hide();
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 TitleScreen::~TitleScreen()
@@ -204,7 +209,7 @@ QList<QWidget*> TitleScreen::sectionOrder() const
 std::optional<ProgressEntry> TitleScreen::progressEntry() const
 {
     AppState* state = appStateOf(this);
-    return state ? state->progressFor(m_state.title) : std::nullopt;
+    return state ? state->progress().progressFor(m_state.title) : std::nullopt;
 }
 
 AudioPref TitleScreen::chosenAudio()
@@ -214,7 +219,7 @@ AudioPref TitleScreen::chosenAudio()
     AppState* state = appStateOf(this);
     if (!state)
         return AudioPref::any;
-    m_state.chosenAudio = state->playerPrefs().audio;
+    m_state.chosenAudio = state->prefs().playerPrefs().audio;
     return *m_state.chosenAudio;
 }
 
@@ -277,7 +282,7 @@ void TitleScreen::rebuild()
     header.wide = m_wide;
     header.topInset = topInset + (m_wide ? kWideTopBarHeight : kCompactTopBarHeight);
     header.playLabel = label;
-    header.inMyList = state && state->isInMyList(title);
+    header.inMyList = state && state->library().isInMyList(title);
     m_header->setData(header);
 
     if (m_wideInfo)
@@ -326,26 +331,20 @@ void TitleScreen::setTitle(const Title& title)
     rebuild();
 }
 
-void TitleScreen::bindState()
+void TitleScreen::start()
 {
-    if (m_bound)
-        return;
     QPointer<TitleScreen> self(this);
-    if (watchAppState(this, StateArea::library | StateArea::progress, [self] {
-            if (self)
-                self->rebuild();
-        }))
-        m_bound = true;
+    watchAppState(this, StateArea::library | StateArea::progress, [self] {
+        if (self)
+            self->rebuild();
+    });
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TitleScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    const bool first = !m_bound;
-    bindState();
     rebuild();
-    if (first)
-        setFocus(Qt::OtherFocusReason);
 }
 
 void TitleScreen::resizeEvent(QResizeEvent* event)
@@ -397,7 +396,7 @@ QCoro::Task<> TitleScreen::runFirstSteps()
         std::optional<Title> details;
         QString failure;
         try {
-            Title loaded = co_await state->fetchTitleDetails(m_state.title);
+            Title loaded = co_await state->titleCache().fetchTitleDetails(m_state.title);
             details = loaded;
         } catch (const ApiError& error) {
             failure = error.message();
@@ -414,7 +413,7 @@ QCoro::Task<> TitleScreen::runFirstSteps()
         rebuild();
     }
     if (state) {
-        state->rememberRecent(m_state.title);
+        state->library().rememberRecent(m_state.title);
         recordTitleView(*state, m_state.title);
     }
     m_firstStepsDone = true;
@@ -429,7 +428,7 @@ QCoro::Task<> TitleScreen::refreshTitle()
         co_return;
     const int generation = ++m_reloads;
     try {
-        Title loaded = co_await state->fetchTitleDetails(m_state.title, true);
+        Title loaded = co_await state->titleCache().fetchTitleDetails(m_state.title, true);
         if (self && isScreenOpen(QPointer<QWidget>(self.data())) && generation == self->m_reloads)
             self->setTitle(loaded);
     } catch (const ApiError&) {
@@ -448,7 +447,7 @@ void TitleScreen::setChosenAudio(AudioPref audio)
     m_state.chosenAudio = audio;
     rebuild();
     if (AppState* state = appStateOf(this))
-        state->updatePlayerPrefs([audio](const PlayerPrefs& prefs) {
+        state->prefs().updatePlayerPrefs([audio](const PlayerPrefs& prefs) {
             PlayerPrefsChange change;
             change.audio = audio;
             return copyPlayerPrefs(prefs, change);
@@ -468,7 +467,7 @@ void TitleScreen::markSeasonWatched(bool watched)
 EpisodePlay TitleScreen::rowPlayFor(const EpisodeLinks& group)
 {
     AppState* state = appStateOf(this);
-    const PlayerPrefs prefs = state ? state->playerPrefs() : defaultPlayerPrefs();
+    const PlayerPrefs prefs = state ? state->prefs().playerPrefs() : defaultPlayerPrefs();
     const std::optional<QString> downloaded =
         state ? finishedDownloadSourceId(state->downloads(), m_state.title.id, group.season, group.episode)
               : std::nullopt;

@@ -117,7 +117,8 @@ protected:
 
 private:
     QWidget* addSlot(QWidget* child, int above, int below);
-    void bindState();
+    // Subscribes, once, when first shown inside the window's scope.
+    void start();
     void rebuild();
     void applyForm();
     void setTitle(const Title& title);
@@ -128,7 +129,6 @@ private:
     std::optional<PosterHeroSpec> m_hero;
     bool m_wide = true;
     bool m_formApplied = false;
-    bool m_bound = false;
     bool m_firstFrame = false;
     bool m_firstStepsDone = false;
     int m_reloads = 0;

@@ -1,5 +1,6 @@
 #include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
+#include "core/state/progress_store.h"
 #include "kit/layers/snack_bar.h"
 
 void setWatchedWithSnack(QWidget* context, const Title& title, const QList<EpisodePair>& pairs, bool watched)
@@ -7,7 +8,7 @@ void setWatchedWithSnack(QWidget* context, const Title& title, const QList<Episo
     AppState* state = appStateOf(context);
     if (!state)
         return;
-    state->setWatched(title, pairs, episodeOrder(title), watched);
+    state->progress().setWatched(title, pairs, episodeOrder(title), watched);
     if (watched)
         showAppSnackBar(context, QStringLiteral("علامت «دیده\u200Cشده» خورد"), Icon("check_circle"));
     else

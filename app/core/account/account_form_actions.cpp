@@ -3,6 +3,7 @@
 
 #include "core/service/auth_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/forms/field.h"
@@ -15,7 +16,7 @@ QCoro::Task<> submitProfile(AppState* state, Json values)
 {
     AuthApi auth(state->apiClient());
     co_await auth.changeProfile(values);
-    co_await state->loadCurrentUser();
+    co_await state->session().loadCurrentUser();
 }
 
 QCoro::Task<> submitPassword(AuthApi auth, Json values)

@@ -8,6 +8,7 @@
 #include "core/account/account_profile_card.h"
 #include "core/account/account_session_tile.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/base/launch.h"
 #include "kit/lists/empty_state.h"
 #include "kit/motion/fade_slide_in.h"
@@ -197,6 +198,7 @@ AccountPage::AccountPage(QWidget* parent) : QWidget(parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_frame);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 bool AccountPage::showsSignedOut() const
@@ -209,14 +211,8 @@ AccountContent* AccountPage::content() const
     return m_loader ? qobject_cast<AccountContent*>(m_loader->content()) : nullptr;
 }
 
-void AccountPage::showEvent(QShowEvent* event)
+void AccountPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_attached)
-        return;
-    m_attached = true;
-    // Pages are built before they are pushed, so they find the state when
-    // they are first shown.
     const QPointer<AccountPage> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)
@@ -227,7 +223,7 @@ void AccountPage::showEvent(QShowEvent* event)
 
 void AccountPage::rebuild()
 {
-    const bool signedIn = m_state && m_state->isSignedIn();
+    const bool signedIn = m_state && m_state->session().isSignedIn();
     if (!signedIn) {
         if (m_loader) {
             m_body->removeWidget(m_loader);
@@ -237,7 +233,7 @@ void AccountPage::rebuild()
         m_body->setCurrentWidget(m_signedOut);
         return;
     }
-    const CurrentUser user = m_state->currentUser().value_or(CurrentUser());
+    const CurrentUser user = m_state->session().currentUser().value_or(CurrentUser());
     if (m_loader) {
         if (AccountContent* c = content())
             c->setUser(user);
@@ -251,7 +247,7 @@ void AccountPage::rebuild()
         [self](const Json& data, RecordLoaderView::ReloadCallback reload) -> QWidget* {
             if (!self || !self->m_state)
                 return nullptr;
-            const CurrentUser current = self->m_state->currentUser().value_or(CurrentUser());
+            const CurrentUser current = self->m_state->session().currentUser().value_or(CurrentUser());
             return new AccountContent(self, current, readAccountSessions(data), std::move(reload));
         });
     // A reload (after a session ended) updates the page in place.

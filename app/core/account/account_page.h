@@ -87,13 +87,13 @@ public:
     AccountContent* content() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void rebuild();
 
     AppState* m_state = nullptr;
-    bool m_attached = false;
     PageScaffold* m_frame;
     QStackedWidget* m_body;
     QWidget* m_signedOut;

@@ -5,6 +5,7 @@
 #include "core/account/account_actions.h"
 #include "kit/controls/glyph_buttons.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/account/avatar_maker_options.h"
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"
@@ -128,13 +129,14 @@ AvatarMakerPage::AvatarMakerPage(QWidget* parent) : QWidget(parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_stack);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 std::optional<AvatarSpec> AvatarMakerPage::currentAvatar() const
 {
-    if (!m_state || !m_state->isSignedIn() || !m_state->currentUser())
+    if (!m_state || !m_state->session().isSignedIn() || !m_state->session().currentUser())
         return std::nullopt;
-    return avatarForCurrentUser(*m_state->currentUser());
+    return avatarForCurrentUser(*m_state->session().currentUser());
 }
 
 AvatarSpec AvatarMakerPage::displayedSpec() const
@@ -161,12 +163,8 @@ void AvatarMakerPage::setPendingSpec(std::optional<AvatarSpec> spec)
     refresh();
 }
 
-void AvatarMakerPage::showEvent(QShowEvent* event)
+void AvatarMakerPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_attached)
-        return;
-    m_attached = true;
     const QPointer<AvatarMakerPage> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)
@@ -198,9 +196,9 @@ void AvatarMakerPage::build()
                               kButtonIcon);
     m_default = makeIconButton(Icon("restart_alt"), QStringLiteral("کوروان پیش‌فرض"), ButtonVariant::text,
                                [self] {
-                                   if (!self || !self->m_state || !self->m_state->currentUser())
+                                   if (!self || !self->m_state || !self->m_state->session().currentUser())
                                        return;
-                                   const QString name = self->m_state->currentUser()->userDisplayName();
+                                   const QString name = self->m_state->session().currentUser()->userDisplayName();
                                    self->setPendingSpec(generateAvatarSpec(avatarSeedText(name)));
                                },
                                kButtonIcon);
@@ -316,7 +314,7 @@ QCoro::Task<> AvatarMakerPage::saveAvatar(QString key)
         body["avatar_url"] = toStd(key);
         const AuthApi auth(state->apiClient());
         co_await auth.changeProfile(body);
-        co_await state->loadCurrentUser();
+        co_await state->session().loadCurrentUser();
     } catch (const ApiError& e) {
         failure = e.message();
     }

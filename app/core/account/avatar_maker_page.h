@@ -95,7 +95,8 @@ public:
     QCoro::Task<> saveAvatar(QString key);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void build();
@@ -103,7 +104,6 @@ private:
     std::optional<AvatarSpec> currentAvatar() const;
 
     AppState* m_state = nullptr;
-    bool m_attached = false;
     std::optional<AvatarSpec> m_pending;
     bool m_saving = false;
     std::optional<QString> m_error;

@@ -4,6 +4,7 @@
 
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/chrome/downloads_button.h"
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"
@@ -166,6 +167,7 @@ AccountMenuButton::AccountMenuButton(QWidget* parent)
     m_account->setShowsArrow(ScreenMetrics::of(this).isWide());
     // The bell comes and goes with the session; Tab keeps the row's order.
     keepTabOrderByReading(this);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 AccountMenuButton::~AccountMenuButton() = default;
@@ -174,16 +176,12 @@ void AccountMenuButton::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_account->setShowsArrow(ScreenMetrics::of(this).isWide());
-    bindState();
 }
 
-void AccountMenuButton::bindState()
+void AccountMenuButton::start()
 {
-    if (m_bound)
-        return;
     // The bars are built before the shell is placed in the root view, so the
-    // state is looked up when the button is first shown.
-    m_bound = true;
+    // state is looked up when the button is first shown inside it.
     QPointer<AccountMenuButton> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)
@@ -196,10 +194,10 @@ void AccountMenuButton::bindState()
 
 void AccountMenuButton::rebuild()
 {
-    const bool signedIn = m_state && m_state->isSignedIn();
+    const bool signedIn = m_state && m_state->session().isSignedIn();
     if (signedIn && !m_bell) {
         QPointer<AccountMenuButton> self(this);
-        m_bell = new NotificationBell(m_state->unreadNotifications(), [self] {
+        m_bell = new NotificationBell(m_state->session().unreadNotifications(), [self] {
             if (self)
                 launchDetached(openNotifications(self), "Open the notifications");
         }, this);
@@ -214,9 +212,9 @@ void AccountMenuButton::rebuild()
         m_bellGap->hide();
     }
     if (m_bell)
-        m_bell->setUnreadCount(m_state->unreadNotifications());
-    const bool withUser = signedIn && m_state->currentUser().has_value();
-    m_account->setUser(withUser ? m_state->currentUser() : std::nullopt);
+        m_bell->setUnreadCount(m_state->session().unreadNotifications());
+    const bool withUser = signedIn && m_state->session().currentUser().has_value();
+    m_account->setUser(withUser ? m_state->session().currentUser() : std::nullopt);
     adjustSize();
     updateGeometry();
 }
@@ -248,7 +246,7 @@ QCoro::Task<> AccountMenuButton::runMenu()
     // The menu's view takes the header and the entries from the state when it is built.
     auto buildMenu = [self, nav, state]() -> AccountMenu* {
         const std::optional<CurrentUser> user =
-            state->isSignedIn() && state->currentUser() ? state->currentUser() : std::nullopt;
+            state->session().isSignedIn() && state->session().currentUser() ? state->session().currentUser() : std::nullopt;
         auto holder = std::make_shared<QPointer<AccountMenu>>();
         auto* menu = new AccountMenu(
             user,
@@ -316,8 +314,8 @@ QCoro::Task<> openNotifications(QWidget* context)
     AppState* state = appStateOf(guard);
     if (!state)
         co_return;
-    if (state->isSignedIn())
-        launchDetached(state->loadCurrentUser(), "Refresh the user after the notifications");
+    if (state->session().isSignedIn())
+        launchDetached(state->session().loadCurrentUser(), "Refresh the user after the notifications");
 }
 
 QCoro::Task<> signOutFromMenu(QWidget* menuContext, QPointer<QWidget> accountButton)

@@ -81,7 +81,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void bindState();
+    // Subscribes, once, when first shown inside the window's scope.
+    void start();
     void rebuild();
     QCoro::Task<> runMenu();
 
@@ -91,7 +92,6 @@ private:
     QWidget* m_bellGap = nullptr;
     AccountButton* m_account = nullptr;
     AppState* m_state = nullptr;
-    bool m_bound = false;
     bool m_menuOpen = false;
     bool m_menuIsSheet = false;
     QPointer<AccountMenu> m_menu;

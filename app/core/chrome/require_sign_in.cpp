@@ -1,13 +1,14 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 
 QCoro::Task<bool> requireSignIn(QWidget* context)
 {
     AppState* state = appStateOf(context);
     if (!state)
         co_return false;
-    if (state->isSignedIn())
+    if (state->session().isSignedIn())
         co_return true;
     Destinations* destinations = destinationsOf(context);
     if (!destinations)

@@ -1,5 +1,6 @@
 #include "core/chrome/title_details.h"
 #include "core/state/app_state.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/snack_bar.h"
@@ -13,13 +14,13 @@ QCoro::Task<std::optional<Title>> loadTitleDetailsWithOverlay(QWidget* context, 
     AppState* state = appStateOf(context);
     if (!state)
         co_return std::nullopt;
-    if (std::optional<Title> cached = state->cachedTitleDetails(title))
+    if (std::optional<Title> cached = state->titleCache().cachedTitleDetails(title))
         co_return cached;
     if (title.isDetailed || title.id.isEmpty())
         co_return title;
     QString failure;
     try {
-        Title details = co_await awaitWithProgressOverlay(context, state->fetchTitleDetails(title));
+        Title details = co_await awaitWithProgressOverlay(context, state->titleCache().fetchTitleDetails(title));
         co_return details;
     } catch (const ApiError& error) {
         failure = error.message();

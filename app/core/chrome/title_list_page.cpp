@@ -30,8 +30,6 @@ TextView* plainText(const QString& text, const TextStyle& style, QWidget* parent
 }
 } // namespace
 
-// ---- TitleListPage -------------------------------------------------------------
-
 TitleListPage::TitleListPage(ScrollController* controller, const QString& heading, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
@@ -66,6 +64,7 @@ TitleListPage::TitleListPage(ScrollController* controller, const QString& headin
     if (controller)
         controller->attach(m_scroll);
     updateInsets();
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 TitleListPage::~TitleListPage()
@@ -179,11 +178,12 @@ void TitleListPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateInsets();
-    if (m_watching)
-        return;
+}
+
+void TitleListPage::start()
+{
     // Pages are built before the shell is placed in the root view, so they
-    // find the state when they are first shown.
-    m_watching = true;
+    // find the state when they are first shown inside it.
     QPointer<TitleListPage> self(this);
     m_state = watchAppState(this, watchedAreas(), [self] {
         if (self)

@@ -1,20 +1,17 @@
 #pragma once
-// The plain titled list that the tab pages build on: a scrolling column of
-// what the app state holds, a headline, and a message or a view of their own.
+// The plain titled list that the tab pages show of what the app state holds.
 #include "core/chrome/tab.h"
 #include "core/models/title.h"
 #include "core/state/state_areas.h"
-#include "kit/media/page_scaffold.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class QAbstractScrollArea;
-class TextView;
+class AppState;
 class QScrollArea;
 class QVBoxLayout;
-class AppState;
+class TextView;
 
 // The scrolling body of a tab page: one vertical scroll view attached to the
 // tab's controller, the room for the floating top bar, a headline, and rows
@@ -59,6 +56,8 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void clearRows();
@@ -79,5 +78,4 @@ private:
     QPointer<QWidget> m_emptyView;
     QPointer<QWidget> m_bleedView;
     AppState* m_state = nullptr;
-    bool m_watching = false;
 };

@@ -130,6 +130,16 @@ QString isoUtcText(const QDateTime& time)
     return isoText(time.toUTC()) + QLatin1Char('Z');
 }
 
+QString idTextOf(const Json& object, const char* key)
+{
+    const Json& value = memberOf(object, key);
+    if (value.is_string())
+        return stringOrEmpty(value);
+    if (value.is_number_integer())
+        return QString::number(value.get<qint64>());
+    return QString();
+}
+
 QString idOf(const Json& object)
 {
     const Json& id = memberOf(object, "id");

@@ -49,3 +49,6 @@ QString isoUtcText(const QDateTime& time);
 // The object's "id" as a text: a text as it is, a whole number in decimal;
 // anything else (missing, null, another kind) gives "".
 QString idOf(const Json& object);
+// An id named by the object's member `key` (such as "title_id"): a text as
+// it is (trimmed), a whole number in decimal, anything else "".
+QString idTextOf(const Json& object, const char* key);

@@ -66,3 +66,49 @@ Json playerPrefsToJson(const PlayerPrefs& prefs)
         out["updated_at"] = toStd(isoUtcText(*prefs.updatedAt));
     return out;
 }
+
+PlayerPrefs copyPlayerPrefs(const PlayerPrefs& prefs, const PlayerPrefsChange& change)
+{
+    PlayerPrefs out = prefs;
+    if (change.audio)
+        out.audio = *change.audio;
+    if (change.quality)
+        out.quality = *change.quality;
+    if (change.subtitleLanguage)
+        out.subtitleLanguage = *change.subtitleLanguage;
+    if (change.subtitleScale)
+        out.subtitleScale = *change.subtitleScale;
+    if (change.subtitleFontSize)
+        out.subtitleFontSize = *change.subtitleFontSize;
+    if (change.subtitleFont)
+        out.subtitleFont = *change.subtitleFont;
+    if (change.subtitleStyle)
+        out.subtitleStyle = *change.subtitleStyle;
+    if (change.subtitleColor)
+        out.subtitleColor = *change.subtitleColor;
+    if (change.subtitleBackground)
+        out.subtitleBackground = *change.subtitleBackground;
+    if (change.subtitleBorder)
+        out.subtitleBorder = *change.subtitleBorder;
+    if (change.seekStep)
+        out.seekStep = *change.seekStep;
+    if (change.updatedAt)
+        out.updatedAt = *change.updatedAt;
+    return out;
+}
+
+bool playerPrefsEqual(const PlayerPrefs& a, const PlayerPrefs& b)
+{
+    Json left = playerPrefsToJson(a);
+    Json right = playerPrefsToJson(b);
+    left.erase("updated_at");
+    right.erase("updated_at");
+    if (left.size() != right.size())
+        return false;
+    for (auto it = left.begin(); it != left.end(); ++it) {
+        const auto other = right.find(it.key());
+        if (other == right.end() || *other != it.value())
+            return false;
+    }
+    return true;
+}

@@ -34,3 +34,27 @@ PlayerPrefs playerPrefsFromJson(const Json& value);
 // "subtitle_background", "subtitle_border", "seek_step" and, when set,
 // "updated_at" (UTC, milliseconds, "Z").
 Json playerPrefsToJson(const PlayerPrefs& prefs);
+
+// The fields of PlayerPrefs that copyPlayerPrefs replaces; unset ones are kept.
+// copyPlayerPrefs(prefs, {.seekStep = 15})
+struct PlayerPrefsChange
+{
+    std::optional<AudioPref> audio = std::nullopt;
+    std::optional<QString> quality = std::nullopt;
+    std::optional<QString> subtitleLanguage = std::nullopt;
+    std::optional<double> subtitleScale = std::nullopt;
+    std::optional<double> subtitleFontSize = std::nullopt;
+    std::optional<QString> subtitleFont = std::nullopt;
+    std::optional<QString> subtitleStyle = std::nullopt;
+    std::optional<quint32> subtitleColor = std::nullopt;
+    std::optional<quint32> subtitleBackground = std::nullopt;
+    std::optional<quint32> subtitleBorder = std::nullopt;
+    std::optional<int> seekStep = std::nullopt;
+    std::optional<QDateTime> updatedAt = std::nullopt;
+};
+
+// A copy with exactly the given fields replaced; nothing is clamped, and
+// updatedAt can be set but not cleared.
+PlayerPrefs copyPlayerPrefs(const PlayerPrefs& prefs, const PlayerPrefsChange& change);
+// Equal when their written forms agree member by member, "updated_at" aside.
+bool playerPrefsEqual(const PlayerPrefs& a, const PlayerPrefs& b);

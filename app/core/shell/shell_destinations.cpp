@@ -6,6 +6,7 @@
 #include "core/account/account_page.h"
 #include "core/signin/sign_in_screen.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/support/support_page.h"
 #include "core/support/tickets_page.h"
 #include "kit/layers/fade_scale_route.h"
@@ -87,12 +88,12 @@ QCoro::Task<bool> ShellDestinations::signIn(QWidget* context)
     AppState* state = appStateOf(context);
     if (!state)
         co_return false;
-    if (state->isSignedIn())
+    if (state->session().isSignedIn())
         co_return true;
     QPointer<AppState> guard(state);
     const RouteResult ignored = co_await pushFadeScale(context, new SignInScreen(*state));
     Q_UNUSED(ignored);
-    const bool signedIn = guard && guard->isSignedIn();
+    const bool signedIn = guard && guard->session().isSignedIn();
     co_return signedIn;
 }
 

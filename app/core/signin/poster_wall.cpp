@@ -1,6 +1,7 @@
 #include "core/signin/poster_wall.h"
 #include "core/service/api_client.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 
 #include <QSet>
 #include <QtMath>
@@ -41,7 +42,7 @@ QStringList authPosterUrlsOf(const QList<Title>& banners, const QList<Title>& ti
 
 QStringList authPosterUrls(const AppState& state)
 {
-    return authPosterUrlsOf(state.homeFeed().banners, state.homeFeedTitles());
+    return authPosterUrlsOf(state.home().homeFeed().banners, state.home().homeFeedTitles());
 }
 
 PosterWallGeometry posterWallGeometry(qreal width, qreal height)

@@ -25,24 +25,14 @@ SupportPage::SupportPage(QString title, QWidget* parent) : QWidget(parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_frame);
+    startInScope(this, [this](AppState& state) { start(state); });
 }
 
-void SupportPage::showEvent(QShowEvent* event)
+void SupportPage::start(AppState& state)
 {
-    QWidget::showEvent(event);
-    if (!m_attached)
-        attach();
-}
-
-void SupportPage::attach()
-{
-    m_attached = true;
     const QPointer<SupportPage> self(this);
     // Nothing here depends on the state's data; the list keeps what it loaded.
-    AppState* state = appStateOf(this);
-    if (!state)
-        return;
-    const TicketsApi tickets(state->apiClient());
+    const TicketsApi tickets(state.apiClient());
     m_list = new PagedList(
         [tickets](int offset, int limit) { return tickets.page(offset, limit); },
         [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class AppState;
 class PageScaffold;
 class PagedList;
 class QVBoxLayout;
@@ -23,12 +24,11 @@ public:
     PagedList* list() const { return m_list; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start(AppState& state);
 
 private:
-    void attach();
 
-    bool m_attached = false;
     PageScaffold* m_frame;
     QWidget* m_body;
     QVBoxLayout* m_bodyLayout;

@@ -4,6 +4,7 @@
 #include "kit/controls/glyph_buttons.h"
 #include "kit/lists/wrap_layout.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/base/launch.h"
 #include "core/service/tickets_api.h"
 #include "core/support/ticket_bubble.h"
@@ -252,23 +253,24 @@ TicketPage::TicketPage(QString ticketId, QWidget* parent) : QWidget(parent), m_i
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_frame);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 bool TicketPage::viewerIsStaff() const
 {
-    return m_state && m_state->currentUser() && m_state->currentUser()->isStaff();
+    return m_state && m_state->session().currentUser() && m_state->session().currentUser()->isStaff();
 }
 
 QString TicketPage::userSideName() const
 {
-    return ::userSideDisplayName(viewerIsStaff(), m_state ? m_state->currentUser() : std::nullopt);
+    return ::userSideDisplayName(viewerIsStaff(), m_state ? m_state->session().currentUser() : std::nullopt);
 }
 
 std::optional<QString> TicketPage::userSideAvatarUrl() const
 {
-    if (viewerIsStaff() || !m_state || !m_state->currentUser())
+    if (viewerIsStaff() || !m_state || !m_state->session().currentUser())
         return std::nullopt;
-    const QString url = m_state->currentUser()->userAvatarUrl();
+    const QString url = m_state->session().currentUser()->userAvatarUrl();
     return url.isEmpty() ? std::nullopt : std::optional<QString>(url);
 }
 
@@ -277,16 +279,8 @@ TicketContent* TicketPage::content() const
     return m_loader ? qobject_cast<TicketContent*>(m_loader->content()) : nullptr;
 }
 
-void TicketPage::showEvent(QShowEvent* event)
+void TicketPage::start()
 {
-    QWidget::showEvent(event);
-    if (!m_attached)
-        attach();
-}
-
-void TicketPage::attach()
-{
-    m_attached = true;
     const QPointer<TicketPage> self(this);
     m_state = watchAppState(this, AppState::Area::account, [self] {
         if (self)

@@ -103,15 +103,14 @@ public:
     QCoro::Task<> sendTicketReply();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
-    void attach();
     void setBusy(bool busy);
 
     QString m_id;
     AppState* m_state = nullptr;
-    bool m_attached = false;
     bool m_busy = false;
     QTextDocument* m_reply;
     QWidget* m_body;

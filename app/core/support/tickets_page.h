@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+class AppState;
+
 class IconBadge;
 class PageScaffold;
 class PrimaryButton;

@@ -2,6 +2,8 @@
 #include "core/base/launch.h"
 #include "core/chrome/download_button.h"
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
+#include "core/state/title_cache.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/controls/primary_button.h"
@@ -279,7 +281,7 @@ EpisodePicker::~EpisodePicker()
 
 void EpisodePicker::refresh()
 {
-    const PlayerPrefs prefs = m_appState ? m_appState->playerPrefs() : defaultPlayerPrefs();
+    const PlayerPrefs prefs = m_appState ? m_appState->prefs().playerPrefs() : defaultPlayerPrefs();
     const QList<DownloadItem> items =
         m_appState ? m_appState->downloads().downloadItemsSnapshot() : QList<DownloadItem>();
     EpisodePickerView view = episodePickerView(m_title, prefs, items, m_state);
@@ -494,7 +496,7 @@ QCoro::Task<> DownloadSheet::load(quint64 generation)
     std::optional<Title> detailed;
     if (state) {
         try {
-            Title fetched = co_await state->fetchTitleDetails(m_title);
+            Title fetched = co_await state->titleCache().fetchTitleDetails(m_title);
             detailed = fetched;
         } catch (...) {
             detailed.reset();
@@ -515,7 +517,7 @@ QCoro::Task<> DownloadSheet::load(quint64 generation)
         self->setContent(new EpisodePicker(*detailed, state));
         co_return;
     }
-    const AudioPref audio = state ? state->playerPrefs().audio : AudioPref::any;
+    const AudioPref audio = state ? state->prefs().playerPrefs().audio : AudioPref::any;
     const QList<Link> links = versionListLinks(*detailed, self->m_season, self->m_episode, audio);
     if (links.isEmpty())
         self->setContent(new SheetMessage(kNoVersionText));

@@ -2,6 +2,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/progress_store.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/dialog_route.h"
@@ -35,7 +36,7 @@ void playDownloadedItem(QWidget* context, const DownloadItem& item)
 {
     AppState* state = appStateOf(context);
     const Title title = readTitle(item.title);
-    const PlayDownloadArgs args = playDownloadArgs(item, state ? state->progressFor(title) : std::nullopt);
+    const PlayDownloadArgs args = playDownloadArgs(item, state ? state->progress().progressFor(title) : std::nullopt);
     if (Destinations* d = destinationsOf(context))
         launchDetached(d->openPlayer(context, args.title, args.season, args.episode, args.startFraction, args.sourceId,
                                      std::nullopt),

@@ -5,6 +5,7 @@
 #include "core/chrome/destinations.h"
 #include "core/models/models_json.h"
 #include "core/state/app_state.h"
+#include "core/state/progress_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/thin_progress_bar.h"
 #include "kit/media/poster_hero.h"
@@ -187,5 +188,5 @@ void HistoryRow::play()
 void HistoryRow::remove()
 {
     if (AppState* state = appStateOf(this))
-        state->removeProgress(m_entry.media);
+        state->progress().removeProgress(m_entry.media);
 }

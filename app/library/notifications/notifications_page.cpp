@@ -4,6 +4,7 @@
 #include "core/models/models_json.h"
 #include "core/service/notifications_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/copy_or_show.h"
@@ -61,28 +62,24 @@ NotificationsPage::NotificationsPage(QWidget* parent) : QWidget(parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_scaffold);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
-void NotificationsPage::showEvent(QShowEvent* event)
+void NotificationsPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<NotificationsPage> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->updateSubtitle();
-        })) {
-        m_bound = true;
-        updateSubtitle();
-        buildList();
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->updateSubtitle();
+    });
+    updateSubtitle();
+    buildList();
 }
 
 void NotificationsPage::updateSubtitle()
 {
     const AppState* state = appStateOf(this);
-    m_scaffold->setSubtitle(unreadSubtitle(state ? state->unreadNotifications() : 0));
+    m_scaffold->setSubtitle(unreadSubtitle(state ? state->session().unreadNotifications() : 0));
 }
 
 void NotificationsPage::buildList()
@@ -99,7 +96,7 @@ void NotificationsPage::buildList()
             throw std::runtime_error("The notifications page has no app state");
         Json reply = co_await NotificationsApi(state->apiClient()).send(NotificationRequests::page(offset, limit));
         if (state)
-            state->setUnreadCount(intOrZero(memberOf(reply, "unread")));
+            state->session().setUnreadCount(intOrZero(memberOf(reply, "unread")));
         co_return reply;
     };
     auto row = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {

@@ -41,7 +41,8 @@ public:
     QCoro::Task<> deleteNotification(Json notification, std::function<void()> reloadList);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void buildList();
@@ -54,5 +55,4 @@ private:
     IconActionButton* m_readAll;
     IconActionButton* m_clearAll;
     int m_reloads = 0;
-    bool m_bound = false;
 };

@@ -6,6 +6,7 @@
 #include "core/models/current_user.h"
 #include "core/service/playlists_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/lists/empty_state.h"
 #include "kit/lists/skeleton_list.h"
@@ -196,6 +197,7 @@ PlaylistPage::PlaylistPage(QString playlistId, QWidget* parent)
     buildScaffold(QString());
     m_stack->setView(new SkeletonList(kSkeletonBlocks, kSkeletonHeight), false);
     connect(m_loader, &PlaylistPageLoader::changed, this, &PlaylistPage::refresh);
+    startInScope(this, [this](AppState&) { start(); });
 }
 
 void PlaylistPage::buildScaffold(const QString& backdrop)
@@ -219,19 +221,14 @@ void PlaylistPage::buildScaffold(const QString& backdrop)
     }
 }
 
-void PlaylistPage::showEvent(QShowEvent* event)
+void PlaylistPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<PlaylistPage> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->refresh();
-        })) {
-        m_bound = true;
-        m_loader->reload();
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->refresh();
+    });
+    m_loader->reload();
 }
 
 QWidget* PlaylistPage::shownView() const
@@ -253,7 +250,7 @@ void PlaylistPage::refresh()
 {
     const AppState* state = appStateOf(this);
     const std::optional<QString> userId =
-        state && state->currentUser() ? std::optional<QString>(state->currentUser()->userId()) : std::nullopt;
+        state && state->session().currentUser() ? std::optional<QString>(state->session().currentUser()->userId()) : std::nullopt;
     const std::optional<Json>& playlist = m_loader->playlist();
     m_owned = playlist && isPlaylistOwner(*playlist, userId);
     Shown next = m_loader->error() ? Shown::error : !playlist ? Shown::skeleton : Shown::body;

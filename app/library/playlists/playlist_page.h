@@ -91,7 +91,8 @@ public:
     PageScaffold* scaffold() const { return m_scaffold; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void refresh();
@@ -106,7 +107,6 @@ private:
     QWidget* m_progress;
     Shown m_shown = Shown::skeleton;
     bool m_owned = false;
-    bool m_bound = false;
     int m_builtGeneration = -1;
     std::optional<bool> m_builtOwned;
 };

@@ -5,6 +5,7 @@
 #include "core/chrome/title_top_bar.h"
 #include "core/service/playlists_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/section_heading.h"
 #include "kit/forms/form_dialog.h"
@@ -57,21 +58,18 @@ PlaylistsPage::PlaylistsPage(QWidget* parent) : QWidget(parent)
     box->addWidget(m_scaffold);
     if (QTabBar* bar = m_scaffold->tabBar())
         connect(bar, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
+    startInScope(this, [this](AppState&) { start(); });
 }
 
-void PlaylistsPage::showEvent(QShowEvent* event)
+void PlaylistsPage::start()
 {
-    QWidget::showEvent(event);
-    if (m_bound)
-        return;
     QPointer<PlaylistsPage> self(this);
-    if (watchAppState(this, StateArea::account, [self] {
-            if (self)
-                self->rebuildAccountTabs();
-        })) {
-        m_bound = true;
-        showTab(currentTab() < 0 ? 0 : currentTab());
-    }
+    watchAppState(this, StateArea::account, [self] {
+        if (self)
+            self->rebuildAccountTabs();
+    });
+    m_started = true;
+    showTab(currentTab() < 0 ? 0 : currentTab());
 }
 
 int PlaylistsPage::currentTab() const
@@ -106,7 +104,7 @@ void PlaylistsPage::showTab(int index)
         bar->setCurrentIndex(index);   // comes back here through currentChanged
         return;
     }
-    if (!tabView(index) && m_bound)
+    if (!tabView(index) && m_started)
         setTabView(index, buildTab(index));
     m_stack->setCurrentIndex(index);
 }
@@ -114,7 +112,7 @@ void PlaylistsPage::showTab(int index)
 void PlaylistsPage::rebuildAccountTabs()
 {
     const AppState* state = appStateOf(this);
-    const bool signedIn = state && state->isSignedIn();
+    const bool signedIn = state && state->session().isSignedIn();
     if (m_builtSignedIn == signedIn)
         return;
     for (int index : {int(mineTab), int(followedTab)})
@@ -127,7 +125,7 @@ QWidget* PlaylistsPage::buildTab(int index)
     if (index == discoverTab)
         return new PublicPlaylistsSearch;
     const AppState* state = appStateOf(this);
-    const bool signedIn = state && state->isSignedIn();
+    const bool signedIn = state && state->session().isSignedIn();
     m_builtSignedIn = signedIn;
     if (!signedIn)
         return signInPrompt();

@@ -36,7 +36,8 @@ public:
     QCoro::Task<> createPlaylist();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Subscribes and starts the loads, once, when first shown inside the window's scope.
+    void start();
 
 private:
     void rebuildAccountTabs();
@@ -48,7 +49,7 @@ private:
     PageScaffold* m_scaffold;
     QStackedWidget* m_stack;
     std::optional<bool> m_builtSignedIn;
-    bool m_bound = false;
+    bool m_started = false; // tabs are built only once the page has started
     QPointer<PlaylistGrid> m_mine;
     QPointer<PlaylistGrid> m_followed;
     QPointer<PrimaryButton> m_newButton;

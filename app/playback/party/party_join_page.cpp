@@ -5,6 +5,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/service/party_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/busy_push_button.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/snack_bar.h"
@@ -142,7 +143,7 @@ QCoro::Task<> joinParty(QWidget* context, QString code)
     co_await state->restored().wait();
     if (!view || !state)
         co_return;
-    if (!state->isSignedIn()) {
+    if (!state->session().isSignedIn()) {
         showAppSnackBar(view, QStringLiteral("برای پیوستن به دورهمی وارد حساب شوید"), Icon("groups"));
         const bool signedIn = co_await requireSignIn(view);
         if (!signedIn || !view || !view->isVisible() || !state)

@@ -4,6 +4,10 @@
 #include "core/base/shared_result.h"
 #include "core/chrome/title_details.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/fade_scale_route.h"
@@ -38,7 +42,7 @@ QCoro::Task<std::optional<Title>> detailsWithin(AppState* state, Title title, qi
             std::optional<Title> details;
             try {
                 if (s)
-                    details = co_await s->fetchTitleDetails(t);
+                    details = co_await s->titleCache().fetchTitleDetails(t);
             } catch (...) {
                 details.reset();
             }
@@ -63,7 +67,7 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
     Title working;
     bool detailsMissing = false;
     if (!finished.isEmpty()) {
-        std::optional<Title> details = state->cachedTitleDetails(title);
+        std::optional<Title> details = state->titleCache().cachedTitleDetails(title);
         if (!details)
             details = co_await awaitWithProgressOverlay(
                 context, detailsWithin(state, title, currentPlayerTimings().detailsLimitMs()));
@@ -82,9 +86,9 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
         co_return;
 
     OpenPlayerKnowledge knowledge;
-    knowledge.progress = state->progressFor(working);
+    knowledge.progress = state->progress().progressFor(working);
     knowledge.finished = finished;
-    knowledge.prefs = state->playerPrefs();
+    knowledge.prefs = state->prefs().playerPrefs();
     knowledge.detailsMissing = detailsMissing;
     const OpenPlayerPlan plan = planOpenPlayer(working, {season, episode, startFraction, sourceId}, knowledge);
     if (plan.snack) {
@@ -92,7 +96,7 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
         co_return;
     }
 
-    state->rememberRecent(working);
+    state->library().rememberRecent(working);
     // The watch-party session of a snapshot comes with the watch party.
     PlayerScreen player{working,         plan.season, plan.episode, plan.startFraction, plan.sourceId, std::move(party),
                         QUuid::createUuid().toString(QUuid::WithoutBraces)};

@@ -2,6 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
 #include "playback/player/tracks/subtitle_text.h"
 #include "playback/player/tracks/track_delays.h"
 
@@ -159,7 +160,7 @@ void PlayerController::applyPlayerPrefs(AppState* state)
 {
     if (!state)
         return;
-    const PlayerPrefs& prefs = state->playerPrefs();
+    const PlayerPrefs& prefs = state->prefs().playerPrefs();
     subtitleScale = prefs.subtitleScale;
     subtitleFontSize = prefs.subtitleFontSize;
     subtitleColor = prefs.subtitleColor;
@@ -173,11 +174,11 @@ void PlayerController::applyPlayerPrefs(AppState* state)
     const QPointer<AppState> guard(state);
     rememberQuality = [guard](const QString& quality) {
         if (guard)
-            guard->updatePlayerPrefs([&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.quality = quality}); });
+            guard->prefs().updatePlayerPrefs([&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.quality = quality}); });
     };
     rememberSubtitleLanguage = [guard](const QString& language) {
         if (guard)
-            guard->updatePlayerPrefs(
+            guard->prefs().updatePlayerPrefs(
                 [&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.subtitleLanguage = language}); });
     };
 }

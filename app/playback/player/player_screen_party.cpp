@@ -9,6 +9,7 @@
 #include "core/base/launch.h"
 #include "core/service/party_api.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "playback/player/party_follow.h"
 
 namespace {
@@ -27,7 +28,7 @@ void PlayerScreenState::createPartyFromSnapshot()
 {
     if (!m_screen.party || !m_state || party)
         return;
-    const std::optional<CurrentUser>& user = m_state->currentUser();
+    const std::optional<CurrentUser>& user = m_state->session().currentUser();
     attachParty(new PartySession(&m_state->apiClient(), user ? user->userId() : QString(), *m_screen.party, this));
 }
 
@@ -229,7 +230,7 @@ QCoro::Task<> PlayerScreenState::startPartyFromPlayer()
     if (signInGate)
         signedIn = co_await signInGate();
     else
-        signedIn = m_state && m_state->currentUser().has_value();
+        signedIn = m_state && m_state->session().currentUser().has_value();
     if (!self || !isOpen() || !signedIn || !m_state || party)
         co_return;
     const QPointer<AppState> state = m_state;
@@ -251,7 +252,7 @@ QCoro::Task<> PlayerScreenState::startPartyFromPlayer()
             co_return;
         }
         partyEndNoticeShown = false;
-        const std::optional<CurrentUser>& user = state->currentUser();
+        const std::optional<CurrentUser>& user = state->session().currentUser();
         attachParty(new PartySession(&state->apiClient(), user ? user->userId() : QString(), snapshot, this));
         Q_EMIT changed();
     } catch (const ApiError& error) {

@@ -4,6 +4,9 @@
 #include "core/base/launch.h"
 #include "core/base/shared_result.h"
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/title_cache.h"
 #include "kit/text/persian.h"
 #include "playback/player/link_probe.h"
 #include "playback/player/playback_rules.h"
@@ -426,7 +429,7 @@ QCoro::Task<> PlayerScreenState::refreshLinks()
         co_return;
     QPointer<PlayerScreenState> self(this);
     try {
-        const Title fresh = co_await m_state->fetchTitleDetails(m_screen.title, true);
+        const Title fresh = co_await m_state->titleCache().fetchTitleDetails(m_screen.title, true);
         if (!self || !isOpen())
             co_return;
         QHash<QString, Link> byId;
@@ -571,7 +574,7 @@ void PlayerScreenState::reportProgress(bool force)
     const qint64 position = m_controller->positionNotifier->value();
     const qint64 duration = *m_controller->cachedDuration;
     if (m_state)
-        m_state->recordProgress(title, season, episode, position, duration, next);
+        m_state->progress().recordProgress(title, season, episode, position, duration, next);
     Q_EMIT progressReported(season, episode, position, duration);
 }
 
@@ -597,14 +600,14 @@ void PlayerScreenState::learnIntroEnd(qint64 targetMs)
     if (!m_state || !learnsIntroEnd(m_screen.title.kind, position, targetMs, Clock::nowMs() - lastSkipAt,
                                     m_timings.skipCorrectionMs()))
         return;
-    m_state->rememberIntroEnd(m_screen.title, double(targetMs) / 1000.0);
+    m_state->prefs().rememberIntroEnd(m_screen.title.id, double(targetMs) / 1000.0);
 }
 
 std::optional<qint64> PlayerScreenState::introEndFor() const
 {
     if (!m_state)
         return std::nullopt;
-    const std::optional<qint64> seconds = m_state->introPoints().value(m_screen.title.id);
+    const std::optional<qint64> seconds = m_state->prefs().introPoints().value(m_screen.title.id);
     return seconds ? std::optional<qint64>(*seconds * 1000) : std::nullopt;
 }
 
@@ -679,7 +682,7 @@ void PlayerScreenState::savePrefsFromController()
     if (!m_state || !m_controller)
         return;
     const PlayerController& c = *m_controller;
-    m_state->updatePlayerPrefs([&](const PlayerPrefs& p) {
+    m_state->prefs().updatePlayerPrefs([&](const PlayerPrefs& p) {
         return copyPlayerPrefs(p, {.subtitleScale = c.subtitleScale,
                                    .subtitleFontSize = c.subtitleFontSize,
                                    .subtitleFont = valueName(c.subtitleFont),

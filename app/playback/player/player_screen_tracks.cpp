@@ -4,6 +4,7 @@
 #include "playback/player/player_screen_state.h"
 
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
 #include "playback/player/party_follow.h"
 #include "playback/player/tracks/track_delays.h"
 #include "playback/player/tracks/track_labels.h"
@@ -92,7 +93,7 @@ void PlayerScreenState::autoChooseSubtitleTrack()
     if (tracks.isEmpty())
         return;
     subtitleChosenForLink = currentLinkIndex;
-    const QString preferred = m_state ? m_state->playerPrefs().subtitleLanguage : QString();
+    const QString preferred = m_state ? m_state->prefs().playerPrefs().subtitleLanguage : QString();
     QString id = tracks.first().id;
     if (preferred == QLatin1String("off")) {
         id = QStringLiteral("no");

@@ -31,6 +31,7 @@
 #include "support/outcome.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/home_store.h"
 
 #include <QtTest>
 
@@ -298,7 +299,7 @@ private Q_SLOTS:
         const int homeLoads = requestCount(QStringLiteral("GET"), QStringLiteral("/home"));
         QTest::mouseClick(page->reloadHomeButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] {
-            for (const HomeSection& s : rig.state->homeFeed().sections)
+            for (const HomeSection& s : rig.state->home().homeFeed().sections)
                 if (s.title == QStringLiteral("ردیف تازه"))
                     return true;
             return false;

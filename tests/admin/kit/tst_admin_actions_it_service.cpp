@@ -9,6 +9,7 @@
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/title_cache.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -35,9 +36,9 @@ struct Rig : SignedInWindow
     {
         page = open(new QWidget);
         SnackBarHost::of(page)->displayMs = 60000;
-        QCoro::waitFor(state->fetchTitleDetails(t01()));
+        QCoro::waitFor(state->titleCache().fetchTitleDetails(t01()));
     }
-    bool cached() const { return state->cachedTitleDetails(t01()).has_value(); }
+    bool cached() const { return state->titleCache().cachedTitleDetails(t01()).has_value(); }
     QString snack() const
     {
         SnackBar* bar = SnackBarHost::of(navigator)->current();

@@ -27,6 +27,7 @@
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/title_cache.h"
 
 #include <QtTest>
 
@@ -68,7 +69,7 @@ struct Rig : SignedInWindow
         SnackBar* bar = SnackBarHost::of(navigator)->current();
         return bar ? bar->message() : QString();
     }
-    bool cached(const QString& id) const { return state->cachedTitleDetails(titleWithId(id)).has_value(); }
+    bool cached(const QString& id) const { return state->titleCache().cachedTitleDetails(titleWithId(id)).has_value(); }
 
     // Brings `target` into view and clicks its centre through the window, as a pointer would.
     QPoint windowPointOf(QWidget* target)
@@ -264,7 +265,7 @@ private Q_SLOTS:
     void hideThroughTheButton()
     {
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t01"))));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleWithId(QStringLiteral("t01"))));
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
         rig.clickAt(buttonLabelled(editor, QStringLiteral("پنهان کردن")));
         QTRY_COMPARE(rig.snack(), QStringLiteral("عنوان پنهان شد"));
@@ -307,7 +308,7 @@ private Q_SLOTS:
     void mergeCloses()
     {
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t03"))));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleWithId(QStringLiteral("t03"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t03"));
         rig.clickAt(buttonLabelled(editor, QStringLiteral("ادغام در…")));
         HoverCard* target = nullptr;
@@ -339,7 +340,7 @@ private Q_SLOTS:
             g_service->script(Json{{"method", "DELETE"}, {"path", "/api/v1/admin/titles/t02"}, {"status", 409},
                                    {"body", Json{{"error", Json{{"message", "این عنوان قفل است"}}}}}});
         Rig rig;
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t02"))));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleWithId(QStringLiteral("t02"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t02"));
         rig.clickAt(buttonLabelled(editor, QStringLiteral("حذف")));
         confirmTop(rig);

@@ -14,6 +14,8 @@
 #include "kit/motion/animation.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/home_store.h"
+#include "core/state/title_cache.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -74,9 +76,9 @@ struct HeroRig
 QList<Title> serviceTitles(int count)
 {
     SignedInWindow probe(nullptr, nullptr, QSize(400, 400));
-    [&] { QTRY_VERIFY(!probe.state->homeLoading()); }();
+    [&] { QTRY_VERIFY(!probe.state->home().homeLoading()); }();
     QList<Title> out;
-    for (const Title& t : homeFeedTitles(probe.state->homeFeed())) {
+    for (const Title& t : homeFeedTitles(probe.state->home().homeFeed())) {
         if (out.size() == count)
             break;
         if (!t.ctaLink && !t.id.isEmpty())
@@ -244,7 +246,7 @@ private Q_SLOTS:
         HeroRig r(QSize(1280, 800), slides);
         HomeHero* hero = r.hero;
         QTRY_COMPARE(sorted(detailRequests()), sorted({slides[0].id, slides[1].id}));
-        QTRY_VERIFY(r.rig.state->cachedTitleDetails(slides[1]).has_value());
+        QTRY_VERIFY(r.rig.state->titleCache().cachedTitleDetails(slides[1]).has_value());
         QVERIFY(hero->moveBy(1)); // b, then the banner: nothing new
         advance(HeroMeasure::kMoveMs + 50);
         QVERIFY(hero->moveBy(1)); // the banner, then c

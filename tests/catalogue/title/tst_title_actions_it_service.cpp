@@ -5,6 +5,8 @@
 #include "catalogue/title/title_actions.h"
 #include "core/chrome/report_dialog.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/title_cache.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/forms/form_text_input.h"
 #include "kit/layers/snack_bar.h"
@@ -116,8 +118,8 @@ private Q_SLOTS:
             QCoro::waitFor(rig.state->apiClient().apiPost(QStringLiteral("/titles/t05/reactions/dislike")));
             QCoro::waitFor(rig.state->syncAfterSignIn());
         }
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(title)));
-        QVERIFY(rig.state->cachedTitleDetails(titleStub(title)));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleStub(title)));
+        QVERIFY(rig.state->titleCache().cachedTitleDetails(titleStub(title)));
         const size_t from = g_service->log().size();
         if (script == QLatin1String("refuse"))
             g_service->script(Json{{"method", "POST"}, {"path", "/api/v1/titles/t03/reactions/dislike"}, {"status", 500},
@@ -131,13 +133,13 @@ private Q_SLOTS:
         QCOMPARE(actionRequests(from), requests);
         QStringList shown;
         for (const Reaction r : kAllReactions) {
-            QStringList ids = rig.state->reactionSet(r).values();
+            QStringList ids = rig.state->library().reactionSet(r).values();
             ids.sort();
             shown << reactionName(r) + QLatin1Char(':') + ids.join(QLatin1Char(','));
         }
         QCOMPARE(shown.join(QLatin1Char(' ')), sets);
         // A success drops the title's cached details (the page reloads them).
-        QCOMPARE(bool(rig.state->cachedTitleDetails(titleStub(title))), failed);
+        QCOMPARE(bool(rig.state->titleCache().cachedTitleDetails(titleStub(title))), failed);
     }
 
     void alertFetchedOnce_data()
@@ -155,28 +157,28 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         QFETCH(int, requests);
         SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 600));
-        const Title t = QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(title)));
+        const Title t = QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleStub(title)));
         if (fails)
             g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/me/alerts/t09"}, {"status", 500},
                                    {"body", {{"error", {{"message", "خطای سرور"}, {"code", "boom"}}}}}});
         for (int i = 0; i < 3; ++i)
             QCoro::waitFor(loadSeriesAlert(*rig.state, t));
         QCOMPARE(int(g_service->requests(kApi + "/me/alerts/" + title, QStringLiteral("GET")).size()), requests);
-        QCOMPARE(rig.state->alertFlagFor(t), fails || !requests ? std::nullopt : std::optional<bool>(false));
+        QCOMPARE(rig.state->library().alertFlagFor(t), fails || !requests ? std::nullopt : std::optional<bool>(false));
         // Cleared user data asks again, once.
         rig.state->clearUserData();
-        QVERIFY(rig.state->alertChecked().isEmpty());
+        QVERIFY(rig.state->library().alertChecked().isEmpty());
     }
 
     void alertToggle()
     {
         SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 600));
-        const Title t = QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(QStringLiteral("t09"))));
+        const Title t = QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleStub(QStringLiteral("t09"))));
         QCoro::waitFor(toggleSeriesAlert(rig.navigator->topRoute()->page(), t));
-        QCOMPARE(rig.state->alertFlagFor(t), std::optional<bool>(true));
+        QCOMPARE(rig.state->library().alertFlagFor(t), std::optional<bool>(true));
         QCOMPARE(snackText(rig.navigator->topRoute()->page()), kAlertOnText);
         QCOMPARE(QCoro::waitFor(postSeriesAlertToggle(*rig.state, t)), false);
-        QCOMPARE(rig.state->alertFlagFor(t), std::optional<bool>(false));
+        QCOMPARE(rig.state->library().alertFlagFor(t), std::optional<bool>(false));
     }
 
     // The dialog as the user fills it: the POST body in key order, the
@@ -223,7 +225,7 @@ private Q_SLOTS:
     void staffEditor()
     {
         SignedInWindow rig("staff", "staff-pass-1", QSize(800, 600));
-        QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(QStringLiteral("t01"))));
+        QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleStub(QStringLiteral("t01"))));
         QWidget* page = rig.navigator->topRoute()->page();
         bool refreshed = false;
         auto opening = openAdminEditorForTitle(page, titleStub(QStringLiteral("t01")), [&]() -> QCoro::Task<> {
@@ -237,7 +239,7 @@ private Q_SLOTS:
         closeRouteOf(editor);
         QCoro::waitFor(std::move(opening));
         QVERIFY(refreshed);
-        QVERIFY(rig.state->titleDetails().isEmpty());
+        QVERIFY(rig.state->titleCache().titleDetails().isEmpty());
     }
 
     // Signed out, the gate asks for the sign-in screen and nothing is sent.

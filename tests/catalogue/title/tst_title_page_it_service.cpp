@@ -15,6 +15,9 @@
 #include "catalogue/title/versions_sheet.h"
 #include "core/chrome/title_top_bar.h"
 #include "core/state/app_state.h"
+#include "core/state/library_store.h"
+#include "core/state/prefs_store.h"
+#include "core/state/title_cache.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/controls/icon_label_button.h"
 #include "kit/controls/play_button.h"
@@ -162,7 +165,7 @@ private Q_SLOTS:
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
         Title title;
         if (way == QLatin1String("cached")) {
-            const Title loaded = QCoro::waitFor(rig.state->fetchTitleDetails(titleStub(QStringLiteral("t01"))));
+            const Title loaded = QCoro::waitFor(rig.state->titleCache().fetchTitleDetails(titleStub(QStringLiteral("t01"))));
             QVERIFY(loaded.isDetailed);
             g_service->reset(); // the log starts after the cache is filled
             title = named(QStringLiteral("t01"), QStringLiteral("The Glass Orchard"));
@@ -200,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(titleRequests(), requests);
         if (!title.id.isEmpty()) {
             QVERIFY(page->title().isDetailed);
-            QCOMPARE(rig.state->recent().keys().first(), title.id);
+            QCOMPARE(rig.state->library().recent().keys().first(), title.id);
         }
         // The page shows its title's sections in the page's order.
         const QList<QWidget*> order = page->sectionOrder();
@@ -265,13 +268,13 @@ private Q_SLOTS:
     void audioChoiceIsKept()
     {
         SignedInWindow rig("viewer", "viewer-pass-1", QSize(1280, 800));
-        rig.state->setPrefsPushDelayMs(50);
+        rig.state->prefs().setPushDelayMs(50);
         TitleScreen* page = openAndSettle(rig, titleStub(QStringLiteral("t19")));
         QVERIFY(page);
         QCOMPARE(page->chosenAudio(), AudioPref::any);
         QVERIFY(page->episodes()->header()->audioChips());
         page->setChosenAudio(AudioPref::dubbed);
-        QCOMPARE(rig.state->playerPrefs().audio, AudioPref::dubbed);
+        QCOMPARE(rig.state->prefs().playerPrefs().audio, AudioPref::dubbed);
         QTRY_VERIFY(!g_service->requests(QStringLiteral("/api/v1/me/preferences"), QStringLiteral("PUT")).empty());
         const Json put = g_service->requests(QStringLiteral("/api/v1/me/preferences"), QStringLiteral("PUT")).back();
         QCOMPARE(parseJsonBytes(QByteArray::fromStdString(put["body"].get<std::string>()))["player"]["audio"],
@@ -353,7 +356,7 @@ private Q_SLOTS:
         TitleScreen* page = openAndSettle(rig, titleStub(QStringLiteral("t19")));
         QVERIFY(page);
         page->header()->myListButton()->activate();
-        QVERIFY(rig.state->isInMyList(page->title()));
+        QVERIFY(rig.state->library().isInMyList(page->title()));
         QCOMPARE(snackText(page), QStringLiteral("به فهرست من اضافه شد"));
         QCOMPARE(page->header()->myListButton()->icon(), Icon("check"));
         page->header()->myListButton()->activate();

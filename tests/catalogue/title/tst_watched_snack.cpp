@@ -2,6 +2,8 @@
 // the snack says what happened.
 #include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/progress_store.h"
 #include "kit/layers/snack_bar.h"
 #include "support/navigator_window.h"
 #include "support/service_fixture.h"
@@ -49,17 +51,17 @@ private Q_SLOTS:
         provideAppState(&w.window, &state);
 
         setWatchedWithSnack(w.first, show(), {{1, 1}}, true);
-        QVERIFY(state.isEpisodeWatched(show(), 1, 1));
-        QCOMPARE(state.progressFor(show())->episode, 2); // the next one in the title's order
+        QVERIFY(state.progress().isEpisodeWatched(show(), 1, 1));
+        QCOMPARE(state.progress().progressFor(show())->episode, 2); // the next one in the title's order
         SnackBar* bar = SnackBarHost::of(w.first)->current();
         QVERIFY(bar);
         QCOMPARE(bar->message(), QStringLiteral("علامت «دیده\u200Cشده» خورد"));
         QCOMPARE(bar->icon(), Icon("check_circle"));
 
         setWatchedWithSnack(w.first, show(), {{1, 1}}, false);
-        QVERIFY(!state.progressFor(show()));
+        QVERIFY(!state.progress().progressFor(show()));
         QCOMPARE(SnackBarHost::of(w.first)->current()->message(), QStringLiteral("علامت «دیده\u200Cشده» برداشته شد"));
-        QVERIFY(QTest::qWaitFor([&] { return !state.homeLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !state.home().homeLoading(); }, 5000));
     }
 };
 

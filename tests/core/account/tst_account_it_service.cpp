@@ -8,6 +8,7 @@
 #include "core/account/account_page.h"
 #include "core/account/account_session_tile.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "core/account/avatar_maker_options.h"
 #include "core/account/avatar_maker_page.h"
 #include "core/state/local_store.h"
@@ -200,7 +201,7 @@ private Q_SLOTS:
         Rig rig;
         auto* page = rig.open(new AvatarMakerPage);
         QVERIFY(!page->isBlank());
-        const AvatarSpec start = avatarForCurrentUser(*rig.state->currentUser());
+        const AvatarSpec start = avatarForCurrentUser(*rig.state->session().currentUser());
         QCOMPARE(avatarSpecKey(page->displayedSpec()), avatarSpecKey(start));
         QVERIFY(!page->canSave());
         for (int g = 0; g < int(avatarOptionGroups().size()); ++g) {
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(int(patches.size()), 1);
         QCOMPARE(parseJsonBytes(QByteArray::fromStdString(patches[0].value("body", ""))), Json({{"avatar_url", toStd(key)}}));
         QVERIFY(QRegularExpression(QStringLiteral("^zol:\\d{6}$")).match(key).hasMatch());
-        QVERIFY(QTest::qWaitFor([&] { return rig.state->currentUser()->userAvatarUrl() == key; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.state->session().currentUser()->userAvatarUrl() == key; }, 5000));
         // The page closes itself after the save.
         QVERIFY(QTest::qWaitFor([&] { return rig.navigator->depth() == 1; }, 5000));
     }
@@ -259,11 +260,11 @@ private Q_SLOTS:
         Json body = Json::object();
         body["avatar_url"] = "gen:some-seed";
         QCoro::waitFor(rig.state->apiClient().apiPatch(QStringLiteral("/auth/profile"), body));
-        QCoro::waitFor(rig.state->loadCurrentUser());
+        QCoro::waitFor(rig.state->session().loadCurrentUser());
         auto* page = rig.open(new AvatarMakerPage);
         QCOMPARE(avatarSpecKey(page->displayedSpec()), avatarSpecKey(generateAvatarSpec(QStringLiteral("some-seed"))));
         page->defaultButton()->click();
-        const QString name = rig.state->currentUser()->userDisplayName();
+        const QString name = rig.state->session().currentUser()->userDisplayName();
         QCOMPARE(avatarSpecKey(page->displayedSpec()), avatarSpecKey(generateAvatarSpec(avatarSeedText(name))));
     }
 
@@ -290,7 +291,7 @@ private Q_SLOTS:
         auto* page = rig.open(new AccountPage);
         QVERIFY(QTest::qWaitFor([&] { return page->content() != nullptr; }, 5000));
         page->content()->signOutTile()->activate();
-        QVERIFY(QTest::qWaitFor([&] { return !rig.state->isSignedIn(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !rig.state->session().isSignedIn(); }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return rig.navigator->depth() == 1; }, 5000));
         QCOMPARE(countOf(QStringLiteral("/auth/logout"), QStringLiteral("POST")), 1);
     }

@@ -6,6 +6,9 @@
 #include "core/chrome/account_menu_button.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/library_store.h"
+#include "core/state/session_store.h"
 #include "core/chrome/compact_header.h"
 #include "core/chrome/downloads_button.h"
 #include "core/shell/home_shell.h"
@@ -58,7 +61,7 @@ struct Rig
         state = std::make_unique<AppState>(std::make_unique<LocalStore>(secrets, dir.filePath(QStringLiteral("app"))),
                                            std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
         QCoro::waitFor(state->restored().wait());
-        (void)QTest::qWaitFor([&] { return !state->homeLoading(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !state->home().homeLoading(); }, 10000);
         root = std::make_unique<AppRoot>(state.get(), kHomeRoute);
         root->resize(size);
         root->show();
@@ -224,7 +227,7 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.state->apiClient().setSession(Session{QStringLiteral("a"), QStringLiteral("r")});
-        rig.state->rememberRecent(titleStub(QStringLiteral("t01"))); // any change that notifies
+        rig.state->library().rememberRecent(titleStub(QStringLiteral("t01"))); // any change that notifies
         AccountMenuButton* controls = rig.controls();
         QVERIFY(controls->notificationBell());
         QVERIFY(!controls->accountButton()->showsAvatar());
@@ -295,16 +298,16 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.signIn("viewer", "viewer-pass-1");
-        QVERIFY(rig.state->isSignedIn());
+        QVERIFY(rig.state->session().isSignedIn());
         QVERIFY(rig.secrets->peek(LocalStore::kSessionSecretKey).has_value());
         setServiceOrigin(deadOrigin());
 
         AccountMenu* menu = rig.openMenu();
         menu->tileTitled(QStringLiteral("خروج از حساب"))->activate();
-        QVERIFY(QTest::qWaitFor([&] { return !rig.state->isSignedIn(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !rig.state->session().isSignedIn(); }, 10000));
         advance(400);
         QVERIFY(!rig.controls()->isMenuOpen());
-        QVERIFY(!rig.state->currentUser().has_value());
+        QVERIFY(!rig.state->session().currentUser().has_value());
         QVERIFY(QTest::qWaitFor([&] { return !rig.secrets->peek(LocalStore::kSessionSecretKey).has_value(); }, 5000));
         SnackBarHost* snacks = SnackBarHost::of(rig.shell());
         QVERIFY(snacks && snacks->current());

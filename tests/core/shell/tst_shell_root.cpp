@@ -3,6 +3,7 @@
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "core/shell/home_shell.h"
 #include "core/intro/intro_screen.h"
 #include "kit/layers/navigator.h"
@@ -42,7 +43,7 @@ struct StateRig
             std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), dir.filePath(QStringLiteral("app"))),
             std::make_shared<DownloadsFolder>(dir.filePath(QStringLiteral("downloads"))));
     }
-    ~StateRig() { (void)QTest::qWaitFor([&] { return !state->homeLoading(); }, 5000); }
+    ~StateRig() { (void)QTest::qWaitFor([&] { return !state->home().homeLoading(); }, 5000); }
 };
 } // namespace
 
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QCoro::waitFor(exitWindowFullScreen());
         QVERIFY(!window.isFullScreen());
 
-        (void)QTest::qWaitFor([&] { return !started->state->homeLoading(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !started->state->home().homeLoading(); }, 5000);
         started->window.reset();
         QVERIFY(appWindow() == nullptr);
         QCoro::waitFor(exitWindowFullScreen()); // no window: nothing happens
@@ -198,7 +199,7 @@ private Q_SLOTS:
 
         MpvLibrary::setLibraryNamesForTest({});
         MpvLibrary::resetForTest();
-        (void)QTest::qWaitFor([&] { return !started->state->homeLoading(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !started->state->home().homeLoading(); }, 5000);
         started->window.reset();
     }
 };

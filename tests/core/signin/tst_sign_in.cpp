@@ -4,6 +4,8 @@
 // whole register / confirm / sign out / sign in / reset journey, and
 // requireSignIn handing control back to the action.
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/session_store.h"
 #include "core/shell/shell_destinations.h"
 #include "core/signin/captcha_box.h"
 #include "core/signin/captcha_controller.h"
@@ -113,7 +115,7 @@ struct Rig
             std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), dir.filePath("app")),
             std::make_shared<DownloadsFolder>(dir.filePath("downloads")));
         QCoro::waitFor(state->restored().wait());
-        if (!QTest::qWaitFor([&] { return !state->homeLoading(); }, kWait))
+        if (!QTest::qWaitFor([&] { return !state->home().homeLoading(); }, kWait))
             qWarning("the home feed did not arrive");
         provideAppState(&window, state.get());
         installDestinations(&window, &destinations);
@@ -550,7 +552,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rig.gate->has_value(), kWait);
         QCOMPARE(**rig.gate, false);
         QTest::qWait(600); // the answer comes, and finds the screen gone
-        QVERIFY(!rig.state->isSignedIn());
+        QVERIFY(!rig.state->session().isSignedIn());
         QCOMPARE(rig.nav->depth(), 1);
     }
 
@@ -592,9 +594,9 @@ private Q_SLOTS:
         QCOMPARE(text(verify, "identifier"), QStringLiteral("journey@quorvane.test"));
         QCOMPARE(text(verify, "purpose"), QStringLiteral("verify"));
         QCOMPARE(text(verify, "code"), QStringLiteral("123456"));
-        QVERIFY(rig.state->isSignedIn());
-        QVERIFY(rig.state->currentUser());
-        QCOMPARE(rig.state->currentUser()->userEmail(), QStringLiteral("journey@quorvane.test"));
+        QVERIFY(rig.state->session().isSignedIn());
+        QVERIFY(rig.state->session().currentUser());
+        QCOMPARE(rig.state->session().currentUser()->userEmail(), QStringLiteral("journey@quorvane.test"));
         QTRY_COMPARE_WITH_TIMEOUT(rig.nav->depth(), 1, kWait);
 
         // Signed in: the gate lets the action go on without a screen.
@@ -606,7 +608,7 @@ private Q_SLOTS:
 
         // Sign out, then sign in with the password.
         QCoro::waitFor(rig.state->signOut());
-        QVERIFY(!rig.state->isSignedIn());
+        QVERIFY(!rig.state->session().isSignedIn());
         s = rig.open();
         QVERIFY(s);
         guard = s;
@@ -617,7 +619,7 @@ private Q_SLOTS:
         QTest::keyClick(s->textFields().at(0)->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(rig.gate->has_value(), kWait);
         QCOMPARE(**rig.gate, true);
-        QVERIFY(rig.state->isSignedIn());
+        QVERIFY(rig.state->session().isSignedIn());
 
         // Sign out and reset the forgotten password.
         QCoro::waitFor(rig.state->signOut());

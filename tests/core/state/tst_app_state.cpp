@@ -1,6 +1,12 @@
 // The app state without a service: records it reads, the scope lookups, the
 // start-up restore, local-only changes and sign-out with the service away.
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/library_store.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/search_history_store.h"
+#include "core/state/session_store.h"
 #include "core/base/clock.h"
 #include "core/state/local_store.h"
 #include "core/models/models_json.h"
@@ -65,7 +71,7 @@ struct Rig : StoreFolder
     // Lets the home load (and anything else in flight) end.
     void settle() const
     {
-        QVERIFY(QTest::qWaitFor([&] { return !state->homeLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !state->home().homeLoading(); }, 5000));
     }
     ~Rig()
     {
@@ -238,21 +244,21 @@ private Q_SLOTS:
         auto* view = new QWidget(&root);
         int first = 0, second = 0;
         QCOMPARE(watchAppState(view, [&] { ++first; }), &state);
-        state.rememberRecent(readTitle(titleJson("r1")));
+        state.library().rememberRecent(readTitle(titleJson("r1")));
         QCOMPARE(first, 1);
         // Watching again replaces the rebuild instead of adding one.
         watchAppState(view, [&] { ++second; });
-        state.rememberRecent(readTitle(titleJson("r2")));
+        state.library().rememberRecent(readTitle(titleJson("r2")));
         QCOMPARE(first, 1);
         QCOMPARE(second, 1);
         // A rebuild that throws does not break the notification.
         auto* fragile = new QWidget(&root);
         watchAppState(fragile, [] { throw std::runtime_error("boom"); });
-        state.rememberRecent(readTitle(titleJson("r3")));
+        state.library().rememberRecent(readTitle(titleJson("r3")));
         QCOMPARE(second, 2);
         delete view;
         delete fragile;
-        state.rememberRecent(readTitle(titleJson("r4")));
+        state.library().rememberRecent(readTitle(titleJson("r4")));
         QCOMPARE(second, 2);
     }
 
@@ -263,12 +269,12 @@ private Q_SLOTS:
         Rig rig;
         rig.state = std::make_unique<AppState>(rig.store(), std::make_shared<DownloadsFolder>(rig.dir.filePath("dl")));
         AppState& s = *rig.state;
-        QVERIFY(s.homeLoading());
-        QCOMPARE(s.homeGeneration(), 1);
-        QCOMPARE(s.reactionSets().size(), size_t(3));
-        QCOMPARE(s.reactionSets().begin()->first, Reaction::like);
-        QVERIFY(::playerPrefsEqual(s.playerPrefs(), defaultPlayerPrefs()));
-        QVERIFY(!s.playerPrefs().updatedAt);
+        QVERIFY(s.home().homeLoading());
+        QCOMPARE(s.home().homeGeneration(), 1);
+        QCOMPARE(s.library().reactionSets().size(), size_t(3));
+        QCOMPARE(s.library().reactionSets().begin()->first, Reaction::like);
+        QVERIFY(::playerPrefsEqual(s.prefs().playerPrefs(), defaultPlayerPrefs()));
+        QVERIFY(!s.prefs().playerPrefs().updatedAt);
         QCOMPARE(s.downloads().limit(), 2);
         QVERIFY(s.downloads().downloadItemsSnapshot().isEmpty());
         QCOMPARE(s.downloads().activeDownloadCount(), 0);
@@ -278,9 +284,9 @@ private Q_SLOTS:
 
         rig.settle();
         // The service does not answer: an empty feed and the client's message.
-        QVERIFY(s.homeFeed().isEmpty());
-        QCOMPARE(s.homeError().value_or(QString()), QStringLiteral("ارتباط با سرور Quorvane برقرار نشد."));
-        QVERIFY(s.homeFeedTitles().isEmpty());
+        QVERIFY(s.home().homeFeed().isEmpty());
+        QCOMPARE(s.home().homeError().value_or(QString()), QStringLiteral("ارتباط با سرور Quorvane برقرار نشد."));
+        QVERIFY(s.home().homeFeedTitles().isEmpty());
     }
 
     void downloadsKeptAcrossRestarts()
@@ -324,13 +330,13 @@ private Q_SLOTS:
             QCoro::waitFor(store->saveIntroPoints({{QStringLiteral("s1"), 85}}));
         }
         AppState& s = rig.start();
-        QVERIFY(!s.isSignedIn());
-        QCOMPARE(s.myList().keys(), QStringList({"m1", "m2"}));
-        QCOMPARE(s.recent().keys(), QStringList({"r1"}));
-        QCOMPARE(s.progress().keys(), QStringList({"p1"}));
-        QCOMPARE(s.searchHistory(), QStringList({"dune", "matrix"}));
-        QCOMPARE(s.playerPrefs().seekStep, 30);
-        QCOMPARE(s.introPoints().value(QStringLiteral("s1")).value_or(-1), 85);
+        QVERIFY(!s.session().isSignedIn());
+        QCOMPARE(s.library().myList().keys(), QStringList({"m1", "m2"}));
+        QCOMPARE(s.library().recent().keys(), QStringList({"r1"}));
+        QCOMPARE(s.progress().entries().keys(), QStringList({"p1"}));
+        QCOMPARE(s.searchHistory().entries(), QStringList({"dune", "matrix"}));
+        QCOMPARE(s.prefs().playerPrefs().seekStep, 30);
+        QCOMPARE(s.prefs().introPoints().value(QStringLiteral("s1")).value_or(-1), 85);
     }
 
     void restoreLetsEarlierChangesWin()
@@ -346,12 +352,12 @@ private Q_SLOTS:
                                                std::make_shared<DownloadsFolder>(rig.dir.filePath("dl")));
         AppState& s = *rig.state;
         QVERIFY(!s.restored().isFinished());
-        s.rememberRecent(readTitle(titleJson("r2")));
-        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 15}); });
+        s.library().rememberRecent(readTitle(titleJson("r2")));
+        s.prefs().updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 15}); });
         QCoro::waitFor(s.restored().wait());
         // The title opened meanwhile keeps its place; the stored copy is not added again.
-        QCOMPARE(s.recent().keys(), QStringList({"r2", "r1"}));
-        QCOMPARE(s.playerPrefs().seekStep, 15);
+        QCOMPARE(s.library().recent().keys(), QStringList({"r2", "r1"}));
+        QCOMPARE(s.prefs().playerPrefs().seekStep, 15);
     }
 
     // ---- local changes ----
@@ -361,15 +367,15 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start();
         QSignalSpy spy(&s, &AppState::changed);
-        s.updatePlayerPrefs([](const PlayerPrefs& p) { return p; });
+        s.prefs().updatePlayerPrefs([](const PlayerPrefs& p) { return p; });
         QCOMPARE(spy.count(), 0);
-        QVERIFY(!s.playerPrefs().updatedAt);
+        QVERIFY(!s.prefs().playerPrefs().updatedAt);
         QVERIFY(storedValue(rig.folder(), "player.prefs.v1").is_null());
 
-        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.subtitleLanguage = QStringLiteral("fa")}); });
+        s.prefs().updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.subtitleLanguage = QStringLiteral("fa")}); });
         QCOMPARE(spy.count(), 1);
-        QVERIFY(s.playerPrefs().updatedAt);
-        QVERIFY(!s.prefsPushPending()); // signed out: no push
+        QVERIFY(s.prefs().playerPrefs().updatedAt);
+        QVERIFY(!s.prefs().pushPending()); // signed out: no push
         QTRY_COMPARE(storedValue(rig.folder(), "player.prefs.v1").value("subtitle_language", ""), std::string("fa"));
         QVERIFY(storedValue(rig.folder(), "player.prefs.v1").contains("updated_at"));
     }
@@ -379,13 +385,13 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start();
         for (int i = 0; i < 25; ++i)
-            s.rememberRecent(readTitle(titleJson(QString::number(i))));
-        QCOMPARE(s.recent().size(), 24);
-        QCOMPARE(s.recent().keys().first(), QStringLiteral("24"));
-        QVERIFY(!s.recent().contains(QStringLiteral("0")));
-        s.rememberRecent(readTitle(titleJson(QStringLiteral("10"))));
-        QCOMPARE(s.recent().keys().first(), QStringLiteral("10"));
-        QCOMPARE(s.recent().size(), 24);
+            s.library().rememberRecent(readTitle(titleJson(QString::number(i))));
+        QCOMPARE(s.library().recent().size(), 24);
+        QCOMPARE(s.library().recent().keys().first(), QStringLiteral("24"));
+        QVERIFY(!s.library().recent().contains(QStringLiteral("0")));
+        s.library().rememberRecent(readTitle(titleJson(QStringLiteral("10"))));
+        QCOMPARE(s.library().recent().keys().first(), QStringLiteral("10"));
+        QCOMPARE(s.library().recent().size(), 24);
         QTRY_COMPARE(storedValue(rig.folder(), "library.recent.v2").size(), size_t(24));
         QCOMPARE(storedValue(rig.folder(), "library.recent.v2")[0].value("id", ""), std::string("10"));
     }
@@ -396,17 +402,17 @@ private Q_SLOTS:
         AppState& s = rig.start();
         QSignalSpy spy(&s, &AppState::changed);
         for (int i = 0; i < 201; ++i)
-            s.rememberIntroEnd(readTitle(titleJson(QString::number(i))), 60.9);
-        QCOMPARE(s.introPoints().size(), 200);
-        QVERIFY(!s.introPoints().contains(QStringLiteral("0")));
-        QCOMPARE(s.introPoints().value(QStringLiteral("1")).value_or(-1), 60);
+            s.prefs().rememberIntroEnd(readTitle(titleJson(QString::number(i))).id, 60.9);
+        QCOMPARE(s.prefs().introPoints().size(), 200);
+        QVERIFY(!s.prefs().introPoints().contains(QStringLiteral("0")));
+        QCOMPARE(s.prefs().introPoints().value(QStringLiteral("1")).value_or(-1), 60);
         // A new value moves the id to the end; the same value changes nothing.
-        s.rememberIntroEnd(readTitle(titleJson(QStringLiteral("1"))), 75.2);
-        QCOMPARE(s.introPoints().keys().last(), QStringLiteral("1"));
-        s.rememberIntroEnd(readTitle(titleJson(QStringLiteral("5"))), 60.0);
-        QCOMPARE(s.introPoints().keys().last(), QStringLiteral("1"));
-        s.rememberIntroEnd(titleStub(QString()), 10);
-        QCOMPARE(s.introPoints().size(), 200);
+        s.prefs().rememberIntroEnd(readTitle(titleJson(QStringLiteral("1"))).id, 75.2);
+        QCOMPARE(s.prefs().introPoints().keys().last(), QStringLiteral("1"));
+        s.prefs().rememberIntroEnd(readTitle(titleJson(QStringLiteral("5"))).id, 60.0);
+        QCOMPARE(s.prefs().introPoints().keys().last(), QStringLiteral("1"));
+        s.prefs().rememberIntroEnd(titleStub(QString()).id, 10);
+        QCOMPARE(s.prefs().introPoints().size(), 200);
         QCOMPARE(spy.count(), 0); // intro points do not notify
         QTRY_COMPARE(storedValue(rig.folder(), "player.intro.v1").value("1", 0), 75);
     }
@@ -427,20 +433,20 @@ private Q_SLOTS:
         }
         AppState& s = rig.start();
         // The stored pair is in place even though its synchronisation failed.
-        QVERIFY(s.isSignedIn());
-        QCOMPARE(s.myList().size(), 1);
-        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 5}); });
-        QVERIFY(s.prefsPushPending());
+        QVERIFY(s.session().isSignedIn());
+        QCOMPARE(s.library().myList().size(), 1);
+        s.prefs().updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 5}); });
+        QVERIFY(s.prefs().pushPending());
 
         QCoro::waitFor(s.signOut());
-        QVERIFY(!s.isSignedIn());
-        QVERIFY(s.myList().isEmpty());
-        QVERIFY(s.progress().isEmpty());
-        QVERIFY(!s.currentUser());
-        QCOMPARE(s.recent().keys(), QStringList({"r1"}));
-        QCOMPARE(s.searchHistory(), QStringList({"dune"}));
-        QCOMPARE(s.playerPrefs().seekStep, 5);
-        QVERIFY(s.prefsPushPending()); // kept; it sends nothing without a session
+        QVERIFY(!s.session().isSignedIn());
+        QVERIFY(s.library().myList().isEmpty());
+        QVERIFY(s.progress().entries().isEmpty());
+        QVERIFY(!s.session().currentUser());
+        QCOMPARE(s.library().recent().keys(), QStringList({"r1"}));
+        QCOMPARE(s.searchHistory().entries(), QStringList({"dune"}));
+        QCOMPARE(s.prefs().playerPrefs().seekStep, 5);
+        QVERIFY(s.prefs().pushPending()); // kept; it sends nothing without a session
         QTRY_VERIFY(!QCoro::waitFor(rig.store()->readSession()));
         QTRY_COMPARE(storedValue(rig.folder(), "library.myList.v2"), Json::array());
         QTRY_COMPARE(storedValue(rig.folder(), "library.progress.v1"), Json::array());

@@ -2,6 +2,12 @@
 // the delayed preference push, the title-detail cache, sign-out, a refused
 // refresh, and answers that arrive for a session that has ended.
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/library_store.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/session_store.h"
+#include "core/state/title_cache.h"
 #include "core/base/clock.h"
 #include "core/state/local_store.h"
 #include "core/models/models_json.h"
@@ -52,7 +58,7 @@ struct Rig : StoreFolder
         state.reset();
         state = std::make_unique<AppState>(store(), std::make_shared<DownloadsFolder>(dir.filePath("downloads")));
         QCoro::waitFor(state->restored().wait());
-        if (!QTest::qWaitFor([&] { return !state->homeLoading(); }, 10000))
+        if (!QTest::qWaitFor([&] { return !state->home().homeLoading(); }, 10000))
             qWarning("the home load did not end");
         return *state;
     }
@@ -120,7 +126,7 @@ private Q_SLOTS:
         const int start = logMark();
         AppState& s = rig.start();
         QCOMPARE(requestsSince(start), QStringList({"GET /api/v1/home"})); // no session, no sync
-        QVERIFY(!s.isSignedIn());
+        QVERIFY(!s.session().isSignedIn());
 
         const int mark = logMark();
         signInViewer(s);
@@ -134,15 +140,15 @@ private Q_SLOTS:
         // The titles the service lacks go up oldest first.
         QVERIFY(sent.indexOf("POST /api/v1/me/favorites/t06") < sent.indexOf("POST /api/v1/me/favorites/t05"));
 
-        QVERIFY(s.isSignedIn());
-        QCOMPARE(s.currentUser()->userId(), QStringLiteral("u1"));
-        QCOMPARE(s.myList().keys(), QStringList({"t05", "t06", "t09", "t03"})); // the service's order
-        QCOMPARE(s.myList().find("t03")->titleEn, QStringLiteral("Local t03"));  // known titles stay as they were
-        QCOMPARE(s.progress().keys(), QStringList({"t09"}));
-        QCOMPARE(s.reactionSet(Reaction::like), QSet<QString>({"t03"}));
-        QCOMPARE(s.reactionSet(Reaction::bookmark), QSet<QString>({"t12"}));
-        QVERIFY(s.reactionSet(Reaction::dislike).isEmpty());
-        QVERIFY(!s.forYouTitles().isEmpty());
+        QVERIFY(s.session().isSignedIn());
+        QCOMPARE(s.session().currentUser()->userId(), QStringLiteral("u1"));
+        QCOMPARE(s.library().myList().keys(), QStringList({"t05", "t06", "t09", "t03"})); // the service's order
+        QCOMPARE(s.library().myList().find("t03")->titleEn, QStringLiteral("Local t03"));  // known titles stay as they were
+        QCOMPARE(s.progress().entries().keys(), QStringList({"t09"}));
+        QCOMPARE(s.library().reactionSet(Reaction::like), QSet<QString>({"t03"}));
+        QCOMPARE(s.library().reactionSet(Reaction::bookmark), QSet<QString>({"t12"}));
+        QVERIFY(s.library().reactionSet(Reaction::dislike).isEmpty());
+        QVERIFY(!s.home().forYouTitles().isEmpty());
         QVERIFY(QCoro::waitFor(rig.store()->readSession()).has_value());
         QCOMPARE(storedValue(rig.folder(), "library.myList.v2").size(), size_t(4));
     }
@@ -153,14 +159,14 @@ private Q_SLOTS:
         signInViewer(rig.start());
         const int mark = logMark();
         AppState& s = rig.start(); // a new run over the same store
-        QVERIFY(s.isSignedIn());
+        QVERIFY(s.session().isSignedIn());
         QCOMPARE(sorted(requestsSince(mark)),
                  sorted({"GET /api/v1/home", "GET /api/v1/auth/me", "GET /api/v1/me/favorites",
                          "GET /api/v1/me/progress", "GET /api/v1/me/preferences", "GET /api/v1/me/reactions/like",
                          "GET /api/v1/me/reactions/dislike", "GET /api/v1/me/reactions/bookmark",
                          "GET /api/v1/me/for-you"}));
-        QCOMPARE(s.currentUser()->userId(), QStringLiteral("u1"));
-        QCOMPARE(s.myList().keys(), QStringList({"t09", "t03"}));
+        QCOMPARE(s.session().currentUser()->userId(), QStringLiteral("u1"));
+        QCOMPARE(s.library().myList().keys(), QStringList({"t09", "t03"}));
     }
 
     void progressMerge_data()
@@ -202,8 +208,8 @@ private Q_SLOTS:
         QCOMPARE(body["episodes"], js("{'1:2':0.3}"));
 
         // Newest first: t09 (June 13) before t05 (June 1).
-        QCOMPARE(s.progress().keys(), QStringList({"t09", "t05"}));
-        const ProgressEntry& t09 = *s.progress().find("t09");
+        QCOMPARE(s.progress().entries().keys(), QStringList({"t09", "t05"}));
+        const ProgressEntry& t09 = *s.progress().entries().find("t09");
         QCOMPARE(t09.fraction, localWins ? 0.3 : 0.4);
         QCOMPARE(t09.episode, localWins ? 2 : 3);
         QCOMPARE(storedValue(rig.folder(), "library.progress.v1").size(), size_t(2));
@@ -231,8 +237,8 @@ private Q_SLOTS:
             if (r.startsWith("PUT "))
                 puts << r;
         QCOMPARE(puts, QStringList({"PUT /api/v1/me/progress/ta", "PUT /api/v1/me/progress/tb"}));
-        QCOMPARE(s.progress().keys(), QStringList({"tc", "ta", "tb"}));
-        QCOMPARE(s.progress().find("tc")->episode, 5);
+        QCOMPARE(s.progress().entries().keys(), QStringList({"tc", "ta", "tb"}));
+        QCOMPARE(s.progress().entries().find("tc")->episode, 5);
         const Json a = g_service->requests("/api/v1/me/progress/ta", "PUT");
         const Json b = g_service->requests("/api/v1/me/progress/tb", "PUT");
         QVERIFY(b[0]["time"].get<double>() >= a[0]["time"].get<double>() + 250);
@@ -251,7 +257,7 @@ private Q_SLOTS:
                                {"body", js("{'data':{'title_id':'t06','favorited':false}}")}});
         signInViewer(s);
         QCOMPARE(int(g_service->requests("/api/v1/me/favorites/t06", "POST").size()), 2);
-        QVERIFY(s.myList().contains(QStringLiteral("t06")));
+        QVERIFY(s.library().myList().contains(QStringLiteral("t06")));
     }
 
     void reactionListsArePaged_data()
@@ -285,12 +291,12 @@ private Q_SLOTS:
             page(60);
         page(lastPage);
         const int mark = logMark();
-        QCoro::waitFor(s.syncReactionList(Reaction::dislike));
+        QCoro::waitFor(s.library().syncReactionList(Reaction::dislike));
         const Json log = g_service->requests("/api/v1/me/reactions/dislike");
         QCOMPARE(requestsSince(mark).size(), requests);
         QCOMPARE(log[log.size() - 1]["query"]["offset"], Json(std::to_string((requests - 1) * 60)));
         QCOMPARE(log[log.size() - 1]["query"]["limit"], Json("60"));
-        QCOMPARE(s.reactionSet(Reaction::dislike).size(), ids);
+        QCOMPARE(s.library().reactionSet(Reaction::dislike).size(), ids);
     }
 
     // ---- player preferences ----
@@ -300,17 +306,17 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start();
         signInViewer(s);
-        s.setPrefsPushDelayMs(300);
+        s.prefs().setPushDelayMs(300);
         const int mark = logMark();
-        s.updatePlayerPrefs([](const PlayerPrefs& p) { return p; }); // no change: nothing at all
-        QVERIFY(!s.prefsPushPending());
+        s.prefs().updatePlayerPrefs([](const PlayerPrefs& p) { return p; }); // no change: nothing at all
+        QVERIFY(!s.prefs().pushPending());
         for (int step : {5, 15, 30, 5, 15}) {
-            s.updatePlayerPrefs([&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = step}); });
+            s.prefs().updatePlayerPrefs([&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = step}); });
             QTest::qWait(60);
-            QVERIFY(s.prefsPushPending());
+            QVERIFY(s.prefs().pushPending());
         }
         QVERIFY(requestsSince(mark).isEmpty());
-        QVERIFY(QTest::qWaitFor([&] { return !s.prefsPushPending() && !s.prefsPushRunning(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !s.prefs().pushPending() && !s.prefs().pushRunning(); }, 5000));
         const Json puts = g_service->requests("/api/v1/me/preferences", "PUT");
         QCOMPARE(puts.size(), size_t(1));
         const Json player = Json::parse(puts[0]["body"].get<std::string>())["player"];
@@ -346,14 +352,14 @@ private Q_SLOTS:
 
         // Changed while signed out: saved locally only.
         const int mark = logMark();
-        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 5}); });
-        QVERIFY(!s.prefsPushPending());
+        s.prefs().updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 5}); });
+        QVERIFY(!s.prefs().pushPending());
         QVERIFY(requestsSince(mark).isEmpty());
 
         signInViewer(s);
         const Json puts = g_service->requests("/api/v1/me/preferences", "PUT");
         QCOMPARE(puts.size(), size_t(localPushed ? 2 : 1));
-        QCOMPARE(s.playerPrefs().seekStep, localPushed ? 5 : 30);
+        QCOMPARE(s.prefs().playerPrefs().seekStep, localPushed ? 5 : 30);
         if (localPushed)
             QCOMPARE(Json::parse(puts[1]["body"].get<std::string>())["player"]["seek_step"], Json(5));
         else
@@ -368,39 +374,39 @@ private Q_SLOTS:
         Clock::setForTest([fixed] { return fixed; }); // time moves only when the test says so
         Rig rig;
         AppState& s = rig.start();
-        s.rememberRecent(titleStub(QStringLiteral("t02")));
-        s.rememberRecent(titleStub(QStringLiteral("t01")));
+        s.library().rememberRecent(titleStub(QStringLiteral("t02")));
+        s.library().rememberRecent(titleStub(QStringLiteral("t01")));
         const auto gets = [] { return g_service->requests("/api/v1/titles/t02", "GET").size(); };
 
-        auto a = s.fetchTitleDetails(titleStub(QStringLiteral("t02")));
-        auto b = s.fetchTitleDetails(titleStub(QStringLiteral("t02")));
-        QCOMPARE(s.titleLoads().size(), 1);
+        auto a = s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t02")));
+        auto b = s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t02")));
+        QCOMPARE(s.titleCache().titleLoads().size(), 1);
         const Title first = QCoro::waitFor(std::move(a));
         const Title second = QCoro::waitFor(std::move(b));
         QCOMPARE(gets(), size_t(1));
         QVERIFY(first.isDetailed);
         QCOMPARE(second.id, first.id);
-        QVERIFY(s.titleLoads().isEmpty());
+        QVERIFY(s.titleCache().titleLoads().isEmpty());
         // The recent copy is replaced in place, in memory and in the store.
-        QCOMPARE(s.recent().keys(), QStringList({"t01", "t02"}));
-        QCOMPARE(s.recent().find("t02")->titleEn, first.titleEn);
+        QCOMPARE(s.library().recent().keys(), QStringList({"t01", "t02"}));
+        QCOMPARE(s.library().recent().find("t02")->titleEn, first.titleEn);
         QCOMPARE(fromStd(storedValue(rig.folder(), "library.recent.v2")[1].value("title_en", "")), first.titleEn);
 
         Clock::advanceForTest(600000); // exactly 600 s: still fresh
-        QVERIFY(QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t02")))).isDetailed);
+        QVERIFY(QCoro::waitFor(s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t02")))).isDetailed);
         QCOMPARE(gets(), size_t(1));
         Clock::advanceForTest(1000);
-        QVERIFY(!s.cachedTitleDetails(titleStub(QStringLiteral("t02"))));
-        QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t02"))));
+        QVERIFY(!s.titleCache().cachedTitleDetails(titleStub(QStringLiteral("t02"))));
+        QCoro::waitFor(s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t02"))));
         QCOMPARE(gets(), size_t(2));
-        QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t02")), true));
+        QCoro::waitFor(s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t02")), true));
         QCOMPARE(gets(), size_t(3));
         // A detailed title is its own answer; a title without id too.
-        QCOMPARE(QCoro::waitFor(s.fetchTitleDetails(first)).id, first.id);
-        QCOMPARE(QCoro::waitFor(s.fetchTitleDetails(titleStub(QString()))).id, QString());
+        QCOMPARE(QCoro::waitFor(s.titleCache().fetchTitleDetails(first)).id, first.id);
+        QCOMPARE(QCoro::waitFor(s.titleCache().fetchTitleDetails(titleStub(QString()))).id, QString());
         QCOMPARE(gets(), size_t(3));
-        s.clearTitleCache();
-        QVERIFY(!s.cachedTitleDetails(first));
+        s.titleCache().clearTitleCache();
+        QVERIFY(!s.titleCache().cachedTitleDetails(first));
     }
 
     void failedDetailLoadIsTriedAgain()
@@ -408,8 +414,8 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start();
         g_service->script(js("{'method':'GET','path':'/api/v1/titles/t03','status':503,'body':{'error':{'message':'بعدا'}}}"));
-        auto a = failureOf(s.fetchTitleDetails(titleStub(QStringLiteral("t03"))));
-        auto b = failureOf(s.fetchTitleDetails(titleStub(QStringLiteral("t03"))));
+        auto a = failureOf(s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t03"))));
+        auto b = failureOf(s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t03"))));
         for (auto* task : {&a, &b}) {
             const std::optional<ApiError> failure = QCoro::waitFor(std::move(*task));
             QVERIFY(failure);
@@ -417,8 +423,8 @@ private Q_SLOTS:
             QCOMPARE(failure->message(), QStringLiteral("بعدا"));
         }
         QCOMPARE(g_service->requests("/api/v1/titles/t03", "GET").size(), size_t(1));
-        QVERIFY(s.titleLoads().isEmpty());
-        QVERIFY(QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t03")))).isDetailed);
+        QVERIFY(s.titleCache().titleLoads().isEmpty());
+        QVERIFY(QCoro::waitFor(s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t03")))).isDetailed);
         QCOMPARE(g_service->requests("/api/v1/titles/t03", "GET").size(), size_t(2));
     }
 
@@ -428,11 +434,11 @@ private Q_SLOTS:
     {
         Rig rig;
         AppState& s = rig.start();
-        QVERIFY(!s.homeError());
-        QVERIFY(!s.homeFeed().sections.isEmpty());
-        const int sections = int(s.homeFeed().sections.size());
+        QVERIFY(!s.home().homeError());
+        QVERIFY(!s.home().homeFeed().sections.isEmpty());
+        const int sections = int(s.home().homeFeed().sections.size());
         // Distinct titles of the sections, banners excluded.
-        const QList<Title> titles = s.homeFeedTitles();
+        const QList<Title> titles = s.home().homeFeedTitles();
         QSet<QString> seen;
         for (const Title& t : titles) {
             QVERIFY(!seen.contains(t.id));
@@ -444,20 +450,20 @@ private Q_SLOTS:
         g_service->script(js("{'method':'GET','path':'/api/v1/home','delay_ms':600,"
                              "'body':{'data':{'sections':[{'key':'late','items':[{'id':'zz'}]}]}}}"));
         const size_t homeGets = g_service->requests("/api/v1/home").size();
-        auto slow = s.loadHome();
+        auto slow = s.home().loadHome();
         QVERIFY(QTest::qWaitFor([&] { return g_service->requests("/api/v1/home").size() > homeGets; }, 3000));
-        auto fast = s.loadHome();
+        auto fast = s.home().loadHome();
         QCoro::waitFor(std::move(fast));
-        QVERIFY(!s.homeLoading());
+        QVERIFY(!s.home().homeLoading());
         QCoro::waitFor(std::move(slow));
-        QCOMPARE(int(s.homeFeed().sections.size()), sections);
-        QCOMPARE(s.homeGeneration(), 3);
+        QCOMPARE(int(s.home().homeFeed().sections.size()), sections);
+        QCOMPARE(s.home().homeGeneration(), 3);
 
         g_service->script(js("{'method':'GET','path':'/api/v1/home','status':500,'raw':'<html>'}"));
-        QCoro::waitFor(s.loadHome());
-        QVERIFY(s.homeFeed().isEmpty());
-        QCOMPARE(s.homeError().value_or(QString()), QStringLiteral("درخواست ناموفق بود (کد ۵۰۰)."));
-        QVERIFY(!s.homeLoading());
+        QCoro::waitFor(s.home().loadHome());
+        QVERIFY(s.home().homeFeed().isEmpty());
+        QCOMPARE(s.home().homeError().value_or(QString()), QStringLiteral("درخواست ناموفق بود (کد ۵۰۰)."));
+        QVERIFY(!s.home().homeLoading());
     }
 
     // ---- sign-out and ended sessions ----
@@ -467,10 +473,10 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start();
         signInViewer(s);
-        s.rememberRecent(titleStub(QStringLiteral("t04")));
-        s.rememberIntroEnd(titleStub(QStringLiteral("t04")), 80);
-        s.updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 30}); });
-        QCoro::waitFor(s.fetchTitleDetails(titleStub(QStringLiteral("t04"))));
+        s.library().rememberRecent(titleStub(QStringLiteral("t04")));
+        s.prefs().rememberIntroEnd(titleStub(QStringLiteral("t04")).id, 80);
+        s.prefs().updatePlayerPrefs([](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.seekStep = 30}); });
+        QCoro::waitFor(s.titleCache().fetchTitleDetails(titleStub(QStringLiteral("t04"))));
         const QString refresh = s.apiClient().session()->refresh;
 
         QCoro::waitFor(s.signOut());
@@ -479,18 +485,18 @@ private Q_SLOTS:
         Json expectedBody = Json::object();
         expectedBody["refresh_token"] = toStd(refresh);
         QCOMPARE(Json::parse(logout[0]["body"].get<std::string>()), expectedBody);
-        QVERIFY(!s.isSignedIn());
-        QVERIFY(!s.currentUser());
-        QVERIFY(s.myList().isEmpty());
-        QVERIFY(s.progress().isEmpty());
-        QVERIFY(s.forYouTitles().isEmpty());
-        QVERIFY(s.titleDetails().isEmpty());
-        for (const auto& [reaction, ids] : s.reactionSets())
+        QVERIFY(!s.session().isSignedIn());
+        QVERIFY(!s.session().currentUser());
+        QVERIFY(s.library().myList().isEmpty());
+        QVERIFY(s.progress().entries().isEmpty());
+        QVERIFY(s.home().forYouTitles().isEmpty());
+        QVERIFY(s.titleCache().titleDetails().isEmpty());
+        for (const auto& [reaction, ids] : s.library().reactionSets())
             QVERIFY(ids.isEmpty());
-        QCOMPARE(s.reactionSets().size(), size_t(3));
-        QCOMPARE(s.recent().keys(), QStringList({"t04"}));
-        QCOMPARE(s.playerPrefs().seekStep, 30);
-        QCOMPARE(s.introPoints().size(), 1);
+        QCOMPARE(s.library().reactionSets().size(), size_t(3));
+        QCOMPARE(s.library().recent().keys(), QStringList({"t04"}));
+        QCOMPARE(s.prefs().playerPrefs().seekStep, 30);
+        QCOMPARE(s.prefs().introPoints().size(), 1);
         QVERIFY(!QCoro::waitFor(rig.store()->readSession()));
         QCOMPARE(storedValue(rig.folder(), "library.myList.v2"), Json::array());
         QCOMPARE(storedValue(rig.folder(), "library.progress.v1"), Json::array());
@@ -530,7 +536,7 @@ private Q_SLOTS:
         const QString firstRefresh = s.apiClient().session()->refresh;
         strict.call("POST", "/__service/set", jsonBytes(Json{{"expire_access_tokens", true}}));
         QCoro::waitFor(s.signOut());
-        QVERIFY(!s.isSignedIn());
+        QVERIFY(!s.session().isSignedIn());
 
         const Json logouts = strict.requests("/api/v1/auth/logout", "POST");
         QCOMPARE(logouts.size(), size_t(2)); // the 401, then the repeat after the refresh
@@ -549,17 +555,17 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start();
         signInViewer(s);
-        QVERIFY(!s.myList().isEmpty());
-        const quint64 epoch = s.sessionEpoch();
+        QVERIFY(!s.library().myList().isEmpty());
+        const quint64 epoch = s.session().sessionEpoch();
         g_service->call("POST", "/__service/set", jsonBytes(Json{{"revoke_all_sessions", true}}));
         const int mark = logMark();
         QCoro::waitFor(s.syncAfterSignIn());
         QCOMPARE(requestsSince(mark).count("POST /api/v1/auth/refresh"), 1);
-        QVERIFY(!s.isSignedIn());
-        QVERIFY(s.sessionEpoch() != epoch);
-        QVERIFY(s.myList().isEmpty());
-        QVERIFY(s.progress().isEmpty());
-        QVERIFY(!s.currentUser());
+        QVERIFY(!s.session().isSignedIn());
+        QVERIFY(s.session().sessionEpoch() != epoch);
+        QVERIFY(s.library().myList().isEmpty());
+        QVERIFY(s.progress().entries().isEmpty());
+        QVERIFY(!s.session().currentUser());
         QVERIFY(!QCoro::waitFor(rig.store()->readSession()));
     }
 
@@ -591,11 +597,11 @@ private Q_SLOTS:
         QCoro::waitFor(signIn(s, QStringLiteral("staff"), QStringLiteral("staff-pass-1")));
         QCoro::waitFor(std::move(viewerSync));
 
-        QCOMPARE(s.currentUser()->userId(), QStringLiteral("u2"));
-        QVERIFY(!s.myList().contains(QStringLiteral("t01")));
-        QVERIFY(!s.progress().contains(QStringLiteral("t01")));
-        QVERIFY(!s.reactionSet(Reaction::like).contains(QStringLiteral("t01")));
-        QCOMPARE(s.playerPrefs().seekStep, 10);
+        QCOMPARE(s.session().currentUser()->userId(), QStringLiteral("u2"));
+        QVERIFY(!s.library().myList().contains(QStringLiteral("t01")));
+        QVERIFY(!s.progress().entries().contains(QStringLiteral("t01")));
+        QVERIFY(!s.library().reactionSet(Reaction::like).contains(QStringLiteral("t01")));
+        QCOMPARE(s.prefs().playerPrefs().seekStep, 10);
         QVERIFY(!fromStd(storedValue(rig.folder(), "library.myList.v2").dump()).contains("t01"));
         QVERIFY(!fromStd(storedValue(rig.folder(), "library.progress.v1").dump()).contains("t01"));
         // Nothing of the viewer went up into the staff account.

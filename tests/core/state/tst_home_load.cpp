@@ -2,6 +2,7 @@
 // orders, a failure after a success, failures that are not ApiErrors, the
 // stored-answer hook of the fetch, and the areas its notifications name.
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "core/base/clock.h"
 #include "core/service/catalogue_api.h"
 #include "support/outcome.h"
@@ -40,7 +41,7 @@ QCoro::Task<HomeFeed> feedFrom(std::shared_ptr<PendingAnswer> answer)
 QStringList sectionKeys(const AppState& s)
 {
     QStringList keys;
-    for (const HomeSection& section : s.homeFeed().sections)
+    for (const HomeSection& section : s.home().homeFeed().sections)
         keys << section.key;
     return keys;
 }
@@ -55,9 +56,9 @@ struct Rig : StoreFolder
     {
         state = std::make_unique<AppState>(store(), std::make_shared<DownloadsFolder>(dir.filePath("downloads")));
         // The construction's own load goes to a dead origin; let it end first.
-        if (!QTest::qWaitFor([&] { return !state->homeLoading(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !state->home().homeLoading(); }, 5000))
             qWarning("the first home load did not end");
-        state->setHomeFeedSourceForTest([this](ApiClient&) {
+        state->home().setHomeFeedSourceForTest([this](ApiClient&) {
             auto answer = std::make_shared<PendingAnswer>();
             answers.push_back(answer);
             return feedFrom(answer);
@@ -97,30 +98,30 @@ private Q_SLOTS:
         QFETCH(bool, olderAnswersFirst);
         Rig rig;
         AppState& s = rig.start();
-        const int before = s.homeGeneration();
-        auto first = s.loadHome();
-        auto second = s.loadHome();
-        QCOMPARE(s.homeGeneration(), before + 2);
+        const int before = s.home().homeGeneration();
+        auto first = s.home().loadHome();
+        auto second = s.home().loadHome();
+        QCOMPARE(s.home().homeGeneration(), before + 2);
         QCOMPARE(int(rig.answers.size()), 2);
-        QVERIFY(s.homeLoading());
-        QVERIFY(!s.homeError()); // cleared by the newer start
+        QVERIFY(s.home().homeLoading());
+        QVERIFY(!s.home().homeError()); // cleared by the newer start
 
         if (olderAnswersFirst) {
             rig.answers[0]->answer(feedData("old"));
             QCoro::waitFor(std::move(first));
-            QVERIFY(s.homeLoading()); // the newer load still owns the flag
+            QVERIFY(s.home().homeLoading()); // the newer load still owns the flag
             QVERIFY(sectionKeys(s).isEmpty());
             rig.answers[1]->answer(feedData("new"));
             QCoro::waitFor(std::move(second));
         } else {
             rig.answers[1]->answer(feedData("new"));
             QCoro::waitFor(std::move(second));
-            QVERIFY(!s.homeLoading());
+            QVERIFY(!s.home().homeLoading());
             rig.answers[0]->fail(QStringLiteral("late failure")); // changes nothing either
             QCoro::waitFor(std::move(first));
         }
-        QVERIFY(!s.homeLoading());
-        QVERIFY(!s.homeError());
+        QVERIFY(!s.home().homeLoading());
+        QVERIFY(!s.home().homeError());
         QCOMPARE(sectionKeys(s), QStringList({"new"}));
     }
 
@@ -137,27 +138,27 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Rig rig;
         AppState& s = rig.start();
-        auto ok = s.loadHome();
+        auto ok = s.home().loadHome();
         rig.answers.back()->answer(feedData("first"));
         QCoro::waitFor(std::move(ok));
         QCOMPARE(sectionKeys(s), QStringList({"first"}));
 
-        auto failing = s.loadHome();
-        QVERIFY(s.homeLoading());
+        auto failing = s.home().loadHome();
+        QVERIFY(s.home().homeLoading());
         QCOMPARE(sectionKeys(s), QStringList({"first"})); // the feed stays while loading
         if (apiError)
             rig.answers.back()->fail(QStringLiteral("سرور در دسترس نیست."));
         else
             rig.answers.back()->fail(std::make_exception_ptr(std::runtime_error("boom")));
         QCoro::waitFor(std::move(failing));
-        QVERIFY(s.homeFeed().isEmpty());
-        QCOMPARE(s.homeError().value_or(QString()), shown);
-        QVERIFY(!s.homeLoading());
+        QVERIFY(s.home().homeFeed().isEmpty());
+        QCOMPARE(s.home().homeError().value_or(QString()), shown);
+        QVERIFY(!s.home().homeLoading());
 
         // The next load clears the error and shows loading again.
-        auto retry = s.loadHome();
-        QVERIFY(!s.homeError());
-        QVERIFY(s.homeLoading());
+        auto retry = s.home().loadHome();
+        QVERIFY(!s.home().homeError());
+        QVERIFY(s.home().homeLoading());
         rig.answers.back()->answer(feedData("again"));
         QCoro::waitFor(std::move(retry));
         QCOMPARE(sectionKeys(s), QStringList({"again"}));
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QSignalSpy progress(&s, &AppState::progressChanged);
         QSignalSpy library(&s, &AppState::libraryChanged);
         QSignalSpy any(&s, &AppState::changed);
-        auto load = s.loadHome();
+        auto load = s.home().loadHome();
         rig.answers.back()->answer(feedData("x"));
         QCoro::waitFor(std::move(load));
         QCOMPARE(home.count(), 2); // started, ended
@@ -207,9 +208,9 @@ private Q_SLOTS:
     {
         Rig rig;
         AppState& s = rig.start();
-        s.setHomeFeedSourceForTest([](ApiClient& client) { return fetchHomeFeed(client, storedFailure); });
-        QCoro::waitFor(s.loadHome());
-        QCOMPARE(s.homeError().value_or(QString()), QStringLiteral("بارگذاری ناموفق بود."));
+        s.home().setHomeFeedSourceForTest([](ApiClient& client) { return fetchHomeFeed(client, storedFailure); });
+        QCoro::waitFor(s.home().loadHome());
+        QCOMPARE(s.home().homeError().value_or(QString()), QStringLiteral("بارگذاری ناموفق بود."));
         QVERIFY(QCoro::waitFor(readStoredHomeFeed()) == std::nullopt); // this client keeps none
     }
 };

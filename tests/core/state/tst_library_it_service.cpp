@@ -3,6 +3,10 @@
 // marks with their requests, my list rolled back on failure, and the seed
 // key, the shared taken set, a failing seed and a newer build.
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/library_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/title_cache.h"
 #include "core/base/clock.h"
 #include "core/models/models_json.h"
 #include "support/client_sign_in.h"
@@ -37,7 +41,7 @@ struct Rig : StoreFolder
     {
         state = std::make_unique<AppState>(store(), std::make_shared<DownloadsFolder>(dir.filePath("downloads")));
         QCoro::waitFor(state->restored().wait());
-        if (!QTest::qWaitFor([&] { return !state->homeLoading(); }, 10000))
+        if (!QTest::qWaitFor([&] { return !state->home().homeLoading(); }, 10000))
             qWarning("the home load did not end");
         if (signedIn)
             signInClient(state->apiClient(), QStringLiteral("viewer"), QStringLiteral("viewer-pass-1"));
@@ -53,7 +57,7 @@ struct Rig : StoreFolder
 QStringList seedIds(const AppState& s)
 {
     QStringList out;
-    for (const BecauseYouWatchedEntry& e : s.becauseYouWatched())
+    for (const BecauseYouWatchedEntry& e : s.home().becauseYouWatched())
         out << e.seed.id;
     return out;
 }
@@ -70,7 +74,7 @@ QStringList relatedIds(const BecauseYouWatchedEntry& e)
 void watch(AppState& s, const QStringList& ids)
 {
     for (auto it = ids.crbegin(); it != ids.crend(); ++it)
-        s.recordProgress(demoTitle(it->toLatin1().constData()), 0, 0, 30000, 100000);
+        s.progress().recordProgress(demoTitle(it->toLatin1().constData()), 0, 0, 30000, 100000);
 }
 } // namespace
 
@@ -94,20 +98,20 @@ private Q_SLOTS:
     {
         Rig rig;
         AppState& s = rig.start(true);
-        s.setProgressPushIntervalMs(600);
+        s.progress().setPushIntervalMs(600);
         const QString path = QStringLiteral("/api/v1/me/progress/t05");
         const Title film = demoTitle("t05");
 
-        s.recordProgress(film, 0, 0, 10000, 100000);
+        s.progress().recordProgress(film, 0, 0, 10000, 100000);
         QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 1; }, 3000)); // the first change: at once
         Clock::advanceForTest(200);
-        s.recordProgress(film, 0, 0, 20000, 100000);
-        QVERIFY(s.progressTimers().contains(film.id));
-        s.recordProgress(film, 0, 0, 30000, 100000); // nothing more while one is pending
+        s.progress().recordProgress(film, 0, 0, 20000, 100000);
+        QVERIFY(s.progress().progressTimers().contains(film.id));
+        s.progress().recordProgress(film, 0, 0, 30000, 100000); // nothing more while one is pending
         QTest::qWait(150);
         QCOMPARE(count(path, "PUT"), 1);
         QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 2; }, 3000)); // the rest of the interval
-        QVERIFY(!s.progressTimers().contains(film.id));
+        QVERIFY(!s.progress().progressTimers().contains(film.id));
         const Json last = g_service->requests(path, "PUT").back();
         QCOMPARE(parseJsonBytes(QByteArray::fromStdString(last["body"].get<std::string>()))["fraction"].get<double>(), 0.3);
         QTest::qWait(700);
@@ -115,7 +119,7 @@ private Q_SLOTS:
 
         // After a quiet spell the first change goes at once again.
         Clock::advanceForTest(1000);
-        s.recordProgress(film, 0, 0, 40000, 100000);
+        s.progress().recordProgress(film, 0, 0, 40000, 100000);
         QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 3; }, 3000));
     }
 
@@ -126,12 +130,12 @@ private Q_SLOTS:
         AppState& s = rig.start(true);
         const QString path = QStringLiteral("/api/v1/me/progress/t05");
         const Title film = demoTitle("t05");
-        s.recordProgress(film, 0, 0, 10000, 100000);
+        s.progress().recordProgress(film, 0, 0, 10000, 100000);
         QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 1; }, 3000));
         Clock::advanceForTest(10000);
-        s.recordProgress(film, 0, 0, 20000, 100000);
+        s.progress().recordProgress(film, 0, 0, 20000, 100000);
         Clock::advanceForTest(19000);
-        s.recordProgress(film, 0, 0, 25000, 100000);
+        s.progress().recordProgress(film, 0, 0, 25000, 100000);
         QTest::qWait(150);
         QCOMPARE(count(path, "PUT"), 1);
         Clock::advanceForTest(1000);
@@ -140,30 +144,30 @@ private Q_SLOTS:
         QCOMPARE(body["fraction"].get<double>(), 0.25); // the newest entry
         const QString sentAt = QString::fromStdString(body["updated_at"].get<std::string>());
         QVERIFY2(sentAt.endsWith(QLatin1Char('Z')), qPrintable(sentAt));
-        QCOMPARE(parseDateOrNull(sentAt).value(), s.progressFor(film)->updatedAt);
+        QCOMPARE(parseDateOrNull(sentAt).value(), s.progress().progressFor(film)->updatedAt);
     }
 
     void removalCancelsThePushAndDeletes()
     {
         Rig rig;
         AppState& s = rig.start(true);
-        s.setProgressPushIntervalMs(400);
+        s.progress().setPushIntervalMs(400);
         const Title film = demoTitle("t06");
         const QString path = QStringLiteral("/api/v1/me/progress/t06");
-        s.recordProgress(film, 0, 0, 10000, 100000);
-        s.recordProgress(film, 0, 0, 20000, 100000);
-        QVERIFY(s.progressTimers().contains(film.id));
+        s.progress().recordProgress(film, 0, 0, 10000, 100000);
+        s.progress().recordProgress(film, 0, 0, 20000, 100000);
+        QVERIFY(s.progress().progressTimers().contains(film.id));
         QSignalSpy progress(&s, &AppState::progressChanged);
         QSignalSpy home(&s, &AppState::homeChanged);
-        s.removeProgress(film);
+        s.progress().removeProgress(film);
         QCOMPARE(progress.count(), 1);
         QCOMPARE(home.count(), 0);
-        QVERIFY(!s.progressFor(film));
-        QVERIFY(!s.progressTimers().contains(film.id));
+        QVERIFY(!s.progress().progressFor(film));
+        QVERIFY(!s.progress().progressTimers().contains(film.id));
         QVERIFY(QTest::qWaitFor([&] { return count(path, "DELETE") == 1; }, 3000));
         QTest::qWait(600);
         QCOMPARE(count(path, "PUT"), 1);
-        s.removeProgress(film); // nothing left: nothing sent
+        s.progress().removeProgress(film); // nothing left: nothing sent
         QTest::qWait(100);
         QCOMPARE(count(path, "DELETE"), 1);
     }
@@ -175,17 +179,17 @@ private Q_SLOTS:
         const Title show = demoTitle("t11", MediaType::series);
         const QString path = QStringLiteral("/api/v1/me/progress/t11");
         const QList<EpisodePair> order{{1, 1}, {1, 2}, {1, 3}};
-        s.setWatched(show, {{1, 1}, {1, 2}}, order, true);
-        QVERIFY(s.isEpisodeWatched(show, 1, 2));
-        QCOMPARE(s.progressFor(show)->episode, 3);
+        s.progress().setWatched(show, {{1, 1}, {1, 2}}, order, true);
+        QVERIFY(s.progress().isEpisodeWatched(show, 1, 2));
+        QCOMPARE(s.progress().progressFor(show)->episode, 3);
         QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 1; }, 3000));
-        s.setWatched(show, {{1, 3}}, order, true); // not throttled
+        s.progress().setWatched(show, {{1, 3}}, order, true); // not throttled
         QVERIFY(QTest::qWaitFor([&] { return count(path, "PUT") == 2; }, 3000));
-        QCOMPARE(s.progressFor(show)->fraction, 1.0);
+        QCOMPARE(s.progress().progressFor(show)->fraction, 1.0);
 
         // Clearing every mark removes the entry and sends DELETE.
-        s.setWatched(show, {{1, 1}, {1, 2}, {1, 3}}, order, false);
-        QVERIFY(!s.progressFor(show));
+        s.progress().setWatched(show, {{1, 1}, {1, 2}, {1, 3}}, order, false);
+        QVERIFY(!s.progress().progressFor(show));
         QVERIFY(QTest::qWaitFor([&] { return count(path, "DELETE") == 1; }, 3000));
     }
 
@@ -200,23 +204,23 @@ private Q_SLOTS:
 
         // Added here, but the service held it already: its toggle says no.
         const Title t09 = demoTitle("t09", MediaType::series);
-        QVERIFY(s.toggleMyList(t09));
-        QVERIFY(s.isInMyList(t09));
-        QVERIFY(QTest::qWaitFor([&] { return !s.isInMyList(t09); }, 3000));
+        QVERIFY(s.library().toggleMyList(t09));
+        QVERIFY(s.library().isInMyList(t09));
+        QVERIFY(QTest::qWaitFor([&] { return !s.library().isInMyList(t09); }, 3000));
 
         // A failed request undoes the change.
         g_service->script(Json{{"method", "POST"}, {"path", "/api/v1/me/favorites/t05"}, {"status", 500},
                                {"body", {{"error", {{"message", "x"}}}}}});
         const Title t05 = demoTitle("t05");
-        QVERIFY(s.toggleMyList(t05));
-        QVERIFY(s.isInMyList(t05));
-        QVERIFY(QTest::qWaitFor([&] { return !s.isInMyList(t05); }, 3000));
+        QVERIFY(s.library().toggleMyList(t05));
+        QVERIFY(s.library().isInMyList(t05));
+        QVERIFY(QTest::qWaitFor([&] { return !s.library().isInMyList(t05); }, 3000));
 
         // Accepted: it stays, first.
-        QVERIFY(s.toggleMyList(t05));
+        QVERIFY(s.library().toggleMyList(t05));
         QTest::qWait(300);
-        QVERIFY(s.isInMyList(t05));
-        QCOMPARE(s.myList().keys().first(), QStringLiteral("t05"));
+        QVERIFY(s.library().isInMyList(t05));
+        QCOMPARE(s.library().myList().keys().first(), QStringLiteral("t05"));
         QVERIFY(library.count() >= 5);
         QCOMPARE(progress.count(), 0);
     }
@@ -226,13 +230,13 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start(false);
         const int before = int(g_service->log().size());
-        QVERIFY(s.toggleMyList(demoTitle("t05")));
-        s.recordProgress(demoTitle("t05"), 0, 0, 10000, 100000);
-        s.removeProgress(demoTitle("t05"));
+        QVERIFY(s.library().toggleMyList(demoTitle("t05")));
+        s.progress().recordProgress(demoTitle("t05"), 0, 0, 10000, 100000);
+        s.progress().removeProgress(demoTitle("t05"));
         QTest::qWait(200);
         QCOMPARE(int(g_service->log().size()), before);
-        QVERIFY(s.isInMyList(demoTitle("t05")));
-        QVERIFY(!s.alertFlagFor(demoTitle("t05")));
+        QVERIFY(s.library().isInMyList(demoTitle("t05")));
+        QVERIFY(!s.library().alertFlagFor(demoTitle("t05")));
     }
 
     // ---- because you watched ----
@@ -242,26 +246,26 @@ private Q_SLOTS:
         Rig rig;
         AppState& s = rig.start(false);
         watch(s, {"t09"});
-        QCoro::waitFor(s.buildBecauseYouWatched());
+        QCoro::waitFor(s.home().buildBecauseYouWatched());
         QCOMPARE(seedIds(s), QStringList({"t09"}));
-        QVERIFY(relatedIds(s.becauseYouWatched().first()).contains("t01"));
-        QVERIFY(!relatedIds(s.becauseYouWatched().first()).contains("t18")); // no usable poster
+        QVERIFY(relatedIds(s.home().becauseYouWatched().first()).contains("t01"));
+        QVERIFY(!relatedIds(s.home().becauseYouWatched().first()).contains("t18")); // no usable poster
 
         // t03's related titles come first and are not offered again for t09,
         // which keeps too few of its own.
         watch(s, {"t03"});
         QSignalSpy home(&s, &AppState::homeChanged);
-        QCoro::waitFor(s.buildBecauseYouWatched());
+        QCoro::waitFor(s.home().buildBecauseYouWatched());
         QCOMPARE(home.count(), 1);
-        QCOMPARE(s.becauseSeedKey(), QStringLiteral("t03,t09"));
+        QCOMPARE(s.home().becauseSeedKey(), QStringLiteral("t03,t09"));
         QCOMPARE(seedIds(s), QStringList({"t03"}));
-        QCOMPARE(relatedIds(s.becauseYouWatched().first()), QStringList({"t01", "t07", "t08", "t11", "t15", "t16"}));
-        QVERIFY(s.becauseYouWatched().first().seed.isDetailed);
+        QCOMPARE(relatedIds(s.home().becauseYouWatched().first()), QStringList({"t01", "t07", "t08", "t11", "t15", "t16"}));
+        QVERIFY(s.home().becauseYouWatched().first().seed.isDetailed);
 
         // The same seeds: nothing is fetched again, the entries stay.
-        s.clearTitleCache();
+        s.titleCache().clearTitleCache();
         const int gets = count("/api/v1/titles/t03", "GET");
-        QCoro::waitFor(s.buildBecauseYouWatched());
+        QCoro::waitFor(s.home().buildBecauseYouWatched());
         QCOMPARE(count("/api/v1/titles/t03", "GET"), gets);
         QCOMPARE(seedIds(s), QStringList({"t03"}));
     }
@@ -273,9 +277,9 @@ private Q_SLOTS:
         g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/titles/t03"}, {"status", 500},
                                {"body", {{"error", {{"message", "x"}}}}}});
         watch(s, {"t03", "t09"});
-        QCoro::waitFor(s.buildBecauseYouWatched());
+        QCoro::waitFor(s.home().buildBecauseYouWatched());
         QCOMPARE(seedIds(s), QStringList({"t09"}));
-        QVERIFY(relatedIds(s.becauseYouWatched().first()).contains("t01"));
+        QVERIFY(relatedIds(s.home().becauseYouWatched().first()).contains("t01"));
     }
 
     void aNewerBuildWins()
@@ -287,15 +291,15 @@ private Q_SLOTS:
         g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/titles/t03"}, {"delay_ms", 600},
                                {"body", parseJsonBytes(t03.body)}});
         watch(s, {"t03", "t09"});
-        auto older = s.buildBecauseYouWatched();
+        auto older = s.home().buildBecauseYouWatched();
         QVERIFY(QTest::qWaitFor([&] { return count("/api/v1/titles/t03", "GET") == 2; }, 3000));
         watch(s, {"t05"});
-        auto newer = s.buildBecauseYouWatched();
+        auto newer = s.home().buildBecauseYouWatched();
         QCoro::waitFor(std::move(newer));
         QCoro::waitFor(std::move(older));
-        QCOMPARE(s.becauseSeedKey(), QStringLiteral("t05,t03"));
+        QCOMPARE(s.home().becauseSeedKey(), QStringLiteral("t05,t03"));
         QCOMPARE(seedIds(s), QStringList({"t05", "t03"}));
-        QCOMPARE(relatedIds(s.becauseYouWatched()[1]), QStringList({"t01", "t07", "t08", "t15"}));
+        QCOMPARE(relatedIds(s.home().becauseYouWatched()[1]), QStringList({"t01", "t07", "t08", "t15"}));
     }
 };
 

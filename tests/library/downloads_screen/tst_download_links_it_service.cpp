@@ -3,6 +3,7 @@
 // refused hand-off that changes and shows nothing, and the chooser's
 // versions of a film on two hosts.
 #include "core/state/app_state.h"
+#include "core/state/title_cache.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads_screen/download_actions.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         bool done = false;
         Title detailed;
         auto load = [&]() -> QCoro::Task<> {
-            detailed = co_await state.fetchTitleDetails(titleStub(QStringLiteral("d01")));
+            detailed = co_await state.titleCache().fetchTitleDetails(titleStub(QStringLiteral("d01")));
             done = true;
         };
         auto task = load();

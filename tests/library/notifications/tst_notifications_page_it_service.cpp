@@ -5,6 +5,7 @@
 // read even without a link; a title link opening the title, another link
 // copied.
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/dialog_card.h"
@@ -81,14 +82,14 @@ private Q_SLOTS:
     void unreadCountAndSubtitle()
     {
         SignedInWindow rig("viewer", "viewer-pass-1", QSize(900, 900));
-        rig.state->setUnreadCount(0);
+        rig.state->session().setUnreadCount(0);
         NotificationsPage* page = openPage(rig);
-        QCOMPARE(rig.state->unreadNotifications(), 3);
+        QCOMPARE(rig.state->session().unreadNotifications(), 3);
         QCOMPARE(page->scaffold()->subtitleView()->text(), QStringLiteral("۳ اعلان خوانده‌نشده"));
         QSignalSpy changed(rig.state.get(), &AppState::changed);
-        rig.state->setUnreadCount(3);
+        rig.state->session().setUnreadCount(3);
         QCOMPARE(changed.count(), 0);
-        rig.state->setUnreadCount(0);
+        rig.state->session().setUnreadCount(0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(page->scaffold()->subtitleView()->text(), QStringLiteral("همه‌ی اعلان‌ها را خوانده‌اید"));
     }
@@ -98,9 +99,9 @@ private Q_SLOTS:
         g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/notifications"}, {"status", 200},
                                {"body", Json{{"data", Json{{"items", Json::array()}, {"total", 0}}}}}});
         SignedInWindow rig("viewer", "viewer-pass-1", QSize(900, 900));
-        rig.state->setUnreadCount(5);
+        rig.state->session().setUnreadCount(5);
         NotificationsPage* page = openPage(rig);
-        QCOMPARE(rig.state->unreadNotifications(), 0);
+        QCOMPARE(rig.state->session().unreadNotifications(), 0);
         QCOMPARE(page->list()->placeholder(), PagedList::Placeholder::empty);
     }
 
@@ -161,7 +162,7 @@ private Q_SLOTS:
             QCOMPARE(page->list()->placeholder(), PagedList::Placeholder::empty);
         }
         if (!clear && !refused)
-            QTRY_COMPARE(rig.state->unreadNotifications(), 0);
+            QTRY_COMPARE(rig.state->session().unreadNotifications(), 0);
     }
 
     void clearAllCancelled()

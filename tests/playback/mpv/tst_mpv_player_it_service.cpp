@@ -13,6 +13,7 @@
 #include "core/base/launch.h"
 #include "core/base/origin.h"
 #include "core/state/app_state.h"
+#include "core/state/title_cache.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -44,7 +45,7 @@ struct EngineRig
     PlayerScreenState& start(const QString& titleId, double startFraction = 0,
                              std::optional<QString> source = std::nullopt, PlayerTimings timings = PlayerTimings{0.2})
     {
-        return start(QCoro::waitFor(window.state->fetchTitleDetails(titleStub(titleId))), startFraction, source,
+        return start(QCoro::waitFor(window.state->titleCache().fetchTitleDetails(titleStub(titleId))), startFraction, source,
                      timings);
     }
     PlayerScreenState& start(const Title& title, double startFraction = 0, std::optional<QString> source = std::nullopt,
@@ -157,7 +158,7 @@ private Q_SLOTS:
     void addressesNeverOpened()
     {
         EngineRig rig;
-        Title title = QCoro::waitFor(rig.window.state->fetchTitleDetails(titleStub(QStringLiteral("p02"))));
+        Title title = QCoro::waitFor(rig.window.state->titleCache().fetchTitleDetails(titleStub(QStringLiteral("p02"))));
         // Ids the service does not know: a refresh leaves these addresses.
         Link local = title.links.first();
         local.id = QStringLiteral("local");

@@ -8,6 +8,7 @@
 #include "playback/player/player_screen_state.h"
 
 #include "core/state/app_state.h"
+#include "core/state/title_cache.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -29,7 +30,7 @@ private Q_SLOTS:
     void automaticChoicesAndDelays()
     {
         SignedInWindow window{nullptr, nullptr, QSize(900, 600)};
-        const Title title = QCoro::waitFor(window.state->fetchTitleDetails(titleStub(QStringLiteral("t01"))));
+        const Title title = QCoro::waitFor(window.state->titleCache().fetchTitleDetails(titleStub(QStringLiteral("t01"))));
         std::optional<QString> source;
         for (const Link& l : title.links)
             if (l.url.contains(QLatin1String("720p-softsub")))

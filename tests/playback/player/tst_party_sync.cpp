@@ -8,6 +8,7 @@
 #include "core/base/clock.h"
 #include "core/base/origin.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
 #include "support/fake_media_player.h"
 #include "support/store_folder.h"
 
@@ -110,7 +111,7 @@ struct Rig : StoreFolder
     ~Rig()
     {
         engine.reset();
-        const bool settled = QTest::qWaitFor([&] { return !state->homeLoading() && !state->storeWritesPending(); }, 5000);
+        const bool settled = QTest::qWaitFor([&] { return !state->home().homeLoading() && !state->storeWritesPending(); }, 5000);
         Q_UNUSED(settled);
     }
 

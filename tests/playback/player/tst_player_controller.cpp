@@ -5,6 +5,8 @@
 #include "core/base/clock.h"
 #include "core/base/origin.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/prefs_store.h"
 #include "support/store_folder.h"
 
 #include <QCoro/QCoroTask>
@@ -275,7 +277,7 @@ private Q_SLOTS:
         StoreFolder folder;
         AppState state(folder.store(), std::make_shared<DownloadsFolder>(folder.dir.filePath("downloads")));
         QCoro::waitFor(state.restored().wait());
-        state.updatePlayerPrefs([](const PlayerPrefs& p) {
+        state.prefs().updatePlayerPrefs([](const PlayerPrefs& p) {
             return copyPlayerPrefs(p, {.subtitleScale = 1.4, .subtitleFont = QStringLiteral("sahel"),
                                        .subtitleStyle = QStringLiteral("no-such-style"),
                                        .subtitleColor = 0xFFFFFF00u, .seekStep = 30});
@@ -292,9 +294,9 @@ private Q_SLOTS:
         QCOMPARE(c.seekStep, 30);
         c.rememberQuality(QStringLiteral("1080p"));
         c.rememberSubtitleLanguage(QStringLiteral("en"));
-        QCOMPARE(state.playerPrefs().quality, QStringLiteral("1080p"));
-        QCOMPARE(state.playerPrefs().subtitleLanguage, QStringLiteral("en"));
-        QVERIFY(QTest::qWaitFor([&] { return !state.homeLoading() && !state.storeWritesPending(); }, 5000));
+        QCOMPARE(state.prefs().playerPrefs().quality, QStringLiteral("1080p"));
+        QCOMPARE(state.prefs().playerPrefs().subtitleLanguage, QStringLiteral("en"));
+        QVERIFY(QTest::qWaitFor([&] { return !state.home().homeLoading() && !state.storeWritesPending(); }, 5000));
     }
 
     void disposing()

@@ -8,6 +8,9 @@
 #include "core/base/clock.h"
 #include "core/base/origin.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/prefs_store.h"
+#include "core/state/progress_store.h"
 #include "support/fake_media_player.h"
 #include "support/store_folder.h"
 
@@ -115,7 +118,7 @@ struct Rig : StoreFolder
     ~Rig()
     {
         engine.reset();
-        const bool settled = QTest::qWaitFor([&] { return !state->homeLoading() && !state->storeWritesPending(); }, 5000);
+        const bool settled = QTest::qWaitFor([&] { return !state->home().homeLoading() && !state->storeWritesPending(); }, 5000);
         Q_UNUSED(settled);
         Clock::resetForTest();
     }
@@ -582,7 +585,7 @@ private Q_SLOTS:
         QCOMPARE(reports.count() - base, 3); // at 1, 11 and 21 s
         rig.engine->close(); // forced
         QCOMPARE(reports.count() - base, 4);
-        const std::optional<ProgressEntry> entry = rig.state->progressFor(title);
+        const std::optional<ProgressEntry> entry = rig.state->progress().progressFor(title);
         QVERIFY(entry);
         QCOMPARE(entry->fraction, 625000.0 / 6000000.0);
     }
@@ -607,18 +610,18 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->introEndOrDefault(), 85000);
         rig.media->emitPosition(10000);
         rig.c().seekTo(85000);
-        QCOMPARE(rig.state->introPoints().value(title.id), std::optional<qint64>(85));
+        QCOMPARE(rig.state->prefs().introPoints().value(title.id), std::optional<qint64>(85));
         rig.media->emitPosition(360000);
         rig.c().seekTo(60000); // from 6:00: nothing
-        QCOMPARE(rig.state->introPoints().value(title.id), std::optional<qint64>(85));
+        QCOMPARE(rig.state->prefs().introPoints().value(title.id), std::optional<qint64>(85));
         rig.media->emitPosition(5000);
         rig.engine->skipIntro(); // to the learnt 85 s
         QCOMPARE(rig.media->seeks.last(), 85000);
         rig.c().seekTo(80000); // a correction right after the skip
-        QCOMPARE(rig.state->introPoints().value(title.id), std::optional<qint64>(80));
+        QCOMPARE(rig.state->prefs().introPoints().value(title.id), std::optional<qint64>(80));
         Clock::advanceForTest(300); // 30 s at this scale
         rig.c().seekTo(78000);
-        QCOMPARE(rig.state->introPoints().value(title.id), std::optional<qint64>(80));
+        QCOMPARE(rig.state->prefs().introPoints().value(title.id), std::optional<qint64>(80));
     }
 
     // ---- teardown ----

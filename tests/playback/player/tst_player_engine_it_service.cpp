@@ -15,6 +15,9 @@
 #include "support/fake_media_player.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
+#include "core/state/library_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/title_cache.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -30,7 +33,7 @@ const QString kNonePlayed = QStringLiteral("هیچ‌کدام از لینک‌ه
 
 Title details(AppState& state, const QString& id)
 {
-    return QCoro::waitFor(state.fetchTitleDetails(titleStub(id)));
+    return QCoro::waitFor(state.titleCache().fetchTitleDetails(titleStub(id)));
 }
 
 int detailRequests(const QString& id)
@@ -207,14 +210,14 @@ private Q_SLOTS:
         OpenRig rig;
         AppState& state = *rig.window.state;
         const Title title = details(state, QStringLiteral("t09"));
-        state.recordProgress(title, 2, 3, 20LL * 60000, 50LL * 60000);
+        state.progress().recordProgress(title, 2, 3, 20LL * 60000, 50LL * 60000);
         rig.play(titleStub(QStringLiteral("t09")));
         QVERIFY(rig.waitPlaying());
         PlayerScreenState* engine = rig.engine();
         QCOMPARE(engine->controller()->season, 2);
         QCOMPARE(engine->controller()->episode, 3);
         QCOMPARE(engine->screen().startFraction, 0.4);
-        QCOMPARE(state.recent().keys().first(), QStringLiteral("t09"));
+        QCOMPARE(state.library().recent().keys().first(), QStringLiteral("t09"));
         auto* media = qobject_cast<FakeMediaPlayer*>(engine->mediaPlayer());
         QTRY_COMPARE(media->seeks, QList<qint64>{40000}); // 0.4 of the clip's 100 s
         media->emitPosition(70000);

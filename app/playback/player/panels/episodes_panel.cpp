@@ -1,6 +1,7 @@
 #include "playback/player/panels/episodes_panel.h"
 
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
 #include "kit/text/media_texts.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
@@ -29,7 +30,7 @@ EpisodesPanel::EpisodesPanel(PlayerController* controller, QWidget* parent) : Pl
     }
     // The audio preference as the player preferences hold it when the panel opens.
     if (AppState* state = appStateOf(parent))
-        m_audio = state->playerPrefs().audio;
+        m_audio = state->prefs().playerPrefs().audio;
     rebuild();
 }
 
@@ -47,7 +48,7 @@ void EpisodesPanel::setChosenAudio(AudioPref audio)
     m_key.clear();
     rebuild();
     if (AppState* state = appStateOf(this))
-        state->updatePlayerPrefs([audio](const PlayerPrefs& prefs) {
+        state->prefs().updatePlayerPrefs([audio](const PlayerPrefs& prefs) {
             PlayerPrefsChange change;
             change.audio = audio;
             return copyPlayerPrefs(prefs, change);

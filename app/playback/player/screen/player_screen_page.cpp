@@ -5,6 +5,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/controls/spinner.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
@@ -648,7 +649,7 @@ PartyPanelInput PlayerScreenPage::partyPanelInput() const
     const PartyHooks* hooks = m_engine ? &m_engine->partyHooks : nullptr;
     input.session = hooks && hooks->session ? hooks->session() : nullptr;
     const AppState* state = appStateOf(this);
-    input.signedIn = state && state->isSignedIn();
+    input.signedIn = state && state->session().isSignedIn();
     QPointer<PlayerScreenState> engine(m_engine);
     input.start = [engine]() -> QCoro::Task<> {
         if (engine && engine->partyHooks.startPartyFromPlayer)

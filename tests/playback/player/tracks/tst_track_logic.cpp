@@ -10,6 +10,7 @@
 #include "core/base/clock.h"
 #include "core/base/origin.h"
 #include "core/state/app_state.h"
+#include "core/state/prefs_store.h"
 #include "support/fake_media_player.h"
 #include "support/store_folder.h"
 
@@ -70,7 +71,7 @@ struct Rig : StoreFolder
     }
     PlayerScreenState& open(const QString& subtitleLanguage = {})
     {
-        state->updatePlayerPrefs(
+        state->prefs().updatePlayerPrefs(
             [&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.subtitleLanguage = subtitleLanguage}); });
         engine = std::make_unique<PlayerScreenState>(
             PlayerScreen{film(), 1, 1, 0, std::nullopt, std::nullopt, QStringLiteral("k")}, state.get(),
@@ -275,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(rig.media->properties.contains(QStringLiteral("sub-delay=-0.250")));
         QVERIFY(rig.media->properties.contains(QStringLiteral("audio-delay=1.500")));
         // The remembered "off" reaches the preferences.
-        QCOMPARE(rig.state->playerPrefs().subtitleLanguage, QStringLiteral("off"));
+        QCOMPARE(rig.state->prefs().playerPrefs().subtitleLanguage, QStringLiteral("off"));
     }
 };
 

@@ -1,8 +1,10 @@
-// The home feed's part of the app state: its load, the recommendations and
-// the because-you-watched entries.
-#include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "core/state/progress_store.h"
+#include "core/state/session_store.h"
+#include "core/state/title_cache.h"
 #include "core/base/origin.h"
 #include "core/models/models_json.h"
+#include "core/service/catalogue_api.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -27,64 +29,66 @@ QCoro::Task<> nextTurn()
 }
 } // namespace
 
-void AppState::setHomeFeedSourceForTest(HomeFeedSource source)
+HomeStore::HomeStore(SessionStore& session, ProgressStore& progress, TitleCache& titles, QObject* parent)
+    : QObject(parent), m_session(session), m_progress(progress), m_titles(titles)
 {
-    m_homeFeedSource = std::move(source);
 }
 
-QCoro::Task<> AppState::loadHome()
+QCoro::Task<> HomeStore::loadHome()
 {
-    const QPointer<AppState> self(this);
-    const int generation = ++m_homeGeneration;
-    m_homeLoading = true;
-    m_homeError.reset();
-    notify(Area::home);
+    const QPointer<HomeStore> self(this);
+    const int generation = ++m_generation;
+    m_loading = true;
+    m_error.reset();
+    Q_EMIT changed();
 
     std::optional<HomeFeed> feed;
     QString failure;
     try {
         // A copy: the source stays alive while its task runs.
-        const HomeFeedSource source = m_homeFeedSource;
+        const HomeFeedSource source = m_source;
         if (source)
-            feed = co_await source(*m_api);
+            feed = co_await source(m_session.api());
         else
-            feed = co_await fetchHomeFeed(*m_api);
+            feed = co_await fetchHomeFeed(m_session.api());
     } catch (const ApiError& e) {
         failure = e.message();
     } catch (...) {
         failure = kHomeFailed;
     }
-    if (!self || generation != m_homeGeneration)
+    if (!self || generation != m_generation)
         co_return; // a newer load owns the feed and the flags
     if (feed) {
-        m_homeFeed = std::move(*feed);
+        m_feed = std::move(*feed);
     } else {
-        m_homeFeed = HomeFeed();
-        m_homeError = failure;
+        m_feed = HomeFeed();
+        m_error = failure;
     }
-    m_homeLoading = false;
-    notify(Area::home);
+    m_loading = false;
+    Q_EMIT changed();
 }
 
-QCoro::Task<> AppState::loadForYou()
+QCoro::Task<> HomeStore::loadForYou()
 {
-    const quint64 epoch = m_sessionEpoch;
-    const Json data = co_await CatalogueApi(*m_api).forYou();
+    const quint64 epoch = m_session.sessionEpoch();
+    const Json data = co_await CatalogueApi(m_session.api()).forYou();
     const TitlePage page = readTitlePage(data);
-    if (isCurrentSession(epoch))
-        m_forYou = page.items;
+    if (!m_session.isCurrentSession(epoch))
+        co_return;
+    m_forYou = page.items;
+    Q_EMIT changed();
 }
 
-QList<Title> AppState::homeFeedTitles() const
+QList<Title> HomeStore::homeFeedTitles() const
 {
-    return ::homeFeedTitles(m_homeFeed);
+    return ::homeFeedTitles(m_feed);
 }
 
-QCoro::Task<> AppState::buildBecauseYouWatched()
+QCoro::Task<> HomeStore::buildBecauseYouWatched()
 {
     QList<Title> seeds;
     QStringList ids;
-    for (const auto& [id, entry] : m_progress) {
+    for (const auto& [id, entry] : m_progress.entries()) {
         if (seeds.size() == kBecauseSeeds)
             break;
         seeds.append(entry.media);
@@ -95,19 +99,19 @@ QCoro::Task<> AppState::buildBecauseYouWatched()
         co_return; // the current entries stay
     m_becauseSeedKey = key;
 
-    const QPointer<AppState> self(this);
+    const QPointer<HomeStore> self(this);
     co_await nextTurn();
     if (!self || key != m_becauseSeedKey)
         co_return;
 
     QSet<QString> taken;
-    for (const auto& [id, entry] : m_progress)
+    for (const auto& [id, entry] : m_progress.entries())
         taken.insert(id);
     QList<BecauseYouWatchedEntry> entries;
     for (const Title& seed : seeds) {
         Title detailed;
         try {
-            detailed = co_await fetchTitleDetails(seed);
+            detailed = co_await m_titles.fetchTitleDetails(seed);
         } catch (const ApiError&) {
             if (!self)
                 co_return;
@@ -128,5 +132,5 @@ QCoro::Task<> AppState::buildBecauseYouWatched()
     if (key != m_becauseSeedKey)
         co_return;
     m_becauseYouWatched = entries;
-    notify(Area::home);
+    Q_EMIT changed();
 }
