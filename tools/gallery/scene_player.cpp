@@ -11,8 +11,8 @@
 #include "kit/layers/navigator.h"
 #include "kit/style/app_theme.h"
 #include "playback/mpv/mpv_video_view.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/screen/player_screen_page.h"
 
 #include <QApplication>

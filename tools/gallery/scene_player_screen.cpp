@@ -21,13 +21,13 @@
 #include "kit/style/app_theme.h"
 #include "kit/tokens/tokens.h"
 #include "playback/mpv/mpv_video_view.h"
-#include "playback/player/media_player.h"
-#include "playback/player/panels/audio_subtitle_panel.h"
+#include "playback/player/engine/media_player.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_engine_overrides.h"
+#include "playback/player/engine/player_screen_state.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/player_engine_overrides.h"
+#include "playback/player/panels/audio_subtitle_panel.h"
 #include "playback/player/player_overlay_layer.h"
-#include "playback/player/player_screen_state.h"
 #include "playback/player/screen/player_screen_page.h"
 
 #include <QApplication>

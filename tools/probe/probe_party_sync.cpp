@@ -40,10 +40,10 @@
 #include "playback/party/party_actions.h"
 #include "playback/party/party_session.h"
 #include "playback/party/party_texts.h"
+#include "playback/player/engine/party_follow.h"
+#include "playback/player/engine/player_engine_overrides.h"
+#include "playback/player/engine/player_screen_state.h"
 #include "playback/player/open_player.h"
-#include "playback/player/party_follow.h"
-#include "playback/player/player_engine_overrides.h"
-#include "playback/player/player_screen_state.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>

@@ -44,11 +44,11 @@
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/offline_links.h"
 #include "playback/mpv/mpv_media_player.h"
+#include "playback/player/engine/playback_rules.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/screen/player_screen_page.h"
-#include "playback/player/playback_rules.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/downloads_folder.h"
 #include "playback/mpv/mpv_media_player.h"
-#include "playback/player/player_engine_overrides.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/engine/player_engine_overrides.h"
+#include "playback/player/engine/player_screen_state.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

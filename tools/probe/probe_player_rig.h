@@ -6,7 +6,7 @@
 // when the rig goes.
 #include "core/base/json.h"
 #include "core/state/app_state.h"
-#include "playback/player/player_timings.h"
+#include "playback/player/engine/player_timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -10,8 +10,8 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/offline_links.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/player_overlay_layer.h"
 #include "playback/player/screen/player_screen_page.h"
 

@@ -7,7 +7,7 @@
 #include "core/models/party_snapshot.h"
 #include "core/models/title.h"
 #include "kit/layers/navigator.h"
-#include "playback/player/player_screen.h"
+#include "playback/player/engine/player_screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
-#include "playback/player/link_probe.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/engine/link_probe.h"
+#include "playback/player/engine/player_screen_state.h"
 
 #include "core/base/launch.h"
 #include "core/base/origin.h"

@@ -5,7 +5,7 @@
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/engine/player_screen_state.h"
 
 #include "core/state/app_state.h"
 #include "support/service_fixture.h"

@@ -1,6 +1,9 @@
 #include "playback/player/panels/audio_subtitle_panel.h"
 
 #include "core/base/digits.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/tracks/subtitle_search.h"
+#include "playback/player/engine/tracks/track_delays.h"
 #include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/outlined_panel_button.h"
 #include "playback/player/panels/panel_frame.h"
@@ -8,11 +11,8 @@
 #include "playback/player/panels/panel_option.h"
 #include "playback/player/panels/panel_slider.h"
 #include "playback/player/panels/panel_tabs.h"
+#include "playback/player/panels/player_slider.h"
 #include "playback/player/panels/subtitle_search_panel.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_slider.h"
-#include "playback/player/tracks/subtitle_search.h"
-#include "playback/player/tracks/track_delays.h"
 
 #include <QVBoxLayout>
 #include <cmath>

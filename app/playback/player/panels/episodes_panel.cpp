@@ -5,10 +5,10 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
 #include "library/downloads/link_rules.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/player_episode_row.h"
-#include "playback/player/player_controller.h"
 
 #include <QVBoxLayout>
 #include <set>

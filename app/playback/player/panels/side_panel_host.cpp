@@ -3,12 +3,12 @@
 #include "core/state/app_state.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/panels/audio_subtitle_panel.h"
 #include "playback/player/panels/episodes_panel.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/settings_panel.h"
 #include "playback/player/panels/sources_panel.h"
-#include "playback/player/player_controller.h"
 
 #include <QMouseEvent>
 #include <QPainter>

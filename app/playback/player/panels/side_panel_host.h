@@ -5,8 +5,8 @@
 // under the video. Behind an undocked panel a black layer of 35 % closes the
 // panel when tapped. The content is the panel of the controller's value.
 #include "kit/motion/animation.h"
-#include "playback/player/playback_types.h"
-#include "playback/player/screen/player_screen_rules.h"
+#include "playback/player/engine/playback_types.h"
+#include "playback/player/engine/player_screen_rules.h"
 
 #include <QPointer>
 #include <QWidget>

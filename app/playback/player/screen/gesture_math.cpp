@@ -1,7 +1,7 @@
 #include "playback/player/screen/gesture_math.h"
 
 #include "core/base/digits.h"
-#include "playback/player/screen/player_screen_rules.h"
+#include "playback/player/engine/player_screen_rules.h"
 
 #include <algorithm>
 #include <cmath>

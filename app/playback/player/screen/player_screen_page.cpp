@@ -14,18 +14,17 @@
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/party/party_chat_overlay.h"
 #include "playback/party/party_panel.h"
-#include "playback/player/open_player.h"
+#include "playback/player/engine/player_engine_overrides.h"
+#include "playback/player/engine/player_route_notifier.h"
+#include "playback/player/engine/player_screen_rules.h"
+#include "playback/player/engine/player_screen_state.h"
 #include "playback/player/panels/side_panel_host.h"
-#include "playback/player/player_engine_overrides.h"
-#include "playback/player/player_overlay_layer.h"
-#include "playback/player/player_screen_state.h"
 #include "playback/player/screen/lock_layer.h"
 #include "playback/player/screen/next_episode_card.h"
 #include "playback/player/screen/player_backdrop.h"
 #include "playback/player/screen/player_error_view.h"
 #include "playback/player/screen/player_loading_view.h"
 #include "playback/player/screen/player_overlay.h"
-#include "playback/player/screen/player_screen_rules.h"
 #include "playback/player/screen/skip_intro_button.h"
 #include "playback/player/screen/subtitle_view.h"
 
@@ -123,7 +122,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
     connect(m_engine, &PlayerScreenState::closing, this, [this] { m_hideTimer.stop(); });
     // Steps 7 and 8: once the media player is gone, before the controller goes.
     connect(m_engine, &PlayerScreenState::mediaDisposed, this,
-            [this] { releasePlayerRoute(PlayerRouteNotifier::instance(), m_key); });
+            [this] { PlayerRouteNotifier::instance().releasePlayer(m_key); });
 
     m_awake = new DisplayAwake(this);
     m_hideTimer.setSingleShot(true);
@@ -549,7 +548,7 @@ void PlayerScreenPage::teardown()
     stopInputLayers();
     if (m_engine)
         m_engine->close();
-    releasePlayerRoute(PlayerRouteNotifier::instance(), m_key);
+    PlayerRouteNotifier::instance().releasePlayer(m_key);
     // 10: the backdrop's animation; the display may sleep again; the window leaves full screen.
     m_backdrop->setPanning(false);
     m_awake->setAwake(false);

@@ -10,8 +10,8 @@
 //
 // Only the screen pushed last shows the player: when a newer one is pushed,
 // this page tears down and turns black until its route is closed.
-#include "playback/player/player_screen.h"
-#include "playback/player/player_timings.h"
+#include "playback/player/engine/player_screen.h"
+#include "playback/player/engine/player_timings.h"
 
 #include <QPointer>
 #include <QTimer>

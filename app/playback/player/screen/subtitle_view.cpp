@@ -1,8 +1,8 @@
 #include "playback/player/screen/subtitle_view.h"
 
-#include "kit/tokens/motion_tokens.h"
 #include "kit/text/persian.h"
-#include "playback/player/player_controller.h"
+#include "kit/tokens/motion_tokens.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/screen/subtitle_text_style.h"
 
 #include <QPainter>
