@@ -238,7 +238,7 @@ int main(int argc, char** argv)
     };
     auto timeOpenPlayer = [&] {
         return timePlayer([&] {
-            launchDetached(openPlayer(first, titleStub(QStringLiteral("bench1080"))), "Bench player");
+            launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("bench1080"))}), "Bench player");
         });
     };
     auto timePage = [&] {

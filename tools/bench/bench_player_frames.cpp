@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     delete bare;
 
     // The player screen with its overlay shown.
-    launchDetached(openPlayer(first, titleStub(QStringLiteral("t01"))), "Bench player");
+    launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("t01"))}), "Bench player");
     PlayerScreenPage* page = nullptr;
     waitFor([&] {
         page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());

@@ -39,7 +39,8 @@ QV_GALLERY_SCENE("player-engine", [](SceneArgs args) -> QCoro::Task<std::unique_
     navigator->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
     view->show();
     co_await state->restored().wait();
-    launchDetached(openPlayer(navigator->topRoute()->page(), titleStub(args.value(QStringLiteral("title"), QStringLiteral("t01")))),
+    launchDetached(openPlayer(navigator->topRoute()->page(),
+                              {.title = titleStub(args.value(QStringLiteral("title"), QStringLiteral("t01")))}),
                    "Gallery player");
     QElapsedTimer waited;
     waited.start();

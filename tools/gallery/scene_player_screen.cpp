@@ -268,8 +268,10 @@ QV_GALLERY_SCENE("player", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
         season = args.intValue(QStringLiteral("season"), 1);
     if (args.named.contains(QStringLiteral("episode")))
         episode = args.intValue(QStringLiteral("episode"), 1);
-    launchDetached(openPlayer(h.navigator->topRoute()->page(), titleStub(args.value(QStringLiteral("id"), QStringLiteral("t01"))),
-                              season, episode),
+    launchDetached(openPlayer(h.navigator->topRoute()->page(),
+                              {.title = titleStub(args.value(QStringLiteral("id"), QStringLiteral("t01"))),
+                               .season = season,
+                               .episode = episode}),
                    "Gallery player");
     const qint64 playMs = qint64(args.realValue(QStringLiteral("play-seconds"), 2) * 1000);
     QElapsedTimer waited;

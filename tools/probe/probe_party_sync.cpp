@@ -342,7 +342,7 @@ QCoro::Task<int> runPartyMember(QStringList args)
     launchDetached(
         [](QWidget* context, Title t, std::optional<int> s, std::optional<int> e, std::optional<QString> src,
            std::optional<PartySnapshot> party, std::shared_ptr<bool> closed) -> QCoro::Task<> {
-            co_await openPlayer(context, t, s, e, 0, src, party);
+            co_await openPlayer(context, {.title = t, .season = s, .episode = e, .sourceId = src, .party = party});
             *closed = true;
         }(base, title, season, episode, source, snapshot, playerClosed),
         "Headless party member");

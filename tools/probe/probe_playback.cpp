@@ -455,7 +455,11 @@ QCoro::Task<int> runPlay(QStringList args)
     launchDetached(
         [](QWidget* context, QString id, std::optional<int> s, std::optional<int> e, double start,
            std::optional<QString> src, std::shared_ptr<bool> closed) -> QCoro::Task<> {
-            co_await openPlayer(context, titleStub(id), s, e, start, src);
+            co_await openPlayer(context, {.title = titleStub(id),
+                                          .season = s,
+                                          .episode = e,
+                                          .startFraction = start,
+                                          .sourceId = src});
             *closed = true;
         }(base, titleId, season, episode, o.value(QStringLiteral("start"), QStringLiteral("0")).toDouble(), source,
           playerClosed),

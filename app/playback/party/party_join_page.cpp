@@ -169,5 +169,9 @@ QCoro::Task<> joinParty(QWidget* context, QString code)
     const std::optional<QString> source = s.sourceId.isEmpty() ? std::nullopt : std::optional<QString>(s.sourceId);
     const std::optional<int> season = s.season < 1 ? std::nullopt : std::optional<int>(s.season);
     const std::optional<int> episode = s.episode < 1 ? std::nullopt : std::optional<int>(s.episode);
-    co_await destinations->openPlayer(view, std::move(title), season, episode, 0, source, std::move(snapshot));
+    co_await destinations->openPlayer(view, {.title = std::move(title),
+                                             .season = season,
+                                             .episode = episode,
+                                             .sourceId = source,
+                                             .party = std::move(snapshot)});
 }

@@ -50,9 +50,9 @@ QCoro::Task<std::optional<Title>> detailsWithin(AppState* state, Title title, qi
 }
 } // namespace
 
-QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season, std::optional<int> episode,
-                         double startFraction, std::optional<QString> sourceId, std::optional<PartySnapshot> party)
+QCoro::Task<> openPlayer(QWidget* context, PlayerRequest request)
 {
+    const Title& title = request.title;
     const QPointer<QWidget> screen(context);
     AppState* state = appStateOf(context);
     if (!state)
@@ -86,7 +86,8 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
     knowledge.finished = finished;
     knowledge.prefs = state->playerPrefs();
     knowledge.detailsMissing = detailsMissing;
-    const OpenPlayerPlan plan = planOpenPlayer(working, {season, episode, startFraction, sourceId}, knowledge);
+    const OpenPlayerPlan plan = planOpenPlayer(
+        working, {request.season, request.episode, request.startFraction, request.sourceId}, knowledge);
     if (plan.snack) {
         showAppSnackBar(screen, *plan.snack, Icon("info_outline_rounded"));
         co_return;
@@ -94,7 +95,8 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
 
     state->rememberRecent(working);
     // The watch-party session of a snapshot comes with the watch party.
-    PlayerScreen player{working,         plan.season, plan.episode, plan.startFraction, plan.sourceId, std::move(party),
+    PlayerScreen player{working,        plan.season,   plan.episode,
+                        plan.startFraction, plan.sourceId, std::move(request.party),
                         QUuid::createUuid().toString(QUuid::WithoutBraces)};
     Navigator* navigator = navigatorOf(screen);
     if (!navigator)

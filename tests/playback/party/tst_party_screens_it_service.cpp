@@ -29,15 +29,14 @@ public:
     QCoro::Task<> openDownloads(QWidget*) override { co_return; }
     QCoro::Task<> openNotifications(QWidget*) override { co_return; }
     QCoro::Task<> openTitle(QWidget*, Title, std::optional<PosterHeroSpec>) override { co_return; }
-    QCoro::Task<> openPlayer(QWidget*, Title title, std::optional<int> season, std::optional<int> episode, double,
-                             std::optional<QString> sourceId, std::optional<PartySnapshot> party) override
+    QCoro::Task<> openPlayer(QWidget*, PlayerRequest request) override
     {
         ++players;
-        openedTitle = title;
-        openedSeason = season;
-        openedEpisode = episode;
-        openedSource = sourceId;
-        openedParty = party;
+        openedTitle = request.title;
+        openedSeason = request.season;
+        openedEpisode = request.episode;
+        openedSource = request.sourceId;
+        openedParty = request.party;
         co_return;
     }
     QCoro::Task<bool> signIn(QWidget*) override

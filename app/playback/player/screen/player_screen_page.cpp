@@ -1,7 +1,7 @@
 #include "playback/player/screen/player_screen_page.h"
 
 #include "core/base/launch.h"
-#include "core/chrome/display_awake.h"
+#include "playback/player/screen/display_awake.h"
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
@@ -297,7 +297,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
                 c->setLocked(false);
         },
         this);
-    m_lockLayer->setHideDelayMs(int(m_timings.lockHintMs()));
+    m_lockLayer->setHideDelayMs(m_timings.lockHintMs());
     m_lockLayer->hide();
     buildInputLayers(c);
 

@@ -89,7 +89,7 @@ private Q_SLOTS:
         SignedInWindow rig(nullptr, nullptr, QSize(960, 540));
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         QWidget* first = rig.navigator->topRoute()->page();
-        launchDetached(openPlayer(first, titleStub(QStringLiteral("t01"))), "test play");
+        launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("t01"))}), "test play");
         QPointer<PlayerScreenPage> page;
         QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<PlayerScreenPage*>(rig.navigator->topRoute()->page())), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(page->videoView() && page->videoView()->framesDrawn() >= 3, 20000);

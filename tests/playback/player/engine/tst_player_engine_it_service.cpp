@@ -103,7 +103,11 @@ struct OpenRig
     void play(const Title& title, std::optional<int> season = std::nullopt, std::optional<int> episode = std::nullopt,
               double start = 0, std::optional<QString> source = std::nullopt)
     {
-        launchDetached(openPlayer(page(), title, season, episode, start, source), "test play");
+        launchDetached(openPlayer(page(), {.title = title,
+                                                  .season = season,
+                                                  .episode = episode,
+                                                  .startFraction = start,
+                                                  .sourceId = source}), "test play");
     }
     PlayerScreenState* engine() const { return engines.isEmpty() ? nullptr : engines.last().data(); }
     bool waitPlaying()

@@ -22,6 +22,7 @@
 #include "playback/player/screen/seek_bar.h"
 #include "playback/player/screen/skip_intro_button.h"
 
+#include "core/base/clock.h"
 #include "core/base/origin.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
@@ -333,8 +334,11 @@ private Q_SLOTS:
         QTest::mouseMove(lock, QPoint(700, 420));
         QVERIFY(page->controller()->playing);
         QVERIFY(lock->isHintVisible());
-        // The hint hides after the (shortened) 2.5 s and a tap shows it again.
-        QTRY_VERIFY(!lock->isHintVisible());
+        // The hint hides once the clock has passed the (shortened) 2.5 s, and a tap shows it again.
+        Clock::advanceForTest(currentPlayerTimings().lockHintMs() - 1);
+        QVERIFY(lock->isHintVisible());
+        Clock::advanceForTest(1);
+        QVERIFY(!lock->isHintVisible());
         clickAt(lock, QPointF(640, 400));
         QVERIFY(lock->isHintVisible());
         QVERIFY(lock->isHideTimerActive());

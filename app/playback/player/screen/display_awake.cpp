@@ -1,4 +1,4 @@
-#include "core/chrome/display_awake.h"
+#include "playback/player/screen/display_awake.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
