@@ -163,6 +163,9 @@ const std::regex kServicePath(
     R"(^/(api/v1|auth|me|admin|titles|tickets|notifications|playlists|search|subtitles|reports|comments|parties|party|genres|blog|image|episodes|feeds|collections|stats)([/?<]|$)|^/home[/?])");
 const std::regex kQuoteInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kMpvInclude(R"(^\s*#\s*include\s*<mpv/)");
+// The libmpv wrappers whose headers name libmpv's types; others use the
+// adapter's factory header.
+const std::regex kMpvWrapperInclude(R"re(^\s*#\s*include\s*"playback/mpv/mpv_(library|media_player)\.h")re");
 
 } // namespace
 
@@ -191,8 +194,10 @@ int main(int argc, char** argv)
             ++files;
             const std::string rel = fs::relative(path, root).generic_string();
             const bool inApp = rel.rfind("app/", 0) == 0;
+            // The adapter, its tests, and the benchmark's bare libmpv program
+            // that the player is measured against.
             const bool inMpvAdapter = rel.rfind("app/playback/mpv/", 0) == 0
-                || rel.rfind("tests/playback/mpv/", 0) == 0;
+                || rel.rfind("tests/playback/mpv/", 0) == 0 || rel == "tools/bench/bench_player.cpp";
 
             std::optional<std::string> unit;
             if (inApp) {
@@ -214,6 +219,8 @@ int main(int argc, char** argv)
                 ++lineNo;
                 if (!inMpvAdapter && std::regex_search(line, kMpvInclude))
                     fault(path, lineNo, "libmpv header outside app/playback/mpv");
+                if (!inMpvAdapter && std::regex_search(line, kMpvWrapperInclude))
+                    fault(path, lineNo, "libmpv wrapper header outside app/playback/mpv (use mpv_factory.h)");
                 std::smatch m;
                 if (!inApp || !std::regex_search(line, m, kQuoteInclude))
                     continue;

@@ -14,10 +14,10 @@
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
-#include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/mpv/mpv_load.h"
-#include "playback/mpv/mpv_media_player.h"
 #include "playback/mpv/mpv_video_view.h"
+#include "playback/player/engine/media_player.h"
 #include "playback/player/engine/player_controller.h"
 #include "playback/player/engine/player_screen_state.h"
 #include "playback/player/open_player.h"
@@ -98,8 +98,8 @@ class BareVideo : public QWidget
 public:
     BareVideo(const QString& url, QWidget* parent) : QWidget(parent)
     {
-        m_player = new MpvMediaPlayer(MpvMediaPlayer::Output::video, this);
-        m_view = new MpvVideoView(m_player, this);
+        m_player = createMpvMediaPlayer(MpvOutput::video, this);
+        m_view = createMpvVideoView(m_player, this);
         m_url = url;
     }
     ~BareVideo() override
@@ -118,7 +118,7 @@ protected:
     }
 
 private:
-    MpvMediaPlayer* m_player;
+    MediaPlayer* m_player;
     MpvVideoView* m_view;
     QString m_url;
 };

@@ -36,7 +36,6 @@
 #include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
-#include "playback/mpv/mpv_media_player.h"
 #include "playback/party/party_actions.h"
 #include "playback/party/party_session.h"
 #include "playback/party/party_texts.h"

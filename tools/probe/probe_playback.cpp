@@ -43,7 +43,7 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/offline_links.h"
-#include "playback/mpv/mpv_media_player.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/player/engine/playback_rules.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
@@ -378,12 +378,12 @@ public:
 
     void printMpvTracks()
     {
-        auto* mpv = m_engine ? qobject_cast<MpvMediaPlayer*>(m_engine->mediaPlayer()) : nullptr;
-        if (!mpv || m_tornDown)
+        MediaPlayer* media = m_engine ? m_engine->mediaPlayer() : nullptr;
+        if (!media || m_tornDown)
             return;
         Json props = Json::object();
         for (const char* name : {"aid", "sid", "sub-delay", "audio-delay"})
-            props[name] = toStd(mpv->readStringProperty(name));
+            props[name] = toStd(mpvPropertyText(media, name));
         print(Json{{"mpv", props}});
     }
 

@@ -4,7 +4,7 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/downloads_folder.h"
-#include "playback/mpv/mpv_media_player.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/engine/player_screen_state.h"
 
@@ -57,7 +57,7 @@ void HeadlessPlayerRig::useHeadlessPlayers(PlayerTimings timings, std::function<
     PlayerEngineOverrides overrides;
     overrides.timings = timings;
     overrides.mediaFactory = [](QObject* parent) -> MediaPlayer* {
-        return new MpvMediaPlayer(MpvMediaPlayer::Output::none, parent);
+        return createMpvMediaPlayer(MpvOutput::none, parent);
     };
     overrides.onEngineCreated = [this, onEngine = std::move(onEngine)](PlayerScreenState* engine) {
         m_page = qobject_cast<QWidget*>(engine->parent());

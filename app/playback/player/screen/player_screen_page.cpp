@@ -10,7 +10,7 @@
 #include "kit/layers/snack_bar.h"
 #include "kit/motion/cross_fade_group.h"
 #include "kit/tokens/tokens.h"
-#include "playback/mpv/mpv_media_player.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/party/party_chat_overlay.h"
 #include "playback/party/party_panel.h"
@@ -96,10 +96,10 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
         }
     } else {
         factory = [this](QObject* parent) -> MediaPlayer* {
-            auto* player = new MpvMediaPlayer(MpvMediaPlayer::Output::video, parent);
+            MediaPlayer* player = createMpvMediaPlayer(MpvOutput::video, parent);
             // Shown at once (under the backdrop until playback starts): libmpv
             // needs the view's OpenGL context before the media opens.
-            m_video = new MpvVideoView(player, m_videoArea);
+            m_video = createMpvVideoView(player, m_videoArea);
             m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_picture = m_video.data();
             m_picture->show();
