@@ -19,7 +19,7 @@
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/engine/media_player.h"
 #include "playback/player/engine/player_controller.h"
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/open_player.h"
 #include "playback/player/screen/player_overlay.h"
 #include "playback/player/screen/player_screen_page.h"

@@ -40,8 +40,9 @@
 #include "playback/party/party_session.h"
 #include "playback/party/party_texts.h"
 #include "playback/player/engine/party_follow.h"
+#include "playback/player/engine/party_sync.h"
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_engine_overrides.h"
-#include "playback/player/engine/player_screen_state.h"
 #include "playback/player/open_player.h"
 
 #include <QCoro/QCoroTimer>
@@ -140,11 +141,11 @@ public:
             Probe::print(out);
     }
 
-    void attach(PlayerScreenState* engine)
+    void attach(PlayerEngine* engine)
     {
         m_engine = engine;
-        connect(engine, &PlayerScreenState::partyAttached, this, &PartyMemberRun::follow);
-        connect(engine, &PlayerScreenState::partyFollowed, this, [this](const QString& action, const QString& value) {
+        connect(engine->party(), &PartySync::partyAttached, this, &PartyMemberRun::follow);
+        connect(engine->party(), &PartySync::partyFollowed, this, [this](const QString& action, const QString& value) {
             Json line{{"action", toStd(action)}};
             if (action == QLatin1String("seek"))
                 line["position"] = value.toDouble();
@@ -154,16 +155,16 @@ public:
                 line["track"] = toStd(value);
             print(Json{{"follow", line}});
         });
-        connect(engine, &PlayerScreenState::partyPublished, this,
+        connect(engine->party(), &PartySync::partyPublished, this,
                 [this](const PartyState& s) { print(Json{{"published", partyStateJson(s)}}); });
-        connect(engine, &PlayerScreenState::playbackStarted, this, [this] {
+        connect(engine, &PlayerEngine::playbackStarted, this, [this] {
             // A member that creates the party starts it from the player once it plays.
             if (m_creating && !m_startAsked && m_engine) {
                 m_startAsked = true;
-                launchDetached(m_engine->startPartyFromPlayer(), "Starting a party");
+                launchDetached(m_engine->party()->startPartyFromPlayer(), "Starting a party");
             }
         });
-        connect(engine, &PlayerScreenState::tornDown, this, [this] { m_tornDown = true; });
+        connect(engine, &PlayerEngine::tornDown, this, [this] { m_tornDown = true; });
     }
 
     void follow(PartySession* session)
@@ -228,7 +229,7 @@ public:
         else if (verb == QLatin1String("audio"))
             c->chooseAudioOption(value.toInt());
         else if (verb == QLatin1String("leave"))
-            launchDetached(m_engine->leaveParty(), "Leaving the party");
+            launchDetached(m_engine->party()->leaveParty(), "Leaving the party");
         else if (verb == QLatin1String("chat"))
             launchDetached(sendChat(m_session, value), "Party chat");
     }
@@ -266,7 +267,7 @@ public:
 private:
     bool m_creating;
     QElapsedTimer m_clock;
-    QPointer<PlayerScreenState> m_engine;
+    QPointer<PlayerEngine> m_engine;
     QPointer<PartySession> m_session;
     std::optional<PartyConnection> m_status;
     qint64 m_seq = -1;
@@ -304,7 +305,7 @@ QCoro::Task<int> runPartyMember(QStringList args)
     PartyMemberRun run(creating);
     QWidget* base = rig.base();
     rig.printSnacks(&run, [&run](const Json& line) { run.print(line); });
-    rig.useHeadlessPlayers(PlayerTimings{}, [&run](PlayerScreenState* engine) { run.attach(engine); });
+    rig.useHeadlessPlayers(PlayerTimings{}, [&run](PlayerEngine* engine) { run.attach(engine); });
 
     std::optional<int> season;
     std::optional<int> episode;

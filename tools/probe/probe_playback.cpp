@@ -252,28 +252,28 @@ public:
         Probe::print(out);
     }
 
-    void attach(PlayerScreenState* engine)
+    void attach(PlayerEngine* engine)
     {
         m_engine = engine;
-        connect(engine, &PlayerScreenState::attemptStarted, this, [this](int candidate, const QString& url) {
+        connect(engine, &PlayerEngine::attemptStarted, this, [this](int candidate, const QString& url) {
             print(Json{{"attempt", {{"candidate", candidate}, {"url", toStd(url)}}}});
         });
-        connect(engine, &PlayerScreenState::playbackStarted, this, [this](int link) {
+        connect(engine, &PlayerEngine::playbackStarted, this, [this](int link) {
             print(Json{{"started", {{"link", link}}}});
         });
-        connect(engine, &PlayerScreenState::mediaSeeked, this, [this](qint64 ms) {
+        connect(engine, &PlayerEngine::mediaSeeked, this, [this](qint64 ms) {
             print(Json{{"seek", secondsOut(ms)}});
         });
-        connect(engine, &PlayerScreenState::progressReported, this,
+        connect(engine, &PlayerEngine::progressReported, this,
                 [this](int season, int episode, qint64 position, qint64 duration) {
                     const double fraction = duration > 0 ? std::clamp(double(position) / double(duration), 0.0, 1.0) : 0;
                     print(Json{{"recordProgress", {{"season", season}, {"episode", episode}, {"fraction", fraction}}}});
                 });
-        connect(engine, &PlayerScreenState::tornDown, this, [this] {
+        connect(engine, &PlayerEngine::tornDown, this, [this] {
             print(Json{{"teardown", true}});
             m_tornDown = true;
         });
-        connect(engine, &PlayerScreenState::controllerReady, this, [this](PlayerController* controller) {
+        connect(engine, &PlayerEngine::controllerReady, this, [this](PlayerController* controller) {
             connect(controller, &PlayerController::changed, this, [this] { controllerChanged(); });
         });
     }
@@ -390,13 +390,13 @@ public:
     bool printTracks = false;
     bool tornDown() const { return m_tornDown; }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
-    PlayerScreenState* engine() const { return m_engine; }
+    PlayerEngine* engine() const { return m_engine; }
 
 private:
     AppState* m_state;
     QString m_titleId;
     QElapsedTimer m_clock;
-    QPointer<PlayerScreenState> m_engine;
+    QPointer<PlayerEngine> m_engine;
     std::optional<PlayerPhase> m_phase;
     QString m_status;
     QString m_error;
@@ -435,9 +435,9 @@ QCoro::Task<int> runPlay(QStringList args)
     run.printTracks = o.has(QStringLiteral("print-tracks"));
     QWidget* base = rig.base();
     rig.printSnacks(&run, [&run](const Json& line) { run.print(line); });
-    rig.useHeadlessPlayers(timings, [&run](PlayerScreenState* engine) {
+    rig.useHeadlessPlayers(timings, [&run](PlayerEngine* engine) {
         run.attach(engine);
-        QObject::connect(engine, &PlayerScreenState::mediaSeeked, &run, [&run] {
+        QObject::connect(engine, &PlayerEngine::mediaSeeked, &run, [&run] {
             QTimer::singleShot(0, &run, [&run] { run.checkIntro(); });
         });
     });

@@ -2,7 +2,7 @@
 // What a run without a screen (the headless probe, tests, the gallery) puts
 // in place of the real media player and durations; also told of every
 // engine created.
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_timings.h"
 
 #include <QWidget>
@@ -11,9 +11,9 @@
 
 struct PlayerEngineOverrides
 {
-    PlayerScreenState::MediaPlayerFactory mediaFactory; // none: libmpv with its video view
+    PlayerEngine::MediaPlayerFactory mediaFactory; // none: libmpv with its video view
     PlayerTimings timings;
-    std::function<void(PlayerScreenState*)> onEngineCreated;
+    std::function<void(PlayerEngine*)> onEngineCreated;
     // With a media factory: a view shown as the picture once playback starts (none: black).
     std::function<QWidget*(QWidget* parent)> pictureFactory;
 };

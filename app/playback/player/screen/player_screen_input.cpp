@@ -7,7 +7,7 @@
 #include "kit/controls/spinner.h"
 #include "kit/layers/navigator.h"
 #include "playback/player/engine/player_controller.h"
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/screen/player_gesture_layer.h"
 #include "playback/player/screen/player_keys.h"
 #include "playback/player/screen/seek_ripple.h"

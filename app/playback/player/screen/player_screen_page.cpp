@@ -1,7 +1,6 @@
 #include "playback/player/screen/player_screen_page.h"
 
 #include "core/base/launch.h"
-#include "playback/player/screen/display_awake.h"
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
@@ -14,11 +13,13 @@
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/party/party_chat_overlay.h"
 #include "playback/party/party_panel.h"
+#include "playback/player/engine/party_sync.h"
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/engine/player_route_notifier.h"
 #include "playback/player/engine/player_screen_rules.h"
-#include "playback/player/engine/player_screen_state.h"
 #include "playback/player/panels/side_panel_host.h"
+#include "playback/player/screen/display_awake.h"
 #include "playback/player/screen/lock_layer.h"
 #include "playback/player/screen/next_episode_card.h"
 #include "playback/player/screen/player_backdrop.h"
@@ -83,7 +84,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
     m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_backdrop = new PlayerBackdrop(screen.title, m_videoArea);
 
-    PlayerScreenState::MediaPlayerFactory factory;
+    PlayerEngine::MediaPlayerFactory factory;
     const auto& overrides = playerEngineOverrides();
     if (overrides && overrides->mediaFactory) {
         factory = overrides->mediaFactory;
@@ -109,19 +110,19 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
         };
     }
     // The page is not inside the window yet: the engine finds the app state once it is.
-    m_engine = new PlayerScreenState(std::move(screen), nullptr, std::move(factory), m_timings, this);
+    m_engine = new PlayerEngine(std::move(screen), nullptr, std::move(factory), m_timings, this);
     QPointer<PlayerScreenPage> self(this);
     m_engine->showSnack = [self](const QString& text, const QString& icon) {
         if (self)
             showAppSnackBar(self, text, Icon(icon));
     };
-    m_engine->signInGate = [self] { return signInFrom(self.data()); };
-    connect(m_engine, &PlayerScreenState::controllerReady, this, &PlayerScreenPage::onControllerReady);
-    connect(m_engine, &PlayerScreenState::changed, this, &PlayerScreenPage::onEngineChanged);
+    m_engine->party()->signInGate = [self] { return signInFrom(self.data()); };
+    connect(m_engine, &PlayerEngine::controllerReady, this, &PlayerScreenPage::onControllerReady);
+    connect(m_engine, &PlayerEngine::changed, this, &PlayerScreenPage::onEngineChanged);
     // Teardown, step 5: the hide timer goes with the engine's own timers.
-    connect(m_engine, &PlayerScreenState::closing, this, [this] { m_hideTimer.stop(); });
+    connect(m_engine, &PlayerEngine::closing, this, [this] { m_hideTimer.stop(); });
     // Steps 7 and 8: once the media player is gone, before the controller goes.
-    connect(m_engine, &PlayerScreenState::mediaDisposed, this,
+    connect(m_engine, &PlayerEngine::mediaDisposed, this,
             [this] { PlayerRouteNotifier::instance().releasePlayer(m_key); });
 
     m_awake = new DisplayAwake(this);
@@ -201,7 +202,7 @@ void PlayerScreenPage::showEvent(QShowEvent* event)
         if (MediaPlayer* media = m_engine->mediaPlayer())
             connect(media, &MediaPlayer::subtitleLinesChanged, this, [this](const QStringList& lines) {
                 if (m_mediaSubtitles && m_engine)
-                    m_mediaSubtitles->setMediaLines(lines.join(QLatin1Char('\n')), m_engine->subtitleDirection);
+                    m_mediaSubtitles->setMediaLines(lines.join(QLatin1Char('\n')), m_engine->subtitleDirection());
             });
     });
     // The teardown runs as soon as the page's route leaves, not when it is gone.
@@ -236,7 +237,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     };
     actions.toggleFullScreen = [] { toggleWindowFullScreen(); };
     actions.isFullScreen = [this] { return m_fullScreen; };
-    actions.partyMemberCount = [this] { return m_engine ? m_engine->partyMemberCount : 0; };
+    actions.partyMemberCount = [this] { return m_engine ? m_engine->party()->memberCount() : 0; };
     m_overlay = new PlayerOverlay(c, std::move(actions), this);
     m_overlayFade = new QGraphicsOpacityEffect(m_overlay);
     m_overlayFade->setOpacity(1);
@@ -361,7 +362,7 @@ void PlayerScreenPage::rebuild()
 
     m_mediaSubtitles->setVisible(c->started && c->subtitleTrackIndex != -1);
     m_mediaSubtitles->refresh();
-    m_spinner->setVisible(playingPhase && m_engine->streamBuffering);
+    m_spinner->setVisible(playingPhase && m_engine->isStreamBuffering());
     refreshInputLayers(playingPhase);
 
     const bool overlayOpaque = m_controlsVisible && !c->locked;
@@ -644,19 +645,19 @@ PartyPanel* PlayerScreenPage::partyPanel() const
 PartyPanelInput PlayerScreenPage::partyPanelInput() const
 {
     PartyPanelInput input;
-    const PartyHooks* hooks = m_engine ? &m_engine->partyHooks : nullptr;
+    const PartyHooks* hooks = m_engine ? &m_engine->party()->hooks() : nullptr;
     input.session = hooks && hooks->session ? hooks->session() : nullptr;
     const AppState* state = appStateOf(this);
     input.signedIn = state && state->isSignedIn();
-    QPointer<PlayerScreenState> engine(m_engine);
+    QPointer<PlayerEngine> engine(m_engine);
     input.start = [engine]() -> QCoro::Task<> {
-        if (engine && engine->partyHooks.startPartyFromPlayer)
-            return engine->partyHooks.startPartyFromPlayer();
+        if (engine && engine->party()->hooks().startPartyFromPlayer)
+            return engine->party()->hooks().startPartyFromPlayer();
         return noPartyAction();
     };
     input.leave = [engine]() -> QCoro::Task<> {
-        if (engine && engine->partyHooks.leaveParty)
-            return engine->partyHooks.leaveParty();
+        if (engine && engine->party()->hooks().leaveParty)
+            return engine->party()->hooks().leaveParty();
         return noPartyAction();
     };
     QPointer<const PlayerScreenPage> self(this);

@@ -32,7 +32,7 @@ class PlayerOverlay;
 class PartyChatOverlay;
 class PartyPanel;
 struct PartyPanelInput;
-class PlayerScreenState;
+class PlayerEngine;
 class PlayerTapSurface;
 class SeekRipple;
 class SidePanelHost;
@@ -48,7 +48,7 @@ public:
     explicit PlayerScreenPage(PlayerScreen screen, QWidget* parent = nullptr);
     ~PlayerScreenPage() override;
 
-    PlayerScreenState* engine() const { return m_engine; }
+    PlayerEngine* engine() const { return m_engine; }
     PlayerController* controller() const;
     MpvVideoView* videoView() const;
     const QString& key() const { return m_key; }
@@ -122,7 +122,7 @@ private:
     PartyPanelInput partyPanelInput() const;
     void refreshPartyViews(bool playingPhase);
 
-    PlayerScreenState* m_engine = nullptr;
+    PlayerEngine* m_engine = nullptr;
     PlayerTimings m_timings;
     QString m_key;
     QPointer<MpvVideoView> m_video;

@@ -3,7 +3,8 @@
 // refuses every other request with 503 (pushes are dropped, the party stays
 // connecting): what is published and what is not, what the follow does to
 // the media, the end notice, joining, leaving and teardown.
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/party_sync.h"
+#include "playback/player/engine/player_engine.h"
 
 #include "core/base/clock.h"
 #include "core/base/origin.h"
@@ -93,7 +94,7 @@ struct Rig : StoreFolder
 {
     SilentService service;
     std::unique_ptr<AppState> state;
-    std::unique_ptr<PlayerScreenState> engine;
+    std::unique_ptr<PlayerEngine> engine;
     QPointer<FakeMediaPlayer> media;
     QList<MediaTrack> tracks; // reported after every start
     QList<PartyState> published;
@@ -116,7 +117,7 @@ struct Rig : StoreFolder
 
     // Opens the title as a member who joined a party in this state, on the
     // party's link, or on the link `openAt` when given.
-    PlayerScreenState& join(const Title& title, const PartyState& s, double startFraction = 0,
+    PlayerEngine& join(const Title& title, const PartyState& s, double startFraction = 0,
                             std::optional<QString> openAt = std::nullopt, bool withParty = true)
     {
         PartySnapshot snapshot;
@@ -137,7 +138,7 @@ struct Rig : StoreFolder
                     episode = l.episode;
                 }
         }
-        engine = std::make_unique<PlayerScreenState>(
+        engine = std::make_unique<PlayerEngine>(
             PlayerScreen{title, season, episode, startFraction, source,
                          withParty ? std::optional<PartySnapshot>(snapshot) : std::nullopt, QStringLiteral("k")},
             state.get(),
@@ -153,18 +154,18 @@ struct Rig : StoreFolder
             },
             timings);
         engine->showSnack = [this](const QString& text, const QString&) { snacks << text; };
-        QObject::connect(engine.get(), &PlayerScreenState::partyPublished,
+        QObject::connect(engine->party(), &PartySync::partyPublished,
                          [this](const PartyState& st) { published << st; });
-        QObject::connect(engine.get(), &PlayerScreenState::partyFollowed,
+        QObject::connect(engine->party(), &PartySync::partyFollowed,
                          [this](const QString& action, const QString&) { follows << action; });
         engine->start();
         return *engine;
     }
     PlayerController& c() { return *engine->controller(); }
-    PartySession& party() { return *engine->party; }
+    PartySession& party() { return *engine->party()->session(); }
     bool waitPlaying()
     {
-        return QTest::qWaitFor([&] { return c().phase == PlayerPhase::playing && !engine->opening; }, 5000);
+        return QTest::qWaitFor([&] { return c().phase == PlayerPhase::playing && !engine->isOpening(); }, 5000);
     }
     QStringList openedIds() const
     {
@@ -194,7 +195,7 @@ private Q_SLOTS:
         rig.c().seekTo(10000);
         rig.c().seekTo(20000);
         rig.c().seekTo(30000);
-        QVERIFY(rig.engine->isPartySeekPending());
+        QVERIFY(rig.engine->party()->isSeekPending());
         QVERIFY(rig.published.isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return !rig.published.isEmpty(); }, 2000));
         QTest::qWait(400); // past another 300 ms
@@ -218,7 +219,7 @@ private Q_SLOTS:
         rig.c().chooseAudioOption(1);
         QCOMPARE(rig.published.size(), 2);
         QCOMPARE(rig.published[1].audio, QStringLiteral("1|per|"));
-        QCOMPARE(rig.engine->lastPartyAudioKey, QStringLiteral("0:1|per|"));
+        QCOMPARE(rig.engine->party()->lastPartyAudioKey(), QStringLiteral("0:1|per|"));
         QCOMPARE(rig.media->audioChoices.last(), QStringLiteral("2"));
     }
 
@@ -276,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(p.audio, QString());
         QVERIFY(p.playing);
         QVERIFY2(p.position >= 40 && p.position < 41, qPrintable(QString::number(p.position)));
-        QCOMPARE(rig.engine->lastFollowedSource, QStringLiteral("b"));
+        QCOMPARE(rig.engine->party()->lastFollowedSource(), QStringLiteral("b"));
         QVERIFY(rig.waitPlaying());
         QTest::qWait(100);
         QCOMPARE(rig.published.size(), 1);
@@ -319,16 +320,16 @@ private Q_SLOTS:
         Rig rig;
         rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(true, 0, "a"));
         QVERIFY(rig.waitPlaying());
-        QCOMPARE(rig.engine->partyMemberCount, 2);
-        QSignalSpy rebuilt(rig.engine.get(), &PlayerScreenState::changed);
+        QCOMPARE(rig.engine->party()->memberCount(), 2);
+        QSignalSpy rebuilt(rig.engine.get(), &PlayerEngine::changed);
         rig.party().endParty(message);
         QCOMPARE(rig.snacks, QStringList{shown});
-        QCOMPARE(rig.engine->partyMemberCount, 0);
+        QCOMPARE(rig.engine->party()->memberCount(), 0);
         QVERIFY(rebuilt.count() >= 1);
         Q_EMIT rig.party().changed(); // the session notifies again after its end
         QCOMPARE(rig.snacks, QStringList{shown});
         // The ended party stays attached until the user leaves it.
-        QVERIFY(rig.engine->party);
+        QVERIFY(rig.engine->party()->session());
     }
 
     // ---- joining, leaving, teardown ----
@@ -338,7 +339,7 @@ private Q_SLOTS:
         Rig rig;
         rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(false, 20, "a"), 0.5);
         QVERIFY(rig.waitPlaying());
-        QVERIFY(rig.engine->party);
+        QVERIFY(rig.engine->party()->session());
         QCOMPARE(rig.party().code(), QStringLiteral("abc123"));
         QCOMPARE(rig.media->seeks, QList<qint64>{20000}); // not 300 s, the saved fraction
         QCOMPARE(rig.media->pauses, 1);
@@ -351,20 +352,20 @@ private Q_SLOTS:
         Rig rig;
         rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(true, 0, "a"), 0, std::nullopt, false);
         QVERIFY(rig.waitPlaying());
-        QVERIFY(!rig.engine->party);
+        QVERIFY(!rig.engine->party()->session());
         int gates = 0;
-        rig.engine->signInGate = [&gates]() -> QCoro::Task<bool> {
+        rig.engine->party()->signInGate = [&gates]() -> QCoro::Task<bool> {
             ++gates;
             co_return true;
         };
-        QCoro::waitFor(rig.engine->startPartyFromPlayer()); // the service answers 503
+        QCoro::waitFor(rig.engine->party()->startPartyFromPlayer()); // the service answers 503
         QCOMPARE(gates, 1);
-        QVERIFY(!rig.engine->party);
+        QVERIFY(!rig.engine->party()->session());
         QCOMPARE(rig.snacks.size(), 1);
         QVERIFY(!rig.snacks.first().isEmpty());
         // Refused at the gate: no party, no further snack.
-        rig.engine->signInGate = []() -> QCoro::Task<bool> { co_return false; };
-        QCoro::waitFor(rig.engine->startPartyFromPlayer());
+        rig.engine->party()->signInGate = []() -> QCoro::Task<bool> { co_return false; };
+        QCoro::waitFor(rig.engine->party()->startPartyFromPlayer());
         QCOMPARE(rig.snacks.size(), 1);
     }
 
@@ -374,10 +375,10 @@ private Q_SLOTS:
         rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(true, 0, "a"));
         QVERIFY(rig.waitPlaying());
         rig.c().togglePanel(PlayerPanel::party);
-        QPointer<PartySession> session = rig.engine->party;
-        QCoro::waitFor(rig.engine->leaveParty());
-        QVERIFY(!rig.engine->party);
-        QCOMPARE(rig.engine->partyMemberCount, 0);
+        QPointer<PartySession> session = rig.engine->party()->session();
+        QCoro::waitFor(rig.engine->party()->leaveParty());
+        QVERIFY(!rig.engine->party()->session());
+        QCOMPARE(rig.engine->party()->memberCount(), 0);
         QCOMPARE(rig.c().panel, PlayerPanel::none);
         QVERIFY(QTest::qWaitFor([&] { return !session; }, 1000)); // disposed
         rig.c().togglePlay();
@@ -389,14 +390,14 @@ private Q_SLOTS:
         Rig rig;
         rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(true, 0, "a"));
         QVERIFY(rig.waitPlaying());
-        QPointer<PartySession> session = rig.engine->party;
+        QPointer<PartySession> session = rig.engine->party()->session();
         rig.c().seekTo(30000); // a publication pending
         std::optional<bool> closedAtReport;
-        QObject::connect(rig.engine.get(), &PlayerScreenState::progressReported,
-                         [&] { closedAtReport = !rig.engine->party && session && session->isClosed(); });
+        QObject::connect(rig.engine.get(), &PlayerEngine::progressReported,
+                         [&] { closedAtReport = !rig.engine->party()->session() && session && session->isClosed(); });
         rig.engine->close();
         QCOMPARE(closedAtReport, std::optional<bool>(true));
-        QVERIFY(!rig.engine->isPartySeekPending());
+        QVERIFY(!rig.engine->party()->isSeekPending());
         QVERIFY(QTest::qWaitFor([&] { return !session; }, 1000));
         QTest::qWait(400);
         QVERIFY(rig.published.isEmpty());

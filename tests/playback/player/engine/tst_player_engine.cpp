@@ -3,7 +3,7 @@
 // finds nobody): opening runs, start detection, resume and nudges, recovery,
 // the end of an episode, the sleep timer, progress reports, intro learning
 // and teardown.
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/player_engine.h"
 
 #include "core/base/clock.h"
 #include "core/base/origin.h"
@@ -96,7 +96,7 @@ Script byUrl(QList<QPair<QString, Script>> scripts)
 struct Rig : StoreFolder
 {
     std::unique_ptr<AppState> state;
-    std::unique_ptr<PlayerScreenState> engine;
+    std::unique_ptr<PlayerEngine> engine;
     QPointer<FakeMediaPlayer> media;
     Script script;
     QStringList snacks;
@@ -117,10 +117,10 @@ struct Rig : StoreFolder
         Clock::resetForTest();
     }
 
-    PlayerScreenState& open(const Title& title, int season = 1, int episode = 1, double start = 0,
+    PlayerEngine& open(const Title& title, int season = 1, int episode = 1, double start = 0,
                             std::optional<QString> source = std::nullopt)
     {
-        engine = std::make_unique<PlayerScreenState>(
+        engine = std::make_unique<PlayerEngine>(
             PlayerScreen{title, season, episode, start, source, std::nullopt, QStringLiteral("k")}, state.get(),
             [this](QObject* parent) {
                 auto* m = new FakeMediaPlayer(parent);
@@ -133,7 +133,7 @@ struct Rig : StoreFolder
             },
             timings);
         engine->showSnack = [this](const QString& text, const QString&) { snacks << text; };
-        QObject::connect(engine.get(), &PlayerScreenState::controllerReady, [this](PlayerController* c) {
+        QObject::connect(engine.get(), &PlayerEngine::controllerReady, [this](PlayerController* c) {
             QObject::connect(c, &PlayerController::changed, [this, c] {
                 if (c->phase == PlayerPhase::buffering
                     && (statuses.isEmpty() || statuses.last() != c->statusText.value_or(QString())))
@@ -146,7 +146,7 @@ struct Rig : StoreFolder
     PlayerController& c() { return *engine->controller(); }
     bool waitPhase(PlayerPhase phase, int ms = 5000)
     {
-        return QTest::qWaitFor([&] { return c().phase == phase && !engine->opening; }, ms);
+        return QTest::qWaitFor([&] { return c().phase == phase && !engine->isOpening(); }, ms);
     }
     QStringList openedIds() const
     {
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QTest::qWait(1500); // past the old run's wait
         QCOMPARE(rig.openedIds(), (QStringList{"s0e0-720p-softsub", "s0e0-720p-softsub", "s0e0-1080p-softsub"}));
         QCOMPARE(rig.c().phase, PlayerPhase::playing);
-        QCOMPARE(rig.engine->currentLinkIndex, 1);
+        QCOMPARE(rig.engine->currentLinkIndex(), 1);
     }
 
     void addressesThatAreNotOpened()
@@ -351,14 +351,14 @@ private Q_SLOTS:
         rig.media->emitPosition(30000);
         rig.statuses.clear();
         rig.media->emitError(QStringLiteral("stream error"));
-        QVERIFY(rig.engine->recovering);
+        QVERIFY(rig.engine->isRecovering());
         rig.media->emitError(QStringLiteral("another")); // ignored while waiting
         QVERIFY(QTest::qWaitFor([&] { return rig.media->opened.size() == 2; }, 2000));
         QVERIFY(rig.waitPhase(PlayerPhase::playing));
         QCOMPARE(rig.statuses.first(), kReconnect);
         QCOMPARE(rig.openedIds().last(), QStringLiteral("s0e0-720p-softsub"));
         QVERIFY(QTest::qWaitFor([&] { return rig.media->seeks.contains(30000); }, 2000));
-        QCOMPARE(rig.engine->failureCount, 1);
+        QCOMPARE(rig.engine->failureCount(), 1);
     }
 
     void theFourthFailureSkipsTheLink()
@@ -372,7 +372,7 @@ private Q_SLOTS:
             rig.media->emitError(QStringLiteral("stream error"));
             QVERIFY(QTest::qWaitFor([&] { return rig.media->opened.size() == failure + 1; }, 2000));
             QVERIFY(rig.waitPhase(PlayerPhase::playing));
-            QCOMPARE(rig.engine->failureCount, failure);
+            QCOMPARE(rig.engine->failureCount(), failure);
         }
         QCOMPARE(rig.openedIds(), (QStringList{"s0e0-720p-softsub", "s0e0-720p-softsub", "s0e0-720p-softsub",
                                                "s0e0-720p-softsub", "s0e0-480p-softsub"}));
@@ -390,7 +390,7 @@ private Q_SLOTS:
             rig.media->emitError(QStringLiteral("stream error"));
             QVERIFY(QTest::qWaitFor([&] { return rig.media->opened.size() == i + 2; }, 2000));
             QVERIFY(rig.waitPhase(PlayerPhase::playing));
-            QCOMPARE(rig.engine->failureCount, 1);
+            QCOMPARE(rig.engine->failureCount(), 1);
         }
     }
 
@@ -405,8 +405,8 @@ private Q_SLOTS:
         rig.media->emitPosition(31000);
         QTest::qWait(150);
         QCOMPARE(rig.media->opened.size(), 1);
-        QCOMPARE(rig.engine->failureCount, 0);
-        QVERIFY(!rig.engine->recovering);
+        QCOMPARE(rig.engine->failureCount(), 0);
+        QVERIFY(!rig.engine->isRecovering());
     }
 
     void theEndComingEarlyIsAFailure()
@@ -431,7 +431,7 @@ private Q_SLOTS:
         Rig rig;
         rig.script = starts(100000);
         QSignalSpy reports(&rig.open(series({link(1, 1, "720p"), link(1, 2, "720p")})),
-                           &PlayerScreenState::progressReported);
+                           &PlayerEngine::progressReported);
         QVERIFY(rig.waitPhase(PlayerPhase::playing));
         QTest::qWait(30);
         const int before = reports.count();
@@ -524,11 +524,11 @@ private Q_SLOTS:
         Rig rig;
         rig.script = starts(100LL * 60000);
         const Title title = film({link(0, 0, "720p")});
-        QSignalSpy reports(&rig.open(title), &PlayerScreenState::progressReported);
+        QSignalSpy reports(&rig.open(title), &PlayerEngine::progressReported);
         QVERIFY(rig.waitPhase(PlayerPhase::playing));
         const QDateTime now = QDateTime::currentDateTime();
         Clock::setForTest([now] { return now.toMSecsSinceEpoch(); });
-        rig.engine->lastReportAt = 0;
+        rig.engine->forgetLastReportForTest();
         const int base = reports.count();
         for (int second = 1; second <= 25; ++second) {
             Clock::advanceForTest(10); // a second at this scale
@@ -545,7 +545,7 @@ private Q_SLOTS:
     void noDurationNoReport()
     {
         Rig rig;
-        QSignalSpy reports(&rig.open(film({link(0, 0, "720p")})), &PlayerScreenState::progressReported);
+        QSignalSpy reports(&rig.open(film({link(0, 0, "720p")})), &PlayerEngine::progressReported);
         rig.engine->reportProgress(true);
         QCOMPARE(reports.count(), 0);
     }
@@ -583,7 +583,7 @@ private Q_SLOTS:
         Rig rig;
         rig.timings = PlayerTimings{0.5}; // the run is waiting when the screen closes
         rig.script = errors();
-        QSignalSpy torn(&rig.open(film({link(0, 0, "720p")})), &PlayerScreenState::tornDown);
+        QSignalSpy torn(&rig.open(film({link(0, 0, "720p")})), &PlayerEngine::tornDown);
         QVERIFY(QTest::qWaitFor([&] { return rig.c().statusText == kSameAgain; }, 10000));
         QPointer<FakeMediaPlayer> media = rig.media;
         rig.engine->close();

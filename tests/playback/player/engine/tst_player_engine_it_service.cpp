@@ -2,8 +2,8 @@
 // the link refresh rule, the probe's texts, and openPlayer from a play
 // action to the engine (its snacks, the resume band, downloads played
 // first, the page that Escape closes with a last progress report).
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_engine_overrides.h"
-#include "playback/player/engine/player_screen_state.h"
 #include "playback/player/open_player.h"
 #include "playback/player/screen/player_screen_page.h"
 
@@ -42,13 +42,13 @@ int detailRequests(const QString& id)
 struct EngineRig
 {
     SignedInWindow window{nullptr, nullptr, QSize(900, 600)};
-    std::unique_ptr<PlayerScreenState> engine;
+    std::unique_ptr<PlayerEngine> engine;
     QPointer<FakeMediaPlayer> media;
     bool starts = false;
 
-    PlayerScreenState& make(const Title& title, PlayerTimings timings = PlayerTimings{0.01})
+    PlayerEngine& make(const Title& title, PlayerTimings timings = PlayerTimings{0.01})
     {
-        engine = std::make_unique<PlayerScreenState>(
+        engine = std::make_unique<PlayerEngine>(
             PlayerScreen{title, 1, 1, 0, std::nullopt, std::nullopt, QStringLiteral("k")}, window.state.get(),
             [this](QObject* parent) {
                 auto* m = new FakeMediaPlayer(parent);
@@ -68,7 +68,7 @@ struct EngineRig
     {
         return QTest::qWaitFor([&] {
             PlayerController* c = engine->controller();
-            return c && !engine->opening && (c->phase == PlayerPhase::playing || c->phase == PlayerPhase::error);
+            return c && !engine->isOpening() && (c->phase == PlayerPhase::playing || c->phase == PlayerPhase::error);
         }, 10000);
     }
 };
@@ -77,7 +77,7 @@ struct EngineRig
 struct OpenRig
 {
     SignedInWindow window{nullptr, nullptr, QSize(900, 600)};
-    QList<QPointer<PlayerScreenState>> engines;
+    QList<QPointer<PlayerEngine>> engines;
     QStringList snacks;
 
     OpenRig()
@@ -89,7 +89,7 @@ struct OpenRig
             m->onOpen = [](FakeMediaPlayer& player, const QString&) { player.startPlaying(100000); };
             return m;
         };
-        overrides.onEngineCreated = [this](PlayerScreenState* e) { engines << e; };
+        overrides.onEngineCreated = [this](PlayerEngine* e) { engines << e; };
         setPlayerEngineOverrides(overrides);
         SnackBarHost* host = SnackBarHost::of(page());
         QObject::connect(host, &SnackBarHost::currentChanged, [this](SnackBar* bar) {
@@ -109,7 +109,7 @@ struct OpenRig
                                                   .startFraction = start,
                                                   .sourceId = source}), "test play");
     }
-    PlayerScreenState* engine() const { return engines.isEmpty() ? nullptr : engines.last().data(); }
+    PlayerEngine* engine() const { return engines.isEmpty() ? nullptr : engines.last().data(); }
     bool waitPlaying()
     {
         return QTest::qWaitFor([&] {
@@ -156,8 +156,8 @@ private Q_SLOTS:
             title.links[0].url = QStringLiteral("file:///nowhere/film.mkv");
         }
         const int before = detailRequests(QStringLiteral("p02"));
-        PlayerScreenState& engine = rig.make(title);
-        engine.linksLoadedAt = Clock::nowMs() - ageMs;
+        PlayerEngine& engine = rig.make(title);
+        engine.ageLinksForTest(ageMs);
         engine.start();
         QVERIFY(rig.waitUntilSettled());
         QCOMPARE(detailRequests(QStringLiteral("p02")) - before, refreshes);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         state.recordProgress(title, 2, 3, 20LL * 60000, 50LL * 60000);
         rig.play(titleStub(QStringLiteral("t09")));
         QVERIFY(rig.waitPlaying());
-        PlayerScreenState* engine = rig.engine();
+        PlayerEngine* engine = rig.engine();
         QCOMPARE(engine->controller()->season, 2);
         QCOMPARE(engine->controller()->episode, 3);
         QCOMPARE(engine->screen().startFraction, 0.4);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         media->emitPosition(70000);
 
         // Escape closes the page; the teardown reports once more.
-        QSignalSpy reports(engine, &PlayerScreenState::progressReported);
+        QSignalSpy reports(engine, &PlayerEngine::progressReported);
         QWidget* page = qobject_cast<QWidget*>(engine->parent());
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(page, &escape);
@@ -255,10 +255,10 @@ private Q_SLOTS:
 
         rig.play(titleStub(QStringLiteral("t01")));
         QVERIFY(rig.waitPlaying());
-        PlayerScreenState* engine = rig.engine();
+        PlayerEngine* engine = rig.engine();
         QCOMPARE(engine->screen().sourceId, std::optional<QString>(QStringLiteral("offline:t01-softsub-720p")));
-        QCOMPARE(engine->links.first().id, QStringLiteral("offline:t01-softsub-720p"));
-        QVERIFY(engine->links.size() > 1); // the service's links follow
+        QCOMPARE(engine->links().first().id, QStringLiteral("offline:t01-softsub-720p"));
+        QVERIFY(engine->links().size() > 1); // the service's links follow
         auto* media = qobject_cast<FakeMediaPlayer*>(engine->mediaPlayer());
         QCOMPARE(media->opened, QStringList{QFileInfo(file.fileName()).canonicalFilePath()});
         QVERIFY(closeRouteOf(qobject_cast<QWidget*>(engine->parent())));
@@ -289,8 +289,8 @@ private Q_SLOTS:
         series.kind = MediaType::series;
         rig.play(series, 3, 1, 0.5);
         QVERIFY(rig.waitPlaying());
-        PlayerScreenState* engine = rig.engine();
-        QCOMPARE(engine->links.size(), 1);
+        PlayerEngine* engine = rig.engine();
+        QCOMPARE(engine->links().size(), 1);
         QCOMPARE(engine->controller()->season, 1); // S3E1 has no link: the first episode, from its start
         QCOMPARE(engine->controller()->episode, 2);
         QCOMPARE(engine->screen().startFraction, 0.0);

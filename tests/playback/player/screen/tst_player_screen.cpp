@@ -3,8 +3,8 @@
 // skip-intro button, the route notifier's black page, the teardown's order,
 // the seek bar, the lock layer, full screen and the side panels.
 #include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_engine_overrides.h"
-#include "playback/player/engine/player_screen_state.h"
 #include "playback/player/open_player.h"
 #include "playback/player/panels/episodes_panel.h"
 #include "playback/player/panels/panel_option.h"
@@ -105,14 +105,14 @@ struct Rig
             medias << m;
             return m;
         };
-        o.onEngineCreated = [this](PlayerScreenState* engine) {
-            QObject::connect(engine, &PlayerScreenState::progressReported, [this] { events << "progress"; });
-            QObject::connect(engine, &PlayerScreenState::mediaDisposed, [this] {
+        o.onEngineCreated = [this](PlayerEngine* engine) {
+            QObject::connect(engine, &PlayerEngine::progressReported, [this] { events << "progress"; });
+            QObject::connect(engine, &PlayerEngine::mediaDisposed, [this] {
                 events << "media";
                 if (PlayerRouteNotifier::instance().currentPlayer().isEmpty())
                     events << "released";
             });
-            QObject::connect(engine, &PlayerScreenState::tornDown, [this, engine] {
+            QObject::connect(engine, &PlayerEngine::tornDown, [this, engine] {
                 events << QStringLiteral("controller:%1").arg(engine->controller()->isDisposed());
             });
         };

@@ -3,7 +3,8 @@
 // on a fake media player (once per opened link, late lists, the "off"
 // preference, the exact language or the first track).
 #include "playback/player/engine/player_controller.h"
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/engine/track_chooser.h"
 #include "playback/player/engine/tracks/track_delays.h"
 #include "playback/player/engine/tracks/track_labels.h"
 
@@ -52,7 +53,7 @@ MediaTrack track(const QString& id, const QString& type, const QString& language
 struct Rig : StoreFolder
 {
     std::unique_ptr<AppState> state;
-    std::unique_ptr<PlayerScreenState> engine;
+    std::unique_ptr<PlayerEngine> engine;
     QPointer<FakeMediaPlayer> media;
 
     Rig()
@@ -68,11 +69,11 @@ struct Rig : StoreFolder
         Q_UNUSED(settled);
         Clock::resetForTest();
     }
-    PlayerScreenState& open(const QString& subtitleLanguage = {})
+    PlayerEngine& open(const QString& subtitleLanguage = {})
     {
         state->updatePlayerPrefs(
             [&](const PlayerPrefs& p) { return copyPlayerPrefs(p, {.subtitleLanguage = subtitleLanguage}); });
-        engine = std::make_unique<PlayerScreenState>(
+        engine = std::make_unique<PlayerEngine>(
             PlayerScreen{film(), 1, 1, 0, std::nullopt, std::nullopt, QStringLiteral("k")}, state.get(),
             [this](QObject* parent) {
                 auto* m = new FakeMediaPlayer(parent);
@@ -82,7 +83,7 @@ struct Rig : StoreFolder
             },
             PlayerTimings{0.01});
         engine->start();
-        const bool playing = QTest::qWaitFor([&] { return c().phase == PlayerPhase::playing && !engine->opening; }, 5000);
+        const bool playing = QTest::qWaitFor([&] { return c().phase == PlayerPhase::playing && !engine->isOpening(); }, 5000);
         if (!playing)
             qWarning("the fake player did not start");
         return *engine;
@@ -230,12 +231,12 @@ private Q_SLOTS:
         QFETCH(QList<MediaTrack>, tracks);
         QFETCH(QString, subtitle);
         Rig rig;
-        PlayerScreenState& e = rig.open(preference);
+        PlayerEngine& e = rig.open(preference);
         rig.media->emitTracks(tracks);
         QCOMPARE(rig.media->audioChoices, QStringList{"1"});
         QCOMPARE(rig.media->subtitleChoices, QStringList{subtitle});
-        QCOMPARE(e.audioChosenForLink, e.currentLinkIndex);
-        QCOMPARE(e.subtitleChosenForLink, e.currentLinkIndex);
+        QVERIFY(e.tracks()->isAudioChosen());
+        QVERIFY(e.tracks()->isSubtitleChosen());
         // The options follow the media player's lists, labelled from the table.
         QCOMPARE(rig.c().audioTracks.first().id, QStringLiteral("1"));
         if (tracks.first().language == QLatin1String("eng"))
@@ -245,11 +246,11 @@ private Q_SLOTS:
     void choicesOncePerOpenedLink()
     {
         Rig rig;
-        PlayerScreenState& e = rig.open();
+        PlayerEngine& e = rig.open();
         // A list without selectable tracks sets no mark: a later report still chooses.
         rig.media->emitTracks({track("no", "sub"), track("auto", "audio")});
         QVERIFY(rig.media->audioChoices.isEmpty());
-        QCOMPARE(e.audioChosenForLink, -1);
+        QVERIFY(!e.tracks()->isAudioChosen());
         QVERIFY(rig.c().audioTracks.isEmpty());
         rig.media->emitTracks({track("1", "audio"), track("7", "sub", "fa")});
         QCOMPARE(rig.media->audioChoices.size(), 1);
@@ -260,8 +261,8 @@ private Q_SLOTS:
         QCOMPARE(rig.media->audioChoices.size(), 1);
         QCOMPARE(rig.media->subtitleChoices.size(), 1);
         // A reopening of the same link chooses again.
-        e.reopenAtSource(e.currentLinkIndex);
-        QVERIFY(QTest::qWaitFor([&] { return rig.c().phase == PlayerPhase::playing && !e.opening; }, 5000));
+        e.reopenAtSource(e.currentLinkIndex());
+        QVERIFY(QTest::qWaitFor([&] { return rig.c().phase == PlayerPhase::playing && !e.isOpening(); }, 5000));
         rig.media->emitTracks({track("1", "audio"), track("7", "sub", "fa")});
         QCOMPARE(rig.media->audioChoices.size(), 2);
         QCOMPARE(rig.media->subtitleChoices.size(), 2);

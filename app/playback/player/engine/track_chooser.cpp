@@ -1,10 +1,6 @@
-// The player screen's side of the tracks: the options built from the media
-// player's lists, the automatic choices once per opened link, the selections
-// and delays sent to the media player.
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/track_chooser.h"
 
-#include "core/state/app_state.h"
-#include "playback/player/engine/party_follow.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/engine/tracks/track_delays.h"
 #include "playback/player/engine/tracks/track_labels.h"
 
@@ -13,32 +9,55 @@ const QString kAudio = QStringLiteral("audio");
 const QString kSub = QStringLiteral("sub");
 } // namespace
 
-QList<MediaTrack> PlayerScreenState::selectableAudioTracks() const
+TrackChooser::TrackChooser(std::function<QString()> preferredSubtitleLanguage, QObject* parent)
+    : QObject(parent), m_preferredSubtitleLanguage(std::move(preferredSubtitleLanguage))
+{
+}
+
+void TrackChooser::startLoad()
+{
+    m_audioChosen = false;
+    m_subtitleChosen = false;
+    m_requestedAudioId.clear();
+}
+
+QList<MediaTrack> TrackChooser::selectableAudioTracks() const
 {
     return m_media ? selectableTracks(m_media->tracks(), kAudio) : QList<MediaTrack>();
 }
 
-QList<MediaTrack> PlayerScreenState::selectableSubtitleTracks() const
+QList<MediaTrack> TrackChooser::selectableSubtitleTracks() const
 {
     return m_media ? selectableTracks(m_media->tracks(), kSub) : QList<MediaTrack>();
 }
 
-void PlayerScreenState::onTracks()
+QString TrackChooser::currentAudioTrackId() const
 {
-    if (!m_media || !isOpen())
+    if (!m_requestedAudioId.isEmpty())
+        return m_requestedAudioId;
+    return m_media ? m_media->audioTrackId() : QString();
+}
+
+void TrackChooser::requestAudioTrack(const QString& id)
+{
+    if (!m_media)
         return;
+    m_requestedAudioId = id;
+    m_media->selectAudioTrack(id);
     refreshTrackOptions();
-    autoChooseAudioTrack();
-    autoChooseSubtitleTrack();
 }
 
-void PlayerScreenState::onChosenTracks()
+bool TrackChooser::onTracks()
 {
-    if (m_media && isOpen())
-        refreshTrackOptions();
+    if (!m_media)
+        return false;
+    refreshTrackOptions();
+    const bool audioChosen = autoChooseAudioTrack();
+    autoChooseSubtitleTrack();
+    return audioChosen;
 }
 
-void PlayerScreenState::refreshTrackOptions()
+void TrackChooser::refreshTrackOptions()
 {
     if (!m_media || !m_controller)
         return;
@@ -68,31 +87,27 @@ void PlayerScreenState::refreshTrackOptions()
     c.setTrackOptions(std::move(audio), std::move(subtitles), audioIndex, subtitleIndex);
 }
 
-void PlayerScreenState::autoChooseAudioTrack()
+bool TrackChooser::autoChooseAudioTrack()
 {
-    if (!m_media || audioChosenForLink == currentLinkIndex)
-        return;
+    if (!m_media || m_audioChosen)
+        return false;
     const QList<MediaTrack> tracks = selectableAudioTracks();
     if (tracks.isEmpty())
-        return; // a later report of the lists tries again
-    audioChosenForLink = currentLinkIndex;
-    m_requestedAudioId = tracks.first().id;
-    m_media->selectAudioTrack(tracks.first().id);
-    refreshTrackOptions();
-    // A party's audio choice may replace the first track.
-    if (party)
-        applyPartyAudio(party->state());
+        return false; // a later report of the lists tries again
+    m_audioChosen = true;
+    requestAudioTrack(tracks.first().id);
+    return true;
 }
 
-void PlayerScreenState::autoChooseSubtitleTrack()
+void TrackChooser::autoChooseSubtitleTrack()
 {
-    if (!m_media || subtitleChosenForLink == currentLinkIndex)
+    if (!m_media || m_subtitleChosen)
         return;
     const QList<MediaTrack> tracks = selectableSubtitleTracks();
     if (tracks.isEmpty())
         return;
-    subtitleChosenForLink = currentLinkIndex;
-    const QString preferred = m_state ? m_state->playerPrefs().subtitleLanguage : QString();
+    m_subtitleChosen = true;
+    const QString preferred = m_preferredSubtitleLanguage ? m_preferredSubtitleLanguage() : QString();
     QString id = tracks.first().id;
     if (preferred == QLatin1String("off")) {
         id = QStringLiteral("no");
@@ -107,7 +122,7 @@ void PlayerScreenState::autoChooseSubtitleTrack()
     refreshTrackOptions();
 }
 
-void PlayerScreenState::applySubtitleTrack(int index)
+void TrackChooser::applySubtitleTrack(int index)
 {
     if (!m_media)
         return;
@@ -120,7 +135,7 @@ void PlayerScreenState::applySubtitleTrack(int index)
         m_media->selectSubtitleTrack(tracks[index].id);
 }
 
-void PlayerScreenState::applyAudioTrack(int index)
+void TrackChooser::applyAudioTrack(int index)
 {
     if (!m_media)
         return;
@@ -129,20 +144,16 @@ void PlayerScreenState::applyAudioTrack(int index)
         return;
     m_requestedAudioId = tracks[index].id;
     m_media->selectAudioTrack(tracks[index].id);
-    if (party) {
-        const QString descriptor = audioTrackDescriptor(index, tracks[index]);
-        lastPartyAudioKey = QString::number(currentLinkIndex) + QLatin1Char(':') + descriptor;
-        broadcastPlaybackState(std::nullopt, descriptor);
-    }
+    Q_EMIT audioChosenByUser(index, tracks[index]);
 }
 
-void PlayerScreenState::setSubtitleDelay(qint64 ms)
+void TrackChooser::setSubtitleDelay(qint64 ms)
 {
     if (m_media)
         m_media->setStringProperty(QStringLiteral("sub-delay"), delayPropertyText(ms));
 }
 
-void PlayerScreenState::setAudioDelay(qint64 ms)
+void TrackChooser::setAudioDelay(qint64 ms)
 {
     if (m_media)
         m_media->setStringProperty(QStringLiteral("audio-delay"), delayPropertyText(ms));

@@ -1,4 +1,4 @@
-#include "playback/player/engine/player_screen_state.h"
+#include "playback/player/engine/player_engine.h"
 
 #include "core/base/clock.h"
 #include "core/base/launch.h"
@@ -6,7 +6,9 @@
 #include "core/state/app_state.h"
 #include "kit/text/persian.h"
 #include "playback/player/engine/link_probe.h"
+#include "playback/player/engine/party_sync.h"
 #include "playback/player/engine/playback_rules.h"
+#include "playback/player/engine/track_chooser.h"
 
 #include <QDebug>
 #include <QSet>
@@ -21,18 +23,22 @@ const QString kVpnText = QStringLiteral("VPN را خاموش کنید و دوب�
 const QString kNonePlayedText = QStringLiteral("هیچ‌کدام از لینک‌ها پخش نشد.");
 } // namespace
 
-PlayerScreenState::PlayerScreenState(PlayerScreen screen, AppState* state, MediaPlayerFactory mediaFactory,
+PlayerEngine::PlayerEngine(PlayerScreen screen, AppState* state, MediaPlayerFactory mediaFactory,
                                      PlayerTimings timings, QObject* parent)
-    : QObject(parent), links(screen.title.links), linksLoadedAt(Clock::nowMs()), m_screen(std::move(screen)),
-      m_state(state), m_mediaFactory(std::move(mediaFactory)), m_timings(timings)
+    : QObject(parent), m_screen(std::move(screen)), m_state(state), m_mediaFactory(std::move(mediaFactory)),
+      m_timings(timings), m_links(m_screen.title.links), m_linksLoadedAt(Clock::nowMs())
 {
+    m_tracks = new TrackChooser(
+        [this] { return m_state ? m_state->playerPrefs().subtitleLanguage : QString(); }, this);
+    m_party = new PartySync(*this);
+    connect(m_tracks, &TrackChooser::audioChosenByUser, m_party, &PartySync::publishAudioChoice);
     m_nearEndTimer.setSingleShot(true);
     m_sleepTimer.setSingleShot(true);
     connect(&m_nearEndTimer, &QTimer::timeout, this, [this] {
         if (!isOpen())
             return;
         // The user paused near the end: no automatic end.
-        if (m_media && !m_media->isPlaying() && userToggled)
+        if (m_media && !m_media->isPlaying() && m_userToggled)
             return;
         onPlaybackCompleted();
     });
@@ -44,23 +50,16 @@ PlayerScreenState::PlayerScreenState(PlayerScreen screen, AppState* state, Media
         m_controller->setSleepTimer(SleepTimer::off);
         snack(QStringLiteral("تایمر خواب: پخش متوقف شد"), QStringLiteral("bedtime_rounded"));
     });
-    partyHooks.session = [this] { return party.data(); };
-    partyHooks.startPartyFromPlayer = [this] { return startPartyFromPlayer(); };
-    partyHooks.leaveParty = [this] { return leaveParty(); };
-    connect(&m_partyFollowTimer, &QTimer::timeout, this, &PlayerScreenState::followPartyState);
-    m_partySeekTimer.setSingleShot(true);
-    connect(&m_partySeekTimer, &QTimer::timeout, this,
-            [this] { broadcastPlaybackState(std::nullopt, std::nullopt, std::nullopt, m_partySeekTarget); });
 }
 
-PlayerScreenState::~PlayerScreenState()
+PlayerEngine::~PlayerEngine()
 {
     close();
 }
 
 // ---- start-up and teardown -------------------------------------------------------
 
-void PlayerScreenState::start()
+void PlayerEngine::start()
 {
     if (m_started)
         return;
@@ -70,54 +69,49 @@ void PlayerScreenState::start()
     callbacks.togglePlay = [this] { togglePlayback(); };
     callbacks.seekTo = [this](qint64 ms) { seekMedia(ms); };
     callbacks.retryPlayback = [this] { launchDetached(retryPlayback(), "Playback retry"); };
-    callbacks.chooseAudioTrack = [this](int index) { applyAudioTrack(index); };
-    callbacks.chooseSubtitleTrack = [this](int index) { applySubtitleTrack(index); };
-    callbacks.setAudioDelay = [this](qint64 ms) { setAudioDelay(ms); };
-    callbacks.setSubtitleDelay = [this](qint64 ms) { setSubtitleDelay(ms); };
+    callbacks.chooseAudioTrack = [this](int index) { m_tracks->applyAudioTrack(index); };
+    callbacks.chooseSubtitleTrack = [this](int index) { m_tracks->applySubtitleTrack(index); };
+    callbacks.setAudioDelay = [this](qint64 ms) { m_tracks->setAudioDelay(ms); };
+    callbacks.setSubtitleDelay = [this](qint64 ms) { m_tracks->setSubtitleDelay(ms); };
     m_controller = new PlayerController(m_screen.title, m_screen.season, m_screen.episode, m_screen.startFraction,
                                         std::move(callbacks), m_timings, this);
+    m_tracks->setController(m_controller);
     m_controller->applyPlayerPrefs(m_state);
-    connect(m_controller->positionNotifier, &DurationNotifier::changed, this, &PlayerScreenState::onPositionChanged);
-    connect(m_controller, &PlayerController::changed, this, &PlayerScreenState::onControllerChanged);
+    connect(m_controller->positionNotifier, &DurationNotifier::changed, this, &PlayerEngine::onPositionChanged);
+    connect(m_controller, &PlayerController::changed, this, &PlayerEngine::onControllerChanged);
     Q_EMIT controllerReady(m_controller);
     // Joining a party: the screen's own session, made from the fetched
     // snapshot, attached before the first opening run can start playback.
-    createPartyFromSnapshot();
+    m_party->createFromSnapshot();
 
-    if (links.isEmpty())
+    if (m_links.isEmpty())
         return;
     int startIndex = -1;
     if (m_screen.sourceId)
-        for (int i = 0; i < links.size() && startIndex < 0; ++i)
-            if (links[i].id == *m_screen.sourceId)
+        for (int i = 0; i < m_links.size() && startIndex < 0; ++i)
+            if (m_links[i].id == *m_screen.sourceId)
                 startIndex = i;
-    for (int i = 0; i < links.size() && startIndex < 0; ++i)
-        if (links[i].season == m_screen.season && links[i].episode == m_screen.episode)
+    for (int i = 0; i < m_links.size() && startIndex < 0; ++i)
+        if (m_links[i].season == m_screen.season && m_links[i].episode == m_screen.episode)
             startIndex = i;
     startIndex = qMax(0, startIndex);
-    currentLinkIndex = startIndex;
+    m_currentLinkIndex = startIndex;
     m_controller->sourceIndex = startIndex;
     createMediaPlayer();
     launchDetached(openWithFallback(startIndex), "Opening playback");
 }
 
-void PlayerScreenState::close()
+void PlayerEngine::close()
 {
     if (!m_started || m_closed)
         return;
     // The party first: this member leaves it, then the session goes.
-    if (party) {
-        PartySession* session = party;
-        detachParty(false);
-        session->leavePartySession();
-        session->disposePartySession();
-    }
-    m_partySeekTimer.stop();
+    m_party->leaveOnClose();
     reportProgress(true);
     m_closed = true;
     if (m_controller)
         m_controller->positionNotifier->disconnect(this);
-    ++openGeneration;
+    ++m_openGeneration;
     m_nearEndTimer.stop();
     m_sleepTimer.stop();
     Q_EMIT closing();
@@ -135,13 +129,14 @@ void PlayerScreenState::close()
     Q_EMIT tornDown();
 }
 
-void PlayerScreenState::createMediaPlayer()
+void PlayerEngine::createMediaPlayer()
 {
     if (m_media || !m_mediaFactory || m_closed)
         return;
     m_media = m_mediaFactory(this);
     if (!m_media)
         return;
+    m_tracks->setMediaPlayer(m_media);
     MediaPlayer* media = m_media;
     connect(media, &MediaPlayer::positionChanged, this, [this](qint64 ms) { m_controller->positionNotifier->setValue(ms); });
     connect(media, &MediaPlayer::bufferChanged, this, [this](qint64 ms) { m_controller->bufferNotifier->setValue(ms); });
@@ -156,21 +151,24 @@ void PlayerScreenState::createMediaPlayer()
         m_controller->notifyListeners();
     });
     connect(media, &MediaPlayer::bufferingChanged, this, [this](bool buffering) {
-        if (!isOpen() || streamBuffering == buffering)
+        if (!isOpen() || m_streamBuffering == buffering)
             return;
-        streamBuffering = buffering;
+        m_streamBuffering = buffering;
         Q_EMIT changed();
     });
-    connect(media, &MediaPlayer::completedChanged, this, &PlayerScreenState::onMediaCompleted);
-    connect(media, &MediaPlayer::errorOccurred, this, &PlayerScreenState::handlePlaybackError);
-    connect(media, &MediaPlayer::subtitleLinesChanged, this, &PlayerScreenState::onSubtitleLines);
-    connect(media, &MediaPlayer::tracksChanged, this, &PlayerScreenState::onTracks);
-    connect(media, &MediaPlayer::chosenTracksChanged, this, &PlayerScreenState::onChosenTracks);
+    connect(media, &MediaPlayer::completedChanged, this, &PlayerEngine::onMediaCompleted);
+    connect(media, &MediaPlayer::errorOccurred, this, &PlayerEngine::handlePlaybackError);
+    connect(media, &MediaPlayer::subtitleLinesChanged, this, &PlayerEngine::onSubtitleLines);
+    connect(media, &MediaPlayer::tracksChanged, this, &PlayerEngine::onTracks);
+    connect(media, &MediaPlayer::chosenTracksChanged, this, [this] {
+        if (isOpen())
+            m_tracks->refreshTrackOptions();
+    });
 }
 
 // ---- waits ------------------------------------------------------------------
 
-QCoro::Task<bool> PlayerScreenState::sleepFor(qint64 ms)
+QCoro::Task<bool> PlayerEngine::sleepFor(qint64 ms)
 {
     if (!isOpen())
         co_return false;
@@ -181,7 +179,7 @@ QCoro::Task<bool> PlayerScreenState::sleepFor(qint64 ms)
     };
     QPointer<QObject> scope = new QObject(this);
     QTimer::singleShot(std::max<qint64>(0, ms), scope, [finish]() mutable { finish(true); });
-    connect(this, &PlayerScreenState::closing, scope, [finish]() mutable { finish(false); });
+    connect(this, &PlayerEngine::closing, scope, [finish]() mutable { finish(false); });
     connect(scope, &QObject::destroyed, [finish]() mutable { finish(false); });
     const bool elapsed = co_await done.wait();
     if (scope)
@@ -189,7 +187,7 @@ QCoro::Task<bool> PlayerScreenState::sleepFor(qint64 ms)
     co_return elapsed;
 }
 
-QCoro::Task<qint64> PlayerScreenState::waitForDuration(qint64 limitMs)
+QCoro::Task<qint64> PlayerEngine::waitForDuration(qint64 limitMs)
 {
     if (!m_media || !isOpen())
         co_return 0;
@@ -204,7 +202,7 @@ QCoro::Task<qint64> PlayerScreenState::waitForDuration(qint64 limitMs)
             finish(ms);
     });
     QTimer::singleShot(std::max<qint64>(0, limitMs), scope, [finish]() mutable { finish(0); });
-    connect(this, &PlayerScreenState::closing, scope, [finish]() mutable { finish(0); });
+    connect(this, &PlayerEngine::closing, scope, [finish]() mutable { finish(0); });
     connect(scope, &QObject::destroyed, [finish]() mutable { finish(0); });
     const qint64 duration = co_await done.wait();
     if (scope)
@@ -212,7 +210,7 @@ QCoro::Task<qint64> PlayerScreenState::waitForDuration(qint64 limitMs)
     co_return duration;
 }
 
-QCoro::Task<StartResult> PlayerScreenState::waitForStart()
+QCoro::Task<StartResult> PlayerEngine::waitForStart()
 {
     if (!m_media || !isOpen())
         co_return StartResult::failed;
@@ -244,7 +242,7 @@ QCoro::Task<StartResult> PlayerScreenState::waitForStart()
         *graceStarted = true;
         grace->start(int(graceMs));
     });
-    connect(this, &PlayerScreenState::closing, scope, [finish]() mutable { finish(StartResult::failed); });
+    connect(this, &PlayerEngine::closing, scope, [finish]() mutable { finish(StartResult::failed); });
     connect(scope, &QObject::destroyed, [finish]() mutable { finish(StartResult::failed); });
     limit->start(int(m_timings.startLimitMs()));
     const StartResult result = co_await done.wait();
@@ -262,20 +260,20 @@ QCoro::Task<StartResult> PlayerScreenState::waitForStart()
 
 // ---- opening runs ------------------------------------------------------------
 
-QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QString> statusText, bool skipStart)
+QCoro::Task<> PlayerEngine::openWithFallback(int start, std::optional<QString> statusText, bool skipStart)
 {
     if (!m_media || !isOpen())
         co_return;
-    const int run = ++openGeneration;
-    QPointer<PlayerScreenState> self(this);
+    const int run = ++m_openGeneration;
+    QPointer<PlayerEngine> self(this);
     const std::function<bool()> stale = [self, run] {
-        return !self || !self->isOpen() || self->openGeneration != run;
+        return !self || !self->isOpen() || self->m_openGeneration != run;
     };
 
-    QList<int> candidates = candidateLinks(links, start);
+    QList<int> candidates = candidateLinks(m_links, start);
     if (skipStart)
         candidates.removeAll(start);
-    opening = true;
+    m_opening = true;
     m_controller->setBuffering(statusText);
     QSet<int> timedOut;
     int attempt = 0;
@@ -283,7 +281,7 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
         if (timedOut.contains(candidate))
             continue;
         if (attempt > 0) {
-            m_controller->statusText = candidate == currentLinkIndex ? kRetrySameText : kRetryOtherText;
+            m_controller->statusText = candidate == m_currentLinkIndex ? kRetrySameText : kRetryOtherText;
             m_controller->phase = PlayerPhase::buffering;
             m_controller->errorText.reset();
             m_controller->notifyListeners();
@@ -291,21 +289,19 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
             if (stale())
                 co_return;
         }
-        const bool aged = Clock::nowMs() - linksLoadedAt > m_timings.linkLifetimeMs();
-        if ((attempt > 0 || aged) && !links.value(candidate).url.startsWith(QLatin1String("file:")))
+        const bool aged = Clock::nowMs() - m_linksLoadedAt > m_timings.linkLifetimeMs();
+        if ((attempt > 0 || aged) && !m_links.value(candidate).url.startsWith(QLatin1String("file:")))
             co_await refreshLinks();
         if (stale())
             co_return;
 
-        currentLinkIndex = candidate;
-        audioChosenForLink = -1;
-        subtitleChosenForLink = -1;
-        m_requestedAudioId.clear();
+        m_currentLinkIndex = candidate;
+        m_tracks->startLoad();
         m_controller->sourceIndex = candidate;
 
         StartResult result = StartResult::failed;
         try {
-            const QString url = links.value(candidate).url;
+            const QString url = m_links.value(candidate).url;
             Q_EMIT attemptStarted(candidate, url);
             co_await attemptOpen(url);
             if (stale())
@@ -324,12 +320,12 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
             continue;
         }
 
-        opening = false;
+        m_opening = false;
         m_controller->markPlaying();
         Q_EMIT playbackStarted(candidate);
         // In a party the party's state decides where and whether it plays.
-        if (party) {
-            followPartyState();
+        if (m_party->isAttached()) {
+            m_party->follow();
             co_return;
         }
         co_await resumeAtFraction(stale);
@@ -340,16 +336,16 @@ QCoro::Task<> PlayerScreenState::openWithFallback(int start, std::optional<QStri
     }
 
     // Every candidate failed: one probe of the start link decides the text.
-    const bool unavailable = co_await probeLink(links.value(start).url, m_timings.probeHeadLimitMs());
+    const bool unavailable = co_await probeLink(m_links.value(start).url, m_timings.probeHeadLimitMs());
     if (stale())
         co_return;
-    opening = false;
+    m_opening = false;
     m_controller->setPlaybackError(unavailable ? kVpnText : kNonePlayedText);
 }
 
-QCoro::Task<> PlayerScreenState::attemptOpen(QString url)
+QCoro::Task<> PlayerEngine::attemptOpen(QString url)
 {
-    // Service links are opened only over http or https, a downloaded file
+    // Service m_links are opened only over http or https, a downloaded file
     // only from the downloads folder; libmpv would open any protocol it knows.
     const std::optional<QString> address = playableAddress(url, downloadsFolderPath());
     if (!address)
@@ -357,12 +353,12 @@ QCoro::Task<> PlayerScreenState::attemptOpen(QString url)
     co_await m_media->open(*address, MediaHeaders{{QByteArray("User-Agent"), kMediaUserAgent}});
 }
 
-QCoro::Task<> PlayerScreenState::resumeAtFraction(std::function<bool()> isStale)
+QCoro::Task<> PlayerEngine::resumeAtFraction(std::function<bool()> isStale)
 {
     const double fraction = m_controller->resumeFraction;
     if (!(fraction > 0 && fraction < 1) || !m_media)
         co_return;
-    QPointer<PlayerScreenState> self(this);
+    QPointer<PlayerEngine> self(this);
     qint64 duration = m_media->durationMs();
     if (duration <= 0)
         duration = co_await waitForDuration(m_timings.resumeWaitMs());
@@ -375,24 +371,24 @@ QCoro::Task<> PlayerScreenState::resumeAtFraction(std::function<bool()> isStale)
         m_controller->resumeFraction = 0;
 }
 
-QCoro::Task<> PlayerScreenState::nudgePlay(std::function<bool()> isStale)
+QCoro::Task<> PlayerEngine::nudgePlay(std::function<bool()> isStale)
 {
-    userToggled = false;
-    QPointer<PlayerScreenState> self(this);
+    m_userToggled = false;
+    QPointer<PlayerEngine> self(this);
     for (int round = 0; round < 3; ++round) {
         co_await sleepFor(m_timings.nudgeWaitMs(round));
-        if (isStale() || !self || userToggled)
+        if (isStale() || !self || m_userToggled)
             co_return;
         if (m_media && !m_media->isPlaying())
             co_await m_media->play();
     }
 }
 
-QCoro::Task<> PlayerScreenState::refreshLinks()
+QCoro::Task<> PlayerEngine::refreshLinks()
 {
     if (!m_state)
         co_return;
-    QPointer<PlayerScreenState> self(this);
+    QPointer<PlayerEngine> self(this);
     try {
         const Title fresh = co_await m_state->fetchTitleDetails(m_screen.title, true);
         if (!self || !isOpen())
@@ -403,39 +399,39 @@ QCoro::Task<> PlayerScreenState::refreshLinks()
         QList<Link> rebuilt;
         for (const Link& link : m_screen.title.links)
             rebuilt.append(byId.value(link.id, link));
-        links = rebuilt;
-        linksLoadedAt = Clock::nowMs();
+        m_links = rebuilt;
+        m_linksLoadedAt = Clock::nowMs();
     } catch (...) {
-        // The old links stay; the attempt goes on with them.
+        // The old m_links stay; the attempt goes on with them.
     }
 }
 
-void PlayerScreenState::reopenAtSource(int index)
+void PlayerEngine::reopenAtSource(int index)
 {
-    failureCount = 0;
-    if (!followingParty)
-        broadcastLinkSwitch(index);
+    m_failureCount = 0;
+    if (!m_party->isFollowing())
+        m_party->publishLinkSwitch(index);
     launchDetached(openWithFallback(index), "Opening playback");
 }
 
-QCoro::Task<> PlayerScreenState::retryPlayback()
+QCoro::Task<> PlayerEngine::retryPlayback()
 {
-    if (links.isEmpty() || !isOpen())
+    if (m_links.isEmpty() || !isOpen())
         co_return;
     createMediaPlayer();
     m_controller->setBuffering();
-    QPointer<PlayerScreenState> self(this);
+    QPointer<PlayerEngine> self(this);
     co_await refreshLinks();
     if (!self || !isOpen())
         co_return;
-    co_await openWithFallback(qBound(0, currentLinkIndex, int(links.size()) - 1));
+    co_await openWithFallback(qBound(0, m_currentLinkIndex, int(m_links.size()) - 1));
 }
 
 // ---- recovery and the end of an episode ---------------------------------------------
 
-void PlayerScreenState::handlePlaybackError(const QString& text)
+void PlayerEngine::handlePlaybackError(const QString& text)
 {
-    if (!isOpen() || opening || recovering || m_controller->phase != PlayerPhase::playing)
+    if (!isOpen() || m_opening || m_recovering || m_controller->phase != PlayerPhase::playing)
         return;
     if (isBenignPlaybackError(text))
         return;
@@ -444,30 +440,30 @@ void PlayerScreenState::handlePlaybackError(const QString& text)
         return;
     }
     qDebug().noquote() << QStringLiteral("Playback error: ") + withoutUrlQueries(text);
-    recovering = true;
-    launchDetached(recover(openGeneration, m_controller->positionNotifier->value()), "Playback recovery");
+    m_recovering = true;
+    launchDetached(recover(m_openGeneration, m_controller->positionNotifier->value()), "Playback recovery");
 }
 
-QCoro::Task<> PlayerScreenState::recover(int generation, qint64 positionMs)
+QCoro::Task<> PlayerEngine::recover(int generation, qint64 positionMs)
 {
-    QPointer<PlayerScreenState> self(this);
+    QPointer<PlayerEngine> self(this);
     co_await sleepFor(m_timings.recoveryWaitMs());
     if (!self)
         co_return;
-    recovering = false;
+    m_recovering = false;
     // A stream that went on by itself, or a switch made meanwhile, wins.
-    if (!isOpen() || generation != openGeneration || m_controller->positionNotifier->value() > positionMs)
+    if (!isOpen() || generation != m_openGeneration || m_controller->positionNotifier->value() > positionMs)
         co_return;
     m_controller->captureResumeFraction();
     const qint64 now = Clock::nowMs();
-    if (now - lastFailureAt > m_timings.failureWindowMs())
-        failureCount = 0;
-    lastFailureAt = now;
-    ++failureCount;
-    co_await openWithFallback(currentLinkIndex, kReconnectText, failureCount > 3);
+    if (now - m_lastFailureAt > m_timings.failureWindowMs())
+        m_failureCount = 0;
+    m_lastFailureAt = now;
+    ++m_failureCount;
+    co_await openWithFallback(m_currentLinkIndex, kReconnectText, m_failureCount > 3);
 }
 
-void PlayerScreenState::onMediaCompleted(bool completed)
+void PlayerEngine::onMediaCompleted(bool completed)
 {
     if (!completed || !isOpen())
         return;
@@ -483,10 +479,10 @@ void PlayerScreenState::onMediaCompleted(bool completed)
     onPlaybackCompleted();
 }
 
-void PlayerScreenState::checkEndOfEpisode()
+void PlayerEngine::checkEndOfEpisode()
 {
     m_nearEndTimer.stop();
-    if (!isOpen() || opening || m_controller->phase != PlayerPhase::playing)
+    if (!isOpen() || m_opening || m_controller->phase != PlayerPhase::playing)
         return;
     switch (endSignOf(m_controller->positionNotifier->value(), m_controller->cachedDuration)) {
     case EndSign::over:
@@ -500,12 +496,12 @@ void PlayerScreenState::checkEndOfEpisode()
     }
 }
 
-void PlayerScreenState::onPlaybackCompleted()
+void PlayerEngine::onPlaybackCompleted()
 {
     m_nearEndTimer.stop();
-    if (!isOpen() || completedGeneration == openGeneration)
+    if (!isOpen() || m_completedGeneration == m_openGeneration)
         return;
-    completedGeneration = openGeneration;
+    m_completedGeneration = m_openGeneration;
     if (m_controller->sleepTimer == SleepTimer::episodeEnd) {
         m_controller->setSleepTimer(SleepTimer::off);
         if (m_media)
@@ -521,16 +517,16 @@ void PlayerScreenState::onPlaybackCompleted()
 
 // ---- progress, sleep timer, intro ------------------------------------------------
 
-void PlayerScreenState::reportProgress(bool force)
+void PlayerEngine::reportProgress(bool force)
 {
     if (!m_controller)
         return;
     const qint64 now = Clock::nowMs();
-    if (!force && now - lastReportAt < m_timings.progressIntervalMs())
+    if (!force && now - m_lastReportAt < m_timings.progressIntervalMs())
         return;
     if (!m_controller->cachedDuration || *m_controller->cachedDuration <= 0)
         return;
-    lastReportAt = now;
+    m_lastReportAt = now;
     const Title& title = m_screen.title;
     const bool series = title.isSeries();
     const int season = series ? m_controller->season : 0;
@@ -543,32 +539,32 @@ void PlayerScreenState::reportProgress(bool force)
     Q_EMIT progressReported(season, episode, position, duration);
 }
 
-void PlayerScreenState::armSleepTimer()
+void PlayerEngine::armSleepTimer()
 {
-    if (!m_controller || m_controller->sleepDeadline == sleepArmedFor)
+    if (!m_controller || m_controller->sleepDeadline == m_sleepArmedFor)
         return;
-    sleepArmedFor = m_controller->sleepDeadline;
+    m_sleepArmedFor = m_controller->sleepDeadline;
     m_sleepTimer.stop();
-    if (sleepArmedFor) // a deadline in the past fires at once
-        m_sleepTimer.start(int(std::clamp<qint64>(*sleepArmedFor - Clock::nowMs(), 0, INT_MAX)));
+    if (m_sleepArmedFor) // a deadline in the past fires at once
+        m_sleepTimer.start(int(std::clamp<qint64>(*m_sleepArmedFor - Clock::nowMs(), 0, INT_MAX)));
 }
 
-void PlayerScreenState::skipIntro()
+void PlayerEngine::skipIntro()
 {
     m_controller->seekTo(introEndOrDefault());
-    lastSkipAt = Clock::nowMs();
+    m_lastSkipAt = Clock::nowMs();
 }
 
-void PlayerScreenState::learnIntroEnd(qint64 targetMs)
+void PlayerEngine::learnIntroEnd(qint64 targetMs)
 {
     const qint64 position = m_controller->positionNotifier->value();
-    if (!m_state || !learnsIntroEnd(m_screen.title.kind, position, targetMs, Clock::nowMs() - lastSkipAt,
+    if (!m_state || !learnsIntroEnd(m_screen.title.kind, position, targetMs, Clock::nowMs() - m_lastSkipAt,
                                     m_timings.skipCorrectionMs()))
         return;
     m_state->rememberIntroEnd(m_screen.title, double(targetMs) / 1000.0);
 }
 
-std::optional<qint64> PlayerScreenState::introEndFor() const
+std::optional<qint64> PlayerEngine::introEndFor() const
 {
     if (!m_state)
         return std::nullopt;
@@ -578,13 +574,13 @@ std::optional<qint64> PlayerScreenState::introEndFor() const
 
 // ---- listeners ------------------------------------------------------------------
 
-void PlayerScreenState::onPositionChanged()
+void PlayerEngine::onPositionChanged()
 {
     reportProgress();
     checkEndOfEpisode();
 }
 
-void PlayerScreenState::onControllerChanged()
+void PlayerEngine::onControllerChanged()
 {
     savePrefsFromController();
     armSleepTimer();
@@ -594,55 +590,65 @@ void PlayerScreenState::onControllerChanged()
     }
 }
 
-void PlayerScreenState::onSubtitleLines(const QStringList& lines)
+void PlayerEngine::onTracks()
+{
+    if (!m_media || !isOpen())
+        return;
+    // A party's audio choice may replace the first track.
+    if (m_tracks->onTracks())
+        m_party->applyPartyAudio();
+}
+
+void PlayerEngine::ageLinksForTest(qint64 ageMs)
+{
+    m_linksLoadedAt = Clock::nowMs() - ageMs;
+}
+
+void PlayerEngine::onSubtitleLines(const QStringList& lines)
 {
     const QString text = lines.join(QLatin1Char(' ')).trimmed();
     if (text.isEmpty() || !isOpen())
         return;
     const Qt::LayoutDirection direction = textDirectionOf(text);
-    if (direction == subtitleDirection)
+    if (direction == m_subtitleDirection)
         return;
-    subtitleDirection = direction;
+    m_subtitleDirection = direction;
     Q_EMIT changed();
 }
 
-void PlayerScreenState::togglePlayback()
+void PlayerEngine::togglePlayback()
 {
     if (!m_media)
         return;
-    userToggled = true;
+    m_userToggled = true;
     const bool playing = !m_media->isPlaying();
     launchDetached(playing ? m_media->play() : m_media->pause(), "Play toggle");
-    broadcastPlaybackState(playing);
+    m_party->publish(playing);
 }
 
-void PlayerScreenState::seekMedia(qint64 positionMs)
+void PlayerEngine::seekMedia(qint64 positionMs)
 {
     learnIntroEnd(positionMs);
     if (!m_media)
         return;
     Q_EMIT mediaSeeked(positionMs);
     launchDetached(m_media->seek(positionMs), "Seek");
-    // Only the last of quick seeks reaches the party.
-    if (party) {
-        m_partySeekTarget = positionMs;
-        m_partySeekTimer.start(int(m_timings.partySeekPushMs()));
-    }
+    m_party->publishSeek(positionMs);
 }
 
-void PlayerScreenState::snack(const QString& text, const QString& icon)
+void PlayerEngine::snack(const QString& text, const QString& icon)
 {
     Q_EMIT snackShown(text);
     if (showSnack)
         showSnack(text, icon);
 }
 
-QString PlayerScreenState::downloadsFolderPath() const
+QString PlayerEngine::downloadsFolderPath() const
 {
     return m_state ? m_state->downloads().folder().path() : QString();
 }
 
-void PlayerScreenState::savePrefsFromController()
+void PlayerEngine::savePrefsFromController()
 {
     if (!m_state || !m_controller)
         return;
