@@ -145,6 +145,14 @@ void SidePanelHost::placeSurface()
 {
     m_surface->setGeometry(m_rect.value().toRect());
     m_surface->update();
+    // Without the dim layer (the docked party panel) only the panel takes the
+    // pointer: presses above it reach the video and its controls beneath.
+    if (m_dim.target() > 0) {
+        clearMask();
+    } else {
+        const QRegion panel = QRegion(m_surface->geometry()) & rect();
+        setMask(panel.isEmpty() ? QRegion(0, 0, 1, 1) : panel);
+    }
 }
 
 void SidePanelHost::resizeEvent(QResizeEvent* event)
@@ -164,7 +172,6 @@ void SidePanelHost::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    // A docked panel leaves the video above it usable.
     event->ignore();
 }
 
