@@ -622,8 +622,36 @@ void PlayerEngine::togglePlayback()
         return;
     m_userToggled = true;
     const bool playing = !m_media->isPlaying();
+    // Play at the end plays the media again from its start.
+    if (playing && isAtEnd()) {
+        m_nearEndTimer.stop();
+        m_completedGeneration = -1; // the end may come again
+        Q_EMIT mediaSeeked(0);
+        launchDetached(playFromStart(), "Play again");
+        m_party->publish(true, std::nullopt, std::nullopt, 0);
+        return;
+    }
     launchDetached(playing ? m_media->play() : m_media->pause(), "Play toggle");
     m_party->publish(playing);
+}
+
+bool PlayerEngine::isAtEnd() const
+{
+    if (!m_media)
+        return false;
+    const qint64 duration = m_media->durationMs();
+    if (duration <= 0)
+        return m_media->isCompleted();
+    return duration - m_media->positionMs() <= 1000;
+}
+
+QCoro::Task<> PlayerEngine::playFromStart()
+{
+    QPointer<PlayerEngine> self(this);
+    QPointer<MediaPlayer> media = m_media;
+    co_await media->seek(0);
+    if (self && media && isOpen())
+        co_await media->play();
 }
 
 void PlayerEngine::seekMedia(qint64 positionMs)

@@ -124,6 +124,9 @@ private:
     void onSubtitleLines(const QStringList& lines);
     void onTracks();
     void togglePlayback();
+    // The media stands at its end (it reported so, or at most 1 s is left).
+    bool isAtEnd() const;
+    QCoro::Task<> playFromStart();
     void seekMedia(qint64 positionMs);
     QString downloadsFolderPath() const;
 

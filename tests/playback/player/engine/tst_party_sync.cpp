@@ -223,6 +223,25 @@ private Q_SLOTS:
         QCOMPARE(rig.media->audioChoices.last(), QStringLiteral("2"));
     }
 
+    void playAfterTheEndStartsAgainAndPublishesOnlyThat()
+    {
+        Rig rig;
+        rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(true, 0, "a"));
+        QVERIFY(rig.waitPlaying());
+        // The film ends: the media stands paused at its end.
+        rig.media->emitPosition(600000);
+        rig.media->emitPlaying(false);
+        rig.media->emitCompleted();
+        rig.published.clear();
+        rig.c().togglePlay();
+        QCOMPARE(rig.published.size(), 1);
+        QVERIFY(rig.published[0].playing);
+        QCOMPARE(rig.published[0].position, 0.0);
+        QTRY_VERIFY(rig.media->isPlaying());
+        QCOMPARE(rig.media->seeks.last(), 0);
+        QCOMPARE(rig.published.size(), 1);
+    }
+
     void nothingTheFollowDoesIsPublished_data()
     {
         QTest::addColumn<int>("kind"); // MediaType
