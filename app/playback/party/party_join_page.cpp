@@ -129,10 +129,16 @@ void PartyJoinPage::submitPartyCode()
         return;
     }
     setErrorText(QString());
-    launchDetached(joinParty(this, *code), "Join a watch party");
+    const QPointer<PartyJoinPage> self(this);
+    launchDetached(joinParty(this, *code,
+                             [self](const QString& text) {
+                                 if (self)
+                                     self->setErrorText(text);
+                             }),
+                   "Join a watch party");
 }
 
-QCoro::Task<> joinParty(QWidget* context, QString code)
+QCoro::Task<> joinParty(QWidget* context, QString code, std::function<void(const QString&)> onUnknownCode)
 {
     QPointer<QWidget> view(context);
     AppState* found = appStateOf(context);
@@ -152,7 +158,9 @@ QCoro::Task<> joinParty(QWidget* context, QString code)
     try {
         snapshot = co_await awaitWithProgressOverlay(view, fetchParty(state->apiClient(), code));
     } catch (const ApiError& error) {
-        if (view)
+        if (error.status() == 404 && onUnknownCode)
+            onUnknownCode(error.message());
+        else if (view)
             showAppSnackBar(view, error.message(), Icon("error_outline"));
         co_return;
     }
