@@ -40,9 +40,20 @@ QString trackLabel(const std::optional<QString>& title, const std::optional<QStr
     return id;
 }
 
+bool isPictureSubtitleCodec(const QString& codec)
+{
+    static const QStringList pictures{QStringLiteral("hdmv_pgs_subtitle"), QStringLiteral("dvd_subtitle"),
+                                      QStringLiteral("dvb_subtitle"), QStringLiteral("xsub"),
+                                      QStringLiteral("dvb_teletext")};
+    return pictures.contains(codec.toLower());
+}
+
 bool isSelectableTrack(const MediaTrack& track)
 {
-    return track.id != QLatin1String("no") && track.id != QLatin1String("auto");
+    if (track.id == QLatin1String("no") || track.id == QLatin1String("auto"))
+        return false;
+    // The screen draws subtitle text only: a track of pictures would show nothing.
+    return track.type != QLatin1String("sub") || !isPictureSubtitleCodec(track.codec);
 }
 
 QList<MediaTrack> selectableTracks(const QList<MediaTrack>& tracks, const QString& type)
@@ -56,8 +67,10 @@ QList<MediaTrack> selectableTracks(const QList<MediaTrack>& tracks, const QStrin
 
 TrackOption trackOptionOf(const MediaTrack& track)
 {
-    // The media player reports an absent title or language as "".
-    const std::optional<QString> title = track.title.isEmpty() ? std::nullopt : std::optional<QString>(track.title);
+    // The media player reports an absent language as ""; an empty title is a title.
+    const std::optional<QString> title = track.hasTitle || !track.title.isEmpty()
+        ? std::optional<QString>(track.title)
+        : std::nullopt;
     const std::optional<QString> language =
         track.language.isEmpty() ? std::nullopt : std::optional<QString>(track.language);
     return TrackOption{track.id, trackLabel(title, language, track.id), track.language};

@@ -15,7 +15,10 @@ const QHash<QString, QString>& trackLanguageNames();
 // trimmed; a known language code becomes its Persian name; an empty name
 // falls back to "ترک N" (N = the id + 1) or to the id itself.
 QString trackLabel(const std::optional<QString>& title, const std::optional<QString>& language, const QString& id);
-// False for the pseudo-tracks "no" and "auto".
+// Subtitle codecs of pictures (PGS, VobSub, DVB, XSUB, teletext).
+bool isPictureSubtitleCodec(const QString& codec);
+// False for the pseudo-tracks "no" and "auto", and for subtitle tracks of
+// pictures (the screen draws subtitle text only).
 bool isSelectableTrack(const MediaTrack& track);
 // The selectable tracks of one type ("audio" or "sub"), in the media player's order.
 QList<MediaTrack> selectableTracks(const QList<MediaTrack>& tracks, const QString& type);

@@ -127,6 +127,24 @@ private Q_SLOTS:
         QCOMPARE(trackLanguageNames().size(), 30);
     }
 
+    void optionsOfTheMediaTracks()
+    {
+        // A track that reports an empty title is numbered; one without a title names its language.
+        MediaTrack emptyTitle = track("2", "audio", "fa");
+        emptyTitle.hasTitle = true;
+        QCOMPARE(trackOptionOf(emptyTitle).label, QStringLiteral("ترک ۳"));
+        QCOMPARE(trackOptionOf(track("2", "audio", "fa")).label, QStringLiteral("فارسی"));
+        // Subtitle tracks of pictures are not offered (the screen draws text only).
+        auto sub = [](const char* id, const char* codec) {
+            MediaTrack t = track(id, "sub", "fa");
+            t.codec = QString::fromLatin1(codec);
+            return t;
+        };
+        const QList<MediaTrack> tracks{sub("1", "hdmv_pgs_subtitle"), sub("2", "dvd_subtitle"), sub("3", "dvb_subtitle"),
+                                       sub("4", "subrip"), sub("5", "ass"), track("no", "sub")};
+        QCOMPARE(selectableTracks(tracks, QStringLiteral("sub")), (QList<MediaTrack>{tracks[3], tracks[4]}));
+    }
+
     void delays_data()
     {
         QTest::addColumn<double>("seconds");
