@@ -59,7 +59,7 @@ SubtitleSearchPanel::SubtitleSearchPanel(PlayerController* controller, ApiClient
                 self->search(1);
         },
         false, this);
-    const QString initial = m_state && m_state->query ? *m_state->query : controller ? controller->title.titleEn : QString();
+    const QString initial = m_state && m_state->query ? *m_state->query : controller ? subtitleSearchName(controller->title) : QString();
     m_field->editor()->setText(initial);
     box->addWidget(m_field);
 

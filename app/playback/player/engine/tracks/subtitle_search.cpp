@@ -38,14 +38,19 @@ QString downloadedSubtitleErrorText()
     return QStringLiteral("این فایل زیرنویس خوانده نشد.");
 }
 
+QString subtitleSearchName(const Title& title)
+{
+    const QString& name = title.titleEn;
+    if (sameIgnoringZwnj(name, kUntitledName) || (!title.titleFa.isEmpty() && name == title.titleFa))
+        return QString();
+    return name;
+}
+
 QCoro::Task<> runSubtitleSearch(SubtitleSearchState* state, ApiClient* api, PlayerController* controller, int page)
 {
     if (!state || !api || !controller || state->closed)
         co_return;
-    QString q = state->query ? *state->query : controller->title.titleEn;
-    if (!state->query && sameIgnoringZwnj(q, kUntitledName))
-        q.clear();
-    q = q.trimmed();
+    const QString q = (state->query ? *state->query : subtitleSearchName(controller->title)).trimmed();
     if (q.isEmpty())
         co_return;
     const QPointer<SubtitleSearchState> guard(state);

@@ -11,10 +11,14 @@
 
 class ApiClient;
 class PlayerController;
+struct Title;
 class QWidget;
 class SubtitleSearchState;
 struct SubtitleResult;
 
+// What an empty search field searches: the title's English name, "" when
+// it has none (its display name then falls back to the Persian one).
+QString subtitleSearchName(const Title& title);
 QCoro::Task<> runSubtitleSearch(SubtitleSearchState* state, ApiClient* api, PlayerController* controller, int page);
 void resetSubtitleSearch(SubtitleSearchState* state);
 void setSearchLanguage(SubtitleSearchState* state, const QString& language);

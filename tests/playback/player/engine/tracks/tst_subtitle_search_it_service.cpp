@@ -93,6 +93,11 @@ private Q_SLOTS:
         PlayerController unnamed(title(MediaType::movie, QStringLiteral(" ")), 1, 1, 0, {});
         QCoro::waitFor(runSubtitleSearch(unnamed.subtitleSearch, &api, &unnamed, 1));
         QCOMPARE(unnamed.subtitleSearch->requestCounter, 0);
+        // A title with a Persian name only: its display name is no English name.
+        PlayerController persian(readTitle(Json{{"id", "t02"}, {"title_fa", "تلماسه"}, {"type", "movie"}}), 1, 1, 0, {});
+        QCOMPARE(subtitleSearchName(persian.title), QString());
+        QCoro::waitFor(runSubtitleSearch(persian.subtitleSearch, &api, &persian, 1));
+        QCOMPARE(persian.subtitleSearch->requestCounter, 0);
         QCOMPARE(g_service->requests(QStringLiteral("/api/v1/subtitles/search")).size(), size_t(2));
     }
 
