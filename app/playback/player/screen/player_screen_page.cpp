@@ -361,6 +361,7 @@ void PlayerScreenPage::rebuild()
     static_cast<BrightnessVeil*>(m_veil)->setBrightness(c->brightness);
 
     m_mediaSubtitles->setVisible(c->started && c->subtitleTrackIndex != -1);
+    m_mediaSubtitles->setControlsVisible(m_controlsVisible);
     m_mediaSubtitles->refresh();
     m_spinner->setVisible(playingPhase && m_engine->isStreamBuffering());
     refreshInputLayers(playingPhase);
@@ -400,7 +401,7 @@ void PlayerScreenPage::rebuild()
     m_lockLayer->setVisible(playingPhase && c->locked);
 
     m_awake->setAwake(playingPhase && c->playing);
-    const bool hidePointer = playingPhase && !m_controlsVisible && !isCompact();
+    const bool hidePointer = playingPhase && !m_controlsVisible;
     if (hidePointer != m_pointerHidden) {
         m_pointerHidden = hidePointer;
         if (hidePointer)
@@ -444,9 +445,9 @@ void PlayerScreenPage::place()
     m_partyChat->setGeometry(chatX, area.top() + 76 + insets.top(), chatSize.width(), chatSize.height());
     m_host->setGeometry(rect());
     m_lockLayer->setGeometry(rect());
-    // The stacking order of the layers.
-    for (QWidget* w : {m_veil, static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_spinner),
-                       static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_cues),
+    // The stacking order of the layers: the subtitles under the brightness veil, so they dim with the picture.
+    for (QWidget* w : {static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_cues), m_veil,
+                       static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_overlay),
                        static_cast<QWidget*>(m_nextCard), static_cast<QWidget*>(m_skipIntro),
                        static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
                        static_cast<QWidget*>(m_partyChat), static_cast<QWidget*>(m_host),

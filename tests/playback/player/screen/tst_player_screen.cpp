@@ -14,13 +14,16 @@
 #include "playback/player/panels/sources_panel.h"
 #include "playback/player/panels/speed_selector.h"
 #include "playback/player/player_overlay_layer.h"
+#include "playback/player/screen/gesture_feedback.h"
 #include "playback/player/screen/lock_layer.h"
+#include "playback/player/screen/player_gesture_layer.h"
 #include "playback/player/screen/next_episode_card.h"
 #include "playback/player/screen/overlay_button.h"
 #include "playback/player/screen/player_overlay.h"
 #include "playback/player/screen/player_screen_page.h"
 #include "playback/player/screen/seek_bar.h"
 #include "playback/player/screen/skip_intro_button.h"
+#include "playback/player/screen/subtitle_view.h"
 
 #include "core/base/clock.h"
 #include "core/base/origin.h"
@@ -92,9 +95,9 @@ struct Rig
     qint64 durationMs = 45 * kMinute;
     QStringList events; // the teardown's steps as they happen
     // Last, so its pages (and their engines, which report here) go first.
-    NavigatorWindow win{NavigatorWindowSetup{QSize(1280, 720)}};
+    NavigatorWindow win;
 
-    Rig()
+    explicit Rig(QSize window = QSize(1280, 720)) : win(NavigatorWindowSetup{window})
     {
         setServiceOrigin(deadOrigin());
         PlayerEngineOverrides o;
@@ -199,6 +202,127 @@ private Q_SLOTS:
         QCOMPARE(page->feedbackStep(), -10);
         QCOMPARE(page->feedbackCounter(), 1);
         QCOMPARE(page->controller()->positionNotifier->value(), std::max<qint64>(0, before - 10000));
+    }
+
+    void dockedPartyPanelLeavesTheVideoUsable()
+    {
+        // A compact portrait window docks the party panel under the video.
+        Rig rig(QSize(400, 800));
+        PlayerScreenPage* page = rig.open(film());
+        QWindow* window = rig.win.window.windowHandle();
+        auto clickOn = [&](QWidget* w) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, w->mapTo(&rig.win.window, w->rect().center()));
+        };
+        page->showControls();
+        clickOn(page->overlay()->partyButton());
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+        QVERIFY(!page->panelHost()->isDimmed());
+        rig.win.advance(600);
+        const QRect panel = page->panelHost()->surface()->geometry();
+        QVERIFY(panel.top() > 0 && panel.bottom() >= page->height() - 1);
+        // Play and the step back above the panel work, and the panel stays.
+        page->showControls();
+        QVERIFY(page->controller()->playing);
+        clickOn(page->overlay()->playButton());
+        QTRY_VERIFY(!page->controller()->playing);
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+        rig.media()->emitPosition(60000);
+        page->showControls();
+        clickOn(page->overlay()->stepBackButton());
+        QTRY_COMPARE(rig.media()->positionMs(), qint64(50000));
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+        // A press inside the panel stays in it.
+        QTest::mouseClick(window, Qt::LeftButton, {}, page->mapTo(&rig.win.window, panel.center()));
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+    }
+
+    void playAfterTheEndStartsAgain()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        auto end = [&] {
+            rig.media()->emitPosition(rig.durationMs);
+            rig.media()->emitPlaying(false);
+            rig.media()->emitCompleted();
+            QVERIFY(!page->controller()->playing);
+        };
+        end();
+        page->showControls();
+        OverlayButton* play = page->overlay()->playButton();
+        QTest::mouseClick(rig.win.window.windowHandle(), Qt::LeftButton, {},
+                          play->mapTo(&rig.win.window, play->rect().center()));
+        QTRY_VERIFY(page->controller()->playing);
+        QCOMPARE(rig.media()->seeks, QList<qint64>{0});
+        // Space does the same.
+        end();
+        QTest::keyClick(page, Qt::Key_Space);
+        QTRY_VERIFY(page->controller()->playing);
+        QCOMPARE(rig.media()->seeks, (QList<qint64>{0, 0}));
+        // Mid-film, play only plays on.
+        rig.media()->emitPosition(rig.durationMs / 2);
+        QTest::keyClick(page, Qt::Key_Space);
+        QTRY_VERIFY(!page->controller()->playing);
+        QTest::keyClick(page, Qt::Key_Space);
+        QTRY_VERIFY(page->controller()->playing);
+        QCOMPARE(rig.media()->seeks.size(), 2);
+    }
+
+    void subtitlesClearTheControlsAndDimWithTheVeil()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        auto bottomGap = [](SubtitleView* v) { return v->height() - v->textBox().bottom(); };
+        // The media's own line, while a subtitle track is chosen.
+        c->setTrackOptions({}, {TrackOption{QStringLiteral("2"), QStringLiteral("فارسی"), QStringLiteral("fa")}}, -1, 0);
+        rig.media()->emitSubtitleLines({QStringLiteral("یک خط از زیرنویس فیلم")});
+        SubtitleView* media = page->mediaSubtitleView();
+        QTRY_VERIFY(media->isVisible());
+        QCOMPARE(media->shownText(), QStringLiteral("یک خط از زیرنویس فیلم"));
+        page->showControls();
+        rig.win.advance(400);
+        QCOMPARE(bottomGap(media), 140.0);
+        QVERIFY(media->textBox().top() >= 0 && media->textBox().height() > 0);
+        QTRY_VERIFY(!page->controlsVisible());
+        rig.win.advance(400);
+        QCOMPARE(bottomGap(media), 48.0);
+        // A loaded file's cues move the same way.
+        c->attachExternalCues(QStringLiteral("x.srt"), {SubtitleCue{0, 3600000, QStringLiteral("a cue")}});
+        SubtitleView* cues = page->cueView();
+        QTRY_VERIFY(cues->isVisible());
+        rig.win.advance(400);
+        QCOMPARE(bottomGap(cues), 48.0);
+        page->showControls();
+        rig.win.advance(400);
+        QCOMPARE(bottomGap(cues), 140.0);
+        // Both lie under the brightness veil and the overlay.
+        const QObjectList& layers = page->children();
+        for (QWidget* w : {static_cast<QWidget*>(media), static_cast<QWidget*>(cues)}) {
+            QVERIFY(layers.indexOf(w) < layers.indexOf(page->brightnessVeil()));
+            QVERIFY(layers.indexOf(w) < layers.indexOf(page->overlay()));
+        }
+    }
+
+    void volumeKeysShowTheLevel()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        c->setVolumeLevel(0.5);
+        GestureFeedback* pill = page->keyFeedback();
+        QVERIFY(!pill->isVisible());
+        QTest::keyClick(page, Qt::Key_Up);
+        QVERIFY(pill->isVisible());
+        QCOMPARE(pill->level(), c->volume);
+        QVERIFY(c->volume > 0.5);
+        QVERIFY(page->videoArea().contains(pill->geometry()));
+        // It hides once the clock has passed its moment; mute shows 0.
+        Clock::advanceForTest(PlayerGestureLayer::kFeedbackHideMs);
+        QVERIFY(!pill->isVisible());
+        QTest::keyClick(page, Qt::Key_M);
+        QVERIFY(pill->isVisible());
+        QCOMPARE(pill->level(), 0.0);
+        QCOMPARE(pill->icon(), QStringLiteral("volume_off"));
     }
 
     void nextEpisodeCard()
