@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTimer>
 
@@ -279,6 +280,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     m_phaseViews->add(m_loading);
     m_phaseViews->add(m_error);
     m_host = new SidePanelHost(c, this);
+    m_host->setStillSource([this] { return videoStill(); });
     m_host->setPanelBuilder(PlayerPanel::party, [this](PlayerController*) -> QWidget* {
         m_partyPanel = new PartyPanel(partyPanelInput());
         return m_partyPanel;
@@ -366,7 +368,10 @@ void PlayerScreenPage::rebuild()
     m_spinner->setVisible(playingPhase && m_engine->isStreamBuffering());
     refreshInputLayers(playingPhase);
 
-    const bool overlayOpaque = m_controlsVisible && !c->locked;
+    // An open panel over the video (not the docked party panel) hides the controls under it.
+    const bool underPanel =
+        c->panel != PlayerPanel::none && !dockedPanelTop(size(), safeAreaInsetsOf(this).top(), c->panel, isCompact());
+    const bool overlayOpaque = m_controlsVisible && !c->locked && !underPanel;
     if (playingPhase) {
         const qreal target = overlayOpaque ? 1 : 0;
         if (m_overlayClock->value() != target && !(m_overlayClock->isRunning()))
@@ -410,6 +415,22 @@ void PlayerScreenPage::rebuild()
             unsetCursor();
     }
     place();
+}
+
+QImage PlayerScreenPage::videoStill() const
+{
+    // The picture as it shows now: the backdrop before playback starts, else the video's last frame.
+    QImage still(size(), QImage::Format_ARGB32_Premultiplied);
+    still.fill(Qt::black);
+    QPainter painter(&still);
+    for (QWidget* w : {static_cast<QWidget*>(m_backdrop), m_picture.data()}) {
+        if (!w || !w->isVisible() || w->size().isEmpty())
+            continue;
+        auto* gl = qobject_cast<QOpenGLWidget*>(w);
+        const QImage frame = gl ? gl->grabFramebuffer() : w->grab().toImage();
+        painter.drawImage(QRect(w->mapTo(this, QPoint(0, 0)), w->size()), frame);
+    }
+    return still;
 }
 
 void PlayerScreenPage::place()

@@ -14,6 +14,7 @@
 #include "playback/player/engine/player_screen.h"
 #include "playback/player/engine/player_timings.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -126,6 +127,8 @@ private:
     void refreshInputLayers(bool playingPhase);
     void placeInputLayers(const QRect& area);
     void showVolumeFeedback();
+    // The video area's picture in page coordinates, for the still under the side panels.
+    QImage videoStill() const;
     void placeKeyFeedback();
     void stopInputLayers();
     // The party panel's input and the chat bubbles, read again from the engine.

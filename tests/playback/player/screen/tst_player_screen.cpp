@@ -16,9 +16,9 @@
 #include "playback/player/player_overlay_layer.h"
 #include "playback/player/screen/gesture_feedback.h"
 #include "playback/player/screen/lock_layer.h"
-#include "playback/player/screen/player_gesture_layer.h"
 #include "playback/player/screen/next_episode_card.h"
 #include "playback/player/screen/overlay_button.h"
+#include "playback/player/screen/player_gesture_layer.h"
 #include "playback/player/screen/player_overlay.h"
 #include "playback/player/screen/player_screen_page.h"
 #include "playback/player/screen/seek_bar.h"
@@ -30,6 +30,7 @@
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
+#include "kit/motion/cross_fade_group.h"
 #include "support/fake_media_player.h"
 #include "support/navigator_window.h"
 
@@ -323,6 +324,70 @@ private Q_SLOTS:
         QVERIFY(pill->isVisible());
         QCOMPARE(pill->level(), 0.0);
         QCOMPARE(pill->icon(), QStringLiteral("volume_off"));
+    }
+
+    void panelsOverABlurredStillHideTheControls()
+    {
+        Rig rig;
+        // A red picture stands in for the video.
+        PlayerEngineOverrides o = *playerEngineOverrides();
+        o.pictureFactory = [](QWidget* parent) {
+            auto* picture = new QWidget(parent);
+            picture->setAutoFillBackground(true);
+            QPalette palette = picture->palette();
+            palette.setColor(QPalette::Window, Qt::red);
+            picture->setPalette(palette);
+            return picture;
+        };
+        setPlayerEngineOverrides(o);
+        PlayerScreenPage* page = rig.open(film());
+        page->showControls();
+        rig.win.advance(400);
+        QVERIFY(page->overlay()->isVisible());
+        page->controller()->togglePanel(PlayerPanel::settings);
+        rig.win.advance(600);
+        // The surface shows the picture's still, blurred, under its 86 % fill.
+        const QImage still = page->panelHost()->surfaceStill();
+        QCOMPARE(still.size(), page->size());
+        const QRect panel = page->panelHost()->surface()->geometry();
+        const QColor under = still.pixelColor(panel.center());
+        QVERIFY2(under.red() > 200 && under.green() < 60, qPrintable(under.name()));
+        // The controls under the panel are hidden, and come back with its close.
+        QVERIFY(page->controlsVisible());
+        QVERIFY(!page->overlay()->isVisible());
+        page->controller()->closePanel();
+        rig.win.advance(400);
+        QVERIFY(page->overlay()->isVisible());
+    }
+
+    void panelsCrossFade()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        SidePanelHost* host = page->panelHost();
+        c->togglePanel(PlayerPanel::settings);
+        QPointer<QWidget> settings = host->content();
+        QCOMPARE(host->contentFade()->opacityOf(settings), 1.0); // opening shows the content at once
+        rig.win.advance(500);
+        // Another panel: the two trade places over 280 ms of the animation clock.
+        c->togglePanel(PlayerPanel::sources);
+        QWidget* sources = host->content();
+        QVERIFY(qobject_cast<SourcesPanel*>(sources));
+        QCOMPARE(host->contentFade()->opacityOf(settings), 1.0);
+        QCOMPARE(host->contentFade()->opacityOf(sources), 0.0);
+        rig.win.advance(140);
+        const qreal out = host->contentFade()->opacityOf(settings);
+        const qreal in = host->contentFade()->opacityOf(sources);
+        QVERIFY2(out > 0 && out < 1 && in > 0 && in < 1, qPrintable(QStringLiteral("%1 %2").arg(out).arg(in)));
+        QVERIFY(host->contentFade()->isSwitching());
+        rig.win.advance(160);
+        QCOMPARE(host->contentFade()->opacityOf(sources), 1.0);
+        QVERIFY(!settings || settings->isHidden());
+        QVERIFY(!host->contentFade()->isSwitching());
+        // The faded-out panel goes with the next switch.
+        c->togglePanel(PlayerPanel::episodes);
+        QTRY_VERIFY(!settings);
     }
 
     void nextEpisodeCard()
