@@ -78,7 +78,9 @@ private:
     PanelSlider* m_audioDelay = nullptr;
     QVBoxLayout* m_appearanceBox = nullptr;
     QList<QWidget*> m_appearance;
-    QString m_appearanceKey;
+    QString m_appearanceKey; // the colours the rows were built with
+    ChoiceStrip* m_stylePicker = nullptr;
+    ChoiceStrip* m_fontPicker = nullptr;
 };
 
 // The slider texts: "N پیکسل" and "N٪".

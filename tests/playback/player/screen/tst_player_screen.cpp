@@ -6,6 +6,7 @@
 #include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
+#include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/episodes_panel.h"
 #include "playback/player/panels/panel_option.h"
 #include "playback/player/panels/player_episode_row.h"
@@ -625,6 +626,22 @@ private Q_SLOTS:
         QVERIFY(!panel->rows()[0]->isCurrent());
         QVERIFY(panel->rows()[1]->isCurrent());
         QCOMPARE(panel->rows()[1]->chipTexts(), QStringList{"720P"});
+        if (seasons < 2)
+            return;
+        // A click on the second season's chip: the same row selects it, animating on the clock.
+        rig.win.advance(600);
+        ChoiceStrip* row = panel->seasonRow();
+        QVERIFY(row && row->isVisible());
+        const QPoint at = row->mapTo(&rig.win.window, row->entryRects()[1].center().toPoint());
+        QTest::mouseClick(rig.win.window.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(panel->selectedSeason(), std::optional<int>(2));
+        QCOMPARE(panel->seasonRow(), row);
+        QCOMPARE(row->selectedIndex(), 1);
+        rig.win.advance(140);
+        QVERIFY(row->changeProgress() > 0 && row->changeProgress() < 1);
+        rig.win.advance(160);
+        QCOMPARE(row->changeProgress(), 1.0);
+        QVERIFY(!panel->rows()[0]->isCurrent());
     }
 };
 
