@@ -95,7 +95,6 @@ const std::map<std::string, int> kFeatureFolderRanks = {
     // engine's media player, sit between.
     {"playback/party", 0},
     {"playback/player/engine/tracks", 0},
-    {"playback/player/tracks", 0}, // until it moves into engine/
     {"playback/player/engine", 1},
     {"playback/mpv", 2},
     {"playback/player/panels", 3},
@@ -143,11 +142,6 @@ const std::map<std::string, int> kFeatureFolderRanks = {
 // (from folder, to folder). Delete a row as soon as the move it waits for
 // has landed; the check then holds for that pair too.
 const std::set<std::pair<std::string, std::string>> kNotYetSorted = {
-    {"playback/mpv", "playback/player"},
-    {"playback/player/tracks", "playback/player"},
-    {"playback/player/panels", "playback/player"},
-    {"playback/player/panels", "playback/player/screen"},
-    {"playback/player/screen", "playback/player"},
     {"catalogue/rows", "catalogue"},
 };
 
@@ -160,7 +154,7 @@ const std::set<std::string> kMpvPrivateHeaders = {"playback/mpv/mpv_library.h",
 struct Rules {
     const std::map<std::string, int>& featureFolderRanks = kFeatureFolderRanks;
     const std::set<std::pair<std::string, std::string>>& notYetSorted = kNotYetSorted;
-    bool mpvWrappersPrivate = false; // switch on when the mpv factory header lands
+    bool mpvWrappersPrivate = true;
 };
 
 bool isRankedFeature(const Rules& rules, const std::string& unit)
@@ -270,9 +264,7 @@ const std::regex kServicePath(
     R"(^/(api/v1|auth|me|admin|titles|tickets|notifications|playlists|search|subtitles|reports|comments|parties|party|genres|blog|image|episodes|feeds|collections|stats)([/?<]|$)|^/home[/?])");
 const std::regex kQuoteInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kMpvInclude(R"(^\s*#\s*include\s*<mpv/)");
-// The libmpv wrappers whose headers name libmpv's types; others use the
-// adapter's factory header.
-const std::regex kMpvWrapperInclude(R"re(^\s*#\s*include\s*"playback/mpv/mpv_(library|media_player)\.h")re");
+
 
 } // namespace
 
@@ -332,8 +324,6 @@ std::vector<std::string> checkTree(const fs::path& root, const Rules& rules, int
                 ++lineNo;
                 if (!inMpvAdapter && std::regex_search(line, kMpvInclude))
                     fault(path, lineNo, "libmpv header outside app/playback/mpv");
-                if (!inMpvAdapter && std::regex_search(line, kMpvWrapperInclude))
-                    fault(path, lineNo, "libmpv wrapper header outside app/playback/mpv (use mpv_factory.h)");
                 std::smatch m;
                 if (!std::regex_search(line, m, kQuoteInclude))
                     continue;

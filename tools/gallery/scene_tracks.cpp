@@ -8,8 +8,8 @@
 #include "core/service/catalogue_api.h"
 #include "kit/style/app_theme.h"
 #include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/subtitle_search.h"
 #include "playback/player/engine/subtitle_search_state.h"
-#include "playback/player/engine/tracks/subtitle_search.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/subtitle_search_panel.h"
 

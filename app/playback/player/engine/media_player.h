@@ -4,6 +4,8 @@
 // fake. Every value mirrored here belongs to the current load: opening a URL
 // starts a new load, which resets the mirrored duration, position, buffer,
 // completion and tracks, and events of older loads are never reported.
+#include "playback/player/engine/tracks/media_track.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -11,20 +13,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
-// One track of the media as the media player reports it.
-struct MediaTrack
-{
-    QString id;       // the media player's track id
-    QString type;     // "video", "audio" or "sub"
-    QString language; // "" when it reports none
-    QString title;    // "" when it reports none or an empty one
-    bool selected = false;
-    bool hasTitle = false; // it reports a title, possibly an empty one
-    QString codec;         // "subrip", "hdmv_pgs_subtitle", … ("" when it reports none)
-
-    bool operator==(const MediaTrack&) const = default;
-};
 
 using MediaHeaders = QList<QPair<QByteArray, QByteArray>>;
 

@@ -13,7 +13,7 @@
 #include "playback/player/engine/playback_types.h"
 #include "playback/player/engine/player_timings.h"
 #include "playback/player/engine/subtitle_search_state.h"
-#include "playback/player/engine/subtitle_types.h"
+#include "playback/player/engine/tracks/subtitle_types.h"
 
 #include <QList>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "core/base/digits.h"
 #include "playback/player/engine/player_controller.h"
-#include "playback/player/engine/tracks/subtitle_search.h"
+#include "playback/player/engine/subtitle_search.h"
 #include "playback/player/engine/tracks/track_delays.h"
 #include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/outlined_panel_button.h"

@@ -5,7 +5,7 @@
 // style, font and colours; the audio tab picks the audio track and its
 // delay. It draws the controller and calls its operations; the sliders stay
 // in place while they are dragged, only what changed is rebuilt.
-#include "playback/player/engine/subtitle_types.h"
+#include "playback/player/engine/tracks/subtitle_types.h"
 #include "playback/player/panels/player_panel_view.h"
 
 #include <optional>

@@ -9,7 +9,7 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
 #include "playback/player/engine/player_controller.h"
-#include "playback/player/engine/tracks/subtitle_search.h"
+#include "playback/player/engine/subtitle_search.h"
 #include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/outlined_panel_button.h"
 #include "playback/player/panels/subtitle_result_row.h"

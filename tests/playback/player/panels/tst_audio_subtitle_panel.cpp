@@ -4,7 +4,7 @@
 #include "playback/player/panels/audio_subtitle_panel.h"
 
 #include "playback/player/engine/player_controller.h"
-#include "playback/player/engine/tracks/subtitle_search.h"
+#include "playback/player/engine/subtitle_search.h"
 #include "playback/player/panels/outlined_panel_button.h"
 #include "playback/player/panels/panel_note.h"
 #include "playback/player/panels/panel_option.h"

@@ -3,7 +3,7 @@
 // decoded (UTF-16 by its mark, strict UTF-8, else Windows-1256), the cues
 // parsed from the text, the name shown for a file, and the cue text at a
 // position.
-#include "playback/player/engine/subtitle_types.h"
+#include "playback/player/engine/tracks/subtitle_types.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 // How tracks are named and which are offered: the Persian names of track
 // languages, a track's label, and the pseudo-tracks that are never offered.
-#include "playback/player/engine/media_player.h"
-#include "playback/player/engine/subtitle_types.h"
+#include "playback/player/engine/tracks/media_track.h"
+#include "playback/player/engine/tracks/subtitle_types.h"
 
 #include <QHash>
 #include <QList>

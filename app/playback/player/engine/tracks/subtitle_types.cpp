@@ -1,4 +1,4 @@
-#include "playback/player/engine/subtitle_types.h"
+#include "playback/player/engine/tracks/subtitle_types.h"
 
 namespace {
 constexpr SubtitleFont kFonts[] = {SubtitleFont::vazirmatn, SubtitleFont::shabnam, SubtitleFont::sahel};

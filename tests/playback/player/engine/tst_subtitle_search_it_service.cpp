@@ -3,8 +3,8 @@
 // language change, nothing attached once closed), and the download (every
 // encoding, no Authorization, the limit on a trickled body, error bodies).
 #include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/subtitle_search.h"
 #include "playback/player/engine/subtitle_search_state.h"
-#include "playback/player/engine/tracks/subtitle_search.h"
 #include "playback/player/engine/tracks/subtitle_text.h"
 
 #include "core/base/api_error.h"

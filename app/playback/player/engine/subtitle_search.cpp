@@ -1,4 +1,4 @@
-#include "playback/player/engine/tracks/subtitle_search.h"
+#include "playback/player/engine/subtitle_search.h"
 
 #include "core/base/api_error.h"
 #include "core/base/text_match.h"
