@@ -342,6 +342,9 @@ private Q_SLOTS:
         };
         setPlayerEngineOverrides(o);
         PlayerScreenPage* page = rig.open(film());
+        // Paused, so the controls stay.
+        rig.media()->playStarts = false;
+        rig.media()->emitPlaying(false);
         page->showControls();
         rig.win.advance(400);
         QVERIFY(page->overlay()->isVisible());
