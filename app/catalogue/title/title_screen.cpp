@@ -15,7 +15,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/chrome/title_top_bar.h"
-#include "core/chrome/watched_snack.h"
+#include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/layers/dialog_route.h"

@@ -1,4 +1,4 @@
-#include "core/chrome/watched_snack.h"
+#include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
 #include "kit/layers/snack_bar.h"
 

@@ -1,6 +1,6 @@
 // Marking watched from a page: the marks follow the title's episode order and
 // the snack says what happened.
-#include "core/chrome/watched_snack.h"
+#include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
 #include "kit/layers/snack_bar.h"
 #include "support/navigator_window.h"
