@@ -2,6 +2,7 @@
 #include "catalogue/title/comment_threads.h"
 #include "catalogue/title/spoiler_cover.h"
 #include "core/base/digits.h"
+#include "kit/text/name_text.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/media/avatar_ring.h"
@@ -130,9 +131,9 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
     head->addSpacing(kAvatarGap);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    m_name = new TextView(user, textStyle(reply ? 13 : 14, 700), this);
+    m_name = new TextView(QString(), textStyle(reply ? 13 : 14, 700), this);
     m_name->setMaxLines(1);
-    m_name->setDirection(textDirectionOf(user));
+    showName(m_name, user);
     m_name->setMinimumHeight(m_name->sizeHint().height()); // one line, whatever the row's height
     names->addWidget(m_name);
     auto* meta = new QHBoxLayout;
@@ -143,7 +144,7 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
     time->setToolTip(dateTimeText(createdAt).toHtmlEscaped());
     meta->addWidget(time);
     if (reply && replyTo) {
-        m_replyTo = new TextView(QStringLiteral("در پاسخ به ") + *replyTo,
+        m_replyTo = new TextView(QStringLiteral("در پاسخ به ") + isolateText(*replyTo),
                                  textStyle(11.5, 400, Palette::textSecondary), this);
         m_replyTo->setMaxLines(1);
         m_replyTo->setMinimumHeight(m_replyTo->sizeHint().height());
