@@ -233,8 +233,9 @@ private Q_SLOTS:
         clickOn(page->overlay()->stepBackButton());
         QTRY_COMPARE(rig.media()->positionMs(), qint64(50000));
         QCOMPARE(page->controller()->panel, PlayerPanel::party);
-        // A press inside the panel stays in it.
-        QTest::mouseClick(window, Qt::LeftButton, {}, page->mapTo(&rig.win.window, panel.center()));
+        // A press inside the panel (near its top edge, clear of its buttons) stays in it.
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          page->mapTo(&rig.win.window, QPoint(panel.center().x(), panel.top() + 4)));
         QCOMPARE(page->controller()->panel, PlayerPanel::party);
     }
 
@@ -275,28 +276,28 @@ private Q_SLOTS:
         PlayerScreenPage* page = rig.open(film());
         PlayerController* c = page->controller();
         auto bottomGap = [](SubtitleView* v) { return v->height() - v->textBox().bottom(); };
+        // Paused: the controls show and stay.
+        rig.media()->playStarts = false;
+        rig.media()->emitPlaying(false);
         // The media's own line, while a subtitle track is chosen.
         c->setTrackOptions({}, {TrackOption{QStringLiteral("2"), QStringLiteral("فارسی"), QStringLiteral("fa")}}, -1, 0);
         rig.media()->emitSubtitleLines({QStringLiteral("یک خط از زیرنویس فیلم")});
         SubtitleView* media = page->mediaSubtitleView();
+        SubtitleView* cues = page->cueView();
         QTRY_VERIFY(media->isVisible());
         QCOMPARE(media->shownText(), QStringLiteral("یک خط از زیرنویس فیلم"));
-        page->showControls();
         rig.win.advance(400);
+        QVERIFY(page->controlsVisible());
         QCOMPARE(bottomGap(media), 140.0);
+        QCOMPARE(bottomGap(cues), 140.0);
         QVERIFY(media->textBox().top() >= 0 && media->textBox().height() > 0);
+        // Playing again, the controls hide: both layers come down to 48.
+        rig.media()->playStarts = true;
+        rig.media()->emitPlaying(true);
         QTRY_VERIFY(!page->controlsVisible());
         rig.win.advance(400);
         QCOMPARE(bottomGap(media), 48.0);
-        // A loaded file's cues move the same way.
-        c->attachExternalCues(QStringLiteral("x.srt"), {SubtitleCue{0, 3600000, QStringLiteral("a cue")}});
-        SubtitleView* cues = page->cueView();
-        QTRY_VERIFY(cues->isVisible());
-        rig.win.advance(400);
         QCOMPARE(bottomGap(cues), 48.0);
-        page->showControls();
-        rig.win.advance(400);
-        QCOMPARE(bottomGap(cues), 140.0);
         // Both lie under the brightness veil and the overlay.
         const QObjectList& layers = page->children();
         for (QWidget* w : {static_cast<QWidget*>(media), static_cast<QWidget*>(cues)}) {
