@@ -6,7 +6,7 @@
 // filters are the page's own state; together they form the query map, and
 // every other query map starts a new result grid.
 #include "catalogue/filter_map.h"
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 #include "core/models/home_feed.h"
 
 #include <QCoro/QCoroTask>
