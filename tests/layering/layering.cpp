@@ -1,8 +1,9 @@
 // Keeps the layout honest: every file under app/ belongs to one layer or
 // feature by its folder, and may include only what ranks below it; inside a
 // feature its folders are ranked too. Also checks that libmpv's headers stay
-// in the mpv adapter and that service paths are written only by the service
-// areas and the app state.
+// in the mpv adapter, that service paths are written only by the service
+// areas and the app state, and that the program reads JSON only through
+// core/base's one reader.
 //
 // Usage: qv-layering SOURCE_DIR   (exit 1 and one line per fault)
 //        qv-layering --self-test  (plants faults in a small tree and checks
@@ -264,6 +265,10 @@ const std::regex kServicePath(
     R"(^/(api/v1|auth|me|admin|titles|tickets|notifications|playlists|search|subtitles|reports|comments|parties|party|genres|blog|image|episodes|feeds|collections|stats)([/?<]|$)|^/home[/?])");
 const std::regex kQuoteInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kMpvInclude(R"(^\s*#\s*include\s*<mpv/)");
+// A JSON text read past core/base's reader (and so past its limits): the
+// JSON library's own parsers, a JSON literal, or Qt's reader.
+const std::regex kJsonParse(
+    R"((\b(Json|json|ordered_json|basic_json\s*<[^;]*>)\s*::\s*(parse|accept|sax_parse|from_cbor|from_msgpack|from_ubjson|from_bson|from_bjdata)\s*\()|\b(nlohmann::detail::parser|QJsonDocument::fromJson|operator\s*>>)\b|"_json\b)");
 
 
 } // namespace
@@ -318,10 +323,18 @@ std::vector<std::string> checkTree(const fs::path& root, const Rules& rules, int
             buffer << in.rdbuf();
             const std::string text = buffer.str();
 
+            // Everything the program and its tools run; the tests read their own fixtures.
+            const bool mustUseJsonReader = rel.rfind("tests/", 0) != 0 && rel.rfind("app/core/base/", 0) != 0;
+
             std::stringstream lines(text);
             int lineNo = 0;
             for (std::string line; std::getline(lines, line);) {
                 ++lineNo;
+                if (mustUseJsonReader) {
+                    const std::string code = line.substr(0, line.find("//"));
+                    if (std::regex_search(code, kJsonParse))
+                        fault(path, lineNo, "JSON read outside core/base's reader (parseJsonBytes)");
+                }
                 if (!inMpvAdapter && std::regex_search(line, kMpvInclude))
                     fault(path, lineNo, "libmpv header outside app/playback/mpv");
                 std::smatch m;
@@ -390,8 +403,9 @@ int selfTest()
 {
     struct Case {
         std::string file;     // under the planted tree
-        std::string include;  // the one line it holds
+        std::string include;  // the one include it holds
         std::string expected; // a piece of its fault; empty: must pass
+        std::string code = {}; // a line of code after the include
     };
     const std::vector<Case> cases = {
         // Inside a feature: up, sideways, out of a nested folder into its parent.
@@ -428,6 +442,17 @@ int selfTest()
         {"tests/core/shell/mpv_outside.cpp", "playback/mpv/mpv_library.h",
          "is private to app/playback/mpv"},
         {"app/playback/mpv/mpv_inside.cpp", "playback/mpv/mpv_library.h", ""},
+        // JSON is read through core/base's reader only (the tests read their fixtures).
+        {"app/core/models/reads_json.cpp", "core/base/json.h", "JSON read outside core/base's reader",
+         "Json read(const std::string& t) { return Json::parse(t, nullptr, false); }"},
+        {"tools/probe/reads_nlohmann.cpp", "core/base/json.h", "JSON read outside core/base's reader",
+         "auto v = nlohmann::ordered_json::parse(text);"},
+        {"app/playback/party/reads_qt_json.cpp", "core/base/json.h", "JSON read outside core/base's reader",
+         "const auto d = QJsonDocument::fromJson(bytes);"},
+        {"app/core/base/json_reader.cpp", "core/base/json.h", "",
+         "return Json::parse(b, e, nullptr, false);"},
+        {"tests/core/base/reads_fixture.cpp", "core/base/json.h", "", "const Json j = Json::parse(text);"},
+        {"app/core/models/mentions_json.cpp", "core/base/json.h", "", "// not Json::parse(text): parseJsonBytes"},
     };
 
     std::string pattern = (fs::temp_directory_path() / "qv-layering-XXXXXX").string();
@@ -438,7 +463,7 @@ int selfTest()
     const fs::path root = pattern;
     for (const auto& c : cases) {
         fs::create_directories((root / c.file).parent_path());
-        std::ofstream(root / c.file) << "#pragma once\n#include \"" << c.include << "\"\n";
+        std::ofstream(root / c.file) << "#pragma once\n#include \"" << c.include << "\"\n" << c.code << "\n";
     }
     // The target ranking, without the pairs still waiting for their moves.
     const std::set<std::pair<std::string, std::string>> nothingPending;

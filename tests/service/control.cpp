@@ -237,6 +237,43 @@ bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceSta
         hasBody = true;
         if (contentType.empty())
             contentType = "application/octet-stream";
+    } else if (spec.contains("body_parts") && spec["body_parts"].is_array() && spec.value("chunked", false)) {
+        // Made as it goes out, in chunks of about 1 MiB.
+        struct Parts
+        {
+            std::vector<std::pair<std::string, std::int64_t>> parts; // text, times left
+            size_t at = 0;
+        };
+        auto parts = std::make_shared<Parts>();
+        std::int64_t total = 0;
+        for (const Json& part : spec["body_parts"]) {
+            const std::string text = part.value("text", "");
+            const std::int64_t times = std::clamp<std::int64_t>(intOf(part, "times", 1), 0, 1LL << 34);
+            total += std::int64_t(text.size()) * times;
+            if (!text.empty() && times > 0)
+                parts->parts.emplace_back(text, times);
+        }
+        if (total > (1LL << 34))
+            throw HttpError(400, "invalid_script", "chunked body_parts longer than 16 GiB");
+        if (contentType.empty())
+            contentType = "application/json; charset=utf-8";
+        res.set_chunked_content_provider(contentType, [parts, generation, &st](size_t, httplib::DataSink& sink) {
+            if (st.streamGeneration.load() != generation)
+                return false;
+            std::string out;
+            while (out.size() < 1024 * 1024 && parts->at < parts->parts.size()) {
+                auto& [text, left] = parts->parts[parts->at];
+                out += text;
+                if (--left == 0)
+                    ++parts->at;
+            }
+            if (out.empty()) {
+                sink.done();
+                return true;
+            }
+            return sink.write(out.data(), out.size());
+        });
+        return true;
     } else if (spec.contains("body_parts") && spec["body_parts"].is_array()) {
         // Long or deep bodies without sending them: each part's text repeated.
         for (const Json& part : spec["body_parts"]) {

@@ -14,6 +14,8 @@
 //        {"method": "GET", "path": "/api/v1/titles", "status": 200,
 //         "body": <JSON> | "raw": "<text>" | "raw_base64": "..."
 //                | "body_parts": [{"text": "[", "times": 600}, ...]  (each text repeated),
+//         "chunked": true   (body_parts sent in chunked framing, no length, made
+//                            as they go out: up to 16 GiB without holding them),
 //         "content_type": "...", "headers": {...}, "delay_ms": 0,
 //         "trickle": {"chunk_bytes": 8, "interval_ms": 100},
 //         "cut_after_bytes": n   (close the connection after n body bytes),

@@ -29,7 +29,7 @@ QList<DownloadItem> readItemsFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read --items " + path.toStdString());
-    const Json list = Json::parse(file.readAll().toStdString(), nullptr, false);
+    const Json list = parseJsonBytes(file.readAll());
     QList<DownloadItem> items;
     if (list.is_array())
         for (const Json& record : list)

@@ -23,10 +23,12 @@ Json chatJson(const PartyChatMessage& m)
 }
 } // namespace
 
-// partyExpectedPosition STATE NOW_MS: the position in whole ms at that service time.
+// partyExpectedPosition STATE NOW_MS: the position in whole ms at that service time (null for none).
 QV_PROBE_FUNCTION("partyExpectedPosition", [](const std::vector<Json>& a) {
     const Json now = Probe::arg(a, 1);
-    return Json(partyExpectedPosition(readPartyState(Probe::arg(a, 0)), now.is_number() ? now.get<qint64>() : 0));
+    const std::optional<qint64> ms =
+        partyExpectedPosition(readPartyState(Probe::arg(a, 0)), now.is_number() ? now.get<qint64>() : 0);
+    return ms ? Json(*ms) : Json();
 });
 
 // clockOffset SAMPLES: SAMPLES as [server ms, local ms] pairs, added in order.

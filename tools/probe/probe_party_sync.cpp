@@ -254,8 +254,9 @@ public:
                   {"playing", media ? Json(media->isPlaying()) : Json()}};
         if (m_session) {
             const PartyState& s = m_session->state();
+            const std::optional<qint64> expected = partyExpectedPosition(s, m_session->partyServerNow());
             line["party"] = Json{{"playing", s.playing},
-                                 {"position", secondsJson(double(partyExpectedPosition(s, m_session->partyServerNow())) / 1000.0)}};
+                                 {"position", expected ? secondsJson(double(*expected) / 1000.0) : Json()}};
         }
         print(Json{{"final", line}});
     }

@@ -1,15 +1,30 @@
 #include "core/models/party_snapshot.h"
 #include "core/models/models_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Texts are kept as they come: only a missing or mistyped value is "".
+// Texts are kept as they come, cut to kPartyTextLimit characters: only a
+// missing or mistyped value is "".
 QString text(const Json& object, const char* key)
 {
-    return textValue(memberOf(object, key)).value_or(QString());
+    const Json& value = memberOf(object, key);
+    if (!value.is_string())
+        return QString();
+    const std::string& utf8 = value.get_ref<const std::string&>();
+    // A UTF-8 text of n bytes holds at most n characters: only long ones are cut.
+    if (utf8.size() <= size_t(kPartyTextLimit))
+        return fromStd(utf8);
+    QString all = fromStd(utf8.substr(0, size_t(kPartyTextLimit) * 4));
+    if (all.size() <= kPartyTextLimit)
+        return all;
+    all.truncate(kPartyTextLimit);
+    if (all.back().isHighSurrogate())
+        all.chop(1); // not half a character
+    return all;
 }
 
 bool flag(const Json& object, const char* key)
@@ -22,6 +37,13 @@ double real(const Json& object, const char* key)
 {
     const double v = realOr(memberOf(object, key), 0);
     return std::isfinite(v) ? v : 0;
+}
+
+// A position in seconds as it comes: a number too large for a double reads
+// as infinity, and the readers of positions judge it.
+double position(const Json& object)
+{
+    return realOr(memberOf(object, "position"), 0);
 }
 
 } // namespace
@@ -48,6 +70,20 @@ qint64 partyTimeMs(const Json& value)
     return time->toMSecsSinceEpoch();
 }
 
+QList<PartyMember> readPartyMembers(const Json& list)
+{
+    QList<PartyMember> members;
+    if (!list.is_array())
+        return members;
+    for (const Json& m : list) {
+        if (members.size() >= kPartyMemberLimit)
+            break;
+        if (m.is_object())
+            members.append(readPartyMember(m));
+    }
+    return members;
+}
+
 PartyMember readPartyMember(const Json& value)
 {
     PartyMember m;
@@ -61,7 +97,7 @@ PartyState readPartyState(const Json& value)
 {
     PartyState s;
     s.playing = flag(value, "playing");
-    s.position = real(value, "position");
+    s.position = position(value);
     s.season = intOrZero(memberOf(value, "season"));
     s.episode = intOrZero(memberOf(value, "episode"));
     s.sourceId = text(value, "source_id");
@@ -98,13 +134,18 @@ PartySnapshot readPartySnapshot(const Json& value)
     s.code = text(value, "code");
     s.titleId = text(value, "title_id");
     // "host_id" is read and dropped: every member may steer the party.
-    for (const Json& m : readObjectList(memberOf(value, "members")))
-        s.members.append(readPartyMember(m));
+    s.members = readPartyMembers(memberOf(value, "members"));
     const Json& state = memberOf(value, "state");
     if (state.is_object())
         s.state = readPartyState(state);
-    for (const Json& c : readObjectList(memberOf(value, "chat")))
-        s.chat.append(readPartyChatMessage(c));
+    // The latest kPartyChatLimit lines, oldest first.
+    const Json& chat = memberOf(value, "chat");
+    if (chat.is_array()) {
+        for (auto it = chat.crbegin(); it != chat.crend() && s.chat.size() < kPartyChatLimit; ++it)
+            if (it->is_object())
+                s.chat.append(readPartyChatMessage(*it));
+        std::reverse(s.chat.begin(), s.chat.end());
+    }
     s.serverTime = int64OrZero(memberOf(value, "server_time"));
     return s;
 }

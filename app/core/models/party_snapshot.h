@@ -2,13 +2,21 @@
 // A watch party as the service sends it: its members, the shared playback
 // state, the chat and the party itself (created, fetched or sent as the
 // "snapshot" event). Every reader is lenient: a missing or mistyped field
-// reads as its default, a list skips the items that are not objects.
+// reads as its default, a list skips the items that are not objects. What
+// a peer or the service sends is bounded when read: texts (names, chat
+// lines, ids) are cut to kPartyTextLimit characters, a member list to its
+// first kPartyMemberLimit members, a snapshot's chat to its latest
+// kPartyChatLimit lines.
 #include "core/base/json.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
+
+inline constexpr int kPartyTextLimit = 2000;   // well above the composer's 500 characters
+inline constexpr int kPartyMemberLimit = 1000;
+inline constexpr int kPartyChatLimit = 200;    // as many as chat events keep
 
 struct PartyMember
 {
@@ -22,7 +30,7 @@ struct PartyMember
 struct PartyState
 {
     bool playing = false;
-    double position = 0;  // seconds into the episode at the moment `at`
+    double position = 0;  // seconds into the episode at the moment `at`; as sent (infinite or negative too)
     int season = 0;
     int episode = 0;
     QString sourceId;     // the id of the playing link
@@ -66,6 +74,8 @@ enum class PartyConnection { connecting, live, reconnecting, ended };
 QString partyConnectionText(PartyConnection connection);
 
 PartyMember readPartyMember(const Json& value);
+// The objects of a list as members (other items skipped), at most kPartyMemberLimit.
+QList<PartyMember> readPartyMembers(const Json& list);
 PartyState readPartyState(const Json& value);
 PartyChatMessage readPartyChatMessage(const Json& value);
 PartySnapshot readPartySnapshot(const Json& value);

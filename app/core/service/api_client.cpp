@@ -1,5 +1,6 @@
 #include "core/service/api_client.h"
 #include "core/base/clock.h"
+#include "core/base/reply_body.h"
 #include "core/base/reply_wait.h"
 #include "core/base/digits.h"
 
@@ -139,6 +140,7 @@ QCoro::Task<QNetworkReply*> sendFollowingRedirects(QNetworkAccessManager* networ
     waited.start();
     for (int redirects = 0;; ++redirects) {
         QNetworkReply* reply = network->sendCustomRequest(req, method, payload);
+        boundReplyBuffer(reply);
         if (trigger) {
             if (trigger->isTriggered())
                 reply->abort();
@@ -169,34 +171,6 @@ QCoro::Task<QNetworkReply*> sendFollowingRedirects(QNetworkAccessManager* networ
         }
         req.setUrl(target);
     }
-}
-
-// The whole body as it arrives; none when it grows past `limit` bytes (the
-// reply is aborted then).
-QCoro::Task<std::optional<QByteArray>> bodyWithin(QNetworkReply* reply, qint64 limit)
-{
-    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (declared.isValid() && declared.toLongLong() > limit) {
-        reply->abort();
-        co_return std::nullopt;
-    }
-    QByteArray bytes;
-    for (;;) {
-        const QByteArray chunk = reply->readAll();
-        if (!chunk.isEmpty()) {
-            if (bytes.size() + chunk.size() > limit) {
-                reply->abort();
-                co_return std::nullopt;
-            }
-            bytes += chunk;
-            continue;
-        }
-        if (reply->isFinished())
-            break;
-        ReplyWait more(reply, ReplyWait::Data);
-        co_await more;
-    }
-    co_return bytes;
 }
 
 struct Answer
@@ -293,7 +267,7 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, SessionBody body
     QNetworkReply* reply = co_await sendFollowingRedirects(m_network, req, method.toLatin1(), payload, m_headTimeoutMs, {});
     auto replyGuard = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
-    const std::optional<QByteArray> bytes = co_await bodyWithin(reply, kBodyLimitBytes);
+    const std::optional<QByteArray> bytes = co_await readBodyWithin(reply, kBodyLimitBytes);
     if (!bytes)
         throw ApiError(kInvalidAnswer);
     if (const auto failure = transportFailure(reply))
@@ -304,6 +278,8 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, SessionBody body
 
     Answer answer;
     answer.status = statusAttr.toInt();
+    if (answer.status >= 200 && answer.status <= 299 && isEmptyChunkedBody(reply, *bytes))
+        throw ApiError(kNoConnection);
     Json parsed = parseJsonBytes(*bytes);
     if (!parsed.is_discarded() && parsed.is_object())
         answer.body = std::move(parsed);

@@ -72,31 +72,40 @@ std::vector<StreamEvent> EventStreamParser::finish()
     m_scanned = 0;
     m_event.clear();
     m_data.clear();
+    m_hasData = false;
     return out;
 }
 
 void EventStreamParser::takeLine(QStringView line, std::vector<StreamEvent>& out)
 {
     if (line.isEmpty()) {
-        if (!m_event.isEmpty() && !m_data.isEmpty())
-            out.push_back(StreamEvent{m_event, m_data});
+        // An event without data lines is no event; one without a name is a "message".
+        if (m_hasData)
+            out.push_back(StreamEvent{m_event.isEmpty() ? QStringLiteral("message") : m_event, m_data});
         m_event.clear();
         m_data.clear();
+        m_hasData = false;
         return;
     }
-    if (line.startsWith(QLatin1String("event:"))) {
-        m_event = line.mid(6).trimmed().toString();
-    } else if (line.startsWith(QLatin1String("data:"))) {
-        QStringView rest = line.mid(5);
-        qsizetype k = 0;
-        while (k < rest.size() && rest.at(k).isSpace())
-            ++k;
-        rest = rest.mid(k);
-        checkLength(m_data.size() + 1 + rest.size());
-        if (!m_data.isEmpty())
+    if (line.startsWith(QLatin1Char(':')))
+        return; // a comment
+    // "field: value", one space after the colon dropped; a line without a
+    // colon is a field whose value is empty.
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    const QStringView field = colon < 0 ? line : line.left(colon);
+    QStringView value = colon < 0 ? QStringView() : line.mid(colon + 1);
+    if (value.startsWith(QLatin1Char(' ')))
+        value = value.mid(1);
+    if (field == QLatin1String("event")) {
+        m_event = value.trimmed().toString();
+    } else if (field == QLatin1String("data")) {
+        checkLength(m_data.size() + 1 + value.size());
+        if (m_hasData)
             m_data += QLatin1Char('\n');
-        m_data += rest;
+        m_data += value;
+        m_hasData = true;
     }
+    // Other fields (id, retry and unknown ones) are not used.
 }
 
 QCoro::AsyncGenerator<StreamEvent> parseEventStream(std::shared_ptr<QNetworkReply> reply)

@@ -23,11 +23,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Server-sent events, fed chunk by chunk. A line may be split anywhere across
-// chunks (a UTF-8 sequence too); a CR at the very end of a chunk waits for the
-// next byte, which may be the LF of the same line end. One line still
-// without its end, and the data of one event, may hold at most kMaxPending
-// characters: a longer one ends the stream with a failure.
+// Server-sent events, fed chunk by chunk, read as the event-stream format
+// has them: "field: value" lines (one space after the colon dropped, a line
+// without a colon is a field with an empty value, a line starting with a
+// colon is a comment), data lines joined with line feeds, an empty line
+// ending the event; an event without a name is a "message", one without
+// data lines is none. The event name is trimmed. A line may be split
+// anywhere across chunks (a UTF-8 sequence too); a CR at the very end of a
+// chunk waits for the next byte, which may be the LF of the same line end.
+// One line still without its end, and the data of one event, may hold at
+// most kMaxPending characters: a longer one ends the stream with a failure.
 class EventStreamParser
 {
 public:
@@ -49,6 +54,7 @@ private:
     qsizetype m_scanned = 0; // m_pending before this holds no line end
     QString m_event;
     QString m_data;
+    bool m_hasData = false; // a data line came since the last event
 };
 
 // The events of an event-stream response as they arrive.

@@ -2,12 +2,11 @@
 
 #include "core/base/api_error.h"
 #include "core/base/origin.h"
+#include "core/base/reply_body.h"
 #include "core/service/api_client.h"
 
 #include <QNetworkAccessManager>
-#include <QCoro/QCoroSignal>
 #include <QNetworkReply>
-#include <QStringDecoder>
 #include <QTimer>
 #include <memory>
 
@@ -23,12 +22,9 @@ QString downloadFailedText()
 // The "error" object's message of an error body; "" when the body says none.
 QString errorMessageOf(const QByteArray& body)
 {
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder(body);
-    if (decoder.hasError())
-        return {};
-    const Json json = Json::parse(text.toStdString(), nullptr, false);
-    if (!json.is_object())
+    // The reader refuses what is not UTF-8 JSON.
+    const Json json = parseJsonBytes(body);
+    if (json.is_discarded() || !json.is_object())
         return {};
     const auto error = json.find("error");
     if (error == json.end() || !error->is_object())
@@ -89,6 +85,7 @@ QCoro::Task<QByteArray> downloadSubtitle(ApiClient* api, qint64 fileId)
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QNetworkReply* reply = api->network()->get(request);
+    boundReplyBuffer(reply);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
     // The limit covers the whole exchange, the body included.
     auto timedOut = std::make_shared<bool>(false);
@@ -100,22 +97,22 @@ QCoro::Task<QByteArray> downloadSubtitle(ApiClient* api, qint64 fileId)
     });
     timer->start(g_downloadLimitMs);
     // A subtitle file is small: a body past the limit is no subtitle file.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > kDownloadBodyLimit)
-            reply->abort();
-    });
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
-    const QByteArray body = reply->readAll();
+    const std::optional<QByteArray> body = co_await readBodyWithin(reply, kDownloadBodyLimit);
     timer->stop();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool transferFailed = reply->error() != QNetworkReply::NoError &&
-                                (!status.isValid() || reply->error() < QNetworkReply::ContentAccessDenied);
-    if (*timedOut || !status.isValid() || transferFailed)
+    if (*timedOut || !body || !status.isValid())
         throw ApiError(downloadFailedText());
     const int code = status.toInt();
-    if (code == 200)
-        co_return body;
-    const QString message = errorMessageOf(body);
+    if (code == 200) {
+        // Any failure of the network layer on a success (a body cut off, one
+        // whose decompression failed, broken chunks) leaves no usable file.
+        if (reply->error() != QNetworkReply::NoError || isEmptyChunkedBody(reply, *body))
+            throw ApiError(downloadFailedText());
+        co_return *body;
+    }
+    // A failure before the whole answer came (not one the status stands for).
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+        throw ApiError(downloadFailedText());
+    const QString message = errorMessageOf(*body);
     throw ApiError(message.isEmpty() ? downloadFailedText() : message, code);
 }

@@ -6,6 +6,7 @@
 #include "kit/text/persian.h"
 #include "kit/tokens/type_styles.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -94,6 +95,11 @@ PartyMemberList::PartyMemberList(QWidget* parent) : QWidget(parent)
 
 void PartyMemberList::setMembers(const QList<PartyMember>& members, const QString& me)
 {
+    // The room refreshes on every party event; the chips change only with the members.
+    if (!m_chips.isEmpty() && members == m_members && me == m_me)
+        return;
+    m_members = members;
+    m_me = me;
     QList<Chip> chips;
     for (const PartyMember& m : members) {
         Chip chip;
@@ -108,6 +114,8 @@ void PartyMemberList::setMembers(const QList<PartyMember>& members, const QStrin
         chips.push_back(chip);
     }
     m_chips = chips;
+    m_boxes.clear();
+    m_boxesWidth = -1;
     updateGeometry();
     update();
 }
@@ -128,9 +136,13 @@ QStringList PartyMemberList::chipTexts() const
     return out;
 }
 
-QList<QRectF> PartyMemberList::chipBoxes(qreal width) const
+const QList<QRectF>& PartyMemberList::chipBoxes(qreal width) const
 {
-    QList<QRectF> boxes;
+    if (width == m_boxesWidth)
+        return m_boxes;
+    m_boxesWidth = width;
+    QList<QRectF>& boxes = m_boxes;
+    boxes.clear();
     const qreal usable = std::max<qreal>(60, width - 2 * kListPadX);
     qreal x = 0;
     qreal y = kListPadY;
@@ -150,7 +162,7 @@ int PartyMemberList::heightForWidth(int width) const
 {
     if (!m_expanded)
         return 0;
-    const QList<QRectF> boxes = chipBoxes(width);
+    const QList<QRectF>& boxes = chipBoxes(width);
     return boxes.isEmpty() ? 0 : int(std::ceil(boxes.last().bottom() + kListPadY));
 }
 
@@ -159,14 +171,21 @@ QSize PartyMemberList::sizeHint() const
     return QSize(300, heightForWidth(300));
 }
 
-void PartyMemberList::paintEvent(QPaintEvent*)
+void PartyMemberList::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    // Painted at its open height also while the box closes over it.
-    const QList<QRectF> boxes = chipBoxes(width());
+    // Painted at its open height also while the box closes over it; only
+    // the rows in the exposed part (the box and the window clip the rest).
+    const QRectF exposed = QRectF(event->rect());
+    const QList<QRectF>& boxes = chipBoxes(width());
+    m_paintedChips = 0;
     for (int i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].bottom() < exposed.top())
+            continue;
+        if (boxes[i].top() > exposed.bottom())
+            break; // rows run downwards
         QRectF b = boxes[i].translated(kListPadX, 0);
         if (rtl)
             b.moveLeft(width() - b.right());
@@ -179,5 +198,6 @@ void PartyMemberList::paintEvent(QPaintEvent*)
         const qreal tx = rtl ? ax - kChipTextGap - tw : ax + kChipAvatar + kChipTextGap;
         const TextBlock& label = m_chips[i].label;
         label.paint(p, QRectF(tx, b.center().y() - label.lineHeight() / 2, tw, label.lineHeight()));
+        ++m_paintedChips;
     }
 }

@@ -33,7 +33,8 @@ private:
     TextBlock m_count;
 };
 
-// One chip per member (avatar and name; mine with " (شما)"), wrapping into rows.
+// One chip per member (avatar and name; mine with " (شما)"), wrapping into
+// rows; only the rows in view are painted.
 class PartyMemberList : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     bool isExpanded() const { return m_expanded; }
     // The chips' texts in order.
     QStringList chipTexts() const;
+    // How many chips the last paint drew.
+    int paintedChipCount() const { return m_paintedChips; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -59,9 +62,14 @@ private:
         TextBlock label;
         qreal width = 0;
     };
-    // Each chip's box for a width, in reading order.
-    QList<QRectF> chipBoxes(qreal width) const;
+    // Each chip's box for a width, in reading order (kept for the last width asked).
+    const QList<QRectF>& chipBoxes(qreal width) const;
 
+    QList<PartyMember> m_members;
+    QString m_me;
     QList<Chip> m_chips;
+    mutable QList<QRectF> m_boxes;
+    mutable qreal m_boxesWidth = -1;
+    int m_paintedChips = 0;
     bool m_expanded = false;
 };

@@ -24,7 +24,7 @@ constexpr qint64 kRefusalBodyLimit = 64 * 1024;
 // non-empty text; none for anything else (text that is not JSON included).
 std::optional<QString> refusalMessage(const QByteArray& body)
 {
-    const Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    const Json parsed = parseJsonBytes(body);
     if (parsed.is_discarded() || !parsed.is_object())
         return std::nullopt;
     const auto message = textValue(memberOf(memberOf(parsed, "error"), "message"));
@@ -58,14 +58,18 @@ QString partyEndedFallbackText()
     return QStringLiteral("دورهمی تمام شد.");
 }
 
-qint64 partyExpectedPosition(const PartyState& state, qint64 serverNowMs)
+std::optional<qint64> partyExpectedPosition(const PartyState& state, qint64 serverNowMs)
 {
+    if (!std::isfinite(state.position) || state.position < 0)
+        return std::nullopt;
     // A state without a readable time (0) counts no elapsed time: adding the
     // whole time since the epoch would send every member to the end.
     double elapsed = 0;
     if (state.playing && state.at > 0)
         elapsed = double(std::max<qint64>(0, serverNowMs - state.at)) / 1000.0;
-    return std::llround((state.position + elapsed) * 1000.0);
+    // Far past any video's end, and still a count of milliseconds; the
+    // player clamps it to the duration.
+    return std::llround(std::min((state.position + elapsed) * 1000.0, kPartyPositionCapMs));
 }
 
 PartySession::PartySession(ApiClient* api, QString me, const PartySnapshot& snapshot, QObject* parent)
@@ -210,8 +214,7 @@ QCoro::Task<> PartySession::pushPartyState(bool playing, double position, std::o
 
 void PartySession::handleEvent(const QString& name, const QString& data)
 {
-    const QByteArray utf8 = data.toUtf8();
-    const Json object = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
+    const Json object = parseJsonBytes(data.toUtf8());
     if (object.is_discarded() || !object.is_object())
         return;
     const Json& serverTime = memberOf(object, "server_time");
@@ -223,10 +226,7 @@ void PartySession::handleEvent(const QString& name, const QString& data)
     } else if (name == QLatin1String("state") && d.is_object()) {
         applyStateEvent(readPartyState(d));
     } else if (name == QLatin1String("members") && d.is_array()) {
-        QList<PartyMember> members;
-        for (const Json& m : readObjectList(d))
-            members.append(readPartyMember(m));
-        m_members = members;
+        m_members = readPartyMembers(d);
         Q_EMIT changed();
     } else if (name == QLatin1String("chat") && d.is_object()) {
         applyChatEvent(readPartyChatMessage(d));
@@ -307,10 +307,15 @@ QCoro::Task<> PartySession::runEventLoop()
         co_return;
     }
     int failures = 0;
+    // The quick retry after a connection that delivered events is taken once
+    // in a row: a stream that keeps breaking soon after its events backs off
+    // as a failed one does, until a connection stays open kSteadyConnectionMs.
+    bool quickRetryTaken = false;
     while (self && !m_closed) {
         AbortTrigger* trigger = new AbortTrigger(this);
         m_abort = trigger;
         bool delivered = false;
+        qint64 openedAtMs = 0;
         std::optional<QByteArray> refusalBody; // set when the service refused the party
         try {
             QPointer<ApiClient> api = m_api;
@@ -320,6 +325,7 @@ QCoro::Task<> PartySession::runEventLoop()
             if (!self)
                 co_return;
             if (response.status == 200) {
+                openedAtMs = Clock::nowMs();
                 auto events = parseEventStream(response.reply);
                 for (auto it = co_await events.begin(); it != events.end(); co_await ++it) {
                     if (!self)
@@ -333,7 +339,6 @@ QCoro::Task<> PartySession::runEventLoop()
                     handleEvent(event.event, event.data);
                     if (!self)
                         co_return;
-                    failures = 0;
                     delivered = true;
                 }
             } else if (endsTheParty(response.status)) {
@@ -365,15 +370,22 @@ QCoro::Task<> PartySession::runEventLoop()
         }
         if (m_closed)
             co_return;
-        if (!delivered)
+        if (delivered && Clock::nowMs() - openedAtMs >= kSteadyConnectionMs)
+            quickRetryTaken = false;
+        const bool quickRetry = delivered && !quickRetryTaken;
+        if (quickRetry) {
+            failures = 0;
+            quickRetryTaken = true;
+        } else {
             ++failures;
+        }
         if (failures > 0 && m_status != PartyConnection::reconnecting) {
             setStatus(PartyConnection::reconnecting, true);
             if (!self || m_closed)
                 co_return;
         }
-        const qint64 waitMs = failures == 0 ? kQuickRetryMs
-                                            : qint64(std::min(std::max(failures, 1), kMaxBackoffSeconds)) * 1000;
+        const qint64 waitMs = quickRetry ? kQuickRetryMs
+                                         : qint64(std::min(std::max(failures, 1), kMaxBackoffSeconds)) * 1000;
         co_await waitBeforeReconnect(waitMs);
         if (!self)
             co_return;

@@ -22,9 +22,10 @@ class PartySession : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kChatCap = 200;         // messages kept by chat events
+    static constexpr int kChatCap = kPartyChatLimit; // messages kept by chat events
     static constexpr int kClockSampleCap = PartyClock::kSampleCap; // clock samples kept
-    static constexpr qint64 kQuickRetryMs = 150; // after a connection that delivered events
+    static constexpr qint64 kQuickRetryMs = 150; // after a connection that delivered events, once in a row
+    static constexpr qint64 kSteadyConnectionMs = 10000; // open this long, it earns the quick retry again
     static constexpr int kMaxBackoffSeconds = 8;
 
     // Takes the snapshot (members, state, chat, a clock sample from its
@@ -115,7 +116,10 @@ private:
 // The position (whole ms) the party's video has reached at the service time
 // `serverNowMs`: a paused state stays at its position; a playing one adds
 // the time since its `at` (none when `at` lies ahead, or is unknown (0)).
-qint64 partyExpectedPosition(const PartyState& state, qint64 serverNowMs);
+// None for a position that is no position (infinite, negative): the player
+// keeps its own then. A huge one gives kPartyPositionCapMs, past any end.
+std::optional<qint64> partyExpectedPosition(const PartyState& state, qint64 serverNowMs);
+inline constexpr double kPartyPositionCapMs = 1e15;
 
 // The end message shown when the service gave none.
 QString partyEndedFallbackText();

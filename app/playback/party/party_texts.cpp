@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 #include <cmath>
 
 std::optional<QString> parsePartyCode(const QString& text)
@@ -34,7 +35,8 @@ QString twoDigits(qint64 value)
 
 QString partyPositionText(double seconds)
 {
-    const qint64 ms = std::isfinite(seconds) ? qint64(std::llround(std::max(0.0, seconds) * 1000)) : 0;
+    // Up to a billion seconds: a larger number is no position in a video.
+    const qint64 ms = std::isfinite(seconds) ? qint64(std::llround(std::clamp(seconds, 0.0, 1e9) * 1000)) : 0;
     const qint64 h = ms / 3600000;
     const qint64 m = (ms / 60000) % 60;
     const qint64 s = (ms / 1000) % 60;

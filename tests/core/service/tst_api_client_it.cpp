@@ -8,7 +8,14 @@
 #include "support/service_fixture.h"
 
 #include <QCoro/QCoroTimer>
+#include <QFile>
 #include <QTest>
+
+#if defined(__has_feature)
+#define QV_ADDRESS_SANITIZER __has_feature(address_sanitizer)
+#else
+#define QV_ADDRESS_SANITIZER 0
+#endif
 
 namespace {
 Outcome<Json> run(QCoro::Task<Json> call) { return waitForOutcome(std::move(call)); }
@@ -23,6 +30,24 @@ QList<QStringList> collectEvents(std::shared_ptr<QNetworkReply> reply)
         co_return got;
     };
     return QCoro::waitFor(collect(std::move(reply)));
+}
+
+// The process's resident memory now, and the most it held since the last
+// resetPeakMemory(), in bytes (Linux: /proc/self/status).
+qint64 statusBytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 Json script(const char* method, const QString& path, int status)
@@ -117,6 +142,15 @@ private Q_SLOTS:
         QTest::newRow("broken gzip")
             << 200 << "" << QString::fromUtf8(jsonBytes(Json{{"headers", {{"Content-Encoding", "gzip"}}}, {"raw", "{\"data\":{}} is not gzip"}}))
             << false << "" << noConnection << 0 << "";
+        QTest::newRow("chunk size not hexadecimal")
+            << 200 << ""
+            << QString::fromUtf8(jsonBytes(Json{{"headers", {{"Transfer-Encoding", "chunked"}}},
+                                                {"raw", "zz\r\n{\"data\":{}}\r\n0\r\n\r\n"}}))
+            << false << "" << noConnection << 0 << "";
+        QTest::newRow("body cut off") << 200 << ""
+                                      << QString::fromUtf8(jsonBytes(Json{{"raw", "{\"data\":{\"a\":\"long text\"}}"},
+                                                                          {"cut_after_bytes", 12}}))
+                                      << false << "" << noConnection << 0 << "";
     }
     void envelopeAndErrors()
     {
@@ -144,6 +178,33 @@ private Q_SLOTS:
             QCOMPARE(o.error->status(), errorStatus);
             QCOMPARE(o.error->code(), code);
         }
+    }
+
+    // A chunked answer of 1 GiB (no declared length) is refused as it
+    // arrives: the memory held stays within a few MiB over the 32 MiB limit.
+    void chunkedAnswerBoundedWhileArriving()
+    {
+        Json s = ::script("GET", QStringLiteral("/probe"), 200);
+        s["chunked"] = true;
+        s["body_parts"] = Json::array({Json{{"text", "{\"data\":{\"a\":\""}, {"times", 1}},
+                                       Json{{"text", std::string(1024, 'x')}, {"times", 1 << 20}},
+                                       Json{{"text", "\"}}"}, {"times", 1}}});
+        service.script(s);
+        const qint64 before = statusBytes("VmRSS:");
+        QVERIFY(before > 0);
+        const bool measured = resetPeakMemory();
+        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/probe")));
+        QVERIFY(o.error);
+        QCOMPARE(o.error->message(), QStringLiteral("پاسخ سرور نامعتبر بود."));
+        const qint64 grown = statusBytes("VmHWM:") - before;
+        qInfo("peak growth while refusing a 1 GiB chunked answer: %.1f MiB", double(grown) / (1 << 20));
+#if QV_ADDRESS_SANITIZER
+        QSKIP("the sanitizer's allocator holds freed memory: no figure to judge");
+#endif
+        if (!measured)
+            QSKIP("the peak of resident memory cannot be reset here");
+        QVERIFY2(grown < ApiClient::kBodyLimitBytes + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MiB").arg(double(grown) / (1 << 20))));
     }
 
     void requestShape()

@@ -17,8 +17,7 @@ private Q_SLOTS:
         QTest::newRow("one event") << Chunks{"event: state\ndata: {\"a\":1}\n\n"}
                                    << Events{{"state", "{\"a\":1}"}};
         QTest::newRow("two data lines join") << Chunks{"event: chat\ndata: one\ndata:  two \n\n"}
-                                             << Events{{"chat", "one\ntwo "}};
-        QTest::newRow("no event line") << Chunks{"data: x\n\n"} << Events{};
+                                             << Events{{"chat", "one\n two "}};
         QTest::newRow("final block without empty line dropped") << Chunks{"event: a\ndata: 1\n\nevent: b\ndata: 2\n"}
                                                                 << Events{{"a", "1"}};
         QTest::newRow("crlf") << Chunks{"event: a\r\ndata: 1\r\n\r\n"} << Events{{"a", "1"}};
@@ -34,7 +33,21 @@ private Q_SLOTS:
         QTest::newRow("comments and ids ignored") << Chunks{": ping\nid: 4\nretry: 10\nevent: a\ndata: z\n\n"}
                                                   << Events{{"a", "z"}};
         QTest::newRow("later event line wins") << Chunks{"event: a\nevent: b\ndata: z\n\n"} << Events{{"b", "z"}};
-        QTest::newRow("empty line resets") << Chunks{"event: a\n\ndata: z\n\n"} << Events{};
+        QTest::newRow("empty line resets") << Chunks{"event: a\n\ndata: z\n\n"} << Events{{"message", "z"}};
+        // The event-stream format where the party protocol needs nothing else.
+        QTest::newRow("unnamed event is a message") << Chunks{"data: x\n\n"} << Events{{"message", "x"}};
+        QTest::newRow("one space after the colon dropped") << Chunks{"event: a\ndata:  x\ndata:y\n\n"}
+                                                           << Events{{"a", " x\ny"}};
+        QTest::newRow("data line without colon is an empty line of data")
+            << Chunks{"event: a\ndata\ndata: x\ndata\n\n"} << Events{{"a", "\nx\n"}};
+        QTest::newRow("empty data still an event") << Chunks{"event: a\ndata:\n\n"} << Events{{"a", ""}};
+        QTest::newRow("no data line, no event") << Chunks{"event: a\nid: 3\n\n"} << Events{};
+        QTest::newRow("event line without colon names a message")
+            << Chunks{"event: a\nevent\ndata: x\n\n"} << Events{{"message", "x"}};
+        QTest::newRow("unknown fields and field-like text ignored")
+            << Chunks{"event: a\nda ta: no\ndatax: no\nDATA: no\ndata: yes\n\n"} << Events{{"a", "yes"}};
+        QTest::newRow("colon inside the value kept") << Chunks{"event: a\ndata: {\"k\": 1}\n\n"}
+                                                     << Events{{"a", "{\"k\": 1}"}};
     }
     void parse()
     {

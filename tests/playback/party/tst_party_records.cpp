@@ -68,6 +68,33 @@ private Q_SLOTS:
         QVERIFY(empty.members.isEmpty());
     }
 
+    // What a peer sends is bounded when read: texts, members, a snapshot's chat.
+    void readingIsBounded()
+    {
+        const std::string longText(5000, 'x');
+        const std::string emoji = "\xF0\x9F\x98\x80"; // one character, two UTF-16 units
+        Json members = Json::array();
+        for (int i = 0; i < kPartyMemberLimit + 50; ++i)
+            members.push_back(Json{{"id", std::to_string(i)}, {"name", longText}});
+        Json chat = Json::array();
+        for (int i = 1; i <= kPartyChatLimit + 30; ++i)
+            chat.push_back(Json{{"id", i}, {"text", std::string(1999, 'a') + emoji}});
+        const PartySnapshot s = readPartySnapshot(Json{{"members", members}, {"chat", chat},
+                                                       {"state", {{"position", 1e308}}}});
+        QCOMPARE(s.members.size(), kPartyMemberLimit);
+        QCOMPARE(s.members.first().id, QStringLiteral("0"));
+        QCOMPARE(s.members.first().name.size(), kPartyTextLimit);
+        QCOMPARE(s.chat.size(), kPartyChatLimit);
+        QCOMPARE(s.chat.first().id, qint64(31)); // the latest ones, oldest first
+        QCOMPARE(s.chat.last().id, qint64(kPartyChatLimit + 30));
+        // Cut before an emoji that would not fit whole.
+        QCOMPARE(s.chat.first().text, QString(1999, QLatin1Char('a')));
+        QCOMPARE(s.state.position, 1e308);
+        const PartyChatMessage fits = readPartyChatMessage(Json{{"name", std::string(1998, 'b') + emoji}});
+        QCOMPARE(fits.name.size(), kPartyTextLimit);
+        QCOMPARE(readPartyMembers(Json{{"id", "x"}}).size(), 0); // not a list
+    }
+
     void connectionText()
     {
         QCOMPARE(partyConnectionText(PartyConnection::reconnecting), QStringLiteral("PartyConnection.reconnecting"));
@@ -109,13 +136,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("position");
         QTest::addColumn<qint64>("at");
         QTest::addColumn<qint64>("now");
-        QTest::addColumn<qint64>("expected");
+        QTest::addColumn<qint64>("expected"); // -1: none (the player keeps its own)
         const qint64 t = 1714557600000;
         QTest::newRow("paused stays") << false << 12.5 << t << t + 60000 << qint64(12500);
         QTest::newRow("playing adds the time since at") << true << 12.5 << t << t + 2250 << qint64(14750);
         QTest::newRow("at in the future") << true << 12.5 << t + 5000 << t << qint64(12500);
         QTest::newRow("at unknown adds nothing") << true << 12.5 << qint64(0) << t << qint64(12500);
         QTest::newRow("rounded to whole ms") << false << 1.0006 << t << t << qint64(1001);
+        QTest::newRow("infinite is none") << false << qInf() << t << t << qint64(-1);
+        QTest::newRow("not a number is none") << true << qQNaN() << t << t + 1000 << qint64(-1);
+        QTest::newRow("negative is none") << false << -3.0 << t << t << qint64(-1);
+        QTest::newRow("huge stays past any end") << true << 1e308 << t << t + 1000 << qint64(kPartyPositionCapMs);
+        QTest::newRow("zero is the start") << false << 0.0 << t << t << qint64(0);
     }
     void expectedPosition()
     {
@@ -128,7 +160,7 @@ private Q_SLOTS:
         s.playing = playing;
         s.position = position;
         s.at = at;
-        QCOMPARE(partyExpectedPosition(s, now), expected);
+        QCOMPARE(partyExpectedPosition(s, now).value_or(-1), expected);
     }
 };
 

@@ -158,6 +158,12 @@ private Q_SLOTS:
                                                         ["chat", {"data": "x"}], ["members", {"data": {}}],
                                                         ["unknown", {"data": {"seq": 9}}]])"
                                                   << 0 << L{} << L{} << qint64(5) << 0.0 << L{1, 2} << "connecting" << qint64(1000);
+        // The one JSON reader's nesting limit holds for events too: a member
+        // list nested 100,000 deep (200 KB) is dropped, not read recursively.
+        const std::string deep = "{\"data\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+        QTest::newRow("members nested 100,000 deep dropped")
+            << QString::fromStdString(Json::array({Json::array({"members", deep})}).dump())
+            << 0 << L{} << L{} << qint64(5) << 0.0 << L{1, 2} << "connecting" << qint64(1000);
         QTest::newRow("server time of any event sampled") << QString(R"([["unknown", {"server_time": %1}]])").arg(kT0 + 5000)
                                                           << 0 << L{} << L{} << qint64(5) << 0.0 << L{1, 2} << "connecting" << qint64(5000);
     }
@@ -188,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(session->clockOffset(), offset);
     }
 
-    // A chat event keeps 200 messages; a snapshot's chat is taken as it comes.
+    // A chat event keeps 200 messages, and so does a snapshot (its latest).
     void chatCap()
     {
         Json ids = Json::array();
@@ -242,6 +248,38 @@ private Q_SLOTS:
         QTRY_VERIFY(session->reconnectDueMs().has_value());
         QCOMPARE(*session->reconnectDueMs() - Clock::nowMs(), qint64(1000));
         QCOMPARE(session->status(), PartyConnection::reconnecting);
+    }
+
+    // Connections that each deliver a snapshot and then break: the quick
+    // retry is taken once in a row; after it they back off as failed ones
+    // do, unless a connection stayed open long enough to count as steady.
+    void shortLivedConnections_data()
+    {
+        QTest::addColumn<qint64>("openMs"); // how long each connection stays open
+        QTest::addColumn<QList<qint64>>("waits");
+        QTest::newRow("short-lived back off") << qint64(0) << QList<qint64>{150, 1000, 2000, 3000};
+        QTest::newRow("just short of steady") << PartySession::kSteadyConnectionMs - 1 << QList<qint64>{150, 1000, 2000, 3000};
+        QTest::newRow("steady ones retry quickly") << PartySession::kSteadyConnectionMs << QList<qint64>{150, 150, 150, 150};
+    }
+    void shortLivedConnections()
+    {
+        QFETCH(qint64, openMs);
+        QFETCH(QList<qint64>, waits);
+        const Json snapshot = Json::array({Json::array({"snapshot", Json{{"data", snapshotData(5, Json::array())}}})});
+        service.script(streamScript(snapshot, false, int(waits.size())));
+        service.script(streamScript(snapshot, true));
+        auto session = newSession();
+        // Each connection lives `openMs` on the clock: from its snapshot to its end.
+        QObject::connect(session.get(), &PartySession::changed, [&] {
+            if (session->status() == PartyConnection::live)
+                Clock::advanceForTest(openMs);
+        });
+        for (int n = 0; n < waits.size(); ++n) {
+            QTRY_VERIFY(session->reconnectDueMs().has_value());
+            QCOMPARE(*session->reconnectDueMs() - Clock::nowMs(), waits[n]);
+            Clock::advanceForTest(waits[n]);
+            QTRY_COMPARE(streamRequests(), size_t(n + 2));
+        }
     }
 
     void serverErrorRetried()

@@ -121,6 +121,31 @@ private Q_SLOTS:
         QVERIFY(list.heightForWidth(300) > 0);
     }
 
+    // A party of a thousand members paints the rows in view, not every chip.
+    void memberListPaintsOnlyWhatIsInView()
+    {
+        QList<PartyMember> members;
+        for (int i = 1; i <= kPartyMemberLimit; ++i)
+            members << PartyMember{QStringLiteral("u%1").arg(i), QStringLiteral("عضو %1").arg(i), QString()};
+        QWidget window;
+        window.resize(360, 200);
+        auto* list = new PartyMemberList(&window);
+        list->setMembers(members, QStringLiteral("u1"));
+        list->setExpanded(true);
+        const int fullHeight = list->heightForWidth(360);
+        list->setGeometry(0, 0, 360, fullHeight);
+        QVERIFY(fullHeight > 20 * window.height()); // hundreds of rows
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        list->repaint();
+        QVERIFY2(list->paintedChipCount() > 0 && list->paintedChipCount() < 40,
+                 qPrintable(QString::number(list->paintedChipCount())));
+        // Moved up, the rows that come into view are painted.
+        list->move(0, -fullHeight + 100);
+        list->repaint();
+        QVERIFY(list->paintedChipCount() > 0 && list->paintedChipCount() < 40);
+    }
+
     void overlayKeepsThreeForFiveSeconds()
     {
         Clock::setForTest([] { return qint64(1'000'000); });

@@ -138,7 +138,8 @@ void PartySync::follow()
         return;
     if (!m_party)
         return;
-    const qint64 target = partyExpectedPosition(s, m_party->partyServerNow());
+    // A position that is none keeps the player where it is.
+    const qint64 target = partyExpectedPosition(s, m_party->partyServerNow()).value_or(media->positionMs());
     const FollowStep step = followStep(media->durationMs(), media->isPlaying(), media->positionMs(), s.playing, target);
     if (step.seekMs) {
         Q_EMIT partyFollowed(QStringLiteral("seek"), secondsText(*step.seekMs));
@@ -242,7 +243,8 @@ void PartySync::publishLinkSwitch(int index)
     m_lastFollowedSource = l.id;
     const PartyState& s = m_party->state();
     const qint64 position =
-        l.season == s.season && l.episode == s.episode ? partyExpectedPosition(s, m_party->partyServerNow()) : 0;
+        l.season == s.season && l.episode == s.episode ? partyExpectedPosition(s, m_party->partyServerNow()).value_or(0)
+                                                       : 0;
     // The empty audio clears the party's audio choice: the new link's tracks may differ.
     publish(true, QString(), l, position);
 }

@@ -264,6 +264,31 @@ private Q_SLOTS:
         QCOMPARE(o.error->message(), QStringLiteral("فایل خراب است."));
     }
 
+    // A success whose body the network layer could not take whole gives no
+    // file (not one with no cues): the download failed.
+    void downloadBrokenSuccess_data()
+    {
+        QTest::addColumn<QString>("script"); // members of the script (JSON)
+        const std::string srt = "1\n00:00:01,000 --> 00:00:02,000\nHi\n";
+        QTest::newRow("decompression failed")
+            << QString::fromStdString(Json{{"headers", {{"Content-Encoding", "gzip"}}}, {"raw", srt}}.dump());
+        QTest::newRow("chunk size not hexadecimal")
+            << QString::fromStdString(Json{{"headers", {{"Transfer-Encoding", "chunked"}}}, {"raw", "zz\r\n" + srt + "\r\n0\r\n\r\n"}}.dump());
+        QTest::newRow("cut off") << QString::fromStdString(Json{{"raw", srt + srt}, {"cut_after_bytes", 20}}.dump());
+    }
+    void downloadBrokenSuccess()
+    {
+        QFETCH(QString, script);
+        ApiClient api;
+        Json s{{"method", "GET"}, {"path", "/api/v1/subtitles/download"}, {"status", 200}};
+        s.update(parseJsonBytes(script.toUtf8()));
+        g_service->script(s);
+        const Outcome o = download(api, 1);
+        QVERIFY(o.error);
+        QCOMPARE(o.error->message(), QStringLiteral("دانلود زیرنویس ناموفق بود."));
+        QCOMPARE(o.error->status(), 0);
+    }
+
     // The limit covers the whole exchange: a body trickled past it fails.
     void downloadLimitOnTrickledBody()
     {

@@ -1,5 +1,6 @@
 #include "playback/player/engine/tracks/subtitle_text.h"
 
+#include <QRegularExpression>
 #include <QStringConverter>
 #include <algorithm>
 #include <cmath>
@@ -20,18 +21,43 @@ constexpr char16_t kWindows1256[128] = {
     0x200F, 0x06D2,
 };
 
-QString decodeUtf16(const QByteArray& bytes, bool littleEndian)
+// Code units in pairs of bytes from `from`; an odd last byte is ignored.
+QString decodeUtf16(const QByteArray& bytes, qsizetype from, bool littleEndian)
 {
-    const qsizetype units = (bytes.size() - 2) / 2;
+    const qsizetype units = (bytes.size() - from) / 2;
     QString out(units, Qt::Uninitialized);
     QChar* dst = out.data();
-    const auto* src = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
+    const auto* src = reinterpret_cast<const uchar*>(bytes.constData()) + from;
     for (qsizetype i = 0; i < units; ++i) {
         const uchar a = src[2 * i];
         const uchar b = src[2 * i + 1];
         dst[i] = QChar(char16_t(littleEndian ? (b << 8 | a) : (a << 8 | b)));
     }
     return out;
+}
+
+// UTF-16 written without a byte-order mark, known by its zero bytes: the
+// high byte of every ASCII character (the timing lines, digits, spaces and
+// line ends) is zero, on the odd bytes for little-endian, on the even ones
+// for big-endian; text in any 8-bit encoding has none. None when the bytes
+// do not look so.
+std::optional<bool> unmarkedUtf16(const QByteArray& bytes)
+{
+    const qsizetype units = bytes.size() / 2;
+    if (units < 2)
+        return std::nullopt;
+    qsizetype zeroEven = 0;
+    qsizetype zeroOdd = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        zeroEven += bytes[i] == '\0';
+        zeroOdd += bytes[i + 1] == '\0';
+    }
+    // A quarter of the units at least, and few zero bytes on the other side.
+    if (zeroOdd * 4 >= units && zeroEven * 8 <= zeroOdd)
+        return true;
+    if (zeroEven * 4 >= units && zeroOdd * 8 <= zeroEven)
+        return false;
+    return std::nullopt;
 }
 
 QString decodeWindows1256(const QByteArray& bytes)
@@ -159,27 +185,63 @@ std::optional<std::pair<qint64, qint64>> timingOf(QStringView line)
     return std::pair(*first.ms, *second.ms);
 }
 
-// The line without markup tags ("<...>") and brace override blocks
-// ("{\...}"), scanned from the start as the expression "<[^>]*>|\{\\[^}]*\}"
-// removes them.
+// Markup as subtitle files write it: SubRip and WebVTT tags ("<i>",
+// "</b>", "<font color=...>", "<c.yellow>", "<v Roger>") and WebVTT
+// timestamps ("<00:01.500>"), and brace override blocks ("{\an8}"). Other
+// text between angle brackets ("<<Previously>>") is the subtitle's own.
+const QRegularExpression& markupPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(</?(?:i|b|u|s|em|strong|font|c|v|lang|ruby|rt|span|br|sub|sup)(?:[.\s/][^<>]*)?>)"
+                       R"(|<(?:\d+:)?\d{2}:\d{2}\.\d{3}>|\{\\[^}]*\})"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 QString withoutMarkup(QStringView line)
 {
+    QString out = line.toString();
+    out.remove(markupPattern());
+    return out;
+}
+
+// WebVTT's character references: the named ones subtitle files use and
+// numeric ones. An unknown or malformed reference stays as it is.
+QString withCharacterReferences(const QString& line)
+{
+    static const QList<QPair<QLatin1String, char16_t>> named{
+        {QLatin1String("amp"), u'&'},     {QLatin1String("lt"), u'<'},      {QLatin1String("gt"), u'>'},
+        {QLatin1String("nbsp"), 0x00A0},  {QLatin1String("lrm"), 0x200E},   {QLatin1String("rlm"), 0x200F},
+        {QLatin1String("quot"), u'"'},    {QLatin1String("apos"), u'\''},
+    };
     QString out;
     out.reserve(line.size());
     qsizetype i = 0;
     while (i < line.size()) {
-        const QChar c = line[i];
-        qsizetype close = -1;
-        if (c == QLatin1Char('<'))
-            close = line.indexOf(QLatin1Char('>'), i + 1);
-        else if (c == QLatin1Char('{') && i + 1 < line.size() && line[i + 1] == QLatin1Char('\\'))
-            close = line.indexOf(QLatin1Char('}'), i + 2);
-        if (close >= 0) {
-            i = close + 1;
+        const qsizetype semicolon = line[i] == QLatin1Char('&') ? line.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (semicolon < 0 || semicolon - i > 10) {
+            out += line[i++];
             continue;
         }
-        out += c;
-        ++i;
+        const QStringView name = QStringView(line).sliced(i + 1, semicolon - i - 1);
+        std::optional<char32_t> decoded;
+        if (name.startsWith(QLatin1Char('#'))) {
+            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
+            bool ok = false;
+            const uint code = name.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
+                decoded = char32_t(code);
+        } else {
+            for (const auto& [key, value] : named)
+                if (name == key)
+                    decoded = value;
+        }
+        if (!decoded) {
+            out += line[i++];
+            continue;
+        }
+        out += QString::fromUcs4(&*decoded, 1);
+        i = semicolon + 1;
     }
     return out;
 }
@@ -209,10 +271,12 @@ QString decodeSubtitleBytes(const QByteArray& bytes)
         const uchar a = uchar(bytes[0]);
         const uchar b = uchar(bytes[1]);
         if (a == 0xFF && b == 0xFE)
-            return decodeUtf16(bytes, true);
+            return decodeUtf16(bytes, 2, true);
         if (a == 0xFE && b == 0xFF)
-            return decodeUtf16(bytes, false);
+            return decodeUtf16(bytes, 2, false);
     }
+    if (const std::optional<bool> littleEndian = unmarkedUtf16(bytes))
+        return decodeUtf16(bytes, 0, *littleEndian);
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
     if (decoder.hasError())
@@ -225,6 +289,13 @@ QString decodeSubtitleBytes(const QByteArray& bytes)
 QList<SubtitleCue> parseSubtitleCues(const QString& text)
 {
     const QList<QStringView> lines = linesOf(text);
+    // WebVTT ends a cue only at an empty line and has character references.
+    const bool webVtt = text.startsWith(QLatin1String("WEBVTT"));
+    auto isCueNumber = [](QStringView line) {
+        const QStringView t = line.trimmed();
+        return !t.isEmpty() && digitRun(t, 0) == t.size();
+    };
+    auto isTiming = [](QStringView line) { return line.contains(QLatin1String("-->")) && timingOf(line); };
     QList<SubtitleCue> cues;
     qsizetype i = 0;
     while (i < lines.size()) {
@@ -236,13 +307,19 @@ QList<SubtitleCue> parseSubtitleCues(const QString& text)
         if (!times)
             continue;
         QStringList textLines;
-        while (i < lines.size() && !lines[i].trimmed().isEmpty()) {
+        while (i < lines.size() && !(webVtt ? lines[i].isEmpty() : lines[i].trimmed().isEmpty())) {
+            // A cue number with a timing line under it starts the next cue
+            // (a SubRip file that lost the blank line between them).
+            if (i + 1 < lines.size() && isCueNumber(lines[i]) && isTiming(lines[i + 1]))
+                break;
             const QStringView taken = lines[i++];
             QString kept;
             if (taken.contains(QLatin1Char('<')) || taken.contains(QLatin1Char('{')))
                 kept = withoutMarkup(taken).trimmed();
             else
                 kept = taken.trimmed().toString();
+            if (webVtt && kept.contains(QLatin1Char('&')))
+                kept = withCharacterReferences(kept).trimmed();
             if (!kept.isEmpty())
                 textLines << kept;
         }

@@ -1,8 +1,8 @@
 #pragma once
 // Subtitle files as text and cues: the bytes of a SubRip or WebVTT file
-// decoded (UTF-16 by its mark, strict UTF-8, else Windows-1256), the cues
-// parsed from the text, the name shown for a file, and the cue text at a
-// position.
+// decoded (UTF-16 by its mark or by its zero bytes, strict UTF-8, else
+// Windows-1256), the cues parsed from the text, the name shown for a file,
+// and the cue text at a position.
 #include "playback/player/engine/tracks/subtitle_types.h"
 
 #include <QByteArray>

@@ -95,6 +95,61 @@ private Q_SLOTS:
         }
     }
 
+    // Files as they are found in the wild, from their bytes to their cues.
+    void filesInTheWild_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<SubtitleCue>>("cues");
+        auto utf16 = [](const QString& text, bool littleEndian) {
+            QByteArray out;
+            for (const QChar c : text) {
+                const char hi = char(c.unicode() >> 8);
+                const char lo = char(c.unicode() & 0xFF);
+                out.append(littleEndian ? lo : hi);
+                out.append(littleEndian ? hi : lo);
+            }
+            return out;
+        };
+        const QString twoCues = QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nسلام\n\n2\n00:00:03,000 --> 00:00:04,000\nدو\n");
+        const QList<SubtitleCue> twoCuesParsed{cue(1000, 2000, QStringLiteral("سلام")), cue(3000, 4000, QStringLiteral("دو"))};
+        QTest::newRow("srt missing the blank line between cues")
+            << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n")
+            << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("one")), cue(3000, 4000, QStringLiteral("two"))};
+        QTest::newRow("a number without a timing line under it is text")
+            << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n42\nmore\n") << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("42\nmore"))};
+        QTest::newRow("webvtt character references")
+            << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\nTom &amp; Jerry &lt;3&gt; a&nbsp;b &lrm;x&rlm; &#1587;&#x644; &bogus; &amp\n")
+            << QList<SubtitleCue>{cue(1000, 2000,
+                                      QStringLiteral("Tom & Jerry <3> a\u00A0b \u200Ex\u200F سل &bogus; &amp"))};
+        QTest::newRow("a reference to a tag shows the tag")
+            << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n&lt;i&gt;literal&lt;/i&gt;\n")
+            << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("<i>literal</i>"))};
+        QTest::newRow("srt text keeps ampersands")
+            << QByteArray("00:00:01,000 --> 00:00:02,000\nR&amp;B\n") << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("R&amp;B"))};
+        QTest::newRow("angle brackets that are no markup")
+            << QByteArray("00:00:01,000 --> 00:00:02,000\n<<Previously>> on the show\n1 < 2 > 0\n")
+            << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("<<Previously>> on the show\n1 < 2 > 0"))};
+        QTest::newRow("tags with attributes, classes, voices and timestamps")
+            << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n<font color=\"#ffff00\">a</font> <c.yellow.bg>b</c> "
+                          "<v Roger Bingham>c</v> <00:01.500>d <I>e</I>{\\an8}\n")
+            << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("a b c d e"))};
+        QTest::newRow("webvtt whitespace-only line inside a cue")
+            << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\none\n \t \ntwo\n\n00:03.000 --> 00:04.000\nthree\n")
+            << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("one\ntwo")), cue(3000, 4000, QStringLiteral("three"))};
+        QTest::newRow("srt whitespace-only line ends a cue")
+            << QByteArray("00:00:01,000 --> 00:00:02,000\none\n \ntwo\n") << QList<SubtitleCue>{cue(1000, 2000, QStringLiteral("one"))};
+        QTest::newRow("utf-16 le without a mark") << utf16(twoCues, true) << twoCuesParsed;
+        QTest::newRow("utf-16 be without a mark") << utf16(twoCues, false) << twoCuesParsed;
+        QTest::newRow("utf-16 le with a mark") << QByteArray::fromHex("fffe") + utf16(twoCues, true) << twoCuesParsed;
+        QTest::newRow("utf-8 stays utf-8") << twoCues.toUtf8() << twoCuesParsed;
+    }
+    void filesInTheWild()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<SubtitleCue>, cues);
+        QCOMPARE(parseSubtitleCues(decodeSubtitleBytes(bytes)), cues);
+    }
+
     void fileNames_data()
     {
         QTest::addColumn<QString>("path");
