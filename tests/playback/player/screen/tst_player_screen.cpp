@@ -518,7 +518,10 @@ private Q_SLOTS:
         Rig rig;
         PlayerScreenPage* page = rig.open(film());
         LockLayer* lock = page->lockLayer();
-        // The hint's 2.5 s pass on the manual clock only (real time never reaches them here).
+        // The hint's 2.5 s pass on the manual clock only: it stands still unless the test moves it.
+        const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+        Clock::setForTest([t0] { return t0; });
+        const auto restoreClock = qScopeGuard([] { Clock::resetForTest(); });
         lock->setHideDelayMs(2500);
         page->controller()->setLocked(true);
         QVERIFY(lock->isVisible());
