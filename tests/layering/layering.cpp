@@ -96,7 +96,6 @@ const std::map<std::string, int> kFeatureFolderRanks = {
     // engine's media player, sit between.
     {"playback/party", 0},
     {"playback/player/engine/tracks", 0},
-    {"playback/player/tracks", 0}, // until it moves into engine/
     {"playback/player/engine", 1},
     {"playback/mpv", 2},
     {"playback/player/panels", 3},
@@ -144,11 +143,6 @@ const std::map<std::string, int> kFeatureFolderRanks = {
 // (from folder, to folder). Delete a row as soon as the move it waits for
 // has landed; the check then holds for that pair too.
 const std::set<std::pair<std::string, std::string>> kNotYetSorted = {
-    {"playback/mpv", "playback/player"},
-    {"playback/player/tracks", "playback/player"},
-    {"playback/player/panels", "playback/player"},
-    {"playback/player/panels", "playback/player/screen"},
-    {"playback/player/screen", "playback/player"},
     {"catalogue/rows", "catalogue"},
 };
 
@@ -161,7 +155,7 @@ const std::set<std::string> kMpvPrivateHeaders = {"playback/mpv/mpv_library.h",
 struct Rules {
     const std::map<std::string, int>& featureFolderRanks = kFeatureFolderRanks;
     const std::set<std::pair<std::string, std::string>>& notYetSorted = kNotYetSorted;
-    bool mpvWrappersPrivate = false; // switch on when the mpv factory header lands
+    bool mpvWrappersPrivate = true;
 };
 
 bool isRankedFeature(const Rules& rules, const std::string& unit)
@@ -276,6 +270,7 @@ const std::regex kMpvInclude(R"(^\s*#\s*include\s*<mpv/)");
 const std::regex kJsonParse(
     R"((\b(Json|json|ordered_json|basic_json\s*<[^;]*>)\s*::\s*(parse|accept|sax_parse|from_cbor|from_msgpack|from_ubjson|from_bson|from_bjdata)\s*\()|\b(nlohmann::detail::parser|QJsonDocument::fromJson|operator\s*>>)\b|"_json\b)");
 
+
 } // namespace
 
 namespace {
@@ -301,8 +296,10 @@ std::vector<std::string> checkTree(const fs::path& root, const Rules& rules, int
             ++files;
             const std::string rel = fs::relative(path, root).generic_string();
             const bool inApp = rel.rfind("app/", 0) == 0;
+            // The adapter, its tests, and the benchmark's bare libmpv program
+            // that the player is measured against.
             const bool inMpvAdapter = rel.rfind("app/playback/mpv/", 0) == 0
-                || rel.rfind("tests/playback/mpv/", 0) == 0;
+                || rel.rfind("tests/playback/mpv/", 0) == 0 || rel == "tools/bench/bench_player.cpp";
 
             std::optional<std::string> unit;
             std::optional<std::string> featureFolder;

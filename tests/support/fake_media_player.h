@@ -1,7 +1,7 @@
 #pragma once
 // A media player that plays nothing: it records what the engine asks of it,
 // and the test (or a script run at every open) makes it report events.
-#include "playback/player/media_player.h"
+#include "playback/player/engine/media_player.h"
 
 #include <QStringList>
 #include <functional>

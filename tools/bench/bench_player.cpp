@@ -22,9 +22,9 @@
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_video_view.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/screen/player_screen_page.h"
 
 #include <QApplication>
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     };
     auto timeOpenPlayer = [&] {
         return timePlayer([&] {
-            launchDetached(openPlayer(first, titleStub(QStringLiteral("bench1080"))), "Bench player");
+            launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("bench1080"))}), "Bench player");
         });
     };
     auto timePage = [&] {

@@ -16,13 +16,13 @@
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
-#include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/mpv/mpv_load.h"
-#include "playback/mpv/mpv_media_player.h"
 #include "playback/mpv/mpv_video_view.h"
+#include "playback/player/engine/media_player.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_engine.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/player_screen_state.h"
 #include "playback/player/screen/player_overlay.h"
 #include "playback/player/screen/player_screen_page.h"
 #include "playback/player/screen/seek_bar.h"
@@ -100,8 +100,8 @@ class BareVideo : public QWidget
 public:
     BareVideo(const QString& url, QWidget* parent) : QWidget(parent)
     {
-        m_player = new MpvMediaPlayer(MpvMediaPlayer::Output::video, this);
-        m_view = new MpvVideoView(m_player, this);
+        m_player = createMpvMediaPlayer(MpvOutput::video, this);
+        m_view = createMpvVideoView(m_player, this);
         m_url = url;
     }
     ~BareVideo() override
@@ -121,7 +121,7 @@ protected:
     }
 
 private:
-    MpvMediaPlayer* m_player;
+    MediaPlayer* m_player;
     MpvVideoView* m_view;
     QString m_url;
 };
@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     delete bare;
 
     // The player screen with its overlay shown.
-    launchDetached(openPlayer(first, titleStub(QStringLiteral("bench720"))), "Bench player");
+    launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("bench720"))}), "Bench player");
     PlayerScreenPage* page = nullptr;
     waitFor([&] {
         page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());

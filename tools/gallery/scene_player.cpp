@@ -11,8 +11,8 @@
 #include "kit/layers/navigator.h"
 #include "kit/style/app_theme.h"
 #include "playback/mpv/mpv_video_view.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/screen/player_screen_page.h"
 
 #include <QApplication>
@@ -42,7 +42,8 @@ QV_GALLERY_SCENE("player-engine", [](SceneArgs args) -> QCoro::Task<std::unique_
     navigator->pushRoute(std::make_unique<Route>([] { return new QWidget; }), false);
     view->show();
     co_await state->restored().wait();
-    launchDetached(openPlayer(navigator->topRoute()->page(), titleStub(args.value(QStringLiteral("title"), QStringLiteral("t01")))),
+    launchDetached(openPlayer(navigator->topRoute()->page(),
+                              {.title = titleStub(args.value(QStringLiteral("title"), QStringLiteral("t01")))}),
                    "Gallery player");
     QElapsedTimer waited;
     waited.start();

@@ -21,13 +21,13 @@
 #include "kit/style/app_theme.h"
 #include "kit/tokens/tokens.h"
 #include "playback/mpv/mpv_video_view.h"
-#include "playback/player/media_player.h"
-#include "playback/player/panels/audio_subtitle_panel.h"
+#include "playback/player/engine/media_player.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/player_engine_overrides.h"
+#include "playback/player/panels/audio_subtitle_panel.h"
 #include "playback/player/player_overlay_layer.h"
-#include "playback/player/player_screen_state.h"
 #include "playback/player/screen/player_screen_page.h"
 
 #include <QApplication>
@@ -271,8 +271,10 @@ QV_GALLERY_SCENE("player", [](SceneArgs args) -> QCoro::Task<std::unique_ptr<QWi
         season = args.intValue(QStringLiteral("season"), 1);
     if (args.named.contains(QStringLiteral("episode")))
         episode = args.intValue(QStringLiteral("episode"), 1);
-    launchDetached(openPlayer(h.navigator->topRoute()->page(), titleStub(args.value(QStringLiteral("id"), QStringLiteral("t01"))),
-                              season, episode),
+    launchDetached(openPlayer(h.navigator->topRoute()->page(),
+                              {.title = titleStub(args.value(QStringLiteral("id"), QStringLiteral("t01"))),
+                               .season = season,
+                               .episode = episode}),
                    "Gallery player");
     const qint64 playMs = qint64(args.realValue(QStringLiteral("play-seconds"), 2) * 1000);
     QElapsedTimer waited;

@@ -7,11 +7,11 @@
 #include "core/service/api_client.h"
 #include "core/service/catalogue_api.h"
 #include "kit/style/app_theme.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/subtitle_search.h"
+#include "playback/player/engine/subtitle_search_state.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/subtitle_search_panel.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/subtitle_search_state.h"
-#include "playback/player/tracks/subtitle_search.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

@@ -37,14 +37,14 @@
 #include "core/state/session_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
-#include "playback/mpv/mpv_media_player.h"
 #include "playback/party/party_actions.h"
 #include "playback/party/party_session.h"
 #include "playback/party/party_texts.h"
+#include "playback/player/engine/party_follow.h"
+#include "playback/player/engine/party_sync.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
-#include "playback/player/party_follow.h"
-#include "playback/player/player_engine_overrides.h"
-#include "playback/player/player_screen_state.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -142,11 +142,11 @@ public:
             Probe::print(out);
     }
 
-    void attach(PlayerScreenState* engine)
+    void attach(PlayerEngine* engine)
     {
         m_engine = engine;
-        connect(engine, &PlayerScreenState::partyAttached, this, &PartyMemberRun::follow);
-        connect(engine, &PlayerScreenState::partyFollowed, this, [this](const QString& action, const QString& value) {
+        connect(engine->party(), &PartySync::partyAttached, this, &PartyMemberRun::follow);
+        connect(engine->party(), &PartySync::partyFollowed, this, [this](const QString& action, const QString& value) {
             Json line{{"action", toStd(action)}};
             if (action == QLatin1String("seek"))
                 line["position"] = value.toDouble();
@@ -156,16 +156,16 @@ public:
                 line["track"] = toStd(value);
             print(Json{{"follow", line}});
         });
-        connect(engine, &PlayerScreenState::partyPublished, this,
+        connect(engine->party(), &PartySync::partyPublished, this,
                 [this](const PartyState& s) { print(Json{{"published", partyStateJson(s)}}); });
-        connect(engine, &PlayerScreenState::playbackStarted, this, [this] {
+        connect(engine, &PlayerEngine::playbackStarted, this, [this] {
             // A member that creates the party starts it from the player once it plays.
             if (m_creating && !m_startAsked && m_engine) {
                 m_startAsked = true;
-                launchDetached(m_engine->startPartyFromPlayer(), "Starting a party");
+                launchDetached(m_engine->party()->startPartyFromPlayer(), "Starting a party");
             }
         });
-        connect(engine, &PlayerScreenState::tornDown, this, [this] { m_tornDown = true; });
+        connect(engine, &PlayerEngine::tornDown, this, [this] { m_tornDown = true; });
     }
 
     void follow(PartySession* session)
@@ -230,7 +230,7 @@ public:
         else if (verb == QLatin1String("audio"))
             c->chooseAudioOption(value.toInt());
         else if (verb == QLatin1String("leave"))
-            launchDetached(m_engine->leaveParty(), "Leaving the party");
+            launchDetached(m_engine->party()->leaveParty(), "Leaving the party");
         else if (verb == QLatin1String("chat"))
             launchDetached(sendChat(m_session, value), "Party chat");
     }
@@ -269,7 +269,7 @@ public:
 private:
     bool m_creating;
     QElapsedTimer m_clock;
-    QPointer<PlayerScreenState> m_engine;
+    QPointer<PlayerEngine> m_engine;
     QPointer<PartySession> m_session;
     std::optional<PartyConnection> m_status;
     qint64 m_seq = -1;
@@ -307,7 +307,7 @@ QCoro::Task<int> runPartyMember(QStringList args)
     PartyMemberRun run(creating);
     QWidget* base = rig.base();
     rig.printSnacks(&run, [&run](const Json& line) { run.print(line); });
-    rig.useHeadlessPlayers(PlayerTimings{}, [&run](PlayerScreenState* engine) { run.attach(engine); });
+    rig.useHeadlessPlayers(PlayerTimings{}, [&run](PlayerEngine* engine) { run.attach(engine); });
 
     std::optional<int> season;
     std::optional<int> episode;
@@ -344,7 +344,7 @@ QCoro::Task<int> runPartyMember(QStringList args)
     launchDetached(
         [](QWidget* context, Title t, std::optional<int> s, std::optional<int> e, std::optional<QString> src,
            std::optional<PartySnapshot> party, std::shared_ptr<bool> closed) -> QCoro::Task<> {
-            co_await openPlayer(context, t, s, e, 0, src, party);
+            co_await openPlayer(context, {.title = t, .season = s, .episode = e, .sourceId = src, .party = party});
             *closed = true;
         }(base, title, season, episode, source, snapshot, playerClosed),
         "Headless party member");

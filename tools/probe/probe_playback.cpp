@@ -45,12 +45,12 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/offline_links.h"
-#include "playback/mpv/mpv_media_player.h"
+#include "playback/mpv/mpv_factory.h"
+#include "playback/player/engine/playback_rules.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/screen/player_screen_page.h"
-#include "playback/player/playback_rules.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -254,28 +254,28 @@ public:
         Probe::print(out);
     }
 
-    void attach(PlayerScreenState* engine)
+    void attach(PlayerEngine* engine)
     {
         m_engine = engine;
-        connect(engine, &PlayerScreenState::attemptStarted, this, [this](int candidate, const QString& url) {
+        connect(engine, &PlayerEngine::attemptStarted, this, [this](int candidate, const QString& url) {
             print(Json{{"attempt", {{"candidate", candidate}, {"url", toStd(url)}}}});
         });
-        connect(engine, &PlayerScreenState::playbackStarted, this, [this](int link) {
+        connect(engine, &PlayerEngine::playbackStarted, this, [this](int link) {
             print(Json{{"started", {{"link", link}}}});
         });
-        connect(engine, &PlayerScreenState::mediaSeeked, this, [this](qint64 ms) {
+        connect(engine, &PlayerEngine::mediaSeeked, this, [this](qint64 ms) {
             print(Json{{"seek", secondsOut(ms)}});
         });
-        connect(engine, &PlayerScreenState::progressReported, this,
+        connect(engine, &PlayerEngine::progressReported, this,
                 [this](int season, int episode, qint64 position, qint64 duration) {
                     const double fraction = duration > 0 ? std::clamp(double(position) / double(duration), 0.0, 1.0) : 0;
                     print(Json{{"recordProgress", {{"season", season}, {"episode", episode}, {"fraction", fraction}}}});
                 });
-        connect(engine, &PlayerScreenState::tornDown, this, [this] {
+        connect(engine, &PlayerEngine::tornDown, this, [this] {
             print(Json{{"teardown", true}});
             m_tornDown = true;
         });
-        connect(engine, &PlayerScreenState::controllerReady, this, [this](PlayerController* controller) {
+        connect(engine, &PlayerEngine::controllerReady, this, [this](PlayerController* controller) {
             connect(controller, &PlayerController::changed, this, [this] { controllerChanged(); });
         });
     }
@@ -380,25 +380,25 @@ public:
 
     void printMpvTracks()
     {
-        auto* mpv = m_engine ? qobject_cast<MpvMediaPlayer*>(m_engine->mediaPlayer()) : nullptr;
-        if (!mpv || m_tornDown)
+        MediaPlayer* media = m_engine ? m_engine->mediaPlayer() : nullptr;
+        if (!media || m_tornDown)
             return;
         Json props = Json::object();
         for (const char* name : {"aid", "sid", "sub-delay", "audio-delay"})
-            props[name] = toStd(mpv->readStringProperty(name));
+            props[name] = toStd(mpvPropertyText(media, name));
         print(Json{{"mpv", props}});
     }
 
     bool printTracks = false;
     bool tornDown() const { return m_tornDown; }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
-    PlayerScreenState* engine() const { return m_engine; }
+    PlayerEngine* engine() const { return m_engine; }
 
 private:
     AppState* m_state;
     QString m_titleId;
     QElapsedTimer m_clock;
-    QPointer<PlayerScreenState> m_engine;
+    QPointer<PlayerEngine> m_engine;
     std::optional<PlayerPhase> m_phase;
     QString m_status;
     QString m_error;
@@ -437,9 +437,9 @@ QCoro::Task<int> runPlay(QStringList args)
     run.printTracks = o.has(QStringLiteral("print-tracks"));
     QWidget* base = rig.base();
     rig.printSnacks(&run, [&run](const Json& line) { run.print(line); });
-    rig.useHeadlessPlayers(timings, [&run](PlayerScreenState* engine) {
+    rig.useHeadlessPlayers(timings, [&run](PlayerEngine* engine) {
         run.attach(engine);
-        QObject::connect(engine, &PlayerScreenState::mediaSeeked, &run, [&run] {
+        QObject::connect(engine, &PlayerEngine::mediaSeeked, &run, [&run] {
             QTimer::singleShot(0, &run, [&run] { run.checkIntro(); });
         });
     });
@@ -457,7 +457,11 @@ QCoro::Task<int> runPlay(QStringList args)
     launchDetached(
         [](QWidget* context, QString id, std::optional<int> s, std::optional<int> e, double start,
            std::optional<QString> src, std::shared_ptr<bool> closed) -> QCoro::Task<> {
-            co_await openPlayer(context, titleStub(id), s, e, start, src);
+            co_await openPlayer(context, {.title = titleStub(id),
+                                          .season = s,
+                                          .episode = e,
+                                          .startFraction = start,
+                                          .sourceId = src});
             *closed = true;
         }(base, titleId, season, episode, o.value(QStringLiteral("start"), QStringLiteral("0")).toDouble(), source,
           playerClosed),

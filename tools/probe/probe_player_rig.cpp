@@ -4,9 +4,9 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/downloads_folder.h"
-#include "playback/mpv/mpv_media_player.h"
-#include "playback/player/player_engine_overrides.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/mpv/mpv_factory.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/engine/player_engine_overrides.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
@@ -52,14 +52,14 @@ void HeadlessPlayerRig::printSnacks(QObject* receiver, std::function<void(const 
     });
 }
 
-void HeadlessPlayerRig::useHeadlessPlayers(PlayerTimings timings, std::function<void(PlayerScreenState*)> onEngine)
+void HeadlessPlayerRig::useHeadlessPlayers(PlayerTimings timings, std::function<void(PlayerEngine*)> onEngine)
 {
     PlayerEngineOverrides overrides;
     overrides.timings = timings;
     overrides.mediaFactory = [](QObject* parent) -> MediaPlayer* {
-        return new MpvMediaPlayer(MpvMediaPlayer::Output::none, parent);
+        return createMpvMediaPlayer(MpvOutput::none, parent);
     };
-    overrides.onEngineCreated = [this, onEngine = std::move(onEngine)](PlayerScreenState* engine) {
+    overrides.onEngineCreated = [this, onEngine = std::move(onEngine)](PlayerEngine* engine) {
         m_page = qobject_cast<QWidget*>(engine->parent());
         onEngine(engine);
     };

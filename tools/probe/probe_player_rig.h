@@ -6,7 +6,7 @@
 // when the rig goes.
 #include "core/base/json.h"
 #include "core/state/app_state.h"
-#include "playback/player/player_timings.h"
+#include "playback/player/engine/player_timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class PlayerScreenState;
+class PlayerEngine;
 
 class HeadlessPlayerRig
 {
@@ -34,7 +34,7 @@ public:
     // Each snack bar's message goes to `print` as {"snack": message} while `receiver` lives.
     void printSnacks(QObject* receiver, std::function<void(const Json&)> print);
     // Players from now on draw and play nothing; `onEngine` hears each one's state object.
-    void useHeadlessPlayers(PlayerTimings timings, std::function<void(PlayerScreenState*)> onEngine);
+    void useHeadlessPlayers(PlayerTimings timings, std::function<void(PlayerEngine*)> onEngine);
 
 private:
     QTemporaryDir m_folder;

@@ -4,8 +4,8 @@
 #include "probe/probe.h"
 
 #include "core/models/title.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_screen_rules.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_screen_rules.h"
 
 #include <cmath>
 

@@ -25,14 +25,14 @@
 #include "core/service/api_client.h"
 #include "core/service/catalogue_api.h"
 #include "core/service/subtitles_api.h"
-#include "playback/player/player_controller.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/subtitle_search.h"
+#include "playback/player/engine/subtitle_search_state.h"
+#include "playback/player/engine/tracks/subtitle_text.h"
+#include "playback/player/engine/tracks/track_delays.h"
+#include "playback/player/engine/tracks/track_labels.h"
 #include "playback/player/screen/gesture_math.h"
 #include "playback/player/screen/player_keys.h"
-#include "playback/player/subtitle_search_state.h"
-#include "playback/player/tracks/subtitle_search.h"
-#include "playback/player/tracks/subtitle_text.h"
-#include "playback/player/tracks/track_delays.h"
-#include "playback/player/tracks/track_labels.h"
 
 #include <cmath>
 

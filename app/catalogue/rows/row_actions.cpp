@@ -18,8 +18,7 @@ void openTitleFrom(QWidget* context, const Title& title, std::optional<PosterHer
 void playTitleFrom(QWidget* context, const Title& title)
 {
     if (Destinations* destinations = destinationsOf(context))
-        launchDetached(destinations->openPlayer(context, title, std::nullopt, std::nullopt, 0, std::nullopt,
-                                                std::nullopt),
+        launchDetached(destinations->openPlayer(context, {.title = title}),
                        "Open the player");
 }
 

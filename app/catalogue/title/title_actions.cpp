@@ -45,14 +45,17 @@ void recordTitleView(AppState& state, const Title& title)
 void playTitleAction(QWidget* context, const Title& title)
 {
     if (Destinations* destinations = destinationsOf(context))
-        launchPlayer(destinations->openPlayer(context, title, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt));
+        launchPlayer(destinations->openPlayer(context, {.title = title}));
 }
 
 void playEpisodeWith(QWidget* context, const Title& title, const EpisodePlay& play)
 {
     if (Destinations* destinations = destinationsOf(context))
-        launchPlayer(destinations->openPlayer(context, title, play.season, play.episode, play.startFraction,
-                                              play.sourceId, std::nullopt));
+        launchPlayer(destinations->openPlayer(context, {.title = title,
+                                                         .season = play.season,
+                                                         .episode = play.episode,
+                                                         .startFraction = play.startFraction,
+                                                         .sourceId = play.sourceId}));
 }
 
 void toggleMyListWithSnack(QWidget* context, const Title& title)

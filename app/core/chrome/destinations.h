@@ -17,6 +17,19 @@ class QWidget;
 // staffTickets: the support page as the panel opens it, titled "تیکت‌ها".
 enum class AccountMenuDestination { downloads, joinParty, playlists, support, admin, accountPage, signIn, staffTickets };
 
+// What the player is asked to play: a title, optionally at one episode,
+// from a fraction of it, on one version (a link id), following a watch party.
+// Unset values are left to the player's own rules (resume, best version).
+struct PlayerRequest
+{
+    Title title;
+    std::optional<int> season;
+    std::optional<int> episode;
+    double startFraction = 0;
+    std::optional<QString> sourceId;
+    std::optional<PartySnapshot> party;
+};
+
 class Destinations
 {
 public:
@@ -30,11 +43,8 @@ public:
     virtual QCoro::Task<> openNotifications(QWidget* context) = 0;
     // A title's page; with a hero spec the tapped card's poster flies to it.
     virtual QCoro::Task<> openTitle(QWidget* context, Title title, std::optional<PosterHeroSpec> hero) = 0;
-    // The player on a title: optionally at one episode, from a fraction of
-    // it, on one version (a link id), following a watch party.
-    virtual QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season,
-                                     std::optional<int> episode, double startFraction,
-                                     std::optional<QString> sourceId, std::optional<PartySnapshot> party) = 0;
+    // The player on what `request` names.
+    virtual QCoro::Task<> openPlayer(QWidget* context, PlayerRequest request) = 0;
     // The sign-in screen; yields whether a session exists once it is closed.
     virtual QCoro::Task<bool> signIn(QWidget* context) = 0;
 

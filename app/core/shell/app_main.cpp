@@ -8,7 +8,7 @@
 #include "kit/style/app_theme.h"
 #include "kit/tokens/fonts.h"
 #include "kit/images/network_image_cache.h"
-#include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/mpv/mpv_load.h"
 
 #include "quorvane_identity.h"
@@ -109,7 +109,7 @@ std::optional<StartedApp> startQuorvane(QApplication& app, const QString& initia
     // The player core is needed by every playback screen: without it the
     // program stops here, before any window content, with the diagnostic
     // written by the loader. The load itself waits for the first frame.
-    if (!MpvLibrary::isInstalled())
+    if (!isMpvInstalled())
         return std::nullopt;
 
     // Edge-to-edge drawing and transparent system bars concern phones; a

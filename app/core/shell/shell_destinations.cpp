@@ -75,12 +75,9 @@ QCoro::Task<> ShellDestinations::openTitle(QWidget* context, Title title, std::o
     co_await openTitlePage(context, std::move(title), std::move(hero));
 }
 
-QCoro::Task<> ShellDestinations::openPlayer(QWidget* context, Title title, std::optional<int> season,
-                                            std::optional<int> episode, double startFraction,
-                                            std::optional<QString> sourceId, std::optional<PartySnapshot> party)
+QCoro::Task<> ShellDestinations::openPlayer(QWidget* context, PlayerRequest request)
 {
-    co_await ::openPlayer(context, std::move(title), season, episode, startFraction, std::move(sourceId),
-                          std::move(party));
+    co_await ::openPlayer(context, std::move(request));
 }
 
 QCoro::Task<bool> ShellDestinations::signIn(QWidget* context)

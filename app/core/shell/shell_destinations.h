@@ -12,9 +12,7 @@ public:
     QCoro::Task<> openDownloads(QWidget* context) override;
     QCoro::Task<> openNotifications(QWidget* context) override;
     QCoro::Task<> openTitle(QWidget* context, Title title, std::optional<PosterHeroSpec> hero) override;
-    QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season, std::optional<int> episode,
-                             double startFraction, std::optional<QString> sourceId,
-                             std::optional<PartySnapshot> party) override;
+    QCoro::Task<> openPlayer(QWidget* context, PlayerRequest request) override;
     QCoro::Task<bool> signIn(QWidget* context) override;
     QCoro::Task<> openAdminTitleEditor(QWidget* context, QString titleId) override;
     QCoro::Task<> addToPlaylist(QWidget* context, Title title) override;

@@ -38,8 +38,11 @@ void playDownloadedItem(QWidget* context, const DownloadItem& item)
     const Title title = readTitle(item.title);
     const PlayDownloadArgs args = playDownloadArgs(item, state ? state->progress().progressFor(title) : std::nullopt);
     if (Destinations* d = destinationsOf(context))
-        launchDetached(d->openPlayer(context, args.title, args.season, args.episode, args.startFraction, args.sourceId,
-                                     std::nullopt),
+        launchDetached(d->openPlayer(context, {.title = args.title,
+                                               .season = args.season,
+                                               .episode = args.episode,
+                                               .startFraction = args.startFraction,
+                                               .sourceId = args.sourceId}),
                        "Play download");
 }
 

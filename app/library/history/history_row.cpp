@@ -180,8 +180,7 @@ void HistoryRow::play()
 {
     // The title alone: the player resumes by its own rule.
     if (Destinations* destinations = destinationsOf(this))
-        launchDetached(destinations->openPlayer(this, m_entry.media, std::nullopt, std::nullopt, 0, std::nullopt,
-                                                std::nullopt),
+        launchDetached(destinations->openPlayer(this, {.title = m_entry.media}),
                        "Open the player from the history");
 }
 

@@ -89,7 +89,10 @@ QList<MediaTrack> readTracks(const mpv_node& list)
             t.id = QString::number(id->u.int64);
         t.type = nodeText(mapValue(item, "type"));
         t.language = nodeText(mapValue(item, "lang"));
-        t.title = nodeText(mapValue(item, "title"));
+        const mpv_node* title = mapValue(item, "title");
+        t.title = nodeText(title);
+        t.hasTitle = title && title->format == MPV_FORMAT_STRING;
+        t.codec = nodeText(mapValue(item, "codec"));
         if (const mpv_node* s = mapValue(item, "selected"); s && s->format == MPV_FORMAT_FLAG)
             t.selected = s->u.flag != 0;
         if (!t.id.isEmpty())

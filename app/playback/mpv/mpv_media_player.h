@@ -13,7 +13,7 @@
 // report unchanged (the same clip opened again) are read afresh once the
 // file is loaded.
 #include "core/base/shared_result.h"
-#include "playback/player/media_player.h"
+#include "playback/player/engine/media_player.h"
 
 #include <QHash>
 #include <QPointer>

@@ -130,10 +130,16 @@ void PartyJoinPage::submitPartyCode()
         return;
     }
     setErrorText(QString());
-    launchDetached(joinParty(this, *code), "Join a watch party");
+    const QPointer<PartyJoinPage> self(this);
+    launchDetached(joinParty(this, *code,
+                             [self](const QString& text) {
+                                 if (self)
+                                     self->setErrorText(text);
+                             }),
+                   "Join a watch party");
 }
 
-QCoro::Task<> joinParty(QWidget* context, QString code)
+QCoro::Task<> joinParty(QWidget* context, QString code, std::function<void(const QString&)> onUnknownCode)
 {
     QPointer<QWidget> view(context);
     AppState* found = appStateOf(context);
@@ -153,7 +159,9 @@ QCoro::Task<> joinParty(QWidget* context, QString code)
     try {
         snapshot = co_await awaitWithProgressOverlay(view, fetchParty(state->apiClient(), code));
     } catch (const ApiError& error) {
-        if (view)
+        if (error.status() == 404 && onUnknownCode)
+            onUnknownCode(error.message());
+        else if (view)
             showAppSnackBar(view, error.message(), Icon("error_outline"));
         co_return;
     }
@@ -170,5 +178,9 @@ QCoro::Task<> joinParty(QWidget* context, QString code)
     const std::optional<QString> source = s.sourceId.isEmpty() ? std::nullopt : std::optional<QString>(s.sourceId);
     const std::optional<int> season = s.season < 1 ? std::nullopt : std::optional<int>(s.season);
     const std::optional<int> episode = s.episode < 1 ? std::nullopt : std::optional<int>(s.episode);
-    co_await destinations->openPlayer(view, std::move(title), season, episode, 0, source, std::move(snapshot));
+    co_await destinations->openPlayer(view, {.title = std::move(title),
+                                             .season = season,
+                                             .episode = episode,
+                                             .sourceId = source,
+                                             .party = std::move(snapshot)});
 }

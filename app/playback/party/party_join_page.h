@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class PageScaffold;
 class QLineEdit;
@@ -49,4 +50,7 @@ extern const QString kInvalidPartyCodeText;
 // asks for sign-in when nobody is signed in, fetches the party behind the
 // busy layer and opens the player on its title following it. A failure is
 // shown in a snack bar; nothing happens once `context` is gone.
-QCoro::Task<> joinParty(QWidget* context, QString code);
+// A code the service does not know goes to `onUnknownCode` when given
+// (the join page shows it under its field), else to a snack like any failure.
+QCoro::Task<> joinParty(QWidget* context, QString code,
+                        std::function<void(const QString&)> onUnknownCode = nullptr);

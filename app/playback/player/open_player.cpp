@@ -14,8 +14,8 @@
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
 #include "library/downloads/offline_links.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player_plan.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/player_overlay_layer.h"
 #include "playback/player/screen/player_screen_page.h"
 
@@ -54,9 +54,9 @@ QCoro::Task<std::optional<Title>> detailsWithin(AppState* state, Title title, qi
 }
 } // namespace
 
-QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season, std::optional<int> episode,
-                         double startFraction, std::optional<QString> sourceId, std::optional<PartySnapshot> party)
+QCoro::Task<> openPlayer(QWidget* context, PlayerRequest request)
 {
+    const Title& title = request.title;
     const QPointer<QWidget> screen(context);
     AppState* state = appStateOf(context);
     if (!state)
@@ -90,7 +90,8 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
     knowledge.finished = finished;
     knowledge.prefs = state->prefs().playerPrefs();
     knowledge.detailsMissing = detailsMissing;
-    const OpenPlayerPlan plan = planOpenPlayer(working, {season, episode, startFraction, sourceId}, knowledge);
+    const OpenPlayerPlan plan = planOpenPlayer(
+        working, {request.season, request.episode, request.startFraction, request.sourceId}, knowledge);
     if (plan.snack) {
         showAppSnackBar(screen, *plan.snack, Icon("info_outline_rounded"));
         co_return;
@@ -98,7 +99,8 @@ QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> seaso
 
     state->library().rememberRecent(working);
     // The watch-party session of a snapshot comes with the watch party.
-    PlayerScreen player{working,         plan.season, plan.episode, plan.startFraction, plan.sourceId, std::move(party),
+    PlayerScreen player{working,        plan.season,   plan.episode,
+                        plan.startFraction, plan.sourceId, std::move(request.party),
                         QUuid::createUuid().toString(QUuid::WithoutBraces)};
     Navigator* navigator = navigatorOf(screen);
     if (!navigator)

@@ -4,10 +4,9 @@
 // needs (behind the busy layer), decides the episode, start and version,
 // remembers the title among the recent ones and pushes the player. Snack
 // bars tell why nothing opened; it completes once the player has closed.
-#include "core/models/party_snapshot.h"
-#include "core/models/title.h"
+#include "core/chrome/destinations.h"
 #include "kit/layers/navigator.h"
-#include "playback/player/player_screen.h"
+#include "playback/player/engine/player_screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -16,10 +15,7 @@
 class PlayerRouteNotifier;
 class QWidget;
 
-QCoro::Task<> openPlayer(QWidget* context, Title title, std::optional<int> season = std::nullopt,
-                         std::optional<int> episode = std::nullopt, double startFraction = 0,
-                         std::optional<QString> sourceId = std::nullopt,
-                         std::optional<PartySnapshot> party = std::nullopt);
+QCoro::Task<> openPlayer(QWidget* context, PlayerRequest request);
 
 // Makes `screen` the notifier's current player (notifying) and pushes its
 // page, which comes in from a slightly larger scale; completes when it is popped.

@@ -46,11 +46,10 @@ struct PlayerCall
 class RecordingDestinations : public ShellDestinations
 {
 public:
-    QCoro::Task<> openPlayer(QWidget*, Title title, std::optional<int> season, std::optional<int> episode,
-                             double startFraction, std::optional<QString> sourceId,
-                             std::optional<PartySnapshot>) override
+    QCoro::Task<> openPlayer(QWidget*, PlayerRequest request) override
     {
-        calls.append(PlayerCall{title.id, season, episode, startFraction, sourceId});
+        calls.append(PlayerCall{request.title.id, request.season, request.episode, request.startFraction,
+                                request.sourceId});
         co_return;
     }
     QList<PlayerCall> calls;

@@ -12,7 +12,7 @@
 #include "kit/motion/animation.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/images/network_image_cache.h"
-#include "playback/mpv/mpv_library.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/player/player_overlay_layer.h"
 
 #include <QApplication>
@@ -164,14 +164,14 @@ private Q_SLOTS:
     void startUpStopsWithoutThePlayerLibrary()
     {
         const int windows = QApplication::topLevelWidgets().size();
-        MpvLibrary::resetForTest();
-        MpvLibrary::setLibraryNamesForTest({QStringLiteral("libquorvane-no-such-player.so.9")});
+        resetMpvLibraryForTest();
+        setMpvLibraryNamesForTest({QStringLiteral("libquorvane-no-such-player.so.9")});
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("libmpv.*is not installed")));
         std::optional<StartedApp> started = startQuorvane(*qApp, kHomeRoute);
-        MpvLibrary::setLibraryNamesForTest({});
+        setMpvLibraryNamesForTest({});
         QVERIFY(!started.has_value());
         QCOMPARE(QApplication::topLevelWidgets().size(), windows); // no window, no content
-        QVERIFY(!MpvLibrary::isSettled());                          // and no load
+        QVERIFY(!isMpvLoadSettled());                          // and no load
     }
 
     // The load itself waits for the first frame; when it fails, the program
@@ -184,21 +184,21 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a shared library");
         file.close();
-        MpvLibrary::resetForTest();
-        MpvLibrary::setLibraryNamesForTest({path});
+        resetMpvLibraryForTest();
+        setMpvLibraryNamesForTest({path});
         std::optional<StartedApp> started = startQuorvane(*qApp, kHomeRoute);
         QVERIFY(started.has_value());
-        QVERIFY(!MpvLibrary::isSettled());
+        QVERIFY(!isMpvLoadSettled());
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("libmpv.*could not be loaded")));
         QEventLoop loop;
         QTimer::singleShot(10000, &loop, [&] { loop.exit(-1); });
         showQuorvane(*started);
         QCOMPARE(loop.exec(), kPlayerLibraryExitCode);
-        QVERIFY(MpvLibrary::isSettled());
+        QVERIFY(isMpvLoadSettled());
         QVERIFY(!started->window->isVisible());
 
-        MpvLibrary::setLibraryNamesForTest({});
-        MpvLibrary::resetForTest();
+        setMpvLibraryNamesForTest({});
+        resetMpvLibraryForTest();
         (void)QTest::qWaitFor([&] { return !started->state->home().homeLoading(); }, 5000);
         started->window.reset();
     }

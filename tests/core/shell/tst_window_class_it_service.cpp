@@ -16,7 +16,7 @@
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
 #include "library/downloads/downloads_folder.h"
-#include "playback/player/player_engine_overrides.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "support/fake_media_player.h"
 #include "support/outcome.h"
 #include "support/service_fixture.h"
@@ -174,7 +174,8 @@ private Q_SLOTS:
         else if (page == QLatin1String("admin"))
             launchDetached(d->openAccountDestination(context, AccountMenuDestination::admin), "Open the panel in the test");
         else
-            launchDetached(d->openPlayer(context, m_series, 1, 1, 0, std::nullopt, std::nullopt), "Open the player in the test");
+            launchDetached(d->openPlayer(context, {.title = m_series, .season = 1, .episode = 1}),
+                           "Open the player in the test");
         QVERIFY(QTest::qWaitFor([&] { return nav()->depth() == 2 && settled(); }, 10000));
         QWidget* top = nav()->topRoute()->page();
         QVERIFY(top);

@@ -7,8 +7,8 @@
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
-#include "playback/player/link_probe.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/engine/link_probe.h"
+#include "playback/player/engine/player_engine.h"
 
 #include "core/base/launch.h"
 #include "core/base/origin.h"
@@ -37,36 +37,36 @@ const MediaHeaders kHeaders{{"User-Agent", "Mozilla/5.0 (Macintosh; Intel Mac OS
 struct EngineRig
 {
     SignedInWindow window{nullptr, nullptr, QSize(900, 600)};
-    std::unique_ptr<PlayerScreenState> engine;
+    std::unique_ptr<PlayerEngine> engine;
     QPointer<MpvMediaPlayer> player;
     QList<int> attempts;
     QList<qint64> seeks;
 
-    PlayerScreenState& start(const QString& titleId, double startFraction = 0,
+    PlayerEngine& start(const QString& titleId, double startFraction = 0,
                              std::optional<QString> source = std::nullopt, PlayerTimings timings = PlayerTimings{0.2})
     {
         return start(QCoro::waitFor(window.state->titleCache().fetchTitleDetails(titleStub(titleId))), startFraction, source,
                      timings);
     }
-    PlayerScreenState& start(const Title& title, double startFraction = 0, std::optional<QString> source = std::nullopt,
+    PlayerEngine& start(const Title& title, double startFraction = 0, std::optional<QString> source = std::nullopt,
                              PlayerTimings timings = PlayerTimings{0.2})
     {
-        engine = std::make_unique<PlayerScreenState>(
+        engine = std::make_unique<PlayerEngine>(
             PlayerScreen{title, 1, 1, startFraction, source, std::nullopt, QStringLiteral("k")}, window.state.get(),
             [this](QObject* parent) {
                 player = new MpvMediaPlayer(MpvMediaPlayer::Output::none, parent);
                 return player.data();
             },
             timings);
-        QObject::connect(engine.get(), &PlayerScreenState::attemptStarted, [this](int i, const QString&) { attempts << i; });
-        QObject::connect(engine.get(), &PlayerScreenState::mediaSeeked, [this](qint64 ms) { seeks << ms; });
+        QObject::connect(engine.get(), &PlayerEngine::attemptStarted, [this](int i, const QString&) { attempts << i; });
+        QObject::connect(engine.get(), &PlayerEngine::mediaSeeked, [this](qint64 ms) { seeks << ms; });
         engine->start();
         return *engine;
     }
     PlayerController& c() { return *engine->controller(); }
     bool waitPhase(PlayerPhase phase, int ms = 20000)
     {
-        return QTest::qWaitFor([&] { return c().phase == phase && !engine->opening; }, ms);
+        return QTest::qWaitFor([&] { return c().phase == phase && !engine->isOpening(); }, ms);
     }
 };
 } // namespace
@@ -232,7 +232,7 @@ private Q_SLOTS:
             rig.start(QStringLiteral("p03"), 0, std::nullopt, PlayerTimings{1});
             QTRY_COMPARE_WITH_TIMEOUT(rig.attempts.size(), 1, 10000);
             QTest::qWait(300);
-            QVERIFY(rig.engine->opening);
+            QVERIFY(rig.engine->isOpening());
             QElapsedTimer clock;
             clock.start();
             QPointer<MpvMediaPlayer> player = rig.player;

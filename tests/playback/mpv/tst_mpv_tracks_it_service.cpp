@@ -5,7 +5,8 @@
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/engine/track_chooser.h"
 
 #include "core/state/app_state.h"
 #include "core/state/title_cache.h"
@@ -37,7 +38,7 @@ private Q_SLOTS:
                 source = l.id;
         QVERIFY(source);
         QPointer<MpvMediaPlayer> player;
-        PlayerScreenState engine(PlayerScreen{title, 1, 1, 0, source, std::nullopt, QStringLiteral("k")},
+        PlayerEngine engine(PlayerScreen{title, 1, 1, 0, source, std::nullopt, QStringLiteral("k")},
                                  window.state.get(),
                                  [&player](QObject* parent) {
                                      player = new MpvMediaPlayer(MpvMediaPlayer::Output::none, parent);
@@ -54,7 +55,7 @@ private Q_SLOTS:
         // The first audio track and, with the default preference, the first subtitle track.
         QTRY_COMPARE_WITH_TIMEOUT(c.audioTrackIndex, 0, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(c.subtitleTrackIndex, 0, 5000);
-        QCOMPARE(engine.audioChosenForLink, engine.currentLinkIndex);
+        QVERIFY(engine.tracks()->isAudioChosen());
         QCOMPARE(player->readStringProperty("sub-visibility"), QStringLiteral("no"));
 
         c.chooseAudioOption(1);

@@ -29,15 +29,14 @@ public:
     QCoro::Task<> openDownloads(QWidget*) override { co_return; }
     QCoro::Task<> openNotifications(QWidget*) override { co_return; }
     QCoro::Task<> openTitle(QWidget*, Title, std::optional<PosterHeroSpec>) override { co_return; }
-    QCoro::Task<> openPlayer(QWidget*, Title title, std::optional<int> season, std::optional<int> episode, double,
-                             std::optional<QString> sourceId, std::optional<PartySnapshot> party) override
+    QCoro::Task<> openPlayer(QWidget*, PlayerRequest request) override
     {
         ++players;
-        openedTitle = title;
-        openedSeason = season;
-        openedEpisode = episode;
-        openedSource = sourceId;
-        openedParty = party;
+        openedTitle = request.title;
+        openedSeason = request.season;
+        openedEpisode = request.episode;
+        openedSource = request.sourceId;
+        openedParty = request.party;
         co_return;
     }
     QCoro::Task<bool> signIn(QWidget*) override
@@ -103,7 +102,9 @@ private Q_SLOTS:
         page->submitPartyCode();
         QCOMPARE(page->errorText(), QString());
         QTRY_COMPARE(partyRequests(m_service), 1);
-        QTRY_COMPARE(snackText(page), QStringLiteral("دورهمی پیدا نشد."));
+        // A code the service does not know: its error under the field too.
+        QTRY_COMPARE(page->errorText(), QStringLiteral("دورهمی پیدا نشد."));
+        QCOMPARE(snackText(page), QString());
     }
 
     void joinSignedOutAsksForSignIn()
@@ -126,9 +127,13 @@ private Q_SLOTS:
         SignedInWindow w("viewer", "viewer-pass-1", kWindow);
         FakeDestinations fake;
         installDestinations(w.window.get(), &fake);
+        // Any other failure than an unknown code goes to a snack.
+        m_service.script(Json{{"method", "GET"}, {"path", "/api/v1/parties/nosuch12"}, {"status", 403},
+                              {"body", {{"error", {{"message", "این دورهمی خصوصی است."}, {"code", "forbidden"}}}}}});
         auto* page = w.open(new PartyJoinPage(QStringLiteral("nosuch12")));
         page->submitPartyCode();
-        QTRY_COMPARE(snackText(page), QStringLiteral("دورهمی پیدا نشد."));
+        QTRY_COMPARE(snackText(page), QStringLiteral("این دورهمی خصوصی است."));
+        QCOMPARE(page->errorText(), QString());
         QCOMPARE(fake.players, 0);
         QCOMPARE(fake.signIns, 0);
     }

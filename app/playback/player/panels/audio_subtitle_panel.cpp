@@ -1,6 +1,9 @@
 #include "playback/player/panels/audio_subtitle_panel.h"
 
 #include "core/base/digits.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/subtitle_search.h"
+#include "playback/player/engine/tracks/track_delays.h"
 #include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/outlined_panel_button.h"
 #include "playback/player/panels/panel_frame.h"
@@ -8,11 +11,8 @@
 #include "playback/player/panels/panel_option.h"
 #include "playback/player/panels/panel_slider.h"
 #include "playback/player/panels/panel_tabs.h"
+#include "playback/player/panels/player_slider.h"
 #include "playback/player/panels/subtitle_search_panel.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_slider.h"
-#include "playback/player/tracks/subtitle_search.h"
-#include "playback/player/tracks/track_delays.h"
 
 #include <QVBoxLayout>
 #include <cmath>
@@ -307,14 +307,17 @@ void AudioSubtitlePanel::rebuildAudioOptions()
 void AudioSubtitlePanel::rebuildAppearance()
 {
     const PlayerController& c = *m_controller;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(int(c.subtitleStyle))
-                            .arg(int(c.subtitleFont))
-                            .arg(c.subtitleColor)
-                            .arg(c.subtitleBackground)
-                            .arg(c.subtitleBorder);
-    if (key == m_appearanceKey)
+    const QList<SubtitleStyle> styles{SubtitleStyle::clean, SubtitleStyle::shadow, SubtitleStyle::outline,
+                                      SubtitleStyle::boxed};
+    const QList<SubtitleFont> fonts{SubtitleFont::vazirmatn, SubtitleFont::shabnam, SubtitleFont::sahel};
+    const QString key =
+        QStringLiteral("%1|%2|%3").arg(c.subtitleColor).arg(c.subtitleBackground).arg(c.subtitleBorder);
+    // The same colours: the pickers follow in place, animating their change.
+    if (key == m_appearanceKey && m_stylePicker && m_fontPicker) {
+        m_stylePicker->setSelectedIndex(choiceIndexOf(styles, &c.subtitleStyle));
+        m_fontPicker->setSelectedIndex(choiceIndexOf(fonts, &c.subtitleFont));
         return;
+    }
     m_appearanceKey = key;
     for (QWidget* w : std::as_const(m_appearance))
         discard(w);
@@ -324,21 +327,21 @@ void AudioSubtitlePanel::rebuildAppearance()
         m_appearance.append(w);
         m_appearanceBox->addWidget(w);
     };
-    const QList<SubtitleStyle> styles{SubtitleStyle::clean, SubtitleStyle::shadow, SubtitleStyle::outline,
-                                      SubtitleStyle::boxed};
-    add(makeSegmentedPicker<SubtitleStyle>(styles, &c.subtitleStyle, subtitleStyleLabel,
-                                           [guard](const SubtitleStyle& s) {
-                                               if (guard)
-                                                   guard->setSubtitleStyle(s);
-                                           }));
+    m_stylePicker = makeSegmentedPicker<SubtitleStyle>(styles, &c.subtitleStyle, subtitleStyleLabel,
+                                                       [guard](const SubtitleStyle& s) {
+                                                           if (guard)
+                                                               guard->setSubtitleStyle(s);
+                                                       });
+    add(m_stylePicker);
     auto* gap = new QWidget;
     gap->setFixedHeight(10 - m_appearanceBox->spacing() * 2 > 0 ? 10 - m_appearanceBox->spacing() * 2 : 0);
     add(gap);
-    const QList<SubtitleFont> fonts{SubtitleFont::vazirmatn, SubtitleFont::shabnam, SubtitleFont::sahel};
-    add(makeSegmentedPicker<SubtitleFont>(fonts, &c.subtitleFont, subtitleFontLabel, [guard](const SubtitleFont& f) {
-        if (guard)
-            guard->setSubtitleFont(f);
-    }));
+    m_fontPicker = makeSegmentedPicker<SubtitleFont>(fonts, &c.subtitleFont, subtitleFontLabel,
+                                                     [guard](const SubtitleFont& f) {
+                                                         if (guard)
+                                                             guard->setSubtitleFont(f);
+                                                     });
+    add(m_fontPicker);
     add(new ColorSwatchRow(QStringLiteral("رنگ متن"), QColor::fromRgba(c.subtitleColor), colorsOf(subtitleTextColors()),
                            [guard](QColor color) {
                                if (guard)

@@ -5,8 +5,8 @@
 // style, font and colours; the audio tab picks the audio track and its
 // delay. It draws the controller and calls its operations; the sliders stay
 // in place while they are dragged, only what changed is rebuilt.
+#include "playback/player/engine/tracks/subtitle_types.h"
 #include "playback/player/panels/player_panel_view.h"
-#include "playback/player/subtitle_types.h"
 
 #include <optional>
 
@@ -78,7 +78,9 @@ private:
     PanelSlider* m_audioDelay = nullptr;
     QVBoxLayout* m_appearanceBox = nullptr;
     QList<QWidget*> m_appearance;
-    QString m_appearanceKey;
+    QString m_appearanceKey; // the colours the rows were built with
+    ChoiceStrip* m_stylePicker = nullptr;
+    ChoiceStrip* m_fontPicker = nullptr;
 };
 
 // The slider texts: "N پیکسل" and "N٪".

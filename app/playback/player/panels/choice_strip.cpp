@@ -1,5 +1,6 @@
 #include "playback/player/panels/choice_strip.h"
 
+#include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
 
 #include <QMouseEvent>
@@ -11,11 +12,19 @@ constexpr qreal kSegmentedHeight = 36;
 constexpr qreal kChipHeight = 40;
 constexpr qreal kChipGap = 8;
 constexpr qreal kChipPad = 14;
+constexpr int kChangeMs = 280;
+
+QRectF lerpRect(const QRectF& a, const QRectF& b, qreal t)
+{
+    return QRectF(a.left() + (b.left() - a.left()) * t, a.top() + (b.top() - a.top()) * t,
+                  a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t);
+}
 } // namespace
 
 ChoiceStrip::ChoiceStrip(Kind kind, QStringList labels, int selected, std::function<void(int)> onSelect,
                          QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_selected(selected), m_onSelect(std::move(onSelect))
+    : QWidget(parent), m_kind(kind), m_selected(selected), m_change(this, 1.0, [this] { update(); }),
+      m_onSelect(std::move(onSelect))
 {
     setObjectName(kind == Kind::segmented ? QStringLiteral("SegmentedPicker") : QStringLiteral("PanelChipRow"));
     setCursor(Qt::PointingHandCursor);
@@ -27,6 +36,24 @@ ChoiceStrip::ChoiceStrip(Kind kind, QStringList labels, int selected, std::funct
     }
     setFixedHeight(int(kind == Kind::segmented ? kSegmentedHeight : kChipHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ChoiceStrip::setSelectedIndex(int index)
+{
+    if (index == m_selected)
+        return;
+    m_previous = m_selected;
+    m_selected = index;
+    m_change.jumpTo(0);
+    m_change.animateTo(1, kChangeMs, Motion::standardCurve());
+}
+
+qreal ChoiceStrip::selectedness(int i) const
+{
+    const qreal t = m_change.value();
+    if (i == m_selected)
+        return t;
+    return i == m_previous ? 1 - t : 0;
 }
 
 QStringList ChoiceStrip::labels() const
@@ -116,24 +143,39 @@ void ChoiceStrip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QList<QRectF> rects = entryRects();
+    const bool hasSelected = m_selected >= 0 && m_selected < rects.size();
+    const bool hadPrevious = m_previous >= 0 && m_previous < rects.size();
     if (m_kind == Kind::segmented) {
         painter.setBrush(whiteAt(0.06));
         painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+        // The highlight slides from the previous pill to the selected one (or fades where one is missing).
+        const qreal t = m_change.value();
+        std::optional<QRectF> highlight;
+        qreal alpha = 1;
+        if (hasSelected && hadPrevious) {
+            highlight = lerpRect(rects[m_previous], rects[m_selected], t);
+        } else if (hasSelected) {
+            highlight = rects[m_selected];
+            alpha = t;
+        } else if (hadPrevious && t < 1) {
+            highlight = rects[m_previous];
+            alpha = 1 - t;
+        }
+        if (highlight) {
+            painter.setBrush(whiteAt(0.9 * alpha));
+            painter.drawRoundedRect(*highlight, highlight->height() / 2, highlight->height() / 2);
+        }
     }
     for (int i = 0; i < rects.size(); ++i) {
-        const bool selected = i == m_selected;
+        const qreal s = selectedness(i);
         const QRectF r = rects[i];
         QColor text;
         if (m_kind == Kind::segmented) {
-            if (selected) {
-                painter.setBrush(whiteAt(0.9));
-                painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-            }
-            text = selected ? Palette::black : Palette::textSecondary;
+            text = lerpColor(Palette::textSecondary, Palette::black, s);
         } else {
-            painter.setBrush(selected ? Palette::white : whiteAt(0.08));
+            painter.setBrush(lerpColor(whiteAt(0.08), Palette::white, s));
             painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-            text = selected ? Palette::black : Palette::textPrimary;
+            text = lerpColor(Palette::textPrimary, Palette::black, s);
         }
         const TextBlock& label = m_labels[size_t(i)];
         label.paint(painter, QRectF(r.left(), r.center().y() - label.lineHeight() / 2, r.width(), label.lineHeight()),

@@ -4,7 +4,10 @@
 // white) and PanelChipRow (a horizontally scrolling row of chips, the
 // selected one white with black text). A tap on any entry, the selected one
 // included, calls the select action with its value; a selected value that is
-// none of the values selects nothing.
+// none of the values selects nothing. A change of the selection made in place
+// animates over 280 ms (the segmented highlight slides, the chips' colours
+// cross-fade).
+#include "kit/motion/animation.h"
 #include "kit/text/text_block.h"
 
 #include <QList>
@@ -23,6 +26,10 @@ public:
                 QWidget* parent = nullptr);
 
     int selectedIndex() const { return m_selected; }
+    // Selects entry `index` (-1: none), animating the change.
+    void setSelectedIndex(int index);
+    // How far the last change has gone (1 at rest).
+    qreal changeProgress() const { return m_change.value(); }
     QStringList labels() const;
     // Index of the entry at x (in the strip's own coordinates), -1 between entries.
     int indexAt(qreal x) const;
@@ -42,10 +49,24 @@ private:
     Kind m_kind;
     std::vector<TextBlock> m_labels;
     int m_selected;
+    int m_previous = -1; // the selection before the last change
+    Animated<qreal> m_change;
     int m_pressed = -1;
     qreal m_scroll = 0; // chips: how far the row is scrolled
     std::function<void(int)> m_onSelect;
+    // How selected entry i looks now, 0 .. 1.
+    qreal selectedness(int i) const;
 };
+
+// The index of `selected` among `values`, -1 when none of them.
+template <typename T>
+int choiceIndexOf(const QList<T>& values, const T* selected)
+{
+    for (int i = 0; selected && i < values.size(); ++i)
+        if (values[i] == *selected)
+            return i;
+    return -1;
+}
 
 template <typename T>
 ChoiceStrip* makeChoiceStrip(ChoiceStrip::Kind kind, const QList<T>& values, const T* selected,
@@ -53,13 +74,9 @@ ChoiceStrip* makeChoiceStrip(ChoiceStrip::Kind kind, const QList<T>& values, con
                              QWidget* parent)
 {
     QStringList labels;
-    int index = -1;
-    for (int i = 0; i < values.size(); ++i) {
-        labels << label(values[i]);
-        if (selected && values[i] == *selected && index < 0)
-            index = i;
-    }
-    return new ChoiceStrip(kind, labels, index,
+    for (const T& value : values)
+        labels << label(value);
+    return new ChoiceStrip(kind, labels, choiceIndexOf(values, selected),
                            [values, onSelect](int i) {
                                if (i >= 0 && i < values.size() && onSelect)
                                    onSelect(values[i]);

@@ -6,10 +6,10 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
 #include "library/downloads/link_rules.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/player_episode_row.h"
-#include "playback/player/player_controller.h"
 
 #include <QVBoxLayout>
 #include <set>
@@ -70,6 +70,8 @@ void EpisodesPanel::rebuild()
         return;
     m_key = key;
     for (QWidget* row : std::as_const(m_rows)) {
+        if (row == m_seasonRow || row == m_audioGap || row == m_audioRow)
+            continue;
         row->hide();
         row->deleteLater();
     }
@@ -104,28 +106,49 @@ void EpisodesPanel::rebuild()
     const AudioPref effective = m_audioChips ? m_audio : AudioPref::any;
     const QPointer<EpisodesPanel> self(this);
     if (seasons.size() >= 2) {
+        // The seasons come from the groups, fixed while the panel is open: the row made first stays.
         m_seasonChips = QList<int>(seasons.begin(), seasons.end());
         const int selected = m_season.value_or(-1);
-        add(makePanelChipRow<int>(m_seasonChips, m_season ? &selected : nullptr,
-                                  [](const int& s) { return seasonLabel(s); },
-                                  [self](const int& s) {
-                                      if (self)
-                                          self->setSelectedSeason(s);
-                                  }));
-    }
-    if (m_audioChips) {
-        if (!m_rows.isEmpty()) {
-            auto* gap = new QWidget;
-            gap->setFixedHeight(8);
-            add(gap);
+        if (!m_seasonRow) {
+            m_seasonRow = makePanelChipRow<int>(m_seasonChips, m_season ? &selected : nullptr,
+                                                [](const int& s) { return seasonLabel(s); },
+                                                [self](const int& s) {
+                                                    if (self)
+                                                        self->setSelectedSeason(s);
+                                                });
+            m_frame->addChild(m_seasonRow);
         }
-        const QList<AudioPref> prefs(std::begin(kAllAudioPrefs), std::end(kAllAudioPrefs));
+        m_seasonRow->setSelectedIndex(choiceIndexOf(m_seasonChips, m_season ? &selected : nullptr));
+        m_rows.append(m_seasonRow);
+    }
+    const QList<AudioPref> prefs(std::begin(kAllAudioPrefs), std::end(kAllAudioPrefs));
+    if (m_audioChips && m_audioRow) {
+        m_audioRow->setSelectedIndex(choiceIndexOf(prefs, &m_audio));
+        if (m_audioGap)
+            m_rows << m_audioGap;
+        m_rows << m_audioRow;
+    } else if (m_audioChips) {
+        if (!m_rows.isEmpty()) {
+            m_audioGap = new QWidget;
+            m_audioGap->setFixedHeight(8);
+            add(m_audioGap);
+        }
         const AudioPref selected = m_audio;
-        add(makePanelChipRow<AudioPref>(prefs, &selected, [](const AudioPref& a) { return audioPrefLabel(a); },
-                                        [self](const AudioPref& a) {
-                                            if (self)
-                                                self->setChosenAudio(a);
-                                        }));
+        m_audioRow = makePanelChipRow<AudioPref>(prefs, &selected, [](const AudioPref& a) { return audioPrefLabel(a); },
+                                                 [self](const AudioPref& a) {
+                                                     if (self)
+                                                         self->setChosenAudio(a);
+                                                 });
+        add(m_audioRow);
+    } else if (m_audioRow) {
+        for (QWidget* w : {m_audioGap, static_cast<QWidget*>(m_audioRow)}) {
+            if (!w)
+                continue;
+            w->hide();
+            w->deleteLater();
+        }
+        m_audioGap = nullptr;
+        m_audioRow = nullptr;
     }
     auto* gap = new QWidget;
     gap->setFixedHeight(8);

@@ -28,6 +28,7 @@ public:
     // The seasons offered as chips (empty without the chip row).
     QList<int> seasonChips() const { return m_seasonChips; }
     bool hasAudioChips() const { return m_audioChips; }
+    ChoiceStrip* seasonRow() const { return m_seasonRow; }
     const QList<PlayerEpisodeRow*>& rows() const { return m_episodeRows; }
     PanelFrame* frame() const { return m_frame; }
 
@@ -41,6 +42,10 @@ private:
     QList<int> m_seasonChips;
     bool m_audioChips = false;
     QList<QWidget*> m_rows;
+    // The chip rows stay across rebuilds, so a change of their choice animates.
+    ChoiceStrip* m_seasonRow = nullptr;
+    QWidget* m_audioGap = nullptr;
+    ChoiceStrip* m_audioRow = nullptr;
     QList<PlayerEpisodeRow*> m_episodeRows;
     QString m_key;
 };

@@ -3,7 +3,7 @@
 #include "kit/paint/icon.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
-#include "playback/player/screen/player_slider.h"
+#include "playback/player/panels/player_slider.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
 #include "library/downloads/link_rules.h"
-#include "playback/player/player_controller.h"
+#include "playback/player/engine/player_controller.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

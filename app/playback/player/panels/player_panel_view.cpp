@@ -1,7 +1,7 @@
 #include "playback/player/panels/player_panel_view.h"
 
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/panels/panel_frame.h"
-#include "playback/player/player_controller.h"
 
 #include <QVBoxLayout>
 

@@ -2,11 +2,11 @@
 
 #include "core/base/clock.h"
 #include "core/base/digits.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_screen_rules.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/panel_option.h"
 #include "playback/player/panels/speed_selector.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_screen_rules.h"
 
 #include <QVBoxLayout>
 

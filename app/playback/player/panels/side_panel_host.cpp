@@ -1,31 +1,35 @@
 #include "playback/player/panels/side_panel_host.h"
 
 #include "core/state/app_state.h"
+#include "kit/motion/cross_fade_group.h"
+#include "kit/paint/blur.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/panels/audio_subtitle_panel.h"
 #include "playback/player/panels/episodes_panel.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/settings_panel.h"
 #include "playback/player/panels/sources_panel.h"
-#include "playback/player/player_controller.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kSlideMs = 380;
+constexpr int kContentFadeMs = 280;
+constexpr qreal kStillBlurSigma = 30;
 
-// The panel's surface: #141419 at 86 % (the party panel opaque), the top
-// corners rounded in an undocked bottom sheet.
+// The panel's surface: #141419 at 86 % over the blurred still (the party
+// panel opaque), the top corners rounded in an undocked bottom sheet.
 class PanelSurface : public QWidget
 {
 public:
     explicit PanelSurface(QWidget* parent) : QWidget(parent) {}
     bool rounded = false;
     bool opaque = false;
+    QImage still; // in the host's coordinates
 
 protected:
     // Presses inside the panel stay in it (they never reach the dim layer).
@@ -35,10 +39,6 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor fill = opaque ? Palette::surface : withAlpha(Palette::surface, 0.86);
-        if (!rounded) {
-            painter.fillRect(rect(), fill);
-            return;
-        }
         QPainterPath path;
         const qreal r = 18;
         path.moveTo(0, height());
@@ -48,6 +48,18 @@ protected:
         path.quadTo(width(), 0, width(), r);
         path.lineTo(width(), height());
         path.closeSubpath();
+        if (!rounded) {
+            path.clear();
+            path.addRect(rect());
+        }
+        if (!opaque && !still.isNull()) {
+            painter.save();
+            painter.setClipPath(path);
+            const qreal dpr = still.devicePixelRatio();
+            painter.drawImage(QRectF(rect()), still,
+                              QRectF(QPointF(geometry().topLeft()) * dpr, QSizeF(size()) * dpr));
+            painter.restore();
+        }
         painter.fillPath(path, fill);
     }
 };
@@ -55,6 +67,7 @@ protected:
 
 SidePanelHost::SidePanelHost(PlayerController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_surface(new PanelSurface(this)),
+      m_fade(new CrossFadeGroup(this, kContentFadeMs, Motion::standardCurve())),
       m_rect(this, QRectF(), [this] { placeSurface(); }), m_dim(this, 0.0, [this] {
           update();
           if (m_dim.value() <= 0 && m_shown == PlayerPanel::none && !m_rect.isAnimating())
@@ -62,8 +75,6 @@ SidePanelHost::SidePanelHost(PlayerController* controller, QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("SidePanelHost"));
-    auto* box = new QVBoxLayout(m_surface);
-    box->setContentsMargins(0, 0, 0, 0);
     connect(m_rect.clock(), &AnimationClock::finished, this, [this] {
         if (m_shown == PlayerPanel::none && m_dim.value() <= 0)
             hide();
@@ -105,6 +116,11 @@ QWidget* SidePanelHost::buildContent(PlayerPanel panel)
     return nullptr;
 }
 
+QImage SidePanelHost::surfaceStill() const
+{
+    return static_cast<const PanelSurface*>(m_surface)->still;
+}
+
 void SidePanelHost::refresh()
 {
     if (!m_controller)
@@ -112,16 +128,26 @@ void SidePanelHost::refresh()
     const PlayerPanel panel = m_controller->panel;
     const SidePanelGeometry g = geometryNow();
     if (panel != m_shown) {
-        // The old content goes after the event that replaced it (it may be the one being tapped).
-        if (m_content) {
-            m_content->hide();
-            m_content->deleteLater();
-            m_content = nullptr;
+        // Contents faded out by earlier switches go after this event (one may be the one being tapped).
+        for (QObject* child : m_surface->children())
+            if (auto* old = qobject_cast<QWidget*>(child); old && old != m_content && old->isHidden())
+                old->deleteLater();
+        // One panel replacing another cross-fades; opening and closing switch at once.
+        const bool crossFade = m_shown != PlayerPanel::none && panel != PlayerPanel::none;
+        // A panel opening over the video takes a still of it to blur behind the surface.
+        if (m_shown == PlayerPanel::none && panel != PlayerPanel::none) {
+            QImage still = m_stillSource && g.dim ? m_stillSource() : QImage();
+            static_cast<PanelSurface*>(m_surface)->still =
+                still.isNull() ? QImage() : blurredImage(still, kStillBlurSigma);
         }
         m_shown = panel;
         m_content = buildContent(panel);
-        if (m_content)
-            m_surface->layout()->addWidget(m_content);
+        if (m_content) {
+            m_content->setParent(m_surface);
+            m_content->setGeometry(m_surface->rect());
+            m_fade->add(m_content);
+        }
+        m_fade->show(m_content, crossFade);
     } else if (auto* view = qobject_cast<PlayerPanelView*>(m_content)) {
         view->refresh();
     }
@@ -144,7 +170,18 @@ void SidePanelHost::refresh()
 void SidePanelHost::placeSurface()
 {
     m_surface->setGeometry(m_rect.value().toRect());
+    for (QObject* child : m_surface->children())
+        if (auto* content = qobject_cast<QWidget*>(child))
+            content->setGeometry(m_surface->rect());
     m_surface->update();
+    // Without the dim layer (the docked party panel) only the panel takes the
+    // pointer: presses above it reach the video and its controls beneath.
+    if (m_dim.target() > 0) {
+        clearMask();
+    } else {
+        const QRegion panel = QRegion(m_surface->geometry()) & rect();
+        setMask(panel.isEmpty() ? QRegion(0, 0, 1, 1) : panel);
+    }
 }
 
 void SidePanelHost::resizeEvent(QResizeEvent* event)
@@ -164,7 +201,6 @@ void SidePanelHost::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    // A docked panel leaves the video above it usable.
     event->ignore();
 }
 

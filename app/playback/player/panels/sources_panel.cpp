@@ -6,10 +6,10 @@
 #include "kit/paint/icon.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_screen_rules.h"
 #include "playback/player/panels/panel_frame.h"
 #include "playback/player/panels/panel_option.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_screen_rules.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -8,11 +8,11 @@
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/subtitle_search.h"
 #include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/outlined_panel_button.h"
 #include "playback/player/panels/subtitle_result_row.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/tracks/subtitle_search.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -59,7 +59,7 @@ SubtitleSearchPanel::SubtitleSearchPanel(PlayerController* controller, ApiClient
                 self->search(1);
         },
         false, this);
-    const QString initial = m_state && m_state->query ? *m_state->query : controller ? controller->title.titleEn : QString();
+    const QString initial = m_state && m_state->query ? *m_state->query : controller ? subtitleSearchName(controller->title) : QString();
     m_field->editor()->setText(initial);
     box->addWidget(m_field);
 

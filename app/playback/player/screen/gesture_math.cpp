@@ -1,7 +1,7 @@
 #include "playback/player/screen/gesture_math.h"
 
 #include "core/base/digits.h"
-#include "playback/player/screen/player_screen_rules.h"
+#include "playback/player/engine/player_screen_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +44,12 @@ SeekDragResult seekDrag(qint64 startMs, double dx, double width, qint64 duration
     return r;
 }
 
+GestureFeedbackValue volumeFeedback(double volume, bool muted)
+{
+    const double v = muted ? 0 : std::clamp(volume, 0.0, 1.0);
+    return {v == 0 ? QStringLiteral("volume_off") : QStringLiteral("volume_up"), QStringLiteral("صدا"), v};
+}
+
 LevelDragResult volumeDrag(double startVolume, bool muted, double dy, double height)
 {
     const double start = muted ? 0 : startVolume;
@@ -51,7 +57,7 @@ LevelDragResult volumeDrag(double startVolume, bool muted, double dy, double hei
     const double v = std::clamp(start - (span > 0 ? dy / span : 0), 0.0, 1.0);
     LevelDragResult r;
     r.value = v;
-    r.feedback = {v == 0 ? QStringLiteral("volume_off") : QStringLiteral("volume_up"), QStringLiteral("صدا"), v};
+    r.feedback = volumeFeedback(v, false);
     return r;
 }
 

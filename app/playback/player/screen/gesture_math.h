@@ -37,6 +37,8 @@ struct LevelDragResult
     double value = 0;
     GestureFeedbackValue feedback;
 };
+// The pill of a volume level: muted counts as 0.
+GestureFeedbackValue volumeFeedback(double volume, bool muted);
 // Dragging up raises the volume; a muted start counts as 0.
 LevelDragResult volumeDrag(double startVolume, bool muted, double dy, double height);
 // Dragging up brightens; 0.15 .. 1, the pill's level (value - 0.15) / 0.85.

@@ -20,9 +20,7 @@ LockLayer::LockLayer(std::function<void()> onUnlock, QWidget* parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::PanGesture);
-    m_hideTimer.setSingleShot(true);
-    m_hideTimer.setInterval(2500);
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+    connect(&m_hideTimer, &ClockTimer::timeout, this, [this] {
         if (isVisible())
             setHintVisible(false);
     });
@@ -50,7 +48,7 @@ void LockLayer::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_hint.jumpTo(1);
     m_hintVisible = true;
-    m_hideTimer.start();
+    m_hideTimer.start(m_hideDelayMs);
 }
 
 void LockLayer::hideEvent(QHideEvent* event)
@@ -67,7 +65,7 @@ void LockLayer::tapAt(const QPointF& point)
         return;
     }
     setHintVisible(true);
-    m_hideTimer.start();
+    m_hideTimer.start(m_hideDelayMs);
 }
 
 bool LockLayer::event(QEvent* event)

@@ -3,10 +3,10 @@
 // pinch so nothing reaches the player below, and shows the unlock hint near
 // the top-left corner; the hint hides 2.5 s after the last tap, and a tap on
 // the visible hint unlocks.
+#include "core/base/clock_timer.h"
 #include "kit/motion/animation.h"
 #include "kit/text/text_block.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -18,8 +18,8 @@ public:
 
     bool isHintVisible() const { return m_hintVisible; }
     QRectF hintRect() const;
-    // 2.5 s; tests shorten it.
-    void setHideDelayMs(int ms) { m_hideTimer.setInterval(ms); }
+    // 2.5 s on the clock; tests shorten it or move the clock.
+    void setHideDelayMs(qint64 ms) { m_hideDelayMs = ms; }
     bool isHideTimerActive() const { return m_hideTimer.isActive(); }
 
 protected:
@@ -33,7 +33,8 @@ private:
     void setHintVisible(bool visible);
 
     std::function<void()> m_onUnlock;
-    QTimer m_hideTimer;
+    ClockTimer m_hideTimer;
+    qint64 m_hideDelayMs = 2500;
     bool m_hintVisible = true;
     Animated<qreal> m_hint;
     TextBlock m_text;

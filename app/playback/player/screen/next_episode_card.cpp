@@ -8,8 +8,8 @@
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_screen_rules.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_screen_rules.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

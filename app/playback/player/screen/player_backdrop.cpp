@@ -1,5 +1,6 @@
 #include "playback/player/screen/player_backdrop.h"
 
+#include "core/base/origin.h"
 #include "core/models/title.h"
 #include "kit/media/app_network_image.h"
 #include "kit/tokens/motion_tokens.h"
@@ -8,9 +9,10 @@
 #include <QPainter>
 
 namespace {
+// The backdrop when its address is one the image loader can use, else the poster.
 QString widePictureOf(const Title& title)
 {
-    if (title.backdropUrl && !title.backdropUrl->isEmpty())
+    if (isUsableImageUrl(title.backdropUrl))
         return *title.backdropUrl;
     return title.posterUrl.value_or(QString());
 }

@@ -1,6 +1,6 @@
 #include "playback/player/screen/player_gesture_layer.h"
 
-#include "playback/player/player_controller.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/screen/gesture_feedback.h"
 
 #include <QApplication>

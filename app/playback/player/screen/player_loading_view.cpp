@@ -6,7 +6,7 @@
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
-#include "playback/player/player_controller.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/screen/player_overlay.h"
 
 #include <QVBoxLayout>

@@ -6,8 +6,10 @@
 #include "core/state/app_state.h"
 #include "kit/controls/spinner.h"
 #include "kit/layers/navigator.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/screen/gesture_feedback.h"
+#include "playback/player/screen/gesture_math.h"
 #include "playback/player/screen/player_gesture_layer.h"
 #include "playback/player/screen/player_keys.h"
 #include "playback/player/screen/seek_ripple.h"
@@ -24,6 +26,9 @@ void PlayerScreenPage::buildInputLayers(PlayerController* c)
         },
         this);
     m_ripple = new SeekRipple(this);
+    m_keyFeedback = new GestureFeedback(this);
+    m_keyFeedback->hide();
+    connect(&m_keyFeedbackTimer, &ClockTimer::timeout, m_keyFeedback, &QWidget::hide);
     m_tapSurface->hide();
     m_gestures->hide();
     m_ripple->hide();
@@ -44,11 +49,19 @@ void PlayerScreenPage::buildInputLayers(PlayerController* c)
         if (self && self->controller())
             self->seekByStep(sign * self->controller()->seekStep);
     };
+    // The volume keys show the level briefly, as a volume drag does.
     keys.changeVolume = [self](double delta) {
-        if (self && self->controller())
-            self->controller()->setVolumeLevel(self->controller()->volume + delta);
+        if (!self || !self->controller())
+            return;
+        self->controller()->setVolumeLevel(self->controller()->volume + delta);
+        self->showVolumeFeedback();
     };
-    keys.toggleMute = withController([](PlayerController& pc) { pc.toggleMute(); });
+    keys.toggleMute = [self] {
+        if (!self || !self->controller())
+            return;
+        self->controller()->toggleMute();
+        self->showVolumeFeedback();
+    };
     keys.fullScreen = [] { toggleWindowFullScreen(); };
     keys.toggleSubtitles = withController([](PlayerController& pc) { pc.toggleSubtitles(); });
     keys.playNextEpisode = withController([](PlayerController& pc) { pc.playNextEpisode(); });
@@ -66,6 +79,30 @@ void PlayerScreenPage::buildInputLayers(PlayerController* c)
         return !route || navigator->topRoute() == route;
     };
     m_keys = new PlayerKeyHandler(this, std::move(keys), this);
+}
+
+void PlayerScreenPage::showVolumeFeedback()
+{
+    const PlayerController* c = controller();
+    if (!c || !m_keyFeedback)
+        return;
+    const GestureFeedbackValue f = volumeFeedback(c->volume, c->muted);
+    m_keyFeedback->setContent(f.icon, f.text, f.level);
+    m_keyFeedback->show();
+    m_keyFeedback->raise();
+    placeKeyFeedback();
+    m_keyFeedbackTimer.start(PlayerGestureLayer::kFeedbackHideMs);
+}
+
+void PlayerScreenPage::placeKeyFeedback()
+{
+    if (!m_keyFeedback)
+        return;
+    // Where a gesture's pill shows: centred, at 22.5 % of the video's height.
+    const QRect area = videoArea();
+    const QSize s = m_keyFeedback->sizeHint();
+    m_keyFeedback->setGeometry(area.left() + (area.width() - s.width()) / 2,
+                               area.top() + int(area.height() * 0.225 - s.height() / 2.0), s.width(), s.height());
 }
 
 void PlayerScreenPage::refreshInputLayers(bool playingPhase)
@@ -90,6 +127,7 @@ void PlayerScreenPage::placeInputLayers(const QRect& area)
     m_ripple->stackUnder(m_spinner);
     m_gestures->stackUnder(m_ripple);
     m_tapSurface->stackUnder(m_gestures);
+    placeKeyFeedback();
 }
 
 void PlayerScreenPage::stopInputLayers()

@@ -1,7 +1,6 @@
 #include "playback/player/screen/player_screen_page.h"
 
 #include "core/base/launch.h"
-#include "core/chrome/display_awake.h"
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
@@ -11,28 +10,30 @@
 #include "kit/layers/snack_bar.h"
 #include "kit/motion/cross_fade_group.h"
 #include "kit/tokens/tokens.h"
-#include "playback/mpv/mpv_media_player.h"
+#include "playback/mpv/mpv_factory.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/party/party_chat_overlay.h"
 #include "playback/party/party_panel.h"
-#include "playback/player/open_player.h"
+#include "playback/player/engine/party_sync.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/engine/player_engine_overrides.h"
+#include "playback/player/engine/player_route_notifier.h"
+#include "playback/player/engine/player_screen_rules.h"
 #include "playback/player/panels/side_panel_host.h"
-#include "playback/player/player_engine_overrides.h"
-#include "playback/player/player_overlay_layer.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/screen/display_awake.h"
 #include "playback/player/screen/lock_layer.h"
 #include "playback/player/screen/next_episode_card.h"
 #include "playback/player/screen/player_backdrop.h"
 #include "playback/player/screen/player_error_view.h"
 #include "playback/player/screen/player_loading_view.h"
 #include "playback/player/screen/player_overlay.h"
-#include "playback/player/screen/player_screen_rules.h"
 #include "playback/player/screen/skip_intro_button.h"
 #include "playback/player/screen/subtitle_view.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTimer>
 
@@ -85,7 +86,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
     m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_backdrop = new PlayerBackdrop(screen.title, m_videoArea);
 
-    PlayerScreenState::MediaPlayerFactory factory;
+    PlayerEngine::MediaPlayerFactory factory;
     const auto& overrides = playerEngineOverrides();
     if (overrides && overrides->mediaFactory) {
         factory = overrides->mediaFactory;
@@ -98,10 +99,10 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
         }
     } else {
         factory = [this](QObject* parent) -> MediaPlayer* {
-            auto* player = new MpvMediaPlayer(MpvMediaPlayer::Output::video, parent);
+            MediaPlayer* player = createMpvMediaPlayer(MpvOutput::video, parent);
             // Shown at once (under the backdrop until playback starts): libmpv
             // needs the view's OpenGL context before the media opens.
-            m_video = new MpvVideoView(player, m_videoArea);
+            m_video = createMpvVideoView(player, m_videoArea);
             m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_picture = m_video.data();
             m_picture->show();
@@ -111,20 +112,20 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
         };
     }
     // The page is not inside the window yet: the engine finds the app state once it is.
-    m_engine = new PlayerScreenState(std::move(screen), nullptr, std::move(factory), m_timings, this);
+    m_engine = new PlayerEngine(std::move(screen), nullptr, std::move(factory), m_timings, this);
     QPointer<PlayerScreenPage> self(this);
     m_engine->showSnack = [self](const QString& text, const QString& icon) {
         if (self)
             showAppSnackBar(self, text, Icon(icon));
     };
-    m_engine->signInGate = [self] { return signInFrom(self.data()); };
-    connect(m_engine, &PlayerScreenState::controllerReady, this, &PlayerScreenPage::onControllerReady);
-    connect(m_engine, &PlayerScreenState::changed, this, &PlayerScreenPage::onEngineChanged);
+    m_engine->party()->signInGate = [self] { return signInFrom(self.data()); };
+    connect(m_engine, &PlayerEngine::controllerReady, this, &PlayerScreenPage::onControllerReady);
+    connect(m_engine, &PlayerEngine::changed, this, &PlayerScreenPage::onEngineChanged);
     // Teardown, step 5: the hide timer goes with the engine's own timers.
-    connect(m_engine, &PlayerScreenState::closing, this, [this] { m_hideTimer.stop(); });
+    connect(m_engine, &PlayerEngine::closing, this, [this] { m_hideTimer.stop(); });
     // Steps 7 and 8: once the media player is gone, before the controller goes.
-    connect(m_engine, &PlayerScreenState::mediaDisposed, this,
-            [this] { releasePlayerRoute(PlayerRouteNotifier::instance(), m_key); });
+    connect(m_engine, &PlayerEngine::mediaDisposed, this,
+            [this] { PlayerRouteNotifier::instance().releasePlayer(m_key); });
 
     m_awake = new DisplayAwake(this);
     m_hideTimer.setSingleShot(true);
@@ -203,7 +204,7 @@ void PlayerScreenPage::showEvent(QShowEvent* event)
         if (MediaPlayer* media = m_engine->mediaPlayer())
             connect(media, &MediaPlayer::subtitleLinesChanged, this, [this](const QStringList& lines) {
                 if (m_mediaSubtitles && m_engine)
-                    m_mediaSubtitles->setMediaLines(lines.join(QLatin1Char('\n')), m_engine->subtitleDirection);
+                    m_mediaSubtitles->setMediaLines(lines.join(QLatin1Char('\n')), m_engine->subtitleDirection());
             });
     });
     // The teardown runs as soon as the page's route leaves, not when it is gone.
@@ -238,7 +239,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     };
     actions.toggleFullScreen = [] { toggleWindowFullScreen(); };
     actions.isFullScreen = [this] { return m_fullScreen; };
-    actions.partyMemberCount = [this] { return m_engine ? m_engine->partyMemberCount : 0; };
+    actions.partyMemberCount = [this] { return m_engine ? m_engine->party()->memberCount() : 0; };
     m_overlay = new PlayerOverlay(c, std::move(actions), this);
     m_overlayFade = new QGraphicsOpacityEffect(m_overlay);
     m_overlayFade->setOpacity(1);
@@ -280,6 +281,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     m_phaseViews->add(m_loading);
     m_phaseViews->add(m_error);
     m_host = new SidePanelHost(c, this);
+    m_host->setStillSource([this] { return videoStill(); });
     m_host->setPanelBuilder(PlayerPanel::party, [this](PlayerController*) -> QWidget* {
         m_partyPanel = new PartyPanel(partyPanelInput());
         return m_partyPanel;
@@ -299,7 +301,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
                 c->setLocked(false);
         },
         this);
-    m_lockLayer->setHideDelayMs(int(m_timings.lockHintMs()));
+    m_lockLayer->setHideDelayMs(m_timings.lockHintMs());
     m_lockLayer->hide();
     buildInputLayers(c);
 
@@ -362,11 +364,15 @@ void PlayerScreenPage::rebuild()
     static_cast<BrightnessVeil*>(m_veil)->setBrightness(c->brightness);
 
     m_mediaSubtitles->setVisible(c->started && c->subtitleTrackIndex != -1);
+    m_mediaSubtitles->setControlsVisible(m_controlsVisible);
     m_mediaSubtitles->refresh();
-    m_spinner->setVisible(playingPhase && m_engine->streamBuffering);
+    m_spinner->setVisible(playingPhase && m_engine->isStreamBuffering());
     refreshInputLayers(playingPhase);
 
-    const bool overlayOpaque = m_controlsVisible && !c->locked;
+    // An open panel over the video (not the docked party panel) hides the controls under it.
+    const bool underPanel =
+        c->panel != PlayerPanel::none && !dockedPanelTop(size(), safeAreaInsetsOf(this).top(), c->panel, isCompact());
+    const bool overlayOpaque = m_controlsVisible && !c->locked && !underPanel;
     if (playingPhase) {
         const qreal target = overlayOpaque ? 1 : 0;
         if (m_overlayClock->value() != target && !(m_overlayClock->isRunning()))
@@ -401,7 +407,7 @@ void PlayerScreenPage::rebuild()
     m_lockLayer->setVisible(playingPhase && c->locked);
 
     m_awake->setAwake(playingPhase && c->playing);
-    const bool hidePointer = playingPhase && !m_controlsVisible && !isCompact();
+    const bool hidePointer = playingPhase && !m_controlsVisible;
     if (hidePointer != m_pointerHidden) {
         m_pointerHidden = hidePointer;
         if (hidePointer)
@@ -410,6 +416,22 @@ void PlayerScreenPage::rebuild()
             unsetCursor();
     }
     place();
+}
+
+QImage PlayerScreenPage::videoStill() const
+{
+    // The picture as it shows now: the backdrop before playback starts, else the video's last frame.
+    QImage still(size(), QImage::Format_ARGB32_Premultiplied);
+    still.fill(Qt::black);
+    QPainter painter(&still);
+    for (QWidget* w : {static_cast<QWidget*>(m_backdrop), m_picture.data()}) {
+        if (!w || !w->isVisible() || w->size().isEmpty())
+            continue;
+        auto* gl = qobject_cast<QOpenGLWidget*>(w);
+        const QImage frame = gl ? gl->grabFramebuffer() : w->grab().toImage();
+        painter.drawImage(QRect(w->mapTo(this, QPoint(0, 0)), w->size()), frame);
+    }
+    return still;
 }
 
 void PlayerScreenPage::place()
@@ -445,9 +467,9 @@ void PlayerScreenPage::place()
     m_partyChat->setGeometry(chatX, area.top() + 76 + insets.top(), chatSize.width(), chatSize.height());
     m_host->setGeometry(rect());
     m_lockLayer->setGeometry(rect());
-    // The stacking order of the layers.
-    for (QWidget* w : {m_veil, static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_spinner),
-                       static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_cues),
+    // The stacking order of the layers: the subtitles under the brightness veil, so they dim with the picture.
+    for (QWidget* w : {static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_cues), m_veil,
+                       static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_overlay),
                        static_cast<QWidget*>(m_nextCard), static_cast<QWidget*>(m_skipIntro),
                        static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
                        static_cast<QWidget*>(m_partyChat), static_cast<QWidget*>(m_host),
@@ -550,7 +572,7 @@ void PlayerScreenPage::teardown()
     stopInputLayers();
     if (m_engine)
         m_engine->close();
-    releasePlayerRoute(PlayerRouteNotifier::instance(), m_key);
+    PlayerRouteNotifier::instance().releasePlayer(m_key);
     // 10: the backdrop's animation; the display may sleep again; the window leaves full screen.
     m_backdrop->setPanning(false);
     m_awake->setAwake(false);
@@ -646,19 +668,19 @@ PartyPanel* PlayerScreenPage::partyPanel() const
 PartyPanelInput PlayerScreenPage::partyPanelInput() const
 {
     PartyPanelInput input;
-    const PartyHooks* hooks = m_engine ? &m_engine->partyHooks : nullptr;
+    const PartyHooks* hooks = m_engine ? &m_engine->party()->hooks() : nullptr;
     input.session = hooks && hooks->session ? hooks->session() : nullptr;
     const AppState* state = appStateOf(this);
     input.signedIn = state && state->session().isSignedIn();
-    QPointer<PlayerScreenState> engine(m_engine);
+    QPointer<PlayerEngine> engine(m_engine);
     input.start = [engine]() -> QCoro::Task<> {
-        if (engine && engine->partyHooks.startPartyFromPlayer)
-            return engine->partyHooks.startPartyFromPlayer();
+        if (engine && engine->party()->hooks().startPartyFromPlayer)
+            return engine->party()->hooks().startPartyFromPlayer();
         return noPartyAction();
     };
     input.leave = [engine]() -> QCoro::Task<> {
-        if (engine && engine->partyHooks.leaveParty)
-            return engine->partyHooks.leaveParty();
+        if (engine && engine->party()->hooks().leaveParty)
+            return engine->party()->hooks().leaveParty();
         return noPartyAction();
     };
     QPointer<const PlayerScreenPage> self(this);

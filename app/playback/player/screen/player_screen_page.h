@@ -2,23 +2,26 @@
 // The full-window page on which a title plays. It owns the engine (the
 // controller and the media player) and stacks, from back to front: the black
 // page, the video area (the video once started, else the panning backdrop),
-// the brightness veil, the media's subtitle lines, the buffering spinner,
-// the overlay controls (fading), the cue view, the next-episode card, the
-// skip-intro button, the loading or error view, and above the video area the
-// side-panel host and the lock layer. Clicks on the video of a wide window
+// the media's subtitle lines and the cue view, the brightness veil, the
+// buffering spinner, the overlay controls (fading), the next-episode card,
+// the skip-intro button, the loading or error view, and above the video area
+// the side-panel host and the lock layer. Clicks on the video of a wide window
 // toggle playback; on a compact one they show or hide the controls.
 //
 // Only the screen pushed last shows the player: when a newer one is pushed,
 // this page tears down and turns black until its route is closed.
-#include "playback/player/player_screen.h"
-#include "playback/player/player_timings.h"
+#include "core/base/clock_timer.h"
+#include "playback/player/engine/player_screen.h"
+#include "playback/player/engine/player_timings.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 class CrossFadeGroup;
 class DisplayAwake;
+class GestureFeedback;
 class LockLayer;
 class MpvVideoView;
 class NextEpisodeCard;
@@ -32,7 +35,7 @@ class PlayerOverlay;
 class PartyChatOverlay;
 class PartyPanel;
 struct PartyPanelInput;
-class PlayerScreenState;
+class PlayerEngine;
 class PlayerTapSurface;
 class SeekRipple;
 class SidePanelHost;
@@ -48,7 +51,7 @@ public:
     explicit PlayerScreenPage(PlayerScreen screen, QWidget* parent = nullptr);
     ~PlayerScreenPage() override;
 
-    PlayerScreenState* engine() const { return m_engine; }
+    PlayerEngine* engine() const { return m_engine; }
     PlayerController* controller() const;
     MpvVideoView* videoView() const;
     const QString& key() const { return m_key; }
@@ -88,12 +91,18 @@ public:
     PartyPanel* partyPanel() const;
     LockLayer* lockLayer() const { return m_lockLayer; }
     PlayerBackdrop* backdrop() const { return m_backdrop; }
+    // The media's own subtitle lines and a loaded file's cues, under the brightness veil.
+    SubtitleView* mediaSubtitleView() const { return m_mediaSubtitles; }
+    SubtitleView* cueView() const { return m_cues; }
+    QWidget* brightnessVeil() const { return m_veil; }
     QWidget* spinner() const;
     DisplayAwake* displayAwake() const { return m_awake; }
     PlayerGestureLayer* gestureLayer() const { return m_gestures; }
     PlayerTapSurface* tapSurface() const { return m_tapSurface; }
     SeekRipple* seekRipple() const { return m_ripple; }
     PlayerKeyHandler* keyHandler() const { return m_keys; }
+    // The level pill the volume keys show for a moment.
+    GestureFeedback* keyFeedback() const { return m_keyFeedback; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,12 +126,16 @@ private:
     void buildInputLayers(PlayerController* controller);
     void refreshInputLayers(bool playingPhase);
     void placeInputLayers(const QRect& area);
+    void showVolumeFeedback();
+    // The video area's picture in page coordinates, for the still under the side panels.
+    QImage videoStill() const;
+    void placeKeyFeedback();
     void stopInputLayers();
     // The party panel's input and the chat bubbles, read again from the engine.
     PartyPanelInput partyPanelInput() const;
     void refreshPartyViews(bool playingPhase);
 
-    PlayerScreenState* m_engine = nullptr;
+    PlayerEngine* m_engine = nullptr;
     PlayerTimings m_timings;
     QString m_key;
     QPointer<MpvVideoView> m_video;
@@ -150,6 +163,8 @@ private:
     SeekRipple* m_ripple = nullptr;
     PlayerKeyHandler* m_keys = nullptr;
     QTimer m_hideTimer;
+    GestureFeedback* m_keyFeedback = nullptr;
+    ClockTimer m_keyFeedbackTimer;
     class AnimationClock* m_overlayClock = nullptr;
     bool m_controlsVisible = true;
     bool m_shown = false;

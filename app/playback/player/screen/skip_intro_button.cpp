@@ -2,8 +2,8 @@
 
 #include "kit/paint/icon.h"
 #include "kit/tokens/tokens.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_screen_rules.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_screen_rules.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "playback/player/screen/subtitle_text_style.h"
 
 #include "kit/tokens/fonts.h"
-#include "playback/player/player_controller.h"
+#include "playback/player/engine/player_controller.h"
 
 
 SubtitleTextStyle subtitleTextStyle(const PlayerController& c)

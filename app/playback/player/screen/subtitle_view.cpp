@@ -1,15 +1,15 @@
 #include "playback/player/screen/subtitle_view.h"
 
-#include "kit/tokens/motion_tokens.h"
 #include "kit/text/persian.h"
-#include "playback/player/player_controller.h"
+#include "kit/tokens/motion_tokens.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/screen/subtitle_text_style.h"
 
 #include <QPainter>
 
 SubtitleView::SubtitleView(PlayerController* controller, Source source, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_source(source),
-      m_bottom(this, source == Source::cues ? 140.0 : 24.0, [this] { update(); })
+      m_bottom(this, 140.0, [this] { update(); })
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_block.setAlign(TextAlign::center);
@@ -29,8 +29,7 @@ void SubtitleView::setMediaLines(const QString& text, Qt::LayoutDirection direct
 
 void SubtitleView::setControlsVisible(bool visible)
 {
-    if (m_source == Source::cues)
-        m_bottom.animateTo(visible ? 140 : 48, Motion::hoverMs, Motion::standardCurve());
+    m_bottom.animateTo(visible ? 140 : 48, Motion::hoverMs, Motion::standardCurve());
 }
 
 void SubtitleView::refresh()
@@ -53,16 +52,23 @@ void SubtitleView::refresh()
     update();
 }
 
+QRectF SubtitleView::textBox() const
+{
+    const qreal side = m_source == Source::cues ? 24 : 16;
+    const qreal w = std::max<qreal>(0, width() - 2 * side);
+    const QSizeF size = m_block.text().isEmpty() ? QSizeF(w, 0) : m_block.sizeFor(w);
+    // A tall text rises from the bottom padding but never leaves the view at the top.
+    return QRectF(side, std::max<qreal>(0, height() - m_bottom.value() - size.height()), w, size.height());
+}
+
 void SubtitleView::paintEvent(QPaintEvent*)
 {
     if (m_block.text().isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = m_source == Source::cues ? 24 : 16;
-    const qreal w = std::max<qreal>(0, width() - 2 * side);
-    const QSizeF size = m_block.sizeFor(w);
-    const QRectF box(side, height() - m_bottom.value() - size.height(), w, size.height());
+    const QRectF box = textBox();
+    const qreal w = box.width();
     if (m_background) {
         const qreal tw = std::min(w, m_block.naturalWidth());
         painter.setPen(Qt::NoPen);

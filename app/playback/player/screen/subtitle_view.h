@@ -20,11 +20,14 @@ public:
 
     // The media's lines (Source::media).
     void setMediaLines(const QString& text, Qt::LayoutDirection direction);
-    // Bottom padding of the cues: 140 while the controls show, 48 otherwise.
+    // Bottom padding: 140 while the controls show, 48 otherwise, so a line
+    // never sits under the control bar.
     void setControlsVisible(bool visible);
     // Reads the controller's style, scale and cues again.
     void refresh();
     QString shownText() const { return m_block.text(); }
+    // Where the text is drawn now (an empty text: an empty box at its place).
+    QRectF textBox() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

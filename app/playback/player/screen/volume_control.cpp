@@ -1,10 +1,10 @@
 #include "playback/player/screen/volume_control.h"
 
 #include "kit/tokens/motion_tokens.h"
-#include "playback/player/player_controller.h"
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_screen_rules.h"
+#include "playback/player/panels/player_slider.h"
 #include "playback/player/screen/overlay_button.h"
-#include "playback/player/screen/player_screen_rules.h"
-#include "playback/player/screen/player_slider.h"
 
 VolumeControl::VolumeControl(PlayerController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_strip(this, 0.0, [this] {

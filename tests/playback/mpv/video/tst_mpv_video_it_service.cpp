@@ -6,8 +6,8 @@
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
 #include "playback/mpv/mpv_video_view.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/screen/player_screen_page.h"
 
 #include "core/base/launch.h"
@@ -89,7 +89,7 @@ private Q_SLOTS:
         SignedInWindow rig(nullptr, nullptr, QSize(960, 540));
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         QWidget* first = rig.navigator->topRoute()->page();
-        launchDetached(openPlayer(first, titleStub(QStringLiteral("t01"))), "test play");
+        launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("t01"))}), "test play");
         QPointer<PlayerScreenPage> page;
         QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<PlayerScreenPage*>(rig.navigator->topRoute()->page())), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(page->videoView() && page->videoView()->framesDrawn() >= 3, 20000);

@@ -3,15 +3,15 @@
 // texts and their moves, the appearance pickers, and the tabs.
 #include "playback/player/panels/audio_subtitle_panel.h"
 
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/subtitle_search.h"
 #include "playback/player/panels/outlined_panel_button.h"
 #include "playback/player/panels/panel_note.h"
 #include "playback/player/panels/panel_option.h"
 #include "playback/player/panels/panel_slider.h"
 #include "playback/player/panels/panel_tabs.h"
+#include "playback/player/panels/player_slider.h"
 #include "playback/player/panels/subtitle_search_panel.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/screen/player_slider.h"
-#include "playback/player/tracks/subtitle_search.h"
 #include "support/service_fixture.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // rules, the handler's focus and activity checks on real widgets, the
 // gesture arithmetic, the gesture layer's drags, long press, double taps and
 // feedback timer, and the ripple's curve.
-#include "playback/player/player_controller.h"
+#include "playback/player/engine/player_controller.h"
 #include "playback/player/screen/gesture_math.h"
 #include "playback/player/screen/player_gesture_layer.h"
 #include "playback/player/screen/player_keys.h"

@@ -2,30 +2,36 @@
 // at a hundredth: the controls rule, the next-episode card and the
 // skip-intro button, the route notifier's black page, the teardown's order,
 // the seek bar, the lock layer, full screen and the side panels.
+#include "playback/player/engine/player_controller.h"
+#include "playback/player/engine/player_engine.h"
+#include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"
+#include "playback/player/panels/choice_strip.h"
 #include "playback/player/panels/episodes_panel.h"
 #include "playback/player/panels/panel_option.h"
 #include "playback/player/panels/player_episode_row.h"
-#include "playback/player/screen/overlay_button.h"
 #include "playback/player/panels/settings_panel.h"
 #include "playback/player/panels/side_panel_host.h"
 #include "playback/player/panels/sources_panel.h"
 #include "playback/player/panels/speed_selector.h"
-#include "playback/player/player_controller.h"
-#include "playback/player/player_engine_overrides.h"
 #include "playback/player/player_overlay_layer.h"
-#include "playback/player/player_screen_state.h"
+#include "playback/player/screen/gesture_feedback.h"
 #include "playback/player/screen/lock_layer.h"
 #include "playback/player/screen/next_episode_card.h"
+#include "playback/player/screen/overlay_button.h"
+#include "playback/player/screen/player_gesture_layer.h"
 #include "playback/player/screen/player_overlay.h"
 #include "playback/player/screen/player_screen_page.h"
 #include "playback/player/screen/seek_bar.h"
 #include "playback/player/screen/skip_intro_button.h"
+#include "playback/player/screen/subtitle_view.h"
 
+#include "core/base/clock.h"
 #include "core/base/origin.h"
-#include "core/state/app_state.h"
 #include "core/chrome/window_full_screen.h"
+#include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
+#include "kit/motion/cross_fade_group.h"
 #include "support/fake_media_player.h"
 #include "support/navigator_window.h"
 
@@ -91,9 +97,9 @@ struct Rig
     qint64 durationMs = 45 * kMinute;
     QStringList events; // the teardown's steps as they happen
     // Last, so its pages (and their engines, which report here) go first.
-    NavigatorWindow win{NavigatorWindowSetup{QSize(1280, 720)}};
+    NavigatorWindow win;
 
-    Rig()
+    explicit Rig(QSize window = QSize(1280, 720)) : win(NavigatorWindowSetup{window})
     {
         setServiceOrigin(deadOrigin());
         PlayerEngineOverrides o;
@@ -104,14 +110,14 @@ struct Rig
             medias << m;
             return m;
         };
-        o.onEngineCreated = [this](PlayerScreenState* engine) {
-            QObject::connect(engine, &PlayerScreenState::progressReported, [this] { events << "progress"; });
-            QObject::connect(engine, &PlayerScreenState::mediaDisposed, [this] {
+        o.onEngineCreated = [this](PlayerEngine* engine) {
+            QObject::connect(engine, &PlayerEngine::progressReported, [this] { events << "progress"; });
+            QObject::connect(engine, &PlayerEngine::mediaDisposed, [this] {
                 events << "media";
                 if (PlayerRouteNotifier::instance().currentPlayer().isEmpty())
                     events << "released";
             });
-            QObject::connect(engine, &PlayerScreenState::tornDown, [this, engine] {
+            QObject::connect(engine, &PlayerEngine::tornDown, [this, engine] {
                 events << QStringLiteral("controller:%1").arg(engine->controller()->isDisposed());
             });
         };
@@ -198,6 +204,193 @@ private Q_SLOTS:
         QCOMPARE(page->feedbackStep(), -10);
         QCOMPARE(page->feedbackCounter(), 1);
         QCOMPARE(page->controller()->positionNotifier->value(), std::max<qint64>(0, before - 10000));
+    }
+
+    void dockedPartyPanelLeavesTheVideoUsable()
+    {
+        // A compact portrait window docks the party panel under the video.
+        Rig rig(QSize(400, 800));
+        PlayerScreenPage* page = rig.open(film());
+        QWindow* window = rig.win.window.windowHandle();
+        auto clickOn = [&](QWidget* w) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, w->mapTo(&rig.win.window, w->rect().center()));
+        };
+        page->showControls();
+        clickOn(page->overlay()->partyButton());
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+        QVERIFY(!page->panelHost()->isDimmed());
+        rig.win.advance(600);
+        const QRect panel = page->panelHost()->surface()->geometry();
+        QVERIFY(panel.top() > 0 && panel.bottom() >= page->height() - 1);
+        // Play and the step back above the panel work, and the panel stays.
+        page->showControls();
+        QVERIFY(page->controller()->playing);
+        clickOn(page->overlay()->playButton());
+        QTRY_VERIFY(!page->controller()->playing);
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+        rig.media()->emitPosition(60000);
+        page->showControls();
+        clickOn(page->overlay()->stepBackButton());
+        QTRY_COMPARE(rig.media()->positionMs(), qint64(50000));
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+        // A press inside the panel (near its top edge, clear of its buttons) stays in it.
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          page->mapTo(&rig.win.window, QPoint(panel.center().x(), panel.top() + 4)));
+        QCOMPARE(page->controller()->panel, PlayerPanel::party);
+    }
+
+    void playAfterTheEndStartsAgain()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        auto end = [&] {
+            rig.media()->emitPosition(rig.durationMs);
+            rig.media()->emitPlaying(false);
+            rig.media()->emitCompleted();
+            QVERIFY(!page->controller()->playing);
+        };
+        end();
+        page->showControls();
+        OverlayButton* play = page->overlay()->playButton();
+        QTest::mouseClick(rig.win.window.windowHandle(), Qt::LeftButton, {},
+                          play->mapTo(&rig.win.window, play->rect().center()));
+        QTRY_VERIFY(page->controller()->playing);
+        QCOMPARE(rig.media()->seeks, QList<qint64>{0});
+        // Space does the same.
+        end();
+        QTest::keyClick(page, Qt::Key_Space);
+        QTRY_VERIFY(page->controller()->playing);
+        QCOMPARE(rig.media()->seeks, (QList<qint64>{0, 0}));
+        // Mid-film, play only plays on.
+        rig.media()->emitPosition(rig.durationMs / 2);
+        QTest::keyClick(page, Qt::Key_Space);
+        QTRY_VERIFY(!page->controller()->playing);
+        QTest::keyClick(page, Qt::Key_Space);
+        QTRY_VERIFY(page->controller()->playing);
+        QCOMPARE(rig.media()->seeks.size(), 2);
+    }
+
+    void subtitlesClearTheControlsAndDimWithTheVeil()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        auto bottomGap = [](SubtitleView* v) { return v->height() - v->textBox().bottom(); };
+        // Paused: the controls show and stay.
+        rig.media()->playStarts = false;
+        rig.media()->emitPlaying(false);
+        // The media's own line, while a subtitle track is chosen.
+        c->setTrackOptions({}, {TrackOption{QStringLiteral("2"), QStringLiteral("فارسی"), QStringLiteral("fa")}}, -1, 0);
+        rig.media()->emitSubtitleLines({QStringLiteral("یک خط از زیرنویس فیلم")});
+        SubtitleView* media = page->mediaSubtitleView();
+        SubtitleView* cues = page->cueView();
+        QTRY_VERIFY(media->isVisible());
+        QCOMPARE(media->shownText(), QStringLiteral("یک خط از زیرنویس فیلم"));
+        rig.win.advance(400);
+        QVERIFY(page->controlsVisible());
+        QCOMPARE(bottomGap(media), 140.0);
+        QVERIFY(media->textBox().top() >= 0 && media->textBox().height() > 0);
+        // Playing again, the controls hide: both layers come down to 48.
+        rig.media()->playStarts = true;
+        rig.media()->emitPlaying(true);
+        QTRY_VERIFY(!page->controlsVisible());
+        rig.win.advance(400);
+        QCOMPARE(bottomGap(media), 48.0);
+        // Both lie under the brightness veil and the overlay.
+        const QObjectList& layers = page->children();
+        for (QWidget* w : {static_cast<QWidget*>(media), static_cast<QWidget*>(cues)}) {
+            QVERIFY(layers.indexOf(w) < layers.indexOf(page->brightnessVeil()));
+            QVERIFY(layers.indexOf(w) < layers.indexOf(page->overlay()));
+        }
+    }
+
+    void volumeKeysShowTheLevel()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        c->setVolumeLevel(0.5);
+        GestureFeedback* pill = page->keyFeedback();
+        QVERIFY(!pill->isVisible());
+        QTest::keyClick(page, Qt::Key_Up);
+        QVERIFY(pill->isVisible());
+        QCOMPARE(pill->level(), c->volume);
+        QVERIFY(c->volume > 0.5);
+        QVERIFY(page->videoArea().contains(pill->geometry()));
+        // It hides once the clock has passed its moment; mute shows 0.
+        Clock::advanceForTest(PlayerGestureLayer::kFeedbackHideMs);
+        QVERIFY(!pill->isVisible());
+        QTest::keyClick(page, Qt::Key_M);
+        QVERIFY(pill->isVisible());
+        QCOMPARE(pill->level(), 0.0);
+        QCOMPARE(pill->icon(), QStringLiteral("volume_off"));
+    }
+
+    void panelsOverABlurredStillHideTheControls()
+    {
+        Rig rig;
+        // A red picture stands in for the video.
+        PlayerEngineOverrides o = *playerEngineOverrides();
+        o.pictureFactory = [](QWidget* parent) {
+            auto* picture = new QWidget(parent);
+            picture->setAutoFillBackground(true);
+            QPalette palette = picture->palette();
+            palette.setColor(QPalette::Window, Qt::red);
+            picture->setPalette(palette);
+            return picture;
+        };
+        setPlayerEngineOverrides(o);
+        PlayerScreenPage* page = rig.open(film());
+        // Paused, so the controls stay.
+        rig.media()->playStarts = false;
+        rig.media()->emitPlaying(false);
+        page->showControls();
+        rig.win.advance(400);
+        QVERIFY(page->overlay()->isVisible());
+        page->controller()->togglePanel(PlayerPanel::settings);
+        rig.win.advance(600);
+        // The surface shows the picture's still, blurred, under its 86 % fill.
+        const QImage still = page->panelHost()->surfaceStill();
+        QCOMPARE(still.size(), page->size());
+        const QRect panel = page->panelHost()->surface()->geometry();
+        const QColor under = still.pixelColor(panel.center());
+        QVERIFY2(under.red() > 200 && under.green() < 60, qPrintable(under.name()));
+        // The controls under the panel are hidden, and come back with its close.
+        QVERIFY(page->controlsVisible());
+        QVERIFY(!page->overlay()->isVisible());
+        page->controller()->closePanel();
+        rig.win.advance(400);
+        QVERIFY(page->overlay()->isVisible());
+    }
+
+    void panelsCrossFade()
+    {
+        Rig rig;
+        PlayerScreenPage* page = rig.open(film());
+        PlayerController* c = page->controller();
+        SidePanelHost* host = page->panelHost();
+        c->togglePanel(PlayerPanel::settings);
+        QPointer<QWidget> settings = host->content();
+        QCOMPARE(host->contentFade()->opacityOf(settings), 1.0); // opening shows the content at once
+        rig.win.advance(500);
+        // Another panel: the two trade places over 280 ms of the animation clock.
+        c->togglePanel(PlayerPanel::sources);
+        QWidget* sources = host->content();
+        QVERIFY(qobject_cast<SourcesPanel*>(sources));
+        QCOMPARE(host->contentFade()->opacityOf(settings), 1.0);
+        QCOMPARE(host->contentFade()->opacityOf(sources), 0.0);
+        rig.win.advance(140);
+        const qreal out = host->contentFade()->opacityOf(settings);
+        const qreal in = host->contentFade()->opacityOf(sources);
+        QVERIFY2(out > 0 && out < 1 && in > 0 && in < 1, qPrintable(QStringLiteral("%1 %2").arg(out).arg(in)));
+        QVERIFY(host->contentFade()->isSwitching());
+        rig.win.advance(160);
+        QCOMPARE(host->contentFade()->opacityOf(sources), 1.0);
+        QVERIFY(!settings || settings->isHidden());
+        QVERIFY(!host->contentFade()->isSwitching());
+        // The faded-out panel goes with the next switch.
+        c->togglePanel(PlayerPanel::episodes);
+        QTRY_VERIFY(!settings);
     }
 
     void nextEpisodeCard()
@@ -324,8 +517,13 @@ private Q_SLOTS:
     {
         Rig rig;
         PlayerScreenPage* page = rig.open(film());
-        page->controller()->setLocked(true);
         LockLayer* lock = page->lockLayer();
+        // The hint's 2.5 s pass on the manual clock only: it stands still unless the test moves it.
+        const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+        Clock::setForTest([t0] { return t0; });
+        const auto restoreClock = qScopeGuard([] { Clock::resetForTest(); });
+        lock->setHideDelayMs(2500);
+        page->controller()->setLocked(true);
         QVERIFY(lock->isVisible());
         QVERIFY(lock->isHintVisible());
         // Taps, drags and wheels stop at the layer: playback goes on.
@@ -333,8 +531,11 @@ private Q_SLOTS:
         QTest::mouseMove(lock, QPoint(700, 420));
         QVERIFY(page->controller()->playing);
         QVERIFY(lock->isHintVisible());
-        // The hint hides after the (shortened) 2.5 s and a tap shows it again.
-        QTRY_VERIFY(!lock->isHintVisible());
+        // The hint hides once the clock has passed the 2.5 s, and a tap shows it again.
+        Clock::advanceForTest(2499);
+        QVERIFY(lock->isHintVisible());
+        Clock::advanceForTest(1);
+        QVERIFY(!lock->isHintVisible());
         clickAt(lock, QPointF(640, 400));
         QVERIFY(lock->isHintVisible());
         QVERIFY(lock->isHideTimerActive());
@@ -432,6 +633,22 @@ private Q_SLOTS:
         QVERIFY(!panel->rows()[0]->isCurrent());
         QVERIFY(panel->rows()[1]->isCurrent());
         QCOMPARE(panel->rows()[1]->chipTexts(), QStringList{"720P"});
+        if (seasons < 2)
+            return;
+        // A click on the second season's chip: the same row selects it, animating on the clock.
+        rig.win.advance(600);
+        ChoiceStrip* row = panel->seasonRow();
+        QVERIFY(row && row->isVisible());
+        const QPoint at = row->mapTo(&rig.win.window, row->entryRects()[1].center().toPoint());
+        QTest::mouseClick(rig.win.window.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(panel->selectedSeason(), std::optional<int>(2));
+        QCOMPARE(panel->seasonRow(), row);
+        QCOMPARE(row->selectedIndex(), 1);
+        rig.win.advance(140);
+        QVERIFY(row->changeProgress() > 0 && row->changeProgress() < 1);
+        rig.win.advance(160);
+        QCOMPARE(row->changeProgress(), 1.0);
+        QVERIFY(!panel->rows()[0]->isCurrent());
     }
 };
 
