@@ -4,7 +4,7 @@
 // the carousel's page and the spotlight's title survive the rebuilds that
 // every change of the app state causes. A row whose description did not
 // change is left alone; a changed one takes its new data in place.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 
 #include <QHash>
 #include <QPointer>

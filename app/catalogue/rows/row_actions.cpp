@@ -1,6 +1,6 @@
 #include "catalogue/rows/row_actions.h"
 
-#include "catalogue/collection_page.h"
+#include "catalogue/browse/collection_page.h"
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"

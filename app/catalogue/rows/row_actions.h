@@ -1,7 +1,7 @@
 #pragma once
 // What the home rows' taps lead to, through the window's Destinations and
 // the app state; each does nothing where neither is installed (a gallery).
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "kit/media/poster_hero.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // The spotlight row: a large panel with the current title's wide picture
 // behind its details and a strip of posters; hovering a poster (or, on
 // compact windows, scrolling the strip) makes its title current.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "kit/controls/pressable.h"
 #include "kit/motion/animation.h"
 #include "catalogue/rows/info_pill.h"

@@ -3,7 +3,7 @@
 #include "catalogue/title/title_more_menu.h"
 #include "core/base/launch.h"
 #include "core/chrome/report_dialog.h"
-#include "core/chrome/watched_snack.h"
+#include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
 #include "core/base/digits.h"
 #include "kit/tokens/tokens.h"

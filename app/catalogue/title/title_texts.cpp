@@ -1,7 +1,7 @@
 #include "catalogue/title/title_texts.h"
 #include "kit/text/persian.h"
 #include "library/downloads/link_rules.h"
-#include "catalogue/title/episode_choice.h"
+#include "catalogue/title/episodes/episode_choice.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,150 @@
+#include "catalogue/browse/browse_page.h"
+
+#include "catalogue/browse/browse_skeleton.h"
+#include "catalogue/hero/home_hero.h"
+#include "catalogue/rows/home_row_list.h"
+#include "core/base/launch.h"
+#include "kit/lists/empty_state.h"
+#include "core/chrome/tab.h"
+#include "core/state/app_state.h"
+#include "catalogue/rows/row_geometry.h"
+#include "kit/media/poster_width.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+const QString BrowsePage::kLoadFailedTitle = QStringLiteral("بارگذاری عنوان‌ها ناموفق بود");
+const QString BrowsePage::kRetryLabel = QStringLiteral("تلاش دوباره");
+const QString BrowsePage::kEmptyHomeTitle = QStringLiteral("هنوز عنوانی نیست");
+const QString BrowsePage::kEmptyKindTitle = QStringLiteral("هنوز چیزی اینجا نیست");
+const QString BrowsePage::kEmptyBody = QStringLiteral("برای این بخش هنوز عنوانی وجود ندارد.");
+
+qreal BrowsePage::heroHeightFor(qreal windowHeight)
+{
+    if (windowHeight >= 600)
+        return std::clamp(0.86 * windowHeight, 520.0, 980.0);
+    return std::clamp(0.9 * windowHeight, 440.0, 540.0);
+}
+
+namespace {
+
+// The row measures that depend on the window's width.
+QString measuresOf(const ScreenMetrics& metrics)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(posterWidthFor(metrics))
+        .arg(BrowsePage::heroHeightFor(metrics.height))
+        .arg(metrics.isCompact())
+        .arg(trendCardSize(metrics.width).width)
+        .arg(genreCardSize(metrics.width).width)
+        .arg(carouselItemWidth(metrics.width));
+}
+
+QString headingFor(std::optional<MediaType> kind)
+{
+    if (!kind)
+        return tabLabel(Tab::home);
+    return tabLabel(*kind == MediaType::series ? Tab::series : Tab::films);
+}
+} // namespace
+
+BrowsePage::BrowsePage(ScrollController* controller, std::optional<MediaType> kind, QWidget* parent)
+    : TitleListPage(controller, headingFor(kind), parent)
+    , m_kind(kind)
+{
+    m_state.kind = kind;
+    connect(scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this, &BrowsePage::scrollChanged);
+}
+
+void BrowsePage::scrollChanged()
+{
+    const bool nearTop = scrollArea()->verticalScrollBar()->value() < kNearTop;
+    if (nearTop == m_state.nearTop)
+        return;
+    m_state.nearTop = nearTop;
+    refresh();
+}
+
+void BrowsePage::refresh()
+{
+    AppState* state = appState();
+    if (!state)
+        return;
+    const ScreenMetrics window = ScreenMetrics::of(this);
+    if (state->homeLoading() && state->homeFeed().sections.isEmpty()) {
+        std::optional<qreal> visibleHero;
+        if (!window.isCompact())
+            visibleHero = kVisibleHeroShare * heroHeightFor(window.height);
+        if (!qobject_cast<BrowseSkeleton*>(bleedView()))
+            setBleedView(new BrowseSkeleton(visibleHero, this));
+        return;
+    }
+    if (state->homeError() && state->homeFeed().sections.isEmpty()) {
+        QPointer<AppState> appState(state);
+        setEmptyView(new EmptyState(Icon("cloud_off"), kLoadFailedTitle, *state->homeError(), kRetryLabel, [appState] {
+            if (appState)
+                launchDetached(appState->loadHome(), "Load the home feed again");
+        }));
+        return;
+    }
+    const ScreenMetrics metrics = ScreenMetrics::of(this);
+    m_measures = measuresOf(metrics);
+    m_state.nearTop = scrollArea()->verticalScrollBar()->value() < kNearTop;
+    const QList<HomeRow> rows = composeHomeRows(m_state, metrics, *state);
+    showContent(rows, metrics);
+}
+
+void BrowsePage::showContent(const QList<HomeRow>& rows, const ScreenMetrics& metrics)
+{
+    AppState* state = appState();
+    const bool wide = !metrics.isCompact();
+    const qreal h = heroHeightFor(metrics.height);
+    const std::optional<qreal> visibleHero = wide ? std::optional<qreal>(kVisibleHeroShare * h) : std::nullopt;
+    const QList<Title> slides = heroSlides(m_kind, *state);
+    if (!m_content) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_topSpacer = new QWidget(content);
+        m_hero = new HomeHero(slides, scrollArea()->verticalScrollBar(), h, visibleHero, content);
+        m_heroGap = new QWidget(content);
+        m_list = new HomeRowList(content);
+        m_bottomGap = new QWidget(content);
+        column->addWidget(m_topSpacer);
+        column->addWidget(m_hero);
+        column->addWidget(m_heroGap);
+        column->addWidget(m_list);
+        column->addWidget(m_bottomGap);
+        m_content = content;
+        setBleedView(content);
+    } else {
+        m_hero->setSlides(slides, h, visibleHero);
+    }
+    m_topSpacer->setFixedHeight(wide ? 0 : int(std::lround(topContentPadding(this))));
+    m_heroGap->setFixedHeight(wide ? 0 : kCompactHeroGap);
+    m_bottomGap->setFixedHeight(wide ? kWideBottomGap : kCompactBottomGap);
+    m_list->setRowGap(wide ? kWideRowGap : kCompactRowGap);
+    m_list->setRows(rows, metrics.width);
+    m_list->setVisible(!rows.isEmpty());
+    if (rows.isEmpty() && !m_emptyRows) {
+        auto* box = new QWidget(m_content);
+        auto* boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(0, 0, 0, kEmptyLift);
+        boxColumn->addWidget(new EmptyState(Icon("movie_outlined"), m_kind ? kEmptyKindTitle : kEmptyHomeTitle, kEmptyBody),
+                             0, Qt::AlignHCenter);
+        static_cast<QVBoxLayout*>(m_content->layout())->insertWidget(3, box);
+        m_emptyRows = box;
+    } else if (!rows.isEmpty() && m_emptyRows) {
+        delete m_emptyRows;
+    }
+}
+
+void BrowsePage::resizeEvent(QResizeEvent* event)
+{
+    TitleListPage::resizeEvent(event);
+    // Another window class changes the rows' measures.
+    if (appState() && m_list && measuresOf(ScreenMetrics::of(this)) != m_measures)
+        refresh();
+}

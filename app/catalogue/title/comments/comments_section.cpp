@@ -1,0 +1,459 @@
+#include "catalogue/title/comments/comments_section.h"
+#include "catalogue/title/accent_heading.h"
+#include "catalogue/title/comments/comment_composer.h"
+#include "catalogue/title/comments/comment_item.h"
+#include "catalogue/title/comments/comments_placeholders.h"
+#include "core/base/digits.h"
+#include "core/base/launch.h"
+#include "core/chrome/report_dialog.h"
+#include "core/chrome/require_sign_in.h"
+#include "core/service/comments_api.h"
+#include "core/state/app_state.h"
+#include "kit/controls/chip_button.h"
+#include "kit/controls/linear_progress.h"
+#include "kit/controls/notice_box.h"
+#include "kit/layers/dialog_route.h"
+#include "kit/layers/snack_bar.h"
+#include "kit/paint/paint_helpers.h"
+#include "kit/text/text_view.h"
+#include "kit/tokens/type_styles.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+constexpr int kCardPadding = 16;
+constexpr int kCardGap = 12;
+constexpr int kReplyIndent = 19;
+constexpr int kReplyGap = 12;
+
+// A rounded card that holds one thread.
+class ThreadCard : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        fillRounded(p, QRectF(rect()), Radius::card, Palette::surface);
+        strokeRounded(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::card, whiteAt(0.06));
+    }
+};
+
+// The replies' block: a 2 px line along its start side.
+class ReplyBlock : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        p.fillRect(QRectF(rtl ? width() - 2 : 0, 0, 2, height()), whiteAt(0.08));
+    }
+};
+
+// Takes a view off the screen now and deletes it once the event that is
+// being handled (possibly one of its own) has ended.
+void retire(QWidget* view)
+{
+    if (!view)
+        return;
+    view->hide();
+    view->setParent(nullptr);
+    view->deleteLater();
+}
+
+class CountPill : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        fillRounded(p, QRectF(rect()), height() / 2.0, withAlpha(Palette::brandRed, 0.16));
+    }
+};
+} // namespace
+
+const QString CommentsSection::kHeading = QStringLiteral("نظر‌ها");
+const QString CommentsSection::kMoreText = QStringLiteral("نظر‌های بیشتر");
+
+CommentsSection::CommentsSection(const QString& titleId, QWidget* parent)
+    : QWidget(parent)
+    , m_titleId(titleId)
+{
+    setObjectName(QStringLiteral("CommentsSection"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QWidget(this);
+    body->setMaximumWidth(kMaxWidth);
+    outer->addWidget(body, 1);
+    outer->addStretch(0);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    heading->addWidget(new AccentHeading(kHeading, body));
+    m_countPill = new CountPill(body);
+    auto* pillRow = new QHBoxLayout(m_countPill);
+    pillRow->setContentsMargins(10, 2, 10, 2);
+    m_count = new TextView(QString(), textStyle(13, 700), m_countPill);
+    m_count->setMaxLines(1);
+    pillRow->addWidget(m_count);
+    heading->addWidget(m_countPill, 0, Qt::AlignVCenter);
+    heading->addStretch(1);
+    m_column->addLayout(heading);
+    m_column->addSpacing(16);
+
+    m_composerSlot = new QWidget(body);
+    auto* composer = new QVBoxLayout(m_composerSlot);
+    composer->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(m_composerSlot);
+    m_column->addSpacing(12);
+
+    m_errorSlot = new QWidget(body);
+    auto* error = new QVBoxLayout(m_errorSlot);
+    error->setContentsMargins(0, 0, 0, 12);
+    m_errorBanner = new ErrorBanner(QString(), m_errorSlot);
+    error->addWidget(m_errorBanner);
+    m_column->addWidget(m_errorSlot);
+
+    auto* progressSlot = new QWidget(body);
+    progressSlot->setFixedHeight(2);
+    auto* progress = new QVBoxLayout(progressSlot);
+    progress->setContentsMargins(0, 0, 0, 0);
+    m_progress = new LinearProgress(2, Palette::brandRed, progressSlot);
+    progress->addWidget(m_progress);
+    m_column->addWidget(progressSlot);
+    m_column->addSpacing(6);
+
+    m_skeleton = new CommentsSkeleton(body);
+    m_column->addWidget(m_skeleton);
+    m_empty = new CommentsEmptyState(body);
+    m_column->addWidget(m_empty);
+    m_cards = new QWidget(body);
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(kCardGap);
+    m_column->addWidget(m_cards);
+
+    QPointer<CommentsSection> self(this);
+    m_more = new ChipButton(Icon("expand_more"), kMoreText, [self] {
+        if (self)
+            launchDetached(self->loadComments(true), "More comments");
+    }, body);
+    auto* moreRow = new QHBoxLayout;
+    moreRow->setContentsMargins(0, kCardGap, 0, 0);
+    moreRow->addStretch(1);
+    moreRow->addWidget(m_more);
+    moreRow->addStretch(1);
+    m_column->addLayout(moreRow);
+
+    rebuildComposer();
+    rebuild();
+    if (!m_titleId.isEmpty())
+        QMetaObject::invokeMethod(this, [self] {
+            if (self)
+                launchDetached(self->loadComments(false), "Comments");
+        }, Qt::QueuedConnection);
+}
+
+void CommentsSection::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_bound)
+        return;
+    QPointer<CommentsSection> self(this);
+    if (watchAppState(this, StateArea::account, [self] {
+            if (self)
+                self->rebuildComposer();
+        })) {
+        m_bound = true;
+        rebuildComposer();
+    }
+}
+
+void CommentsSection::rebuildComposer()
+{
+    const AppState* state = appStateOf(this);
+    const bool signedIn = state && state->isSignedIn();
+    if (m_signedIn == signedIn && (m_composer || m_prompt))
+        return;
+    m_signedIn = signedIn;
+    retire(m_composer);
+    retire(m_prompt);
+    if (signedIn) {
+        QPointer<CommentsSection> self(this);
+        CommentSubmit submit = [self](QString text, bool spoiler) -> QCoro::Task<std::optional<QString>> {
+            if (!self)
+                co_return std::nullopt;
+            std::optional<QString> message = co_await self->postComment(text, spoiler, QString());
+            co_return message;
+        };
+        m_composer = new CommentComposer(submit, [self] {
+            if (self)
+                launchDetached(self->reloadComments(), "Reload comments");
+        }, std::nullopt, {}, false, m_composerSlot);
+        m_composerSlot->layout()->addWidget(m_composer);
+    } else {
+        m_prompt = new CommentSignInPrompt(m_composerSlot);
+        m_composerSlot->layout()->addWidget(m_prompt);
+    }
+}
+
+QList<CommentItem*> CommentsSection::items() const
+{
+    return m_cards->findChildren<CommentItem*>();
+}
+
+bool CommentsSection::showsSkeleton() const
+{
+    return !m_skeleton->isHidden();
+}
+
+bool CommentsSection::showsEmptyState() const
+{
+    return !m_empty->isHidden();
+}
+
+CommentItem* CommentsSection::buildItem(const Json& comment, bool reply, std::optional<QString> replyTo)
+{
+    QPointer<CommentsSection> self(this);
+    const QString id = commentText(comment, "id");
+    CommentItemCallbacks callbacks;
+    callbacks.onReport = [self, id] {
+        if (self)
+            self->reportComment(id);
+    };
+    callbacks.onReact = [self, id](const QString& kind) {
+        if (self)
+            launchDetached(self->reactToComment(id, kind), "React to a comment");
+    };
+    callbacks.onReply = [self, id] {
+        if (self)
+            launchDetached(self->openReplyComposer(id), "Reply to a comment");
+    };
+    return new CommentItem(comment, reply, std::move(replyTo), m_state.replyingTo == id, callbacks);
+}
+
+QWidget* CommentsSection::buildCard(const CommentThread& thread)
+{
+    auto* card = new ThreadCard;
+    const Json& root = m_state.comments[thread.index];
+    card->setObjectName(QStringLiteral("thread-") + commentText(root, "id"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    column->setSpacing(0);
+
+    // The item, and below it the reply composer while it is open for it.
+    auto addItem = [&](QVBoxLayout* into, const Json& comment, bool reply, std::optional<QString> replyTo) {
+        into->addWidget(buildItem(comment, reply, std::move(replyTo)));
+        const QString id = commentText(comment, "id");
+        if (m_state.replyingTo == id && m_replyComposer && m_replyComposerFor == id) {
+            into->addSpacing(12);
+            into->addWidget(m_replyComposer);
+        }
+    };
+    addItem(column, root, false, std::nullopt);
+    if (thread.replies.isEmpty())
+        return card;
+    column->addSpacing(kReplyGap);
+    auto* block = new ReplyBlock(card);
+    auto* replies = new QVBoxLayout(block);
+    // Indented from the start edge, with room for the line.
+    replies->setContentsMargins(0, 0, kReplyIndent, 0);
+    replies->setSpacing(kReplyGap);
+    if (layoutDirection() == Qt::LeftToRight)
+        replies->setContentsMargins(kReplyIndent, 0, 0, 0);
+    for (int i = 0; i < thread.shownReplies; ++i) {
+        const CommentReply& reply = thread.replies[i];
+        auto* holder = new QVBoxLayout;
+        holder->setSpacing(0);
+        addItem(holder, m_state.comments[reply.index], true, reply.replyTo);
+        replies->addLayout(holder);
+    }
+    column->addWidget(block);
+    if (thread.foldedReplies > 0) {
+        QPointer<CommentsSection> self(this);
+        const QString rootId = commentText(root, "id");
+        auto* chip = new ChipButton(Icon("expand_more"), moreRepliesText(thread.foldedReplies), [self, rootId] {
+            if (self)
+                self->expandThread(rootId);
+        }, card);
+        m_foldChips << chip;
+        column->addSpacing(kReplyGap);
+        column->addWidget(chip, 0, Qt::AlignLeading);
+    }
+    return card;
+}
+
+void CommentsSection::rebuild()
+{
+    const CommentsState& s = m_state;
+    m_countPill->setVisible(s.total > 0);
+    m_count->setText(formatPersianDigits(s.total));
+    m_errorSlot->setVisible(s.error.has_value());
+    m_errorBanner->setText(s.error.value_or(QString()));
+    m_progress->setVisible(s.loading && !s.comments.isEmpty());
+    m_skeleton->setVisible(s.loading && s.comments.isEmpty() && !s.error);
+    m_empty->setVisible(!s.loading && s.comments.isEmpty() && !s.error);
+    m_more->setVisible(!s.loading && s.comments.size() < s.total);
+
+    // The open reply composer survives the rebuild with its text.
+    if (m_replyComposer && m_replyComposerFor != s.replyingTo.value_or(QString())) {
+        retire(m_replyComposer); // its own cancel chip may be the caller
+        m_replyComposer = nullptr;
+        m_replyComposerFor.clear();
+    }
+    if (s.replyingTo && !m_replyComposer) {
+        QPointer<CommentsSection> self(this);
+        const QString parentId = *s.replyingTo;
+        QString author;
+        for (const Json& c : s.comments)
+            if (commentText(c, "id") == parentId)
+                author = commentText(c, "user");
+        CommentSubmit submit = [self, parentId](QString text, bool spoiler) -> QCoro::Task<std::optional<QString>> {
+            if (!self)
+                co_return std::nullopt;
+            std::optional<QString> message = co_await self->postComment(text, spoiler, parentId);
+            co_return message;
+        };
+        m_replyComposer = new CommentComposer(submit, [self] {
+            if (self)
+                launchDetached(self->reloadComments(), "Reload comments");
+        }, author, [self] {
+            if (!self)
+                return;
+            self->m_state.replyingTo.reset();
+            self->rebuild();
+        }, true, this);
+        m_replyComposer->setObjectName(QStringLiteral("reply-") + parentId);
+        m_replyComposerFor = parentId;
+    }
+    if (m_replyComposer)
+        m_replyComposer->setParent(this); // out of the cards that are rebuilt now
+    m_foldChips.clear();
+    while (QLayoutItem* item = m_cardColumn->takeAt(0)) {
+        retire(item->widget()); // a chip of the card may be the caller
+        delete item;
+    }
+    for (const CommentThread& thread : buildCommentThreads(s.comments, s.expandedThreads))
+        m_cardColumn->addWidget(buildCard(thread));
+    if (m_replyComposer && m_replyComposer->parentWidget() == this)
+        m_replyComposer->hide(); // its comment is not on screen
+    else if (m_replyComposer)
+        m_replyComposer->show();
+    m_cards->setVisible(!s.comments.isEmpty());
+}
+
+QCoro::Task<> CommentsSection::loadComments(bool more)
+{
+    if (m_titleId.isEmpty())
+        co_return;
+    QPointer<CommentsSection> self(this);
+    QPointer<AppState> state(appStateOf(this));
+    if (!state)
+        co_return;
+    const int generation = more ? m_generation : ++m_generation;
+    const int offset = more ? int(m_state.comments.size()) : 0;
+    m_state.loading = true;
+    m_state.error.reset();
+    rebuild();
+    try {
+        const CommentPage page = co_await CommentsApi(state->apiClient()).page(m_titleId, offset);
+        if (!self || generation != m_generation)
+            co_return;
+        if (more)
+            m_state.comments.append(page.items);
+        else
+            m_state.comments = page.items;
+        m_state.total = page.total.value_or(int(m_state.comments.size()));
+        m_state.loading = false;
+    } catch (const ApiError& error) {
+        if (!self || generation != m_generation)
+            co_return;
+        m_state.error = error.message();
+        m_state.loading = false;
+    }
+    rebuild();
+}
+
+QCoro::Task<> CommentsSection::reloadComments()
+{
+    m_state.replyingTo.reset();
+    co_await loadComments(false);
+}
+
+QCoro::Task<std::optional<QString>> CommentsSection::postComment(QString text, bool spoiler, QString parentId)
+{
+    AppState* state = appStateOf(this);
+    if (!state)
+        co_return std::nullopt;
+    std::optional<QString> message =
+        co_await CommentsApi(state->apiClient()).post(m_titleId, commentPostBody(text, spoiler, parentId));
+    co_return message;
+}
+
+QCoro::Task<> CommentsSection::reactToComment(QString commentId, QString kind)
+{
+    QPointer<CommentsSection> self(this);
+    const bool signedIn = co_await requireSignIn(this);
+    if (!signedIn || !self || !isScreenOpen(QPointer<QWidget>(self.data())))
+        co_return;
+    QPointer<AppState> state(appStateOf(this));
+    if (!state)
+        co_return;
+    const int generation = m_generation;
+    try {
+        const CommentReactionCounts counts = co_await CommentsApi(state->apiClient()).react(commentId, kind);
+        // A reload since then replaced the objects: the answer shows nowhere.
+        if (!self || generation != m_generation)
+            co_return;
+        for (Json& comment : m_state.comments) {
+            if (commentText(comment, "id") != commentId)
+                continue;
+            comment["likes"] = counts.likes;
+            comment["dislikes"] = counts.dislikes;
+            comment["my_reaction"] = counts.myReaction;
+        }
+        rebuild();
+    } catch (const ApiError& error) {
+        if (self && isScreenOpen(QPointer<QWidget>(self.data())))
+            showAppSnackBar(self, error.message(), Icon("error_outline_rounded"));
+    }
+}
+
+QCoro::Task<> CommentsSection::openReplyComposer(QString commentId)
+{
+    QPointer<CommentsSection> self(this);
+    const bool signedIn = co_await requireSignIn(this);
+    if (!signedIn || !self || !isScreenOpen(QPointer<QWidget>(self.data())))
+        co_return;
+    if (m_state.replyingTo == commentId)
+        m_state.replyingTo.reset();
+    else
+        m_state.replyingTo = commentId;
+    rebuild();
+}
+
+void CommentsSection::reportComment(const QString& commentId)
+{
+    launchDetached(reportContent(this, QStringLiteral("comment"), commentId), "Report a comment");
+}
+
+void CommentsSection::expandThread(const QString& rootId)
+{
+    m_state.expandedThreads.insert(rootId);
+    rebuild();
+}
