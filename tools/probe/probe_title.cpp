@@ -4,6 +4,7 @@
 #include "probe/probe.h"
 #include "probe/probe_records.h"
 #include "catalogue/title/episodes/episode_choice.h"
+#include "catalogue/title/episodes/episode_texts.h"
 #include "catalogue/title/title_texts.h"
 #include "core/base/digits.h"
 #include "core/models/models_json.h"

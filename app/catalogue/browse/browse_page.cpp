@@ -1,14 +1,18 @@
 #include "catalogue/browse/browse_page.h"
 
+#include "catalogue/browse/browse_error_view.h"
 #include "catalogue/browse/browse_skeleton.h"
+#include "catalogue/browse/collection_page.h"
 #include "catalogue/hero/home_hero.h"
 #include "catalogue/rows/home_row_list.h"
 #include "core/base/launch.h"
+#include "kit/layers/fade_scale_route.h"
 #include "kit/lists/empty_state.h"
 #include "core/chrome/tab.h"
 #include "core/state/app_state.h"
 #include "catalogue/rows/row_geometry.h"
 #include "kit/media/poster_width.h"
+#include "kit/tokens/tokens.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,6 +43,20 @@ QString measuresOf(const ScreenMetrics& metrics)
         .arg(trendCardSize(metrics.width).width)
         .arg(genreCardSize(metrics.width).width)
         .arg(carouselItemWidth(metrics.width));
+}
+
+QCoro::Task<> pushCollection(QWidget* context, QString title, QueryMap query)
+{
+    co_await pushFadeScale(context, new CollectionPage(std::move(title), std::move(query), appStateOf(context)));
+}
+
+// A row's see-all: the collection page of the row's title and query.
+void openCollection(QWidget* context, const QString& title, const FilterMap& query)
+{
+    QueryMap map;
+    for (const FilterMap::Entry& e : query.entries())
+        map.emplace_back(e.first, e.second);
+    launchDetached(pushCollection(context, title, std::move(map)), "Open a collection page");
 }
 
 QString headingFor(std::optional<MediaType> kind)
@@ -72,7 +90,9 @@ void BrowsePage::refresh()
     if (!state)
         return;
     const ScreenMetrics window = ScreenMetrics::of(this);
-    if (state->homeLoading() && state->homeFeed().sections.isEmpty()) {
+    // Every load (the first, a reload, a retry) shows the skeleton; the hero
+    // and the rows after it are built afresh.
+    if (state->homeLoading()) {
         std::optional<qreal> visibleHero;
         if (!window.isCompact())
             visibleHero = kVisibleHeroShare * heroHeightFor(window.height);
@@ -80,12 +100,14 @@ void BrowsePage::refresh()
             setBleedView(new BrowseSkeleton(visibleHero, this));
         return;
     }
-    if (state->homeError() && state->homeFeed().sections.isEmpty()) {
+    if (state->homeError()) {
         QPointer<AppState> appState(state);
-        setEmptyView(new EmptyState(Icon("cloud_off"), kLoadFailedTitle, *state->homeError(), kRetryLabel, [appState] {
+        auto* error = new BrowseErrorView(*state->homeError(), [appState] {
             if (appState)
                 launchDetached(appState->loadHome(), "Load the home feed again");
-        }));
+        }, this);
+        setBleedView(error);
+        error->setPageHeight(errorPageHeight());
         return;
     }
     const ScreenMetrics metrics = ScreenMetrics::of(this);
@@ -111,6 +133,7 @@ void BrowsePage::showContent(const QList<HomeRow>& rows, const ScreenMetrics& me
         m_hero = new HomeHero(slides, scrollArea()->verticalScrollBar(), h, visibleHero, content);
         m_heroGap = new QWidget(content);
         m_list = new HomeRowList(content);
+        m_list->setSeeAllOpener(openCollection);
         m_bottomGap = new QWidget(content);
         column->addWidget(m_topSpacer);
         column->addWidget(m_hero);
@@ -141,9 +164,17 @@ void BrowsePage::showContent(const QList<HomeRow>& rows, const ScreenMetrics& me
     }
 }
 
+int BrowsePage::errorPageHeight() const
+{
+    // The page without the room it keeps for the bottom edge.
+    return scrollArea()->viewport()->height() - (safeAreaInsetsOf(this).bottom() + Spacing::page);
+}
+
 void BrowsePage::resizeEvent(QResizeEvent* event)
 {
     TitleListPage::resizeEvent(event);
+    if (auto* error = qobject_cast<BrowseErrorView*>(bleedView()))
+        error->setPageHeight(errorPageHeight());
     // Another window class changes the rows' measures.
     if (appState() && m_list && measuresOf(ScreenMetrics::of(this)) != m_measures)
         refresh();

@@ -53,6 +53,9 @@ private:
     // The hero, the rows or the empty view, and the gaps, built once and kept.
     void showContent(const QList<HomeRow>& rows, const ScreenMetrics& metrics);
 
+    // The height the error view fills.
+    int errorPageHeight() const;
+
     // Rebuilds when the page crosses the near-top line.
     void scrollChanged();
 

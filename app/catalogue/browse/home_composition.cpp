@@ -128,13 +128,6 @@ bool titleFitsPage(const Title& title, std::optional<MediaType> kind)
     return fits(title, kind);
 }
 
-QString wideImageUrl(const Title& title)
-{
-    if (isUsableImageUrl(title.backdropUrl))
-        return *title.backdropUrl;
-    return title.posterUrl.value_or(QString());
-}
-
 QList<Title> heroSlides(std::optional<MediaType> kind, const HomeFeed& feed)
 {
     QList<Title> slides;

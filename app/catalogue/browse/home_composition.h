@@ -41,10 +41,6 @@ struct HomeRowsInput
 // and its poster address is usable.
 bool titleFitsPage(const Title& title, std::optional<MediaType> kind);
 
-// The picture of wide cards and backgrounds: the backdrop when its address is
-// usable, else the poster, else "".
-QString wideImageUrl(const Title& title);
-
 // The hero's titles: the banners that fit, else the first 5 fitting titles of
 // the feed's sections.
 QList<Title> heroSlides(std::optional<MediaType> kind, const HomeFeed& feed);

@@ -1,6 +1,6 @@
 #include "catalogue/rows/genres_world_row.h"
 
-#include "catalogue/browse/home_composition.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/row_actions.h"
 #include "catalogue/rows/row_entrance.h"
 #include "catalogue/rows/row_heading.h"

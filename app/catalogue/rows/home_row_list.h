@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QVBoxLayout;
 
@@ -41,6 +42,12 @@ public:
     // How many row views have been created since the list was made.
     int createdCount() const { return m_created; }
 
+    // What a row's see-all opens (the page holding the list sets it): the
+    // page of a row's title and query, over `context`.
+    using SeeAllOpener = std::function<void(QWidget* context, const QString& title, const FilterMap& query)>;
+    void setSeeAllOpener(SeeAllOpener opener) { m_seeAll = std::move(opener); }
+    const SeeAllOpener& seeAllOpener() const { return m_seeAll; }
+
 private:
     struct Kept
     {
@@ -57,4 +64,5 @@ private:
     QHash<QString, Kept> m_kept;
     QStringList m_order;
     int m_created = 0;
+    SeeAllOpener m_seeAll;
 };

@@ -1,4 +1,5 @@
 #include "catalogue/rows/home_rows.h"
+#include "core/base/origin.h"
 
 namespace {
 struct ViewName
@@ -16,4 +17,11 @@ struct ViewName
 QString homeRowView(const HomeRow& row)
 {
     return std::visit(ViewName(), row);
+}
+
+QString wideImageUrl(const Title& title)
+{
+    if (isUsableImageUrl(title.backdropUrl))
+        return *title.backdropUrl;
+    return title.posterUrl.value_or(QString());
 }

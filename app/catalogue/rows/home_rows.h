@@ -13,6 +13,10 @@
 #include <optional>
 #include <variant>
 
+// The picture of wide cards and backgrounds: the backdrop when its address is
+// usable, else the poster, else "".
+QString wideImageUrl(const Title& title);
+
 // The query of a row's see-all page ("sort", and "kind" and "genre" when
 // they apply), or none when the row has no see-all control.
 using SeeAllQuery = std::optional<FilterMap>;

@@ -13,7 +13,8 @@ void openTitleFrom(QWidget* context, const Title& title, std::optional<PosterHer
 void playTitleFrom(QWidget* context, const Title& title);
 void removeProgressFrom(QWidget* context, const Title& title);
 
-// The see-all action of a row: none without a query; otherwise it pushes the
-// collection page of `title` and the query over `context`'s navigator. The
-// action belongs to views inside `context`, so it never outlives it.
+// The see-all action of a row: none without a query; otherwise it asks the
+// HomeRowList around `context` to open the see-all page of `title` and the
+// query (the browse page pushes its collection page). The action belongs to
+// views inside `context`, so it never outlives it.
 std::function<void()> seeAllAction(const SeeAllQuery& query, const QString& title, QWidget* context);

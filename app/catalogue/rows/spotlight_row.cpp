@@ -1,6 +1,6 @@
 #include "catalogue/rows/spotlight_row.h"
 
-#include "catalogue/browse/home_composition.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/fade_start_effect.h"
 #include "catalogue/rows/info_pill.h"
 #include "catalogue/rows/row_actions.h"

@@ -1,5 +1,5 @@
 #include "catalogue/title/title_screen.h"
-#include "catalogue/title/accent_heading.h"
+#include "kit/controls/accent_heading.h"
 #include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/title_action_bar.h"
 #include "catalogue/title/title_action_strip.h"

@@ -2,6 +2,7 @@
 // requests their grids send, totals and the remaining count, a failed page
 // retried at the same offset, chips starting fresh grids, the empty views and
 // the collection's subtitle.
+#include "catalogue/browse/browse_error_view.h"
 #include "catalogue/browse/browse_page.h"
 #include "catalogue/browse/browse_skeleton.h"
 #include "catalogue/browse/collection_page.h"
@@ -179,10 +180,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.state->homeLoading());
         auto* controller = new ScrollController(rig.window.get());
         auto* page = rig.open(new BrowsePage(controller, home ? std::nullopt : std::optional(MediaType::movie)));
-        QTRY_VERIFY(qobject_cast<EmptyState*>(page->emptyView()));
-        auto* error = qobject_cast<EmptyState*>(page->emptyView());
+        QTRY_VERIFY(qobject_cast<BrowseErrorView*>(page->bleedView()));
+        auto* view = qobject_cast<BrowseErrorView*>(page->bleedView());
+        EmptyState* error = view->emptyState();
         QCOMPARE(error->title(), BrowsePage::kLoadFailedTitle);
         QCOMPARE(error->body(), QStringLiteral("سرویس موقتاً در دسترس نیست."));
+        // It fills the page in place of the tab's title: the empty state sits
+        // in the middle of what the top bar's room leaves, and nothing scrolls.
+        QTRY_COMPARE(page->scrollArea()->verticalScrollBar()->maximum(), 0);
+        const QRect shown(error->mapTo(page, QPoint(0, 0)), error->size());
+        const int top = int(std::lround(topContentPadding(page)));
+        QVERIFY(std::abs(shown.center().y() - (top + page->height()) / 2) < 60);
+        QVERIFY(std::abs(shown.center().x() - page->width() / 2) <= 1);
 
         fail = false;
         QTest::mouseClick(error->actionButton(), Qt::LeftButton);
@@ -196,6 +205,31 @@ private Q_SLOTS:
         QCOMPARE(empty->body(), BrowsePage::kEmptyBody);
         QVERIFY(page->hero()->slides().isEmpty());
         QCOMPARE(page->hero()->height(), int(std::lround(BrowsePage::kVisibleHeroShare * BrowsePage::heroHeightFor(800))));
+    }
+
+    // A reload of a feed on screen (staff's reload, a retry) shows the
+    // skeleton in place of the old hero and rows, and a fresh hero after it.
+    void reloadShowsTheSkeleton()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
+        QTRY_VERIFY(!rig.state->homeLoading());
+        auto* page = rig.open(new BrowsePage(new ScrollController(rig.window.get()), std::nullopt));
+        QTRY_VERIFY(page->hero() && !page->hero()->slides().isEmpty());
+        QPointer<HomeHero> before = page->hero();
+        auto pending = std::make_shared<PendingAnswer>();
+        const HomeFeed feed = rig.state->homeFeed();
+        rig.state->setHomeFeedSourceForTest([pending, feed](ApiClient&) -> QCoro::Task<HomeFeed> {
+            co_await awaitAnswer(pending);
+            co_return feed;
+        });
+        launchDetached(rig.state->loadHome(), "Reload the home feed");
+        QTRY_VERIFY(qobject_cast<BrowseSkeleton*>(page->bleedView()));
+        QTRY_VERIFY(!before);
+        QVERIFY(!page->hero() && !page->rowList());
+        pending->answer(Json::object());
+        QTRY_VERIFY(page->hero());
+        QVERIFY(!page->hero()->slides().isEmpty());
+        QVERIFY(page->rowList()->rowCount() >= 2);
     }
 
     // The content: the hero first (at the very top on wide windows, in a box

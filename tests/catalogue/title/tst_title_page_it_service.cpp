@@ -11,6 +11,7 @@
 #include "catalogue/title/title_detail_table.h"
 #include "catalogue/title/title_header.h"
 #include "catalogue/title/title_screen.h"
+#include "catalogue/title/episodes/episode_texts.h"
 #include "catalogue/title/title_texts.h"
 #include "catalogue/title/versions_sheet.h"
 #include "core/chrome/title_top_bar.h"

@@ -1,5 +1,5 @@
 #include "catalogue/title/comments/comments_section.h"
-#include "catalogue/title/accent_heading.h"
+#include "kit/controls/accent_heading.h"
 #include "catalogue/title/comments/comment_composer.h"
 #include "catalogue/title/comments/comment_item.h"
 #include "catalogue/title/comments/comments_placeholders.h"

@@ -1,5 +1,5 @@
 #include "catalogue/title/episodes/episode_row.h"
-#include "catalogue/title/title_texts.h"
+#include "catalogue/title/episodes/episode_texts.h"
 #include "core/base/launch.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/controls/thin_progress_bar.h"

@@ -1,5 +1,5 @@
 #include "catalogue/title/episodes/episodes_header.h"
-#include "catalogue/title/accent_heading.h"
+#include "kit/controls/accent_heading.h"
 #include "catalogue/title/episodes/season_mark_button.h"
 #include "kit/controls/choice_chip_row.h"
 #include "kit/text/media_texts.h"

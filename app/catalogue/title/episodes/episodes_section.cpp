@@ -1,5 +1,5 @@
 #include "catalogue/title/episodes/episodes_section.h"
-#include "catalogue/title/title_texts.h"
+#include "catalogue/title/episodes/episode_texts.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "catalogue/title/accent_heading.h"
+#include "kit/controls/accent_heading.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The heading that opens the title page's lower sections: the text in the
-// display font with a short brand-red underline that grows once, the first
-// time the heading is shown.
+// The heading that opens a page's lower sections (on the title page: the
+// episodes, related titles and comments): the text in the display font with
+// a short brand-red underline that grows once, the first time it is shown.
 #include "kit/motion/animation.h"
 
 #include <QWidget>
