@@ -130,8 +130,7 @@ FiltersSheet::FiltersSheet(const FilterMap& initial, const QList<Genre>& genres,
     : QWidget(parent), m_working(initial), m_genres(genres), m_visibleGenres(visibleGenres(genres)), m_query(query),
       m_wide(wide), m_countProbe(std::move(probe))
 {
-    m_countTimer.setSingleShot(true);
-    connect(&m_countTimer, &QTimer::timeout, this, [this] { launchDetached(probeResultCount(), "Count probe failed"); });
+    connect(&m_countTimer, &ClockTimer::timeout, this, [this] { launchDetached(probeResultCount(), "Count probe failed"); });
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -5,12 +5,12 @@
 // the apply button that closes the sheet with the working map. Any other
 // way of closing returns nothing.
 #include "catalogue/search/search_filters.h"
+#include "core/base/clock_timer.h"
 #include "core/models/home_feed.h"
 #include "core/service/api_client.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -102,7 +102,7 @@ private:
     QString m_query;
     bool m_wide;
     CountProbe m_countProbe;
-    QTimer m_countTimer;
+    ClockTimer m_countTimer;
     std::optional<int> m_total;
     int m_probe = 0;
     bool m_genresExpanded = false;

@@ -81,10 +81,8 @@ QWidget* gap(int height)
 SearchPage::SearchPage(ScrollController* controller, QWidget* parent)
     : TitleListPage(controller, tabLabel(Tab::search), parent)
 {
-    m_debounce.setSingleShot(true);
-    m_historyTimer.setSingleShot(true);
-    connect(&m_debounce, &QTimer::timeout, this, [this] { onDebounce(); });
-    connect(&m_historyTimer, &QTimer::timeout, this, [this] {
+    connect(&m_debounce, &ClockTimer::timeout, this, [this] { onDebounce(); });
+    connect(&m_historyTimer, &ClockTimer::timeout, this, [this] {
         if (AppState* state = appState(); state && m_query == m_historyQuery)
             state->addSearchHistory(m_query);
     });

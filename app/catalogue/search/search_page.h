@@ -6,12 +6,12 @@
 // filters are the page's own state; together they form the query map, and
 // every other query map starts a new result grid.
 #include "catalogue/search/filter_map.h"
+#include "core/base/clock_timer.h"
 #include "core/chrome/placeholder_page.h"
 #include "core/models/home_feed.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <QTimer>
 #include <optional>
 
 class ActiveFilterArea;
@@ -113,8 +113,8 @@ private:
     QList<Genre> m_genres;
     std::optional<int> m_total;
     bool m_wasActive = false;
-    QTimer m_debounce;
-    QTimer m_historyTimer;
+    ClockTimer m_debounce;
+    ClockTimer m_historyTimer;
     QString m_historyQuery;
 
     // Views.

@@ -11,6 +11,7 @@
 #include "kit/controls/pressable.h"
 #include "kit/layers/bottom_sheet.h"
 #include "kit/layers/dialog_route.h"
+#include "support/frozen_clock.h"
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
@@ -93,12 +94,18 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.counts.calls.size(), size_t(1));
         const QList<FilterOptionChip*> qualities = rig.sheet->chipsOf(QStringLiteral("کیفیت و زبان"));
         QCOMPARE(qualities.size(), 6);
+        FrozenClock clock;
         qualities[1]->activate(); // 1080p
+        clock.advance(rig.sheet->countDelayMs - 1);
         qualities[2]->activate(); // 720p replaces it
+        clock.advance(rig.sheet->countDelayMs - 1);
         qualities[4]->activate(); // dubbed
         QVERIFY(!rig.sheet->total().has_value());
-        QTest::qWait(rig.sheet->countDelayMs * 3);
-        QCOMPARE(rig.counts.calls.size(), size_t(2));
+        clock.advance(rig.sheet->countDelayMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.counts.calls.size(), size_t(1));
+        clock.advance(1);
+        QTRY_COMPARE(rig.counts.calls.size(), size_t(2));
         QCOMPARE(rig.counts.queries[1], (QueryMap{{"q", "q1"}, {"qualities", "720p"}, {"dubbed", "true"}, {"limit", "1"}}));
     }
 

@@ -16,6 +16,7 @@
 #include "kit/media/paged_title_grid.h"
 #include "kit/motion/animation.h"
 #include "kit/text/cross_fade_text.h"
+#include "support/frozen_clock.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -73,24 +74,32 @@ private Q_SLOTS:
     {
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
         SearchPage* page = openSearch(rig);
+        FrozenClock clock;
         QLineEdit* editor = page->bar()->editor();
         QTest::keyClicks(editor, QStringLiteral("glass"));
+        clock.advance(page->debounceMs - 1);
         QCOMPARE(page->query(), QString());
-        QTRY_COMPARE(page->query(), QStringLiteral("glass"));
+        clock.advance(1);
+        QCOMPARE(page->query(), QStringLiteral("glass"));
         QTRY_VERIFY(page->grid() && !page->grid()->isLoading());
         PagedTitleGrid* grid = page->grid();
         QTest::keyClick(editor, Qt::Key_Space);
         QTest::keyClick(editor, Qt::Key_Left);
         QTest::keyClick(editor, Qt::Key_Home);
-        QTest::qWait(page->debounceMs * 3);
+        clock.advance(page->debounceMs * 3);
+        QCoreApplication::processEvents();
         QCOMPARE(page->grid(), grid);
         QCOMPARE(rawQueries(kSearchPath).size(), 1);
 
         // Fast typing: one search, for the whole word.
         editor->clear();
-        QTest::keyClicks(editor, QStringLiteral("orch"), Qt::NoModifier, page->debounceMs / 4);
-        QTest::keyClicks(editor, QStringLiteral("ard"), Qt::NoModifier, page->debounceMs / 4);
-        QTRY_COMPARE(page->query(), QStringLiteral("orchard"));
+        QTest::keyClicks(editor, QStringLiteral("orch"));
+        clock.advance(page->debounceMs / 2);
+        QTest::keyClicks(editor, QStringLiteral("ard"));
+        clock.advance(page->debounceMs / 2);
+        QCOMPARE(page->query(), QStringLiteral("glass"));
+        clock.advance(page->debounceMs / 2);
+        QCOMPARE(page->query(), QStringLiteral("orchard"));
         QTRY_VERIFY(!page->grid()->isLoading());
         const QStringList queries = rawQueries(kSearchPath);
         QCOMPARE(queries.size(), 2);
@@ -114,11 +123,13 @@ private Q_SLOTS:
         rig.state->addSearchHistory(QStringLiteral("glass"));
         SearchPage* page = openSearch(rig);
         QVERIFY(page->historyPanel());
+        FrozenClock clock;
         QTest::keyClicks(page->bar()->editor(), typed);
+        clock.advance(page->debounceMs);
         QTRY_VERIFY(page->total().has_value());
         if (*page->total() == 0)
             QVERIFY(page->grid()->findChild<EmptyState*>());
-        QTest::qWait(page->historyDelayMs * 2);
+        clock.advance(page->historyDelayMs);
         const QStringList expected = remembered ? QStringList{typed} : QStringList{QStringLiteral("glass")};
         QCOMPARE(rig.state->searchHistory(), expected);
     }
@@ -133,11 +144,17 @@ private Q_SLOTS:
         page->setSearchFilters(mapOf({"kind", "movie"}));
         QTRY_VERIFY(page->total().value_or(0) > 0);
         QVERIFY(!page->isHistoryTimerActive());
+        FrozenClock clock;
         QTest::keyClicks(page->bar()->editor(), QStringLiteral("glass"));
+        clock.advance(page->debounceMs);
         QTRY_VERIFY(page->isHistoryTimerActive());
+        clock.advance(page->historyDelayMs - 1);
         QTest::keyClicks(page->bar()->editor(), QStringLiteral(" orchard"));
-        QTRY_COMPARE(page->query(), QStringLiteral("glass orchard"));
-        QTRY_COMPARE(rig.state->searchHistory(), QStringList{QStringLiteral("glass orchard")});
+        clock.advance(page->debounceMs);
+        QCOMPARE(page->query(), QStringLiteral("glass orchard"));
+        QTRY_VERIFY(page->isHistoryTimerActive());
+        clock.advance(page->historyDelayMs);
+        QCOMPARE(rig.state->searchHistory(), QStringList{QStringLiteral("glass orchard")});
     }
 
     // Every key and value is percent-encoded, in the query map's order.
