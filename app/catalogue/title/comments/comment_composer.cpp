@@ -8,10 +8,12 @@
 #include "kit/controls/search_field.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/media/avatar_ring.h"
+#include "kit/paint/blur.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
 #include "kit/tokens/type_styles.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,6 +27,23 @@ constexpr int kPadding = 12;
 constexpr int kGap = 10;
 constexpr qreal kFontSize = 14.5;
 constexpr qreal kLineHeight = 1.7;
+constexpr qreal kGlowAlpha = 0.14;
+constexpr qreal kGlowBlur = 20;
+
+// The widget that paints what reaches past the composer: the content of
+// the scroll view it is in, else its window.
+QWidget* glowHostFor(QWidget* composer)
+{
+    for (QWidget* w = composer->parentWidget(); w; w = w->parentWidget()) {
+        QWidget* up = w->parentWidget();
+        if (up && qobject_cast<QAbstractScrollArea*>(up->parentWidget())
+            && static_cast<QAbstractScrollArea*>(up->parentWidget())->viewport() == up)
+            return w;
+        if (w->isWindow())
+            return w;
+    }
+    return nullptr;
+}
 } // namespace
 
 CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> onPosted,
@@ -35,7 +54,10 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
     , m_onPosted(std::move(onPosted))
     , m_replyTo(std::move(replyTo))
     , m_autofocus(autofocus)
-    , m_focus(this, 0.0, [this] { update(); })
+    , m_focus(this, 0.0, [this] {
+        update();
+        placeGlow();
+    })
 {
     setObjectName(QStringLiteral("CommentComposer"));
     auto* column = new QVBoxLayout(this);
@@ -167,9 +189,78 @@ void CommentComposer::restyle()
     m_focus.animateTo(m_field->hasFocus() ? 1.0 : 0.0, Motion::hoverMs, Motion::standardCurve());
 }
 
+QRect CommentComposer::shownInHost() const
+{
+    // The frame as far as its parents show it (a reply composer still growing), in the host.
+    if (!m_glowHost || !isVisible())
+        return {};
+    QRect shown = rect();
+    for (const QWidget* w = this; w != m_glowHost && w->parentWidget(); w = w->parentWidget())
+        shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
+    return shown;
+}
+
+QRect CommentComposer::glowInHost() const
+{
+    const QRect shown = shownInHost();
+    if (shown.isEmpty())
+        return {};
+    const int reach = shadowExtent(kGlowBlur);
+    return shown.adjusted(-reach, -reach, reach, reach);
+}
+
+void CommentComposer::placeGlow()
+{
+    if (!m_glowHost)
+        return;
+    const QRect now = m_focus.value() > 0 ? glowInHost() : QRect();
+    if (now == m_glowShown && now.isNull())
+        return;
+    m_glowHost->update(m_glowShown.united(now));
+    m_glowShown = now;
+}
+
+void CommentComposer::paintGlow(QWidget* host)
+{
+    const qreal f = m_focus.value();
+    const QRect shown = shownInHost();
+    if (f <= 0 || shown.isEmpty())
+        return;
+    QPainter p(host);
+    const QRectF frame(shown);
+    paintBoxShadow(p, frame, kRadius, withAlpha(Palette::brandRed, kGlowAlpha * f), QPointF(), kGlowBlur);
+}
+
+void CommentComposer::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placeGlow();
+}
+
+void CommentComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeGlow();
+}
+
+void CommentComposer::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_glowHost && !m_glowShown.isNull())
+        m_glowHost->update(m_glowShown);
+    m_glowShown = QRect();
+}
+
 void CommentComposer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (QWidget* host = glowHostFor(this); host != m_glowHost) {
+        if (m_glowHost)
+            m_glowHost->removeEventFilter(this);
+        m_glowHost = host;
+        if (host)
+            host->installEventFilter(this);
+    }
     fitField();
     if (m_autofocus) {
         m_autofocus = false;
@@ -179,6 +270,11 @@ void CommentComposer::showEvent(QShowEvent* event)
 
 bool CommentComposer::eventFilter(QObject* watched, QEvent* event)
 {
+    // Under everything the host paints: the glow first.
+    if (watched == m_glowHost && event->type() == QEvent::Paint) {
+        paintGlow(m_glowHost);
+        return false;
+    }
     if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         restyle();
     if (watched == m_field && event->type() == QEvent::Resize)

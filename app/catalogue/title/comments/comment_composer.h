@@ -3,7 +3,8 @@
 // field of one to three lines (Enter starts a new line; only the button
 // sends), an error banner, and while expanded the spoiler chip, "انصراف"
 // for a reply and the "ارسال" button, enabled while the trimmed text is not
-// empty.
+// empty. While the field has the focus the frame's border turns red and a
+// red glow surrounds it.
 #include "kit/motion/animation.h"
 
 #include <QCoro/QCoroTask>
@@ -47,9 +48,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The focus glow reaches past the frame into the page around it; the
+    // page's scrolling content (or the window) paints it, under the frame.
+    void placeGlow();
+    QRect shownInHost() const;
+    QRect glowInHost() const;
+    void paintGlow(QWidget* host);
+
     void restyle();
     void fitField();
     void launchSubmit();
@@ -70,4 +81,6 @@ private:
     ChipButton* m_cancel = nullptr;
     GradientPillButton* m_send;
     Animated<qreal> m_focus;
+    QPointer<QWidget> m_glowHost;
+    QRect m_glowShown; // in the host, where the glow was last asked to show
 };

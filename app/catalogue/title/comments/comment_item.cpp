@@ -32,11 +32,8 @@ QString countLabel(int count)
 CommentReactions::CommentReactions(const Json& comment, std::function<void(const QString&)> onReact, QWidget* parent)
     : QWidget(parent)
 {
-    const QString mine = commentText(comment, "my_reaction");
-    auto chip = [&](const QString& kind, const char* filled, const char* outlined, const char* countKey,
-                    const QString& tooltip, const QColor& tint) {
-        const bool active = mine == kind;
-        auto* c = new ChipButton(Icon(active ? filled : outlined), countLabel(commentCount(comment, countKey)),
+    auto chip = [&](const QString& kind, const QString& tooltip, const QColor& tint) {
+        auto* c = new ChipButton(Icon(), QString(),
                                  [onReact, kind] {
                                      if (onReact)
                                          onReact(kind);
@@ -44,15 +41,13 @@ CommentReactions::CommentReactions(const Json& comment, std::function<void(const
                                  this);
         c->setGhost(true);
         c->setTint(tint);
-        c->setSelected(active);
         c->setToolTip(tooltip);
         c->setAccessibleName(tooltip);
         return c;
     };
-    m_like = chip(QStringLiteral("like"), "thumb_up", "thumb_up_outlined", "likes", QStringLiteral("پسندیدم"),
-                  Palette::brandRed);
-    m_dislike = chip(QStringLiteral("dislike"), "thumb_down", "thumb_down_outlined", "dislikes",
-                     QStringLiteral("نپسندیدم"), Palette::textPrimary);
+    m_like = chip(QStringLiteral("like"), QStringLiteral("پسندیدم"), Palette::brandRed);
+    m_dislike = chip(QStringLiteral("dislike"), QStringLiteral("نپسندیدم"), Palette::textPrimary);
+    setComment(comment);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -66,6 +61,20 @@ CommentReactions::CommentReactions(const Json& comment, std::function<void(const
     row->addWidget(divider, 0, Qt::AlignVCenter);
     row->addWidget(m_dislike);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void CommentReactions::setComment(const Json& comment)
+{
+    const QString mine = commentText(comment, "my_reaction");
+    auto show = [&](ChipButton* chip, const QString& kind, const char* filled, const char* outlined,
+                    const char* countKey) {
+        const bool active = mine == kind;
+        chip->setIcon(Icon(active ? filled : outlined));
+        chip->setLabel(countLabel(commentCount(comment, countKey)));
+        chip->setSelected(active);
+    };
+    show(m_like, QStringLiteral("like"), "thumb_up", "thumb_up_outlined", "likes");
+    show(m_dislike, QStringLiteral("dislike"), "thumb_down", "thumb_down_outlined", "dislikes");
 }
 
 void CommentReactions::paintEvent(QPaintEvent*)
@@ -114,6 +123,8 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
                          CommentItemCallbacks callbacks, QWidget* parent)
     : QWidget(parent)
     , m_id(commentText(comment, "id"))
+    , m_shape(shapeOf(comment))
+    , m_isReply(reply)
 {
     const QString user = commentText(comment, "user");
     const QString status = commentStatus(comment);
@@ -135,22 +146,16 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
     m_name->setDirection(textDirectionOf(user));
     m_name->setMinimumHeight(m_name->sizeHint().height()); // one line, whatever the row's height
     names->addWidget(m_name);
-    auto* meta = new QHBoxLayout;
-    meta->setSpacing(8);
-    auto* time = new TextView(timeAgoText(createdAt), textStyle(11.5, 400, Palette::textSecondary), this);
-    time->setMaxLines(1);
-    time->setMinimumHeight(time->sizeHint().height());
-    time->setToolTip(dateTimeText(createdAt).toHtmlEscaped());
-    meta->addWidget(time);
-    if (reply && replyTo) {
-        m_replyTo = new TextView(QStringLiteral("در پاسخ به ") + *replyTo,
-                                 textStyle(11.5, 400, Palette::textSecondary), this);
-        m_replyTo->setMaxLines(1);
-        m_replyTo->setMinimumHeight(m_replyTo->sizeHint().height());
-        meta->addWidget(m_replyTo, 1);
-    }
-    meta->addStretch(1);
-    names->addLayout(meta);
+    m_meta = new QHBoxLayout;
+    m_meta->setSpacing(8);
+    m_time = new TextView(timeAgoText(createdAt), textStyle(11.5, 400, Palette::textSecondary), this);
+    m_time->setMaxLines(1);
+    m_time->setMinimumHeight(m_time->sizeHint().height());
+    m_time->setToolTip(dateTimeText(createdAt).toHtmlEscaped());
+    m_meta->addWidget(m_time);
+    m_meta->addStretch(1);
+    setReplyTo(replyTo);
+    names->addLayout(m_meta);
     head->addLayout(names, 1);
     if (approved) {
         m_report = new ChipButton(Icon("outlined_flag"), QString(), callbacks.onReport, this);
@@ -191,4 +196,58 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
         actions->addStretch(1);
         column->addLayout(actions);
     }
+}
+
+QString CommentItem::shapeOf(const Json& comment)
+{
+    const bool spoiler = comment.is_object() && comment.value("spoiler", Json()) == Json(true);
+    return QStringList{commentText(comment, "id"), commentText(comment, "user"), commentText(comment, "body"),
+                       commentStatus(comment), spoiler ? QStringLiteral("spoiler") : QString()}
+        .join(QChar(0));
+}
+
+bool CommentItem::canShow(const Json& comment) const
+{
+    return shapeOf(comment) == m_shape;
+}
+
+void CommentItem::update(const Json& comment, std::optional<QString> replyTo, bool replyOpen)
+{
+    const Json createdAt = comment.is_object() ? comment.value("created_at", Json()) : Json();
+    const QString time = timeAgoText(createdAt);
+    if (time != m_time->text()) {
+        m_time->setText(time);
+        m_time->setToolTip(dateTimeText(createdAt).toHtmlEscaped());
+    }
+    setReplyTo(replyTo);
+    showReactions(comment);
+    if (m_replyChip)
+        m_replyChip->setSelected(replyOpen);
+}
+
+void CommentItem::showReactions(const Json& comment)
+{
+    if (m_reactions)
+        m_reactions->setComment(comment);
+}
+
+void CommentItem::setReplyTo(const std::optional<QString>& replyTo)
+{
+    // Only replies to replies name whom they answer.
+    const std::optional<QString> line =
+        m_isReply && replyTo ? std::optional<QString>(QStringLiteral("در پاسخ به ") + *replyTo) : std::nullopt;
+    if (!line) {
+        delete m_replyTo;
+        m_replyTo = nullptr;
+        return;
+    }
+    if (m_replyTo) {
+        if (m_replyTo->text() != *line)
+            m_replyTo->setText(*line);
+        return;
+    }
+    m_replyTo = new TextView(*line, textStyle(11.5, 400, Palette::textSecondary), this);
+    m_replyTo->setMaxLines(1);
+    m_replyTo->setMinimumHeight(m_replyTo->sizeHint().height());
+    m_meta->insertWidget(1, m_replyTo, 1);
 }

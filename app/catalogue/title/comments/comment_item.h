@@ -20,6 +20,8 @@ class CommentReactions : public QWidget
     Q_OBJECT
 public:
     CommentReactions(const Json& comment, std::function<void(const QString& kind)> onReact, QWidget* parent = nullptr);
+    // Shows the comment's counts and the viewer's own reaction.
+    void setComment(const Json& comment);
     ChipButton* likeChip() const { return m_like; }
     ChipButton* dislikeChip() const { return m_dislike; }
 
@@ -53,6 +55,14 @@ public:
                 CommentItemCallbacks callbacks, QWidget* parent = nullptr);
 
     QString commentId() const { return m_id; }
+    // Whether this item can show `comment` by update(): same id, author,
+    // body, status and spoiler mark.
+    bool canShow(const Json& comment) const;
+    // Shows the comment's counts, reactions and time, the reply-to line and
+    // whether its reply composer is open, in place.
+    void update(const Json& comment, std::optional<QString> replyTo, bool replyOpen);
+    // Shows the comment's counts and the viewer's reaction.
+    void showReactions(const Json& comment);
     TextView* nameView() const { return m_name; }
     TextView* bodyView() const { return m_body; }
     TextView* replyToView() const { return m_replyTo; }
@@ -63,7 +73,15 @@ public:
     ChipButton* replyChip() const { return m_replyChip; }
 
 private:
+    // What an item cannot change in place.
+    static QString shapeOf(const Json& comment);
+    void setReplyTo(const std::optional<QString>& replyTo);
+
     QString m_id;
+    QString m_shape;
+    bool m_isReply;
+    class QHBoxLayout* m_meta = nullptr;
+    TextView* m_time = nullptr;
     TextView* m_name = nullptr;
     TextView* m_body = nullptr;
     TextView* m_replyTo = nullptr;

@@ -1,7 +1,9 @@
 #include "catalogue/title/comments/comments_section.h"
 #include "kit/controls/accent_heading.h"
 #include "catalogue/title/comments/comment_composer.h"
+#include "catalogue/title/comments/comment_entry.h"
 #include "catalogue/title/comments/comment_item.h"
+#include "catalogue/title/comments/comment_thread_card.h"
 #include "catalogue/title/comments/comments_placeholders.h"
 #include "core/base/digits.h"
 #include "core/base/launch.h"
@@ -22,41 +24,8 @@
 #include <QPainter>
 
 namespace {
-constexpr int kCardPadding = 16;
 constexpr int kCardGap = 12;
-constexpr int kReplyIndent = 19;
-constexpr int kReplyGap = 12;
-
-// A rounded card that holds one thread.
-class ThreadCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        fillRounded(p, QRectF(rect()), Radius::card, Palette::surface);
-        strokeRounded(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::card, whiteAt(0.06));
-    }
-};
-
-// The replies' block: a 2 px line along its start side.
-class ReplyBlock : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        p.fillRect(QRectF(rtl ? width() - 2 : 0, 0, 2, height()), whiteAt(0.08));
-    }
-};
+constexpr int kPageSize = 20;
 
 // Takes a view off the screen now and deletes it once the event that is
 // being handled (possibly one of its own) has ended.
@@ -227,10 +196,29 @@ bool CommentsSection::showsEmptyState() const
     return !m_empty->isHidden();
 }
 
-CommentItem* CommentsSection::buildItem(const Json& comment, bool reply, std::optional<QString> replyTo)
+CommentThreadCard* CommentsSection::cardFor(const QString& rootId)
 {
+    if (CommentThreadCard* card = m_cardsById.take(rootId))
+        return card;
     QPointer<CommentsSection> self(this);
+    return new CommentThreadCard(rootId, [self, rootId] {
+        if (self)
+            self->expandThread(rootId);
+    }, m_cards);
+}
+
+CommentEntry* CommentsSection::entryFor(const QString& key, int index, bool reply, std::optional<QString> replyTo)
+{
+    const Json& comment = m_state.comments[index];
     const QString id = commentText(comment, "id");
+    const bool replyOpen = m_state.replyingTo == id;
+    CommentEntry* entry = m_entriesById.take(key);
+    if (entry && entry->isReply() == reply) {
+        entry->setComment(comment, std::move(replyTo), replyOpen);
+        return entry;
+    }
+    retire(entry); // it moved between a thread's top and its replies
+    QPointer<CommentsSection> self(this);
     CommentItemCallbacks callbacks;
     callbacks.onReport = [self, id] {
         if (self)
@@ -244,61 +232,16 @@ CommentItem* CommentsSection::buildItem(const Json& comment, bool reply, std::op
         if (self)
             launchDetached(self->openReplyComposer(id), "Reply to a comment");
     };
-    return new CommentItem(comment, reply, std::move(replyTo), m_state.replyingTo == id, callbacks);
-}
-
-QWidget* CommentsSection::buildCard(const CommentThread& thread)
-{
-    auto* card = new ThreadCard;
-    const Json& root = m_state.comments[thread.index];
-    card->setObjectName(QStringLiteral("thread-") + commentText(root, "id"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
-    column->setSpacing(0);
-
-    // The item, and below it the reply composer while it is open for it.
-    auto addItem = [&](QVBoxLayout* into, const Json& comment, bool reply, std::optional<QString> replyTo) {
-        into->addWidget(buildItem(comment, reply, std::move(replyTo)));
-        const QString id = commentText(comment, "id");
-        if (m_state.replyingTo == id && m_replyComposer && m_replyComposerFor == id) {
-            into->addSpacing(12);
-            into->addWidget(m_replyComposer);
-        }
-    };
-    addItem(column, root, false, std::nullopt);
-    if (thread.replies.isEmpty())
-        return card;
-    column->addSpacing(kReplyGap);
-    auto* block = new ReplyBlock(card);
-    auto* replies = new QVBoxLayout(block);
-    // Indented from the start edge, with room for the line.
-    replies->setContentsMargins(0, 0, kReplyIndent, 0);
-    replies->setSpacing(kReplyGap);
-    if (layoutDirection() == Qt::LeftToRight)
-        replies->setContentsMargins(kReplyIndent, 0, 0, 0);
-    for (int i = 0; i < thread.shownReplies; ++i) {
-        const CommentReply& reply = thread.replies[i];
-        auto* holder = new QVBoxLayout;
-        holder->setSpacing(0);
-        addItem(holder, m_state.comments[reply.index], true, reply.replyTo);
-        replies->addLayout(holder);
-    }
-    column->addWidget(block);
-    if (thread.foldedReplies > 0) {
-        QPointer<CommentsSection> self(this);
-        const QString rootId = commentText(root, "id");
-        auto* chip = new ChipButton(Icon("expand_more"), moreRepliesText(thread.foldedReplies), [self, rootId] {
-            if (self)
-                self->expandThread(rootId);
-        }, card);
-        m_foldChips << chip;
-        column->addSpacing(kReplyGap);
-        column->addWidget(chip, 0, Qt::AlignLeading);
-    }
-    return card;
+    return new CommentEntry(comment, reply, std::move(replyTo), replyOpen, callbacks, m_cards);
 }
 
 void CommentsSection::rebuild()
+{
+    showStatus();
+    showThreads();
+}
+
+void CommentsSection::showStatus()
 {
     const CommentsState& s = m_state;
     m_countPill->setVisible(s.total > 0);
@@ -309,55 +252,96 @@ void CommentsSection::rebuild()
     m_skeleton->setVisible(s.loading && s.comments.isEmpty() && !s.error);
     m_empty->setVisible(!s.loading && s.comments.isEmpty() && !s.error);
     m_more->setVisible(!s.loading && s.comments.size() < s.total);
+}
 
-    // The open reply composer survives the rebuild with its text.
-    if (m_replyComposer && m_replyComposerFor != s.replyingTo.value_or(QString())) {
-        retire(m_replyComposer); // its own cancel chip may be the caller
-        m_replyComposer = nullptr;
-        m_replyComposerFor.clear();
-    }
-    if (s.replyingTo && !m_replyComposer) {
-        QPointer<CommentsSection> self(this);
-        const QString parentId = *s.replyingTo;
-        QString author;
-        for (const Json& c : s.comments)
-            if (commentText(c, "id") == parentId)
-                author = commentText(c, "user");
-        CommentSubmit submit = [self, parentId](QString text, bool spoiler) -> QCoro::Task<std::optional<QString>> {
-            if (!self)
-                co_return std::nullopt;
-            std::optional<QString> message = co_await self->postComment(text, spoiler, parentId);
-            co_return message;
-        };
-        m_replyComposer = new CommentComposer(submit, [self] {
-            if (self)
-                launchDetached(self->reloadComments(), "Reload comments");
-        }, author, [self] {
-            if (!self)
-                return;
-            self->m_state.replyingTo.reset();
-            self->rebuild();
-        }, true, this);
-        m_replyComposer->setObjectName(QStringLiteral("reply-") + parentId);
-        m_replyComposerFor = parentId;
-    }
-    if (m_replyComposer)
-        m_replyComposer->setParent(this); // out of the cards that are rebuilt now
+void CommentsSection::showThreads()
+{
+    const CommentsState& s = m_state;
+    // Threads and comments by id: what is on screen already stays and is
+    // shown again in place; what is not is built; what left the list goes.
+    // A second comment with an id already shown is kept under a key of its own.
+    QHash<QString, CommentThreadCard*> cards;
+    QHash<QString, CommentEntry*> entries;
+    QList<QWidget*> order;
     m_foldChips.clear();
-    while (QLayoutItem* item = m_cardColumn->takeAt(0)) {
-        retire(item->widget()); // a chip of the card may be the caller
-        delete item;
+    auto keyFor = [](const QHash<QString, CommentEntry*>& taken, QString id) {
+        while (taken.contains(id))
+            id += QLatin1Char('#');
+        return id;
+    };
+    for (const CommentThread& thread : buildCommentThreads(s.comments, s.expandedThreads)) {
+        const QString rootId = keyFor(entries, commentText(s.comments[thread.index], "id"));
+        CommentEntry* root = entryFor(rootId, thread.index, false, std::nullopt);
+        entries.insert(rootId, root);
+        QList<CommentEntry*> replies;
+        for (int i = 0; i < thread.shownReplies; ++i) {
+            const CommentReply& reply = thread.replies[i];
+            const QString id = keyFor(entries, commentText(s.comments[reply.index], "id"));
+            CommentEntry* entry = entryFor(id, reply.index, true, reply.replyTo);
+            entries.insert(id, entry);
+            replies << entry;
+        }
+        CommentThreadCard* card = cardFor(rootId);
+        card->setEntries(root, replies, thread.foldedReplies);
+        if (ChipButton* chip = card->foldChip())
+            m_foldChips << chip;
+        cards.insert(rootId, card);
+        order << card;
     }
-    for (const CommentThread& thread : buildCommentThreads(s.comments, s.expandedThreads))
-        m_cardColumn->addWidget(buildCard(thread));
-    if (m_replyComposer && m_replyComposer->parentWidget() == this)
-        m_replyComposer->hide(); // its comment is not on screen
-    else if (m_replyComposer)
-        m_replyComposer->show();
+    arrangeInColumn(m_cardColumn, order);
+    for (QWidget* card : order)
+        card->show();
+    // Cards and comments that left the list (a chip of one may be the caller).
+    for (CommentEntry* gone : std::as_const(m_entriesById))
+        retire(gone);
+    for (CommentThreadCard* gone : std::as_const(m_cardsById))
+        retire(gone);
+    m_entriesById = entries;
+    m_cardsById = cards;
+    showReplyComposer();
     m_cards->setVisible(!s.comments.isEmpty());
 }
 
-QCoro::Task<> CommentsSection::loadComments(bool more)
+void CommentsSection::showReplyComposer()
+{
+    const QString wanted = m_state.replyingTo.value_or(QString());
+    CommentEntry* holder = wanted.isEmpty() ? nullptr : m_entriesById.value(wanted);
+    // The open composer shrinks away when the viewer turned to another
+    // comment (or its comment left the list).
+    if (m_replyComposer && (m_replyComposerFor != wanted || !holder || holder->replyComposer() != m_replyComposer)) {
+        if (CommentEntry* old = m_entriesById.value(m_replyComposerFor); old && old->replyComposer() == m_replyComposer)
+            old->setReplyComposer(nullptr);
+        m_replyComposer = nullptr;
+        m_replyComposerFor.clear();
+    }
+    if (!holder || m_replyComposer)
+        return;
+    QPointer<CommentsSection> self(this);
+    QString author;
+    for (const Json& c : m_state.comments)
+        if (commentText(c, "id") == wanted)
+            author = commentText(c, "user");
+    CommentSubmit submit = [self, wanted](QString text, bool spoiler) -> QCoro::Task<std::optional<QString>> {
+        if (!self)
+            co_return std::nullopt;
+        std::optional<QString> message = co_await self->postComment(text, spoiler, wanted);
+        co_return message;
+    };
+    m_replyComposer = new CommentComposer(submit, [self] {
+        if (self)
+            launchDetached(self->reloadComments(), "Reload comments");
+    }, author, [self] {
+        if (!self)
+            return;
+        self->m_state.replyingTo.reset();
+        self->rebuild();
+    }, true, this);
+    m_replyComposer->setObjectName(QStringLiteral("reply-") + wanted);
+    m_replyComposerFor = wanted;
+    holder->setReplyComposer(m_replyComposer);
+}
+
+QCoro::Task<> CommentsSection::loadComments(bool more, int pages)
 {
     if (m_titleId.isEmpty())
         co_return;
@@ -369,16 +353,24 @@ QCoro::Task<> CommentsSection::loadComments(bool more)
     const int offset = more ? int(m_state.comments.size()) : 0;
     m_state.loading = true;
     m_state.error.reset();
-    rebuild();
+    showStatus();
     try {
-        const CommentPage page = co_await CommentsApi(state->apiClient()).page(m_titleId, offset);
-        if (!self || generation != m_generation)
-            co_return;
+        QList<Json> loaded;
+        std::optional<int> total;
+        for (int i = 0; i < std::max(1, pages); ++i) {
+            const CommentPage page = co_await CommentsApi(state->apiClient()).page(m_titleId, offset + int(loaded.size()));
+            if (!self || generation != m_generation)
+                co_return;
+            loaded.append(page.items);
+            total = page.total;
+            if (page.items.size() < kPageSize)
+                break;
+        }
         if (more)
-            m_state.comments.append(page.items);
+            m_state.comments.append(loaded);
         else
-            m_state.comments = page.items;
-        m_state.total = page.total.value_or(int(m_state.comments.size()));
+            m_state.comments = loaded;
+        m_state.total = total.value_or(int(m_state.comments.size()));
         m_state.loading = false;
     } catch (const ApiError& error) {
         if (!self || generation != m_generation)
@@ -392,7 +384,10 @@ QCoro::Task<> CommentsSection::loadComments(bool more)
 QCoro::Task<> CommentsSection::reloadComments()
 {
     m_state.replyingTo.reset();
-    co_await loadComments(false);
+    // As many pages as are held: the viewer keeps the comments loaded so
+    // far, the page keeps its place, and a new reply shows under its comment.
+    const int held = int(m_state.comments.size());
+    co_await loadComments(false, std::max(1, (held + kPageSize - 1) / kPageSize));
 }
 
 QCoro::Task<std::optional<QString>> CommentsSection::postComment(QString text, bool spoiler, QString parentId)
@@ -426,8 +421,10 @@ QCoro::Task<> CommentsSection::reactToComment(QString commentId, QString kind)
             comment["likes"] = counts.likes;
             comment["dislikes"] = counts.dislikes;
             comment["my_reaction"] = counts.myReaction;
+            // Only the counts changed: the comment's own view shows them.
+            if (CommentEntry* entry = m_entriesById.value(commentId))
+                entry->item()->showReactions(comment);
         }
-        rebuild();
     } catch (const ApiError& error) {
         if (self && isScreenOpen(QPointer<QWidget>(self.data())))
             showAppSnackBar(self, error.message(), Icon("error_outline_rounded"));

@@ -9,12 +9,15 @@
 #include "core/base/json.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
 
 class ChipButton;
+class CommentEntry;
 class CommentItem;
+class CommentThreadCard;
 class CommentsEmptyState;
 class CommentsSkeleton;
 class ErrorBanner;
@@ -46,7 +49,8 @@ public:
     const CommentsState& state() const { return m_state; }
     const QString& titleId() const { return m_titleId; }
 
-    QCoro::Task<> loadComments(bool more = false);
+    // One page (`pages` pages with reloads) from the start, or after the comments held with `more`.
+    QCoro::Task<> loadComments(bool more = false, int pages = 1);
     QCoro::Task<> reloadComments();
     QCoro::Task<std::optional<QString>> postComment(QString text, bool spoiler, QString parentId);
     QCoro::Task<> reactToComment(QString commentId, QString kind);
@@ -70,10 +74,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows the state: threads and comments are kept by id and updated in
+    // place; only comments not on screen yet are built, and only those that
+    // left it go.
     void rebuild();
+    void showStatus();
+    void showThreads();
     void rebuildComposer();
-    QWidget* buildCard(const CommentThread& thread);
-    CommentItem* buildItem(const Json& comment, bool reply, std::optional<QString> replyTo);
+    CommentThreadCard* cardFor(const QString& rootId);
+    CommentEntry* entryFor(const QString& key, int index, bool reply, std::optional<QString> replyTo);
+    void showReplyComposer();
 
     QString m_titleId;
     CommentsState m_state;
@@ -94,6 +104,8 @@ private:
     CommentsEmptyState* m_empty;
     QWidget* m_cards;
     QVBoxLayout* m_cardColumn;
+    QHash<QString, CommentThreadCard*> m_cardsById;
+    QHash<QString, CommentEntry*> m_entriesById;
     QPointer<CommentComposer> m_replyComposer;
     QString m_replyComposerFor;
     QList<ChipButton*> m_foldChips;

@@ -1,7 +1,8 @@
 // The comments section against the local service: paging with and without a
 // total, a late page after a reload, folding kept across reloads, the
-// composer and replies, reactions decided by the service, pending comments,
-// plain texts and the sign-in gate.
+// composer and replies, reactions decided by the service, comments kept in
+// place while the list changes, pending comments, plain texts and the
+// sign-in gate.
 #include "catalogue/title/comments/comment_composer.h"
 #include "catalogue/title/comments/comment_item.h"
 #include "catalogue/title/comments/comments_section.h"
@@ -17,6 +18,8 @@
 #include "support/signed_in_window.h"
 
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -53,6 +56,13 @@ CommentItem* itemFor(CommentsSection* section, const QString& id)
         if (item->commentId() == id)
             return item;
     return nullptr;
+}
+
+// A tap at the middle of `target`, sent to the window at that position.
+void tapAt(SignedInWindow& rig, QWidget* target)
+{
+    const QPoint at = target->mapTo(rig.window.get(), target->rect().center());
+    QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, {}, at);
 }
 
 QStringList ids(const CommentsSection* section)
@@ -223,6 +233,71 @@ private Q_SLOTS:
         QVERIFY(!section->replyComposer());
         QCOMPARE(int(g_service->requests(kApi + "/comments/c01/reactions/like").size()), 0);
         QVERIFY(!rig.window->findChild<FormDialog*>());
+    }
+
+    // What the viewer did stays while the list changes: a revealed spoiler
+    // stays revealed, and the page keeps its place, through a reaction to
+    // another comment, a further page and a reply (which appears under its
+    // comment). Everything is done by taps at window positions.
+    void keyedInPlace()
+    {
+        SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 600));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* section = new CommentsSection(QStringLiteral("t09"));
+        scroll->setWidget(section);
+        rig.open(scroll);
+        QVERIFY(idle(section));
+        CommentItem* spoiler = itemFor(section, QStringLiteral("c06"));
+        QVERIFY(spoiler && spoiler->spoilerCover());
+        SpoilerCover* cover = spoiler->spoilerCover();
+        scroll->ensureWidgetVisible(cover, 0, 200);
+        QCoreApplication::processEvents();
+        tapAt(rig, cover);
+        QVERIFY(cover->isRevealed());
+        const int place = scroll->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+        auto holds = [&] {
+            QCoreApplication::processEvents();
+            return itemFor(section, QStringLiteral("c06")) == spoiler && spoiler->spoilerCover() == cover
+                && cover->isRevealed() && scroll->verticalScrollBar()->value() == place;
+        };
+
+        // A reaction to another comment in view.
+        CommentItem* liked = nullptr;
+        for (CommentItem* item : section->items())
+            if (item != spoiler && item->reactions() && !item->reactions()->likeChip()->visibleRegion().isEmpty())
+                liked = item;
+        QVERIFY(liked);
+        const QString likedId = liked->commentId();
+        tapAt(rig, liked->reactions()->likeChip());
+        QTRY_VERIFY(liked->reactions()->likeChip()->isSelected());
+        QCOMPARE(itemFor(section, likedId), liked);
+        QVERIFY(holds());
+
+        // A further page enters below.
+        QCoro::waitFor(section->loadComments(true));
+        QVERIFY(idle(section));
+        QVERIFY(itemFor(section, QStringLiteral("c25")));
+        QVERIFY(holds());
+
+        // A reply to the spoiler's comment: its composer grows under it, and
+        // after the send the reply shows in that thread; the page has not moved.
+        tapAt(rig, spoiler->replyChip());
+        QTRY_VERIFY(section->replyComposer() && section->replyComposer()->isVisible());
+        CommentComposer* reply = section->replyComposer();
+        QTest::keyClicks(reply->field(), QStringLiteral("بدون اسپویل لطفاً"));
+        QTRY_VERIFY(reply->sendButton()->isEnabled() && !reply->sendButton()->visibleRegion().isEmpty());
+        const qsizetype held = section->state().comments.size();
+        tapAt(rig, reply->sendButton());
+        QTRY_VERIFY(!section->state().replyingTo && !section->state().loading);
+        QTRY_COMPARE(section->state().comments.size(), held + 1);
+        const QString newId = QString::fromStdString(section->state().comments.first().value("id", ""));
+        CommentItem* mine = itemFor(section, newId);
+        QVERIFY(mine);
+        QVERIFY(section->findChild<QWidget*>(QStringLiteral("thread-c06"))->isAncestorOf(mine));
+        QVERIFY(itemFor(section, QStringLiteral("c25"))); // the further page is still there
+        QVERIFY(holds());
     }
 
     void plainTextsAndSpoilers()
