@@ -219,10 +219,15 @@ QRect OverlayRoute::centred(const QRect& area, QWidget* page, int margin)
     const QSize hint = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
     const int w = std::clamp(std::min(hint.width(), page->maximumWidth()), 0, std::max(0, avail.width()));
     int h = hint.height();
+    // The height for the width the page gets: its own, or its layout's when
+    // the page's hint is only its layout's. A page that states a hint of its
+    // own (a sheet as tall as the window allows) keeps it.
+    QLayout* layout = page->layout();
+    const bool layoutsHint = layout && page->sizeHint() == layout->totalSizeHint();
     if (page->hasHeightForWidth())
         h = page->heightForWidth(w);
-    else if (page->layout() && page->layout()->hasHeightForWidth())
-        h = page->layout()->totalHeightForWidth(w);
+    else if (layoutsHint && layout->hasHeightForWidth())
+        h = layout->totalHeightForWidth(w);
     h = std::max(h, page->minimumHeight());
     h = std::clamp(std::min(h, page->maximumHeight()), 0, std::max(0, avail.height()));
     return QRect(avail.x() + (avail.width() - w) / 2, avail.y() + (avail.height() - h) / 2, w, h);
