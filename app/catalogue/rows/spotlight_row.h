@@ -111,6 +111,9 @@ protected:
 
 private:
     void relayout();
+    // The details' height at `width`: on compact windows the tallest of the
+    // row's titles, so the row keeps its height as the chosen title changes.
+    int detailsHeight(int width) const;
     void rebuildStrip();
     void updateStripFade();
     void exchange();
@@ -118,6 +121,7 @@ private:
     qreal inset() const;
 
     SpotlightRowData m_data;
+    mutable std::pair<int, int> m_tallestDetails{-1, 0}; // width, height
     int m_current = 0;
     qreal m_stride = 1;
     bool m_compact = false;

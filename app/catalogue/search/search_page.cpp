@@ -3,6 +3,7 @@
 #include "catalogue/search/active_filter_area.h"
 #include "catalogue/search/active_filter_chip.h"
 #include "catalogue/search/filters_sheet.h"
+#include "catalogue/search/genre_chip_row.h"
 #include "catalogue/search/genre_toggle_chip.h"
 #include "catalogue/search/search_filters.h"
 #include "catalogue/search/search_history_panel.h"
@@ -139,14 +140,7 @@ void SearchPage::buildBody()
 
     m_genreGap = gap(kGenreGap);
     m_column->addWidget(m_genreGap);
-    m_genreRow = new QScrollArea;
-    m_genreRow->setFrameShape(QFrame::NoFrame);
-    m_genreRow->setWidgetResizable(true);
-    m_genreRow->setFixedHeight(GenreToggleChip::kHeight + 8);
-    m_genreRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_genreRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_genreRow->viewport()->setAutoFillBackground(false);
-    m_genreRow->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_genreRow = new GenreChipRow(GenreToggleChip::kHeight + 8);
     m_column->addWidget(m_genreRow);
     m_genreGap->hide();
     m_genreRow->hide();

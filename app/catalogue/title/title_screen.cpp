@@ -126,6 +126,7 @@ TitleScreen::TitleScreen(const Title& title, const std::optional<PosterHeroSpec>
     relatedColumn->addWidget(new AccentHeading(kRelatedHeading, related));
     relatedColumn->addSpacing(kSectionBelow);
     m_related = new StaggeredGrid({}, kRelatedTileWidth, kRelatedGap, true, related);
+    m_related->setAvoidLoneLastCard(true);
     QPointer<TitleScreen> self(this);
     m_related->setOnOpen([self](const Title& t, const PosterHeroSpec& spec) {
         if (!self)
