@@ -1,11 +1,15 @@
 // Keeps the layout honest: every file under app/ belongs to one layer or
-// feature by its folder, and may include only what ranks below it. Also
-// checks that libmpv's headers stay in the mpv adapter and that service
-// paths are written only by the service areas and the app state.
+// feature by its folder, and may include only what ranks below it; inside a
+// feature its folders are ranked too. Also checks that libmpv's headers stay
+// in the mpv adapter and that service paths are written only by the service
+// areas and the app state.
 //
 // Usage: qv-layering SOURCE_DIR   (exit 1 and one line per fault)
+//        qv-layering --self-test  (plants faults in a small tree and checks
+//                                  that each one is reported)
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,6 +82,109 @@ bool isFeature(const std::string& unit)
 }
 
 bool isKit(const std::string& unit) { return unit.rfind("kit/", 0) == 0; }
+
+// The folders inside a feature, ranked: a folder includes only folders of its
+// feature with a lower rank (never one of the same rank, never one above).
+// Every folder of a ranked feature needs its own row (a nested folder too; a
+// row naming the feature's folder ranks its loose files); rows of folders
+// that do not exist yet cost nothing.
+const std::map<std::string, int> kFeatureFolderRanks = {
+    // The player: the engine (with its track logic) below the panels, the
+    // panels below the screen, the screen below the opener at the top. The
+    // party's session and views, and the mpv adapter that implements the
+    // engine's media player, sit between.
+    {"playback/party", 0},
+    {"playback/player/engine/tracks", 0},
+    {"playback/player/tracks", 0}, // until it moves into engine/
+    {"playback/player/engine", 1},
+    {"playback/mpv", 2},
+    {"playback/player/panels", 3},
+    {"playback/player/screen", 4},
+    {"playback/player", 5}, // the opener
+
+    // The catalogue: a title's comments and episodes below its screen; the
+    // title below search and the hero, those below the rows, the rows below
+    // browsing (home, feeds, collections).
+    {"catalogue/title/comments", 0},
+    {"catalogue/title/episodes", 0},
+    {"catalogue/title", 1},
+    {"catalogue/search", 2},
+    {"catalogue/hero", 2},
+    {"catalogue/rows", 3},
+    {"catalogue/browse", 4},
+    {"catalogue", 5}, // loose files, until they move into their folders
+
+    // The library: its screens side by side over library/downloads (a layer
+    // of the core stack, without widgets), the library tab above them.
+    {"library/downloads_screen", 1},
+    {"library/download_chooser", 1},
+    {"library/playlists", 1},
+    {"library/history", 1},
+    {"library/notifications", 1},
+    {"library", 2},
+
+    // The staff panel: its kit below every area; areas that open another
+    // area's picker or editor above it; the dashboard at the top.
+    {"admin/kit", 0},
+    {"admin/picker", 1},
+    {"admin/sources", 1},
+    {"admin/moderation", 1},
+    {"admin/users", 1},
+    {"admin/home", 2},
+    {"admin/crawler", 2},
+    {"admin/blog", 2},
+    {"admin/title_editor", 2},
+    {"admin/genres", 3},
+    {"admin/titles", 3},
+    {"admin/dashboard", 4},
+};
+
+// Includes inside a feature that its folder moves still have to sort out
+// (from folder, to folder). Delete a row as soon as the move it waits for
+// has landed; the check then holds for that pair too.
+const std::set<std::pair<std::string, std::string>> kNotYetSorted = {
+    {"playback/mpv", "playback/player"},
+    {"playback/player/tracks", "playback/player"},
+    {"playback/player/panels", "playback/player"},
+    {"playback/player/panels", "playback/player/screen"},
+    {"playback/player/screen", "playback/player"},
+    {"catalogue/rows", "catalogue"},
+};
+
+// The mpv wrappers' own headers, private to app/playback/mpv/ once the rest
+// of the program creates the media player and the video view through the
+// adapter's factory header.
+const std::set<std::string> kMpvPrivateHeaders = {"playback/mpv/mpv_library.h",
+                                                  "playback/mpv/mpv_media_player.h"};
+
+struct Rules {
+    const std::map<std::string, int>& featureFolderRanks = kFeatureFolderRanks;
+    const std::set<std::pair<std::string, std::string>>& notYetSorted = kNotYetSorted;
+    bool mpvWrappersPrivate = false; // switch on when the mpv factory header lands
+};
+
+bool isRankedFeature(const Rules& rules, const std::string& unit)
+{
+    return std::any_of(rules.featureFolderRanks.begin(), rules.featureFolderRanks.end(),
+                       [&](const auto& row) {
+                           return row.first == unit || row.first.rfind(unit + "/", 0) == 0;
+                       });
+}
+
+// The row of a feature's folder (app-relative, no file name); every folder,
+// nested ones included, has its own row.
+std::optional<std::string> featureFolderOf(const Rules& rules, const std::string& folder)
+{
+    if (rules.featureFolderRanks.count(folder))
+        return folder;
+    return std::nullopt;
+}
+
+std::string folderOf(const std::string& appRelative)
+{
+    const size_t slash = appRelative.rfind('/');
+    return slash == std::string::npos ? std::string() : appRelative.substr(0, slash);
+}
 
 bool mayInclude(const std::string& from, const std::string& to)
 {
@@ -166,18 +273,16 @@ const std::regex kMpvInclude(R"(^\s*#\s*include\s*<mpv/)");
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+// Checks the tree under `root`; returns one line per fault ("path:line: what").
+std::vector<std::string> checkTree(const fs::path& root, const Rules& rules, int* filesChecked)
 {
-    if (argc != 2) {
-        std::cerr << "usage: qv-layering SOURCE_DIR\n";
-        return 2;
-    }
-    const fs::path root = fs::path(argv[1]);
-    int faults = 0;
+    std::vector<std::string> faults;
     int files = 0;
     auto fault = [&](const fs::path& file, int line, const std::string& what) {
-        std::cout << fs::relative(file, root).generic_string() << ":" << line << ": " << what << "\n";
-        ++faults;
+        faults.push_back(fs::relative(file, root).generic_string() + ":" + std::to_string(line)
+                         + ": " + what);
     };
 
     for (const char* top : {"app", "host", "tools", "tests"}) {
@@ -195,11 +300,19 @@ int main(int argc, char** argv)
                 || rel.rfind("tests/playback/mpv/", 0) == 0;
 
             std::optional<std::string> unit;
+            std::optional<std::string> featureFolder;
             if (inApp) {
                 unit = unitOf(rel.substr(4));
                 if (!unit || !isKnownUnit(*unit)) {
                     fault(path, 1, "file has no place in the layout");
                     continue;
+                }
+                if (isRankedFeature(rules, *unit)) {
+                    featureFolder = featureFolderOf(rules, folderOf(rel.substr(4)));
+                    if (!featureFolder) {
+                        fault(path, 1, "folder has no rank inside " + *unit);
+                        continue;
+                    }
                 }
             }
 
@@ -215,9 +328,13 @@ int main(int argc, char** argv)
                 if (!inMpvAdapter && std::regex_search(line, kMpvInclude))
                     fault(path, lineNo, "libmpv header outside app/playback/mpv");
                 std::smatch m;
-                if (!inApp || !std::regex_search(line, m, kQuoteInclude))
+                if (!std::regex_search(line, m, kQuoteInclude))
                     continue;
                 const std::string target = m[1];
+                if (rules.mpvWrappersPrivate && !inMpvAdapter && kMpvPrivateHeaders.count(target))
+                    fault(path, lineNo, "\"" + target + "\" is private to app/playback/mpv");
+                if (!inApp)
+                    continue;
                 if (target.find('/') == std::string::npos)
                     continue; // a file beside it (moc output and the like)
                 auto targetUnit = unitOf(target);
@@ -225,9 +342,28 @@ int main(int argc, char** argv)
                     fault(path, lineNo, "include of \"" + target + "\", which has no place in the layout");
                     continue;
                 }
-                if (!mayInclude(*unit, *targetUnit))
+                if (!mayInclude(*unit, *targetUnit)) {
                     fault(path, lineNo,
                           *unit + " may not include " + *targetUnit + " (\"" + target + "\")");
+                    continue;
+                }
+                if (!featureFolder || *targetUnit != *unit)
+                    continue;
+                const auto targetFolder = featureFolderOf(rules, folderOf(target));
+                if (!targetFolder) {
+                    fault(path, lineNo, "include of \"" + target + "\", whose folder has no rank inside "
+                              + *unit);
+                    continue;
+                }
+                if (*targetFolder == *featureFolder
+                    || rules.notYetSorted.count({*featureFolder, *targetFolder}))
+                    continue;
+                const int from = rules.featureFolderRanks.at(*featureFolder);
+                const int to = rules.featureFolderRanks.at(*targetFolder);
+                if (to >= from)
+                    fault(path, lineNo,
+                          *featureFolder + " may not include " + *targetFolder
+                              + (to == from ? " beside it" : " above it") + " (\"" + target + "\")");
             }
 
             const bool mayWritePaths = inApp
@@ -246,6 +382,109 @@ int main(int argc, char** argv)
         }
     }
 
-    std::cout << files << " files checked, " << faults << " faults\n";
-    return faults == 0 ? 0 : 1;
+    if (filesChecked)
+        *filesChecked = files;
+    return faults;
+}
+
+// Plants one file per case in a fresh tree and checks that the checker
+// reports exactly the planted faults.
+int selfTest()
+{
+    struct Case {
+        std::string file;     // under the planted tree
+        std::string include;  // the one line it holds
+        std::string expected; // a piece of its fault; empty: must pass
+    };
+    const std::vector<Case> cases = {
+        // Inside a feature: up, sideways, out of a nested folder into its parent.
+        {"app/catalogue/title/up.h", "catalogue/rows/row_strip.h",
+         "catalogue/title may not include catalogue/rows above it"},
+        {"app/catalogue/search/sideways.h", "catalogue/hero/hero_card.h",
+         "catalogue/search may not include catalogue/hero beside it"},
+        {"app/catalogue/title/comments/up.h", "catalogue/title/title_texts.h",
+         "catalogue/title/comments may not include catalogue/title above it"},
+        {"app/playback/player/engine/up.h", "playback/player/screen/seek_bar.h",
+         "playback/player/engine may not include playback/player/screen above it"},
+        {"app/playback/player/panels/up.h", "playback/player/screen/seek_bar.h",
+         "playback/player/panels may not include playback/player/screen above it"},
+        {"app/library/history/sideways.h", "library/playlists/playlist_card.h",
+         "library/history may not include library/playlists beside it"},
+        {"app/admin/kit/up.h", "admin/users/users_page.h",
+         "admin/kit may not include admin/users above it"},
+        // Down is fine, and so is a file beside it in its own folder.
+        {"app/catalogue/browse/down.h", "catalogue/rows/row_strip.h", ""},
+        {"app/catalogue/title/down.h", "catalogue/title/episodes/episode_list.h", ""},
+        {"app/playback/player/screen/down.h", "playback/player/engine/tracks/track_labels.h", ""},
+        {"app/playback/player/opener.cpp", "playback/player/screen/player_screen_page.h", ""},
+        {"app/library/playlists/down.h", "library/downloads/download_manager.h", ""},
+        // A folder without a rank, as a home and as a target.
+        {"app/catalogue/misc/loose.h", "core/base/json.h", "folder has no rank inside catalogue"},
+        {"app/catalogue/browse/into_unranked.h", "catalogue/misc/loose.h",
+         "whose folder has no rank inside catalogue"},
+        // Between features the old rule still holds.
+        {"app/catalogue/title/across.h", "playback/player/open_player.h",
+         "catalogue may not include playback"},
+        // The mpv wrappers' headers stay in their folder.
+        {"app/core/shell/mpv_outside.cpp", "playback/mpv/mpv_media_player.h",
+         "is private to app/playback/mpv"},
+        {"tests/core/shell/mpv_outside.cpp", "playback/mpv/mpv_library.h",
+         "is private to app/playback/mpv"},
+        {"app/playback/mpv/mpv_inside.cpp", "playback/mpv/mpv_library.h", ""},
+    };
+
+    std::string pattern = (fs::temp_directory_path() / "qv-layering-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::cerr << "cannot make a temporary folder\n";
+        return 2;
+    }
+    const fs::path root = pattern;
+    for (const auto& c : cases) {
+        fs::create_directories((root / c.file).parent_path());
+        std::ofstream(root / c.file) << "#pragma once\n#include \"" << c.include << "\"\n";
+    }
+    // The target ranking, without the pairs still waiting for their moves.
+    const std::set<std::pair<std::string, std::string>> nothingPending;
+    Rules rules{.notYetSorted = nothingPending, .mpvWrappersPrivate = true};
+    const auto faults = checkTree(root, rules, nullptr);
+    fs::remove_all(root);
+
+    int wrong = 0;
+    for (const auto& c : cases) {
+        std::vector<std::string> mine;
+        for (const auto& line : faults)
+            if (line.rfind(c.file + ":", 0) == 0)
+                mine.push_back(line);
+        const bool ok = c.expected.empty()
+            ? mine.empty()
+            : mine.size() == 1 && mine.front().find(c.expected) != std::string::npos;
+        if (!ok) {
+            ++wrong;
+            std::cout << "planted " << c.file << " -> \"" << c.include << "\": expected "
+                      << (c.expected.empty() ? "no fault" : "\"" + c.expected + "\"") << ", got";
+            for (const auto& line : mine)
+                std::cout << "\n    " << line;
+            std::cout << (mine.empty() ? " none\n" : "\n");
+        }
+    }
+    std::cout << cases.size() << " planted cases, " << wrong << " wrong\n";
+    return wrong == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: qv-layering SOURCE_DIR | --self-test\n";
+        return 2;
+    }
+    if (std::string(argv[1]) == "--self-test")
+        return selfTest();
+    int files = 0;
+    const auto faults = checkTree(fs::path(argv[1]), Rules{}, &files);
+    for (const auto& line : faults)
+        std::cout << line << "\n";
+    std::cout << files << " files checked, " << faults.size() << " faults\n";
+    return faults.empty() ? 0 : 1;
 }

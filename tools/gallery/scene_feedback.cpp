@@ -21,10 +21,10 @@
 
 namespace {
 // A busy page to sit under the dialogs, so the blurred backdrop shows.
-class _BackdropPage : public QWidget
+class BackdropScenePage : public QWidget
 {
 public:
-    _BackdropPage()
+    BackdropScenePage()
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 24);
@@ -69,7 +69,7 @@ Stage stage(QSize size)
     column->setContentsMargins(0, 0, 0, 0);
     s.nav = new Navigator(s.root.get());
     column->addWidget(s.nav);
-    s.page = new _BackdropPage;
+    s.page = new BackdropScenePage;
     QWidget* page = s.page;
     s.nav->pushRoute(std::make_unique<Route>([page] { return page; }), false);
     s.root->show();

@@ -13,10 +13,10 @@ namespace {
 constexpr qreal kRadius = 18;
 
 // The badge's pill in the group's tint at 16%.
-class _BadgeBox : public QWidget
+class FilterBadgeBox : public QWidget
 {
 public:
-    explicit _BadgeBox(const QColor& tint) : m_tint(tint) {}
+    explicit FilterBadgeBox(const QColor& tint) : m_tint(tint) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -44,7 +44,7 @@ FilterSection::FilterSection(const Icon& icon, const QColor& tint, const QString
     head->setSpacing(8);
     head->addWidget(new IconView(icon, 19, tint));
     head->addWidget(new TextView(title, textStyle(14.5, 800)), 1);
-    m_badgeBox = new _BadgeBox(tint);
+    m_badgeBox = new FilterBadgeBox(tint);
     auto* badgeRow = new QHBoxLayout(m_badgeBox);
     badgeRow->setContentsMargins(10, 2, 10, 2);
     m_badge = new TextView(QString(), textStyle(12.5, 800, tint));

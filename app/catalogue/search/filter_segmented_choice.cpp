@@ -14,10 +14,10 @@ namespace {
 constexpr qreal kIcon = 18;
 constexpr qreal kIconGap = 8;
 
-class _Segment : public Pressable
+class FilterSegment : public Pressable
 {
 public:
-    _Segment(const SegmentOption& option, std::function<void()> tap)
+    FilterSegment(const SegmentOption& option, std::function<void()> tap)
         : m_icon(option.icon), m_label(option.label, textStyle(13, 700))
     {
         m_label.setMaxLines(2);
@@ -80,7 +80,7 @@ FilterSegmentedChoice::FilterSegmentedChoice(QList<SegmentOption> options, const
     auto change = std::make_shared<std::function<void(const QString&)>>(std::move(onChange));
     for (const SegmentOption& option : m_options) {
         const QString value = option.value;
-        auto* segment = new _Segment(option, [change, value] {
+        auto* segment = new FilterSegment(option, [change, value] {
             if (*change)
                 (*change)(value);
         });
@@ -94,7 +94,7 @@ void FilterSegmentedChoice::setCurrent(const QString& value)
 {
     m_current = value;
     for (qsizetype i = 0; i < m_segments.size(); ++i)
-        static_cast<_Segment*>(m_segments[i])->setCurrent(m_options[i].value == value);
+        static_cast<FilterSegment*>(m_segments[i])->setCurrent(m_options[i].value == value);
 }
 
 void FilterSegmentedChoice::paintEvent(QPaintEvent*)

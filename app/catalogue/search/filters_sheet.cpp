@@ -80,10 +80,10 @@ bool csvHas(const FilterMap& map, const QString& key, const QString& value)
 // The frame of the sheet: the surface colour with rounded corners (all four
 // in the dialog, the top two in the bottom sheet) and, in the dialog, a
 // faint border; the content is clipped to it.
-class _SheetFrame : public QWidget
+class FiltersSheetFrame : public QWidget
 {
 public:
-    _SheetFrame(FiltersSheet* sheet, bool dialog, int height) : m_dialog(dialog), m_height(height)
+    FiltersSheetFrame(FiltersSheet* sheet, bool dialog, int height) : m_dialog(dialog), m_height(height)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(1, 1, 1, 1);
@@ -557,7 +557,7 @@ QCoro::Task<std::optional<FilterMap>> openFiltersSheet(QWidget* context, QList<G
     auto build = [=]() -> QWidget* {
         auto* sheet = new FiltersSheet(filters, genres, query, wide, probe);
         sheet->onApply = [applied](const FilterMap& map) { *applied = map; };
-        return new _SheetFrame(sheet, wide, int(windowHeight * 0.92));
+        return new FiltersSheetFrame(sheet, wide, int(windowHeight * 0.92));
     };
     if (wide)
         co_await showAppDialog(context, build);

@@ -23,10 +23,10 @@ const QString SearchHistoryPanel::kRemoveTooltip = QStringLiteral("حذف");
 
 namespace {
 // One recent search: the whole row picks it, its button removes it.
-class _HistoryRow : public Pressable
+class SearchHistoryRow : public Pressable
 {
 public:
-    _HistoryRow(const QString& text, std::function<void()> pick, std::function<void()> remove)
+    SearchHistoryRow(const QString& text, std::function<void()> pick, std::function<void()> remove)
     {
         setObjectName(text);
         setAccessibleName(text);
@@ -88,7 +88,7 @@ SearchHistoryPanel::SearchHistoryPanel(const QStringList& entries, Actions actio
         const QString text = entries[i];
         auto pick = actions.pick;
         auto remove = actions.remove;
-        auto* row = new _HistoryRow(
+        auto* row = new SearchHistoryRow(
             text, [pick, text] { if (pick) pick(text); }, [remove, text] { if (remove) remove(text); });
         m_rows.append(row);
         column->addWidget(staggeredFadeIn(int(i), row));

@@ -23,10 +23,10 @@ constexpr qreal kCompactIconSize = 22;
 constexpr int kClearBox = 40;
 
 // The close icon of the bar, fading and scaling as the text comes and goes.
-class _BarClear : public Pressable
+class SearchBarClear : public Pressable
 {
 public:
-    _BarClear(std::function<qreal()> shown, std::function<qreal()> scale, QWidget* parent)
+    SearchBarClear(std::function<qreal()> shown, std::function<qreal()> scale, QWidget* parent)
         : Pressable(parent), m_shown(std::move(shown)), m_scale(std::move(scale))
     {
         setFixedSize(kClearBox, kClearBox);
@@ -63,7 +63,7 @@ SearchPageBar::SearchPageBar(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    m_clear = new _BarClear([this] { return m_clearShown.value(); }, [this] { return m_clearScale.value(); }, this);
+    m_clear = new SearchBarClear([this] { return m_clearShown.value(); }, [this] { return m_clearScale.value(); }, this);
     m_clear->setHoverScale(1);
     m_clear->hide();
     m_clear->setOnTap([this] {

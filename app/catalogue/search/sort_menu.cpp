@@ -18,10 +18,10 @@ constexpr int kCheckSlot = 26;
 constexpr int kCheckSize = 18;
 constexpr int kAnchorGap = 6;
 
-class _SortItem : public Pressable
+class SortMenuItem : public Pressable
 {
 public:
-    _SortItem(const QString& label, bool current, std::function<void()> choose)
+    SortMenuItem(const QString& label, bool current, std::function<void()> choose)
         : m_current(current), m_text(label, textStyle(14, current ? 700 : 400))
     {
         setHoverScale(1);
@@ -63,7 +63,7 @@ SortMenuPanel::SortMenuPanel(const QString& current, QWidget* parent) : MenuPane
 {
     for (const SortOption& option : sortOptions()) {
         const QString key = option.key;
-        addItem(new _SortItem(option.label, key == current, [this, key] { closeRouteOf(this, QVariant(key)); }));
+        addItem(new SortMenuItem(option.label, key == current, [this, key] { closeRouteOf(this, QVariant(key)); }));
     }
 }
 
