@@ -17,6 +17,7 @@
 // display it uses the offscreen platform.
 #include "bench_args.h"
 #include "frame_stats.h"
+#include "service_control.h"
 #include "catalogue/title/comments/comment_entry.h"
 #include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/open_title_page.h"
@@ -35,8 +36,6 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -47,19 +46,6 @@
 namespace {
 const QString kTitle = QStringLiteral("t01");
 constexpr int kPage = 20;
-
-bool post(const QString& url, const Json& body)
-{
-    QNetworkAccessManager net;
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = net.post(request, QByteArray::fromStdString(body.dump()));
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
-        return false;
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    reply->deleteLater();
-    return ok;
-}
 
 // Comment `i` of `total`: every third top-level comment is followed by two
 // replies to it (the second answering the first); every fifth is a spoiler.
@@ -144,8 +130,8 @@ int main(int argc, char** argv)
     const std::string reacted = "b" + std::to_string(total - 5);
     scripts.push_back(Json{{"method", "POST"}, {"path", "/api/v1/comments/" + reacted + "/reactions/like"},
                            {"body", {{"data", {{"likes", 99}, {"dislikes", 0}, {"my_reaction", "like"}}}}}});
-    if (!post(origin + QStringLiteral("/__service/reset"), Json::object())
-        || !post(origin + QStringLiteral("/__service/script"), scripts)) {
+    if (!postToService(origin + QStringLiteral("/__service/reset"), Json::object())
+        || !postToService(origin + QStringLiteral("/__service/script"), scripts)) {
         std::fprintf(stderr, "qv-bench-comments: the service at %s did not take the script\n", qPrintable(origin));
         return 1;
     }
