@@ -219,14 +219,13 @@ QRect OverlayRoute::centred(const QRect& area, QWidget* page, int margin)
     const QSize hint = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
     const int w = std::clamp(std::min(hint.width(), page->maximumWidth()), 0, std::max(0, avail.width()));
     int h = hint.height();
-    // The height for the width the page gets: its own, or its layout's when
-    // the page's hint is only its layout's. A page that states a hint of its
-    // own (a sheet as tall as the window allows) keeps it.
+    // A page that states a size hint of its own (a sheet as tall as the
+    // window allows) keeps it; otherwise the height for the width it gets.
     QLayout* layout = page->layout();
-    const bool layoutsHint = layout && page->sizeHint() == layout->totalSizeHint();
-    if (page->hasHeightForWidth())
+    const bool ownHint = layout && page->sizeHint() != layout->totalSizeHint();
+    if (!ownHint && page->hasHeightForWidth())
         h = page->heightForWidth(w);
-    else if (layoutsHint && layout->hasHeightForWidth())
+    else if (!ownHint && layout && layout->hasHeightForWidth())
         h = layout->totalHeightForWidth(w);
     h = std::max(h, page->minimumHeight());
     h = std::clamp(std::min(h, page->maximumHeight()), 0, std::max(0, avail.height()));

@@ -268,11 +268,15 @@ private Q_SLOTS:
                      wide ? 0 : BrowsePage::kCompactHeroGap);
     }
 
-    // A row's see-all pushes the collection page of its title and query.
+    // A row's see-all asks the browse page that holds the rows, which pushes
+    // the collection page of the row's title and query.
     void seeAllOpensTheCollection()
     {
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
-        QWidget* base = rig.open(new QWidget);
+        QTRY_VERIFY(!rig.state->homeLoading());
+        auto* browse = rig.open(new BrowsePage(new ScrollController(rig.window.get()), std::nullopt));
+        QTRY_VERIFY(browse->rowList());
+        QWidget* base = browse->rowList();
         QVERIFY(!seeAllAction(std::nullopt, QStringLiteral("ردیف"), base));
         const auto action = seeAllAction(FilterMap{{"sort", "rating"}, {"kind", "series"}}, QStringLiteral("سریال‌ها"), base);
         QVERIFY(action);

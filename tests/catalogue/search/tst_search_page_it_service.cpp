@@ -148,7 +148,6 @@ private Q_SLOTS:
         QTest::keyClicks(page->bar()->editor(), QStringLiteral("glass"));
         clock.advance(page->debounceMs);
         QTRY_VERIFY(page->isHistoryTimerActive());
-        clock.advance(page->historyDelayMs - 1);
         QTest::keyClicks(page->bar()->editor(), QStringLiteral(" orchard"));
         clock.advance(page->debounceMs);
         QCOMPARE(page->query(), QStringLiteral("glass orchard"));

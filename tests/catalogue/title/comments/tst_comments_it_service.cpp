@@ -251,8 +251,11 @@ private Q_SLOTS:
         CommentItem* spoiler = itemFor(section, QStringLiteral("c06"));
         QVERIFY(spoiler && spoiler->spoilerCover());
         SpoilerCover* cover = spoiler->spoilerCover();
-        scroll->ensureWidgetVisible(cover, 0, 200);
+        // The spoiler some way down the page.
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(cover->mapTo(section, QPoint(0, 0)).y() - 200);
         QCoreApplication::processEvents();
+        QVERIFY(scroll->viewport()->rect().contains(cover->mapTo(scroll->viewport(), cover->rect().center())));
         tapAt(rig, cover);
         QVERIFY(cover->isRevealed());
         const int place = scroll->verticalScrollBar()->value();
@@ -286,7 +289,7 @@ private Q_SLOTS:
         tapAt(rig, spoiler->replyChip());
         QTRY_VERIFY(section->replyComposer() && section->replyComposer()->isVisible());
         CommentComposer* reply = section->replyComposer();
-        QTest::keyClicks(reply->field(), QStringLiteral("بدون اسپویل لطفاً"));
+        QTest::keyClicks(reply->field(), QStringLiteral("no spoilers please"));
         QTRY_VERIFY(reply->sendButton()->isEnabled() && !reply->sendButton()->visibleRegion().isEmpty());
         const qsizetype held = section->state().comments.size();
         tapAt(rig, reply->sendButton());
