@@ -124,6 +124,8 @@ void LibraryPage::buildBody()
     topLayout->setContentsMargins(gutter, 0, gutter, 0);
     topLayout->setSpacing(0);
     m_headline = new PageHeadline(tabLabel(Tab::myList), headlineStyle(metrics), shelfInfo(m_shelf).subtitle);
+    // The compact header already names the tab.
+    m_headline->setShowTitle(!metrics.isCompact());
     topLayout->addWidget(m_headline);
     topLayout->addSpacing(kChipGap);
 
@@ -398,6 +400,8 @@ void LibraryPage::resizeEvent(QResizeEvent* event)
 {
     TitleListPage::resizeEvent(event);
     applyGridMetrics();
+    if (m_headline)
+        m_headline->setShowTitle(!ScreenMetrics::of(this).isCompact());
 }
 
 void LibraryPage::applyGridMetrics()

@@ -1,4 +1,5 @@
 #include "library/playlist_card.h"
+#include "kit/text/name_text.h"
 #include "kit/controls/status_chip.h"
 #include "kit/media/avatar_ring.h"
 #include "kit/paint/decoration_effect.h"
@@ -108,14 +109,14 @@ PlaylistCard::PlaylistCard(const Json& summary, std::function<void()> onTap, QWi
     m_chip = new StatusChip(chip.text, chip.tone, chip.icon.isEmpty() ? Icon() : Icon(chip.icon), m_face);
     m_badge = new CountBadge(m_countText, m_face);
 
-    m_title = new TextView(title, textStyle(15, 800), m_face);
+    m_title = new TextView(QString(), textStyle(15, 800), m_face);
     m_title->setMaxLines(1);
     m_title->setSoftWrap(false);
-    m_title->setDirection(textDirectionOf(title));
-    m_owner = new TextView(owner.isEmpty() ? QStringLiteral("لیست پخش") : owner,
-                           textStyle(12, 500, Palette::textSecondary));
+    showName(m_title, title);
+    m_owner = new TextView(QString(), textStyle(12, 500, Palette::textSecondary));
     m_owner->setMaxLines(1);
     m_owner->setSoftWrap(false);
+    showName(m_owner, owner.isEmpty() ? QStringLiteral("لیست پخش") : owner);
     m_ownerLine = iconLine(new UserAvatar(owner.isEmpty() ? title : owner, kAvatarSize), m_owner, m_face);
     m_followers = new TextView(playlistFollowerCount(playlistNumber(summary, "followers")),
                                textStyle(12, 500, Palette::textMuted));

@@ -1,5 +1,6 @@
 #include "library/playlist_header.h"
 #include "core/base/launch.h"
+#include "kit/text/name_text.h"
 #include "kit/controls/status_chip.h"
 #include "kit/controls/surface_panel.h"
 #include "kit/lists/wrap_layout.h"
@@ -93,8 +94,8 @@ PlaylistHeader::PlaylistHeader(QString playlistId, Json playlist, bool owned, st
     const PlaylistChipSpec status = playlistStatusChipSpec(m_playlist);
     chipRow->addWidget(new StatusChip(status.text, status.tone, status.icon.isEmpty() ? Icon() : Icon(status.icon)));
     column->addWidget(chips);
-    m_title = new TextView(title, textStyle(kNarrowTitle, 900));
-    m_title->setDirection(textDirectionOf(title));
+    m_title = new TextView(QString(), textStyle(kNarrowTitle, 900));
+    showName(m_title, title);
     column->addWidget(m_title);
     const QString description = playlistText(m_playlist, "description").trimmed();
     if (!description.isEmpty()) {

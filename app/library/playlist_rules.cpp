@@ -1,5 +1,6 @@
 #include "library/playlist_rules.h"
 #include "core/base/digits.h"
+#include "kit/text/persian.h"
 
 #include <QTextBoundaryFinder>
 #include <cmath>
@@ -79,7 +80,9 @@ PlaylistChipSpec playlistStatusChipSpec(const Json& playlist)
         return {QStringLiteral("عمومی"), Tone::success, QStringLiteral("public")};
     if (status == Json("rejected"))
         return {QStringLiteral("رد شده"), Tone::danger, {}};
-    return {QString::fromStdString(status.get<std::string>()), Tone::warning, {}};
+    if (status == Json("flagged"))
+        return {QStringLiteral("علامت‌خورده"), Tone::warning, {}};
+    return {isolateLtr(QString::fromStdString(status.get<std::string>())), Tone::warning, {}};
 }
 
 TileGridLayout playlistGridLayout(qreal width)

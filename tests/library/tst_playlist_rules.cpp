@@ -128,8 +128,10 @@ private Q_SLOTS:
         QTest::newRow("pending") << R"({"is_public":true,"status":"pending"})" << "در انتظار تأیید"
                                  << int(Tone::warning) << "";
         QTest::newRow("rejected") << R"({"is_public":true,"status":"rejected"})" << "رد شده" << int(Tone::danger) << "";
-        QTest::newRow("another status") << R"({"is_public":true,"status":"hidden"})" << "hidden" << int(Tone::warning)
-                                        << "";
+        QTest::newRow("flagged") << R"({"is_public":true,"status":"flagged"})" << "علامت\u200cخورده"
+                                 << int(Tone::warning) << "";
+        QTest::newRow("another status, isolated") << R"({"is_public":true,"status":"hidden"})" << "\u2066hidden\u2069"
+                                                  << int(Tone::warning) << "";
         QTest::newRow("no status") << R"({"is_public":true})" << "در انتظار تأیید" << int(Tone::warning) << "";
     }
     void statusChip()

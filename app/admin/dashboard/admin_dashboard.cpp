@@ -20,7 +20,6 @@
 #include "core/base/clock.h"
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
-#include "core/chrome/placeholder_page.h"
 #include "core/service/admin_api.h"
 #include "core/state/app_state.h"
 #include "kit/controls/notice_box.h"
@@ -225,8 +224,6 @@ void AdminDashboard::open(AdminPage page)
         launchDetached(pushFadeScale(this, opened).then([](RouteResult) {}), "Open a catalogue page");
         return;
     }
-    // The panel's other pages are not built yet: their stand-in says so.
-    pushPlaceholder(this, adminPageTitle(page));
 }
 
 void AdminDashboard::openBroadcast() { launchDetached(broadcastNotification(this), "Broadcast a notification"); }

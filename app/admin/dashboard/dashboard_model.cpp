@@ -63,26 +63,6 @@ double numberOr0(const Json& object, const char* key)
 }
 } // namespace
 
-QString adminPageTitle(AdminPage page)
-{
-    switch (page) {
-    case AdminPage::none: return QString();
-    case AdminPage::titles: return "عنوان‌ها";
-    case AdminPage::genres: return "ژانر‌ها";
-    case AdminPage::home: return "صفحهٔ اصلی";
-    case AdminPage::blog: return "مقالات";
-    case AdminPage::users: return "کاربران";
-    case AdminPage::comments: return "نظر‌ها";
-    case AdminPage::reports: return "گزارش‌ها";
-    case AdminPage::tickets: return "تیکت‌ها";
-    case AdminPage::playlists: return "لیست‌های پخش";
-    case AdminPage::sources: return "منابع";
-    case AdminPage::crawler: return "کرالر";
-    case AdminPage::auditLog: return "تاریخچهٔ فعالیت‌ها";
-    }
-    return QString();
-}
-
 QString adminPageName(AdminPage page)
 {
     static const char* names[] = {"none", "titles", "genres", "home", "blog", "users", "comments", "reports",

@@ -15,8 +15,6 @@
 // The pages of the panel the dashboard leads to.
 enum class AdminPage { none, titles, genres, home, blog, users, comments, reports, tickets, playlists, sources,
                        crawler, auditLog };
-// The page's own title (the not-yet page shows it).
-QString adminPageTitle(AdminPage page);
 QString adminPageName(AdminPage page);   // "titles", "genres", … for the probe
 
 struct SectionCardSpec

@@ -1,5 +1,6 @@
 #include "admin/kit/admin_list_tile.h"
 
+#include "kit/text/name_text.h"
 #include "kit/controls/hover_card.h"
 #include "kit/lists/wrap_layout.h"
 #include "kit/text/text_view.h"
@@ -48,6 +49,8 @@ AdminListTile::AdminListTile(Fields fields, QWidget* parent)
 
     m_title = new TextView(fields.title, TypeScale::titleSmall().withWeight(700));
     m_title->setMaxLines(2);
+    // A title in Latin letters still starts beside the tile's icon.
+    alignToRowStart(m_title);
     column->addWidget(m_title);
 
     if (!fields.chips.empty()) {

@@ -26,8 +26,12 @@ public:
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(Spacing::xxl, 0, Spacing::xxl, 0);
         row->setSpacing(Spacing::l);
-        row->addWidget(new IconView(action.icon, 19, colour));
-        row->addWidget(new TextView(action.label, TypeScale::bodyMedium().withColor(colour)), 1);
+        row->addWidget(new IconView(action.icon, 19, colour), 0, Qt::AlignVCenter);
+        // The label on the icon's middle line, not at the top of the entry.
+        auto* label = new TextView(action.label, TypeScale::bodyMedium().withColor(colour));
+        label->setMaxLines(1);
+        label->setVerticalAlignment(Qt::AlignVCenter);
+        row->addWidget(label, 1);
         setChild(content);
     }
 

@@ -8,6 +8,7 @@
 #include "admin/title_editor/title_editor_model.h"
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
+#include "kit/text/name_text.h"
 #include "kit/controls/status_chip.h"
 #include "kit/controls/surface_panel.h"
 #include "kit/lists/wrap_layout.h"
@@ -82,7 +83,8 @@ void TitleEditorHeader::rebuild(bool wide)
     column->setSpacing(0);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(Spacing::s);
-    auto* name = new TextView(adminTitleName(m_record), textStyle(s.nameSize, 900).withHeight(1.35));
+    auto* name = new TextView(QString(), textStyle(s.nameSize, 900).withHeight(1.35));
+    showName(name, adminTitleName(m_record));
     name->setObjectName(QStringLiteral("titleName"));
     nameRow->addWidget(name, 1);
     const QPointer<QWidget> self(this);

@@ -56,7 +56,8 @@ QString adminRoleLabel(const Json& role)
     for (const auto& [value, label] : roleLabels())
         if (value == text)
             return label;
-    return isolateLtrLines(role);
+    // A role the choice does not offer (support staff) still has its name.
+    return roleLabel(text);
 }
 
 std::vector<AdminUserChip> adminUserChips(const Json& user)

@@ -61,6 +61,13 @@ void FeedsPage::refresh()
         buildBody();
 }
 
+void FeedsPage::resizeEvent(QResizeEvent* event)
+{
+    TitleListPage::resizeEvent(event);
+    if (m_headline)
+        m_headline->setShowTitle(!ScreenMetrics::of(this).isCompact());
+}
+
 void FeedsPage::buildBody()
 {
     const ScreenMetrics metrics = ScreenMetrics::of(this);
@@ -75,6 +82,8 @@ void FeedsPage::buildBody()
     topLayout->setContentsMargins(gutter, 0, gutter, 0);
     topLayout->setSpacing(0);
     m_headline = new PageHeadline(tabLabel(Tab::newHot), headlineStyle(metrics), feedInfo(m_key).subtitle);
+    // The compact header already names the tab.
+    m_headline->setShowTitle(!metrics.isCompact());
     topLayout->addWidget(m_headline);
     topLayout->addSpacing(kChipGap);
     std::vector<TabOption<QString>> options;

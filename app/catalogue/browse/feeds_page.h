@@ -43,6 +43,7 @@ public:
 protected:
     void refresh() override;
     StateAreas watchedAreas() const override { return {}; }
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildBody();

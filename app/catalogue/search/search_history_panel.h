@@ -12,6 +12,9 @@ class SearchHistoryPanel : public QWidget
 {
     Q_OBJECT
 public:
+    // On wide windows the page keeps the list at most this wide (inside its
+    // gutters) at its start, so a remove button stays beside its entry.
+    static constexpr int kMaxWidth = 560;
     static const QString kTitle;
     static const QString kClearAll;
     static const QString kRemoveTooltip;

@@ -496,7 +496,9 @@ void SearchPage::rebuildResults()
         };
         m_historyPanel = new SearchHistoryPanel(history, actions);
         m_historyPanel->setContentsMargins(gutter, 0, gutter, 0);
-        m_results->addWidget(m_historyPanel);
+        m_historyPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_historyPanel->setMaximumWidth(SearchHistoryPanel::kMaxWidth + 2 * gutter);
+        m_results->addWidget(m_historyPanel, 0, Qt::AlignLeading);
         return;
     }
     discardLater(m_historyPanel);

@@ -1,4 +1,5 @@
 #include "core/chrome/account_menu_entries.h"
+#include "kit/text/persian.h"
 
 #include <algorithm>
 
@@ -30,9 +31,11 @@ QString roleLabel(const QString& role)
         return QStringLiteral("مدیر");
     if (role == QLatin1String("moderator"))
         return QStringLiteral("ناظر");
+    if (role == QLatin1String("support"))
+        return QStringLiteral("پشتیبان");
     if (role == QLatin1String("user"))
         return QStringLiteral("کاربر");
-    return role;
+    return isolateLtr(role);
 }
 
 Tone roleTone(const QString& role)

@@ -108,10 +108,13 @@ void NotificationBell::placeChildren()
     const QSize b = m_badge->sizeHint();
     const int pad = int(std::ceil(kBadgePadding));
     const QSize box(b.width() + 2 * pad, b.height() + 2 * pad);
-    // 1 px below the bell's top edge and 4 px beyond its start edge.
+    // At the bell's top start corner, as far out as the button allows, so the
+    // count leaves the bell itself in sight.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? bell.right() + 1 + 4 - box.width() : bell.left() - 4;
-    m_badgeBox->setGeometry(x, bell.top() + 1, box.width(), box.height());
+    const int out = (width() - bell.width()) / 2;
+    const int x = rtl ? bell.right() + 1 + out - box.width() : bell.left() - out;
+    const int y = std::max(0, bell.top() - box.height() / 2 + 2);
+    m_badgeBox->setGeometry(x, y, box.width(), box.height());
     m_badge->setGeometry(pad, pad, b.width(), b.height());
     m_badgeBox->raise();
     applyBadgeScale();

@@ -20,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-const QString kComingSoonText = QStringLiteral("این بخش به\u200Cزودی آماده می\u200Cشود.");
-
 namespace {
 // A line of plain text in its own direction, lined up at the page's start edge.
 TextView* plainText(const QString& text, const TextStyle& style, QWidget* parent)
@@ -31,36 +29,6 @@ TextView* plainText(const QString& text, const TextStyle& style, QWidget* parent
     return view;
 }
 } // namespace
-
-// ---- PlaceholderPage ---------------------------------------------------------
-
-namespace {
-PageScaffoldSpec placeholderSpec(const QString& title, qreal maxContentWidth)
-{
-    PageScaffoldSpec spec;
-    spec.title = title;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(Spacing::page, Spacing::xl, Spacing::page, Spacing::page);
-    column->addWidget(plainText(kComingSoonText, textStyle(15, 500, Palette::textSecondary), body));
-    column->addStretch(1);
-    spec.body = body;
-    spec.maxContentWidth = maxContentWidth;
-    return spec;
-}
-} // namespace
-
-PlaceholderPage::PlaceholderPage(const QString& title, qreal maxContentWidth, QWidget* parent)
-    : PageScaffold(placeholderSpec(title, maxContentWidth), parent)
-    , m_title(title)
-{
-    setObjectName(QStringLiteral("PlaceholderPage"));
-}
-
-void pushPlaceholder(QWidget* context, const QString& title)
-{
-    launchDetached(pushFadeScale(context, new PlaceholderPage(title)).then([](RouteResult) {}), "Open a page");
-}
 
 // ---- TitleListPage -------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-ins for screens that are still being built: a pushed page that says
-// so, and the plain titled list that the tab pages show of what the app state
-// already holds until their own screens replace them.
+// The plain titled list that the tab pages build on: a scrolling column of
+// what the app state holds, a headline, and a message or a view of their own.
 #include "core/chrome/tab.h"
 #include "core/models/title.h"
 #include "core/state/state_areas.h"
@@ -16,25 +15,6 @@ class TextView;
 class QScrollArea;
 class QVBoxLayout;
 class AppState;
-
-// The text every stand-in page shows under its title.
-extern const QString kComingSoonText;
-
-// A pushed page in the page frame (back button, title) with the line that
-// the section is coming soon.
-class PlaceholderPage : public PageScaffold
-{
-    Q_OBJECT
-public:
-    explicit PlaceholderPage(const QString& title, qreal maxContentWidth = 860, QWidget* parent = nullptr);
-    QString title() const { return m_title; }
-
-private:
-    QString m_title;
-};
-
-// Pushes a PlaceholderPage with the fade-scale transition.
-void pushPlaceholder(QWidget* context, const QString& title);
 
 // The scrolling body of a tab page: one vertical scroll view attached to the
 // tab's controller, the room for the floating top bar, a headline, and rows

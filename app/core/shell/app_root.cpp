@@ -12,6 +12,7 @@
 
 #include <QLocale>
 #include <QResizeEvent>
+#include <QShortcut>
 
 namespace {
 constexpr qreal kHomeStartScale = 1.06;
@@ -68,6 +69,14 @@ AppRoot::AppRoot(AppState* state, const QString& initialRoute, QWidget* parent)
     rootNavigator() = m_navigator;
     // The first route comes in without a transition.
     m_navigator->pushRoute(generateAppRoute(initialRoute, *state), false);
+
+    // Ctrl+Q ends the program from anywhere in the window, as desktop programs here do.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, [this] {
+        if (QWidget* top = window())
+            top->close();
+    });
 
     // Settings that could not be written are kept for the run; the user is told once.
     QPointer<Navigator> navigator(m_navigator);

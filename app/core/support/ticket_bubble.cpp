@@ -143,7 +143,7 @@ void StaffAvatar::paintEvent(QPaintEvent*)
 // ---- TicketMessageBubble -----------------------------------------------------------
 
 TicketMessageBubble::TicketMessageBubble(const TicketMessage& message, bool ownSide, const QString& userSideName,
-                                         QWidget* parent)
+                                         const std::optional<QString>& userSideAvatarUrl, QWidget* parent)
     : QWidget(parent), m_message(message), m_own(ownSide)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -152,7 +152,7 @@ TicketMessageBubble::TicketMessageBubble(const TicketMessage& message, bool ownS
     if (message.isFromStaff())
         m_avatar = new StaffAvatar(kAvatarSize, this);
     else
-        m_avatar = new UserAvatar(userSideName, kAvatarSize, false, std::nullopt, this);
+        m_avatar = new UserAvatar(userSideName, kAvatarSize, false, userSideAvatarUrl, this);
     m_body = new TicketBubbleBody(message, ownSide, this);
 }
 

@@ -52,9 +52,10 @@ public:
     static constexpr int kAvatarGap = 8;
     static constexpr int kFreeSide = 40;
 
-    // `userSideName` draws the user's avatar.
+    // `userSideName` and `userSideAvatarUrl` (the signed-in user's picture on
+    // their own tickets) draw the user's avatar.
     TicketMessageBubble(const TicketMessage& message, bool ownSide, const QString& userSideName,
-                        QWidget* parent = nullptr);
+                        const std::optional<QString>& userSideAvatarUrl = std::nullopt, QWidget* parent = nullptr);
 
     const TicketMessage& message() const { return m_message; }
     bool isOwnSide() const { return m_own; }

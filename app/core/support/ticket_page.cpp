@@ -176,6 +176,7 @@ void TicketContent::rebuildThread()
 {
     const bool staff = m_page && m_page->viewerIsStaff();
     const QString userName = m_page ? m_page->userSideName() : QStringLiteral("شما");
+    const std::optional<QString> userAvatar = m_page ? m_page->userSideAvatarUrl() : std::nullopt;
 
     // The header card: rebuilt inside its entrance when what it shows changed.
     const QString headerKey = QStringList{m_ticket.subject, m_ticket.status, staff ? QStringLiteral("staff") : QString()}
@@ -206,11 +207,12 @@ void TicketContent::rebuildThread()
         ShownMessage& shown = m_shown[i];
         const TicketMessage& message = m_ticket.messages[i];
         const bool own = isOwnSideMessage(staff, message);
-        if (own != shown.ownSide || userName != shown.userName) {
-            shown.bubble = new TicketMessageBubble(message, own, userName);
+        if (own != shown.ownSide || userName != shown.userName || userAvatar != shown.userAvatar) {
+            shown.bubble = new TicketMessageBubble(message, own, userName, userAvatar);
             shown.entrance->setChild(shown.bubble);
             shown.ownSide = own;
             shown.userName = userName;
+            shown.userAvatar = userAvatar;
         }
     }
     for (int i = kept; i < count; ++i) {
@@ -219,7 +221,8 @@ void TicketContent::rebuildThread()
         shown.key = keyOf(i, message);
         shown.ownSide = isOwnSideMessage(staff, message);
         shown.userName = userName;
-        shown.bubble = new TicketMessageBubble(message, shown.ownSide, userName);
+        shown.userAvatar = userAvatar;
+        shown.bubble = new TicketMessageBubble(message, shown.ownSide, userName, userAvatar);
         shown.entrance = staggeredFadeIn(bubbleEntranceIndex(count, i), shown.bubble);
         m_messages->addWidget(shown.entrance);
         m_shown << shown;
@@ -259,6 +262,14 @@ bool TicketPage::viewerIsStaff() const
 QString TicketPage::userSideName() const
 {
     return ::userSideDisplayName(viewerIsStaff(), m_state ? m_state->currentUser() : std::nullopt);
+}
+
+std::optional<QString> TicketPage::userSideAvatarUrl() const
+{
+    if (viewerIsStaff() || !m_state || !m_state->currentUser())
+        return std::nullopt;
+    const QString url = m_state->currentUser()->userAvatarUrl();
+    return url.isEmpty() ? std::nullopt : std::optional<QString>(url);
 }
 
 TicketContent* TicketPage::content() const

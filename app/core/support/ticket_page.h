@@ -53,6 +53,7 @@ private:
         TicketMessageBubble* bubble = nullptr;
         bool ownSide = false;
         QString userName;
+        std::optional<QString> userAvatar;
     };
 
     QWidget* buildHeader(bool staff);
@@ -89,6 +90,8 @@ public:
     bool viewerIsStaff() const;
     // The name the user side's avatars are drawn from.
     QString userSideName() const;
+    // The signed-in user's picture when the user side is theirs; none for staff.
+    std::optional<QString> userSideAvatarUrl() const;
     QTextDocument* replyDocument() const { return m_reply; }
     bool isBusy() const { return m_busy; }
 

@@ -5,6 +5,8 @@
 #include "kit/controls/notice_box.h"
 #include "kit/paint/blur.h"
 #include "kit/controls/circular_progress.h"
+#include "kit/forms/send_on_control_enter.h"
+#include "kit/layers/snack_bar_clearance.h"
 #include "kit/paint/icon.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/paint/paint_helpers.h"
@@ -192,6 +194,8 @@ void TicketSendButton::paintEvent(QPaintEvent*)
 TicketReplyBar::TicketReplyBar(QTextDocument* document, std::function<void()> onSend, QWidget* parent)
     : QWidget(parent), m_document(document), m_onSend(std::move(onSend))
 {
+    // The snack after a reply tells of it above the box, not over it.
+    setProperty(kSnackBarsAboveProperty, true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kSidePadding, kTopPadding, kSidePadding, kBottomPadding);
     row->setSpacing(kGap);
@@ -199,6 +203,10 @@ TicketReplyBar::TicketReplyBar(QTextDocument* document, std::function<void()> on
     m_send = new TicketSendButton;
     row->addWidget(m_field, 1, Qt::AlignBottom);
     row->addWidget(m_send, 0, Qt::AlignBottom);
+    sendOnControlEnter(m_field->editor(), [this] {
+        if (canSend() && m_onSend)
+            m_onSend();
+    });
     connect(document, &QTextDocument::contentsChanged, this, &TicketReplyBar::refresh);
     refresh();
 }

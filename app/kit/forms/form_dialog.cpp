@@ -153,7 +153,8 @@ QWidget* FormDialog::formFieldView(const Field& f, const FormInputs& initial)
     }
     default: {
         auto* input = new FormTextInput(f, initial.texts.value(f.key));
-        // Enter in a one-line input submits; a multi-line one takes a new line.
+        // Enter in a one-line input submits; a multi-line one takes a new
+        // line there and submits on Ctrl+Enter.
         connect(input, &FormTextInput::submitted, this, &FormDialog::submitFormDialog);
         m_texts.emplace(f.key, input);
         return input;

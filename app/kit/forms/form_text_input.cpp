@@ -1,4 +1,5 @@
 #include "kit/forms/form_text_input.h"
+#include "kit/forms/send_on_control_enter.h"
 #include "kit/style/transparent_scroll.h"
 #include "kit/style/app_theme.h"
 #include "kit/forms/form_field_frame.h"
@@ -42,6 +43,7 @@ FormTextInput::FormTextInput(const Field& field, const QString& initialText, QWi
         makeScrollViewTransparent(m_multi);
         m_multi->setPlainText(initialText);
         connect(m_multi, &QPlainTextEdit::textChanged, this, &FormTextInput::onTextChanged);
+        sendOnControlEnter(m_multi, [this] { Q_EMIT submitted(); });
         m_frame->setEditor(m_multi);
     } else {
         m_line = new QLineEdit;

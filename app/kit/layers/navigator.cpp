@@ -8,7 +8,11 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -30,8 +34,9 @@ bool isTabFocusable(const QWidget* w, const QWidget* scope)
 
 // The widget that holds one route's page: it fills the navigator, paints the
 // route's barrier, closes a dismissible route on Escape or a tap outside the
-// page, goes back from a pushed page on Escape or the mouse's back button,
-// and keeps the focus inside a modal route.
+// page, goes back from a pushed page on Escape, Alt+Left or the mouse's back
+// button, scrolls a page to its top and bottom on Home and End, and keeps the
+// focus inside a modal route.
 class RouteHost : public QWidget
 {
 public:
@@ -102,6 +107,29 @@ public:
         return true;
     }
 
+    // Home and End on a page: its main scrolling view (the largest one shown
+    // that can scroll) goes to its top or its bottom. False when there is none.
+    bool scrollPageToEdge(bool end)
+    {
+        QAbstractScrollArea* best = nullptr;
+        qint64 bestArea = 0;
+        for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+            if (!area->isVisible() || area->verticalScrollBar()->maximum() <= 0
+                || qobject_cast<QPlainTextEdit*>(area) || qobject_cast<QTextEdit*>(area))
+                continue;
+            const qint64 size = qint64(area->width()) * area->height();
+            if (size > bestArea) {
+                best = area;
+                bestArea = size;
+            }
+        }
+        if (!best)
+            return false;
+        QScrollBar* bar = best->verticalScrollBar();
+        bar->setValue(end ? bar->maximum() : bar->minimum());
+        return true;
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -122,8 +150,15 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
-        const bool back = (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) || e->key() == Qt::Key_Back;
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        const bool back = (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) || e->key() == Qt::Key_Back
+                          || (e->key() == Qt::Key_Left && mods == Qt::AltModifier);
         if (back && backRequest()) {
+            e->accept();
+            return;
+        }
+        const bool edge = (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && mods == Qt::NoModifier;
+        if (edge && !isOverlay() && m_route->isCurrent() && scrollPageToEdge(e->key() == Qt::Key_End)) {
             e->accept();
             return;
         }
@@ -260,6 +295,20 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent)
     setPalette(p);
     setAutoFillBackground(true);
     qApp->installEventFilter(this);
+    // A focused control that goes away (a bar rebuilt for another window
+    // class, a page closed) leaves the window without focus, and Escape
+    // would reach nothing: the top route takes it back.
+    auto queued = std::make_shared<bool>(false);
+    connect(qApp, &QApplication::focusChanged, this, [this, queued](QWidget*, QWidget* now) {
+        if (now || *queued)
+            return;
+        *queued = true;
+        QTimer::singleShot(0, this, [this, queued] {
+            *queued = false;
+            if (!QApplication::focusWidget() && isVisible() && window()->isActiveWindow())
+                focusInto(topRoute());
+        });
+    });
 }
 
 Navigator::~Navigator()

@@ -1,5 +1,6 @@
 #include "kit/layers/snack_bar.h"
 #include "kit/layers/navigator.h"
+#include "kit/layers/snack_bar_clearance.h"
 #include "kit/motion/animation.h"
 #include "kit/paint/dialog_shadow.h"
 #include "kit/text/persian.h"
@@ -128,13 +129,31 @@ void SnackBarHost::show(const QString& message, const Icon& icon)
     dismissCurrent();
 }
 
+namespace {
+// The lowest bottom edge a snack bar may take in the navigator: above the
+// controls of the top page that ask to stay uncovered.
+int bottomLimit(Navigator* navigator, const QRect& area)
+{
+    int bottom = area.bottom() + 1;
+    Route* top = navigator ? navigator->topRoute() : nullptr;
+    QWidget* page = top ? top->page() : nullptr;
+    if (!page)
+        return bottom;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->property(kSnackBarsAboveProperty).toBool() && w->isVisible())
+            bottom = std::min(bottom, w->mapTo(navigator, QPoint(0, 0)).y());
+    }
+    return std::max(area.top() + SnackBar::kBottomMargin, bottom);
+}
+} // namespace
+
 QRect SnackBarHost::placeCurrent(const QRect& area) const
 {
     if (!m_current)
         return {};
     const int w = int(snackBarWidth(area.width()));
     const int h = m_current->heightForWidth(w);
-    return QRect(area.x() + (area.width() - w) / 2, area.bottom() + 1 - SnackBar::kBottomMargin - h, w, h);
+    return QRect(area.x() + (area.width() - w) / 2, bottomLimit(m_navigator, area) - SnackBar::kBottomMargin - h, w, h);
 }
 
 void SnackBarHost::showNext()

@@ -1,5 +1,6 @@
 #include "kit/text/media_texts.h"
 #include "core/base/digits.h"
+#include "core/base/text_match.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -61,4 +62,16 @@ QString audioLabelOf(bool dubbed, bool subtitled)
     if (subtitled)
         return QStringLiteral("زیرنویس");
     return QStringLiteral("زبان اصلی");
+}
+
+QString episodeNameAfterNumber(const QString& title, int number)
+{
+    const QString trimmed = title.trimmed();
+    QString plain = normalizeDigits(withoutZwnj(trimmed)).simplified().toLower();
+    for (const QString& word : {QStringLiteral("قسمت"), QStringLiteral("episode"), QStringLiteral("ep.")})
+        if (plain.startsWith(word))
+            plain = plain.mid(word.size()).trimmed();
+    bool isNumber = false;
+    const int said = plain.toInt(&isNumber);
+    return isNumber && said == number ? QString() : trimmed;
 }

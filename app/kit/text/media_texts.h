@@ -24,5 +24,10 @@ QString sizeOrRawText(const QString& text);
 // "فصل " and the number in Persian digits.
 QString seasonLabel(int season);
 
+// An episode's own name as it follows its number in a line ("قسمت ۷ · نام"):
+// the trimmed title, or nothing when it only repeats the number ("قسمت ۷",
+// "Episode 7", "7", in any digits).
+QString episodeNameAfterNumber(const QString& title, int number);
+
 // "دوبله", "زیرنویس", both joined with " · ", or "زبان اصلی" for neither.
 QString audioLabelOf(bool dubbed, bool subtitled);

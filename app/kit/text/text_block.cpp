@@ -1,5 +1,6 @@
 #include "kit/text/text_block.h"
 #include "kit/paint/blur.h"
+#include "kit/text/fact_separator.h"
 #include "kit/text/persian.h"
 
 #include <QFontMetricsF>
@@ -182,7 +183,7 @@ const TextBlock::Layout& TextBlock::layoutFor(qreal width) const
     }
     const Qt::LayoutDirection dir = direction();
     // The single-line form keeps line breaks as spaces; so does the cut tail.
-    QString text = m_text;
+    QString text = drawnSeparators(m_text);
     if (!m_softWrap || m_maxLines == 1)
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -263,7 +264,7 @@ qreal TextBlock::naturalWidth() const
     // Measured by the same shaping as the layout, so the text fits its own width.
     const QFont font = m_style.font();
     const bool oneLine = !m_softWrap || m_maxLines == 1;
-    QString text = m_text;
+    QString text = drawnSeparators(m_text);
     if (oneLine)
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);

@@ -24,6 +24,8 @@ constexpr qreal kIconSize = 20;
 constexpr qreal kSpinnerSize = 18;
 constexpr int kFieldPadY = 10;
 constexpr qreal kFieldRadius = 22;
+constexpr int kFieldPadX = 12;
+const QString kPlaceholder = QStringLiteral("پیامی برای همه بنویس…");
 TextStyle fieldStyle() { return textStyle(14, 400).withHeight(1.45); }
 } // namespace
 
@@ -86,14 +88,17 @@ PartyComposer::PartyComposer(QWidget* parent)
     row->setContentsMargins(Spacing::xl, Spacing::m, Spacing::xl, Spacing::xl);
     row->setSpacing(Spacing::m);
     m_field->setObjectName(QStringLiteral("PartyComposerField"));
-    m_field->setPlaceholderText(QStringLiteral("پیامی برای همه بنویس…"));
+    // The hint is drawn under the (transparent) field by the composer: the
+    // field's own placeholder ignores its side padding under right to left
+    // and is cut at the start edge.
+    m_field->setAccessibleDescription(kPlaceholder);
     m_field->setFont(fieldStyle().font());
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_field->setTabChangesFocus(true);
-    m_field->setContentsMargins(12, 0, 12, 0);
+    m_field->setContentsMargins(kFieldPadX, 0, kFieldPadX, 0);
     m_field->document()->setDocumentMargin(kFieldPadY);
     QPalette pal = m_field->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
@@ -186,6 +191,7 @@ void PartyComposer::onTextChanged()
     }
     fitHeight();
     refreshButton();
+    update(); // the hint shows only while the field is empty
     Q_EMIT textChanged();
 }
 
@@ -232,4 +238,12 @@ void PartyComposer::paintEvent(QPaintEvent*)
     const qreal radius = std::min(kFieldRadius, box.height() / 2);
     fillRounded(p, box, radius, whiteAt(0.06));
     strokeRounded(p, box.adjusted(0.5, 0.5, -0.5, -0.5), radius, m_field->hasFocus() ? whiteAt(0.28) : whiteAt(0.10));
+    if (m_field->document()->isEmpty()) {
+        TextBlock hint(kPlaceholder, fieldStyle().withColor(Palette::textMuted));
+        hint.setMaxLines(1);
+        hint.setAlign(startAlignFor(layoutDirection()));
+        const qreal inset = kFieldPadX + kFieldPadY;
+        const QRectF line = box.adjusted(inset, kFieldPadY, -inset, 0);
+        hint.paint(p, QRectF(line.topLeft(), QSizeF(line.width(), hint.sizeFor(line.width()).height())));
+    }
 }

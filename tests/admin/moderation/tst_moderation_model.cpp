@@ -81,9 +81,9 @@ private Q_SLOTS:
                     {"description", "سال اشتباه"}, {"resolution_note", "درست شد"}, {"status", "resolved"}}
             << "اطلاعات نادرست · عنوان" << "info" << "سال اشتباه\nدرست شد" << true;
         QTest::newRow("unknown reason and entity type, note only")
-            << Json{{"id", "r3"}, {"reason", "spam_bot"}, {"entity_type", "channel"}, {"entity_id", 7},
+            << Json{{"id", "r3"}, {"reason", "robot_farm"}, {"entity_type", "channel"}, {"entity_id", 7},
                     {"resolution_note", "بررسی شد"}, {"status", "rejected"}}
-            << kLri + "spam_bot" + kPdi + " · " + kLri + "channel" + kPdi << "flag" << "بررسی شد" << false;
+            << kLri + "robot_farm" + kPdi + " · " + kLri + "channel" + kPdi << "flag" << "بررسی شد" << false;
     }
     void reportRow()
     {
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QTest::newRow("pending") << "pending" << QColor(0xF5, 0x9E, 0x0B) << true;
         QTest::newRow("approved") << "approved" << QColor(0x46, 0xD3, 0x69) << false;
         QTest::newRow("rejected") << "rejected" << QColor(0xF4, 0x3F, 0x5E) << false;
-        QTest::newRow("unknown: violet") << "flagged" << QColor(0x8B, 0x5C, 0xF6) << false;
+        QTest::newRow("unknown: violet") << "archived" << QColor(0x8B, 0x5C, 0xF6) << false;
     }
     void playlistRow()
     {

@@ -75,7 +75,7 @@ private Q_SLOTS:
         QTest::newRow("moderator") << with("moderator") << QStringList{"ناظر"} << int(Tone::info) << "gavel";
         QTest::newRow("admin") << with("admin") << QStringList{"مدیریت"} << int(Tone::accent) << "shield";
         QTest::newRow("another role, isolated")
-            << with("support") << QStringList{kLri + "support" + kPdi} << int(Tone::neutral) << "person";
+            << with("editor") << QStringList{kLri + "editor" + kPdi} << int(Tone::neutral) << "person";
         QTest::newRow("is_active and is_verified missing")
             << Json{{"role", "user"}} << QStringList{"کاربر", "غیرفعال", "تأییدنشده"} << int(Tone::neutral) << "person";
     }

@@ -2,14 +2,18 @@
 // lines (fixed font and width), the header's backdrop while scrolled and
 // pulled, the page pulled past its top by the wheel and springing back, and
 // the episode list built only near what is visible, updated in place by key.
+#include "catalogue/title/comments/comment_composer.h"
+#include "catalogue/title/comments/comment_item.h"
 #include "catalogue/title/episodes/episode_list.h"
 #include "catalogue/title/expandable_synopsis.h"
 #include "catalogue/title/title_header.h"
 #include "kit/lists/bouncing_scroll_area.h"
 #include "kit/motion/animation.h"
 #include "kit/motion/fade_slide_in.h"
+#include "kit/text/text_view.h"
 #include "support/service_fixture.h"
 
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -47,6 +51,23 @@ EpisodeList::Item item(int episode, double fraction = 0)
     return i;
 }
 
+// The columns of `view` that its text inks, from the first to the last.
+std::pair<int, int> inkedColumns(QWidget* view)
+{
+    QImage picture(view->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    int first = picture.width();
+    int last = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) > 100) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
 void wheel(QWidget* target, int pixels)
 {
     QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(0, pixels), QPoint(0, pixels), Qt::NoButton,
@@ -61,6 +82,66 @@ class TestTitleViews : public QObject
 private Q_SLOTS:
     void initTestCase() { prepareRightToLeftViews(); }
     void cleanup() { AnimationDriver::instance().setManualForTest(false); }
+
+    // In a right-to-left row a name starts at the row's start, beside its
+    // avatar, whatever its script.
+    void nameStartsBesideItsAvatar_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("latin") << QStringLiteral("Reza K.");
+        QTest::newRow("persian") << QStringLiteral("نگار");
+        QTest::newRow("latin, then persian") << QStringLiteral("Sara سارا");
+    }
+    void nameStartsBesideItsAvatar()
+    {
+        QFETCH(QString, name);
+        const Json comment{{"id", "c1"}, {"user", name.toStdString()}, {"body", "متن"}, {"status", "approved"},
+                           {"created_at", "2024-06-12T20:15:00Z"}, {"likes", 0}, {"dislikes", 0}};
+        QWidget row;
+        row.setLayoutDirection(Qt::RightToLeft);
+        auto* item = new CommentItem(comment, false, std::nullopt, false, {}, &row);
+        row.resize(600, item->sizeHint().height());
+        item->setGeometry(row.rect());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        TextView* view = item->nameView();
+        QCOMPARE(view->text(), QStringLiteral("\u2068") + name + QStringLiteral("\u2069"));
+        const auto [first, last] = inkedColumns(view);
+        QVERIFY2(last >= 0, qPrintable(QStringLiteral("the name draws nothing in %1x%2").arg(view->width()).arg(view->height())));
+        // The ink ends at the view's start (right) edge and keeps to the text's width.
+        QVERIFY2(last >= view->width() - 6, qPrintable(QStringLiteral("ink %1..%2 of %3").arg(first).arg(last).arg(view->width())));
+        QVERIFY(last - first <= view->block().naturalWidth() + 2);
+        // The view itself starts beside the avatar, on its left.
+        const int viewRight = view->mapTo(&row, QPoint(view->width(), 0)).x();
+        QVERIFY2(viewRight > row.width() - 80, qPrintable(QString::number(viewRight)));
+    }
+
+    // Persian typed into a composer starts at the right, with the caret there.
+    void composerTypesFromTheRight_data()
+    {
+        QTest::addColumn<bool>("reply");
+        QTest::newRow("comment") << false;
+        QTest::newRow("reply") << true;
+    }
+    void composerTypesFromTheRight()
+    {
+        QFETCH(bool, reply);
+        QWidget row;
+        row.setLayoutDirection(Qt::RightToLeft);
+        auto* composer = new CommentComposer({}, {}, reply ? std::optional(QStringLiteral("Reza K.")) : std::nullopt, {},
+                                             false, &row);
+        row.resize(600, 240);
+        composer->setGeometry(row.rect());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QPlainTextEdit* field = composer->field();
+        field->setFocus();
+        field->insertPlainText(QStringLiteral("سلام"));
+        QCoreApplication::processEvents();
+        const auto [first, last] = inkedColumns(field->viewport());
+        QVERIFY2(first > field->viewport()->width() / 2,
+                 qPrintable(QStringLiteral("ink %1..%2 of %3").arg(first).arg(last).arg(field->viewport()->width())));
+    }
 
     void synopsisFold_data()
     {

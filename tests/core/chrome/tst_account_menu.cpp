@@ -67,7 +67,8 @@ private Q_SLOTS:
         QTest::newRow("admin") << "admin" << QStringLiteral("مدیر") << int(Tone::accent);
         QTest::newRow("moderator") << "moderator" << QStringLiteral("ناظر") << int(Tone::info);
         QTest::newRow("user") << "user" << QStringLiteral("کاربر") << int(Tone::neutral);
-        QTest::newRow("other") << "editor" << QStringLiteral("editor") << int(Tone::neutral);
+        QTest::newRow("support") << "support" << QStringLiteral("پشتیبان") << int(Tone::neutral);
+        QTest::newRow("other, isolated") << "editor" << QStringLiteral("\u2066editor\u2069") << int(Tone::neutral);
     }
     void roles()
     {

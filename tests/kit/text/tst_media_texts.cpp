@@ -71,6 +71,29 @@ private Q_SLOTS:
         QCOMPARE(sizeOrRawText(given), shown);
     }
 
+    // A title that only repeats the episode's number adds nothing after it.
+    void episodeNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("persian digits") << QStringLiteral("قسمت ۷") << 7 << QString();
+        QTest::newRow("ascii digits, spaces") << QStringLiteral(" قسمت 7 ") << 7 << QString();
+        QTest::newRow("english") << QStringLiteral("Episode 7") << 7 << QString();
+        QTest::newRow("number only") << QStringLiteral("۰۷") << 7 << QString();
+        QTest::newRow("another number") << QStringLiteral("قسمت ۸") << 7 << QStringLiteral("قسمت ۸");
+        QTest::newRow("a name") << QStringLiteral(" بازگشت به خانه ") << 7 << QStringLiteral("بازگشت به خانه");
+        QTest::newRow("a name with the number") << QStringLiteral("قسمت ۷: پایان") << 7 << QStringLiteral("قسمت ۷: پایان");
+        QTest::newRow("empty") << QString() << 7 << QString();
+    }
+    void episodeNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        QCOMPARE(episodeNameAfterNumber(title, number), name);
+    }
+
     void labels()
     {
         QCOMPARE(seasonLabel(3), QStringLiteral("فصل ۳"));

@@ -1,4 +1,5 @@
 #include "core/base/clock.h"
+#include "kit/text/fact_separator.h"
 #include "kit/text/persian.h"
 #include "core/base/text_match.h"
 
@@ -87,6 +88,29 @@ private Q_SLOTS:
         QCOMPARE(isolateLtr(QStringLiteral("id-1")), QStringLiteral("\u2066id-1\u2069"));
         QVERIFY(containsArabicScript(QStringLiteral("abc ی")));
         QVERIFY(!containsArabicScript(QStringLiteral("abc")));
+    }
+
+    // The fact separator is drawn as a bullet between en spaces, in place,
+    // and only where it stands between spaces.
+    void drawnSeparators_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("drawn");
+        const QString bullet = QStringLiteral("\u2002\u2022\u2002");
+        QTest::newRow("likes") << QStringLiteral("پسندیدم · ۹۶۰") << QStringLiteral("پسندیدم") + bullet + QStringLiteral("۹۶۰");
+        QTest::newRow("two") << QStringLiteral("قسمت ۳ · ۲۴ خرداد · HD")
+                             << QStringLiteral("قسمت ۳") + bullet + QStringLiteral("۲۴ خرداد") + bullet + QStringLiteral("HD");
+        QTest::newRow("wide") << QStringLiteral("a  ·  b") << QStringLiteral("a ") + bullet + QStringLiteral(" b");
+        QTest::newRow("not between spaces") << QStringLiteral("a·b ·c") << QStringLiteral("a·b ·c");
+        QTest::newRow("at the ends") << QStringLiteral("· a ·") << QStringLiteral("· a ·");
+        QTest::newRow("none") << QStringLiteral("قسمت ۷") << QStringLiteral("قسمت ۷");
+    }
+    void drawnSeparators()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, drawn);
+        QCOMPARE(::drawnSeparators(text), drawn);
+        QCOMPARE(::drawnSeparators(text).size(), text.size());
     }
 
     void jalali_data()

@@ -6,6 +6,7 @@
 #include "kit/controls/gradient_pill_button.h"
 #include "kit/controls/notice_box.h"
 #include "kit/controls/search_field.h"
+#include "kit/forms/send_on_control_enter.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/media/avatar_ring.h"
 #include "kit/paint/blur.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,13 +68,19 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
 
     auto* row = new QHBoxLayout;
     row->setSpacing(kGap);
-    QString name;
-    std::optional<QString> avatarUrl;
-    if (const AppState* state = appStateOf(parent); state && state->currentUser()) {
-        name = state->currentUser()->userDisplayName();
-        avatarUrl = state->currentUser()->userAvatarUrl();
+    m_avatar = new UserAvatar(QString(), m_replyTo ? 30 : 40, false, std::nullopt, this);
+    // The avatar is the signed-in user's, now and after every change of the account.
+    if (AppState* state = appStateOf(parent)) {
+        const QPointer<AppState> guard(state);
+        const auto showUser = [this, guard] {
+            if (guard && guard->currentUser())
+                m_avatar->setUser(guard->currentUser()->userDisplayName(), guard->currentUser()->userAvatarUrl());
+            else
+                m_avatar->setUser(QString());
+        };
+        showUser();
+        connect(state, &AppState::accountChanged, m_avatar, showUser);
     }
-    m_avatar = new UserAvatar(name, m_replyTo ? 30 : 40, false, avatarUrl, this);
     row->addWidget(m_avatar, 0, Qt::AlignTop);
     m_field = new QPlainTextEdit(this);
     m_field->setObjectName(QStringLiteral("CommentField"));
@@ -80,6 +88,7 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
     m_field->setFont(appFont(kFontSize));
     m_field->setPlaceholderText(hintText());
     m_field->setTabChangesFocus(true);
+    sendOnControlEnter(m_field, [this] { launchSubmit(); });
     m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_field->viewport()->setAutoFillBackground(false);
@@ -131,9 +140,23 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
     expanded->addLayout(actions);
     column->addWidget(m_expanded);
 
-    connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
+    // The field writes in the direction of what it holds, and an empty one
+    // in the page's: typed Persian starts at the right with the caret there.
+    const auto followText = [this] {
         const QString text = m_field->toPlainText();
-        m_field->setLayoutDirection(text.isEmpty() ? layoutDirection() : textDirectionOf(text));
+        const Qt::LayoutDirection direction = text.isEmpty() ? layoutDirection() : textDirectionOf(text);
+        m_field->setLayoutDirection(direction);
+        QTextOption option = m_field->document()->defaultTextOption();
+        const Qt::Alignment start = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        if (option.textDirection() != direction || option.alignment() != start) {
+            option.setTextDirection(direction);
+            option.setAlignment(start);
+            m_field->document()->setDefaultTextOption(option);
+        }
+    };
+    followText();
+    connect(m_field, &QPlainTextEdit::textChanged, this, [this, followText] {
+        followText();
         fitField();
         restyle();
     });
@@ -144,7 +167,7 @@ CommentComposer::CommentComposer(CommentSubmit onSubmit, std::function<void()> o
 QString CommentComposer::hintText() const
 {
     if (m_replyTo)
-        return QStringLiteral("پاسخ به ") + *m_replyTo + QStringLiteral("…");
+        return QStringLiteral("پاسخ به ") + isolateText(*m_replyTo) + QStringLiteral("…");
     return QStringLiteral("نظرتان درباره\u200Cی این عنوان…");
 }
 

@@ -2,6 +2,7 @@
 #include "catalogue/title/comments/comment_threads.h"
 #include "catalogue/title/comments/spoiler_cover.h"
 #include "core/base/digits.h"
+#include "kit/text/name_text.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/media/avatar_ring.h"
@@ -141,9 +142,9 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
     head->addSpacing(kAvatarGap);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    m_name = new TextView(user, textStyle(reply ? 13 : 14, 700), this);
+    m_name = new TextView(QString(), textStyle(reply ? 13 : 14, 700), this);
     m_name->setMaxLines(1);
-    m_name->setDirection(textDirectionOf(user));
+    showName(m_name, user);
     m_name->setMinimumHeight(m_name->sizeHint().height()); // one line, whatever the row's height
     names->addWidget(m_name);
     m_meta = new QHBoxLayout;
@@ -235,7 +236,8 @@ void CommentItem::setReplyTo(const std::optional<QString>& replyTo)
 {
     // Only replies to replies name whom they answer.
     const std::optional<QString> line =
-        m_isReply && replyTo ? std::optional<QString>(QStringLiteral("در پاسخ به ") + *replyTo) : std::nullopt;
+        m_isReply && replyTo ? std::optional<QString>(QStringLiteral("در پاسخ به ") + isolateText(*replyTo))
+                             : std::nullopt;
     if (!line) {
         delete m_replyTo;
         m_replyTo = nullptr;

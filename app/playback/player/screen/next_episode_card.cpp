@@ -4,6 +4,7 @@
 #include "kit/controls/play_button.h"
 #include "kit/controls/pressable.h"
 #include "kit/media/app_network_image.h"
+#include "kit/text/media_texts.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
@@ -80,8 +81,9 @@ void NextEpisodeCard::rebuildEpisode()
     m_picture = picture;
     m_episodeRow->insertWidget(0, picture);
     QString name = QStringLiteral("قسمت ") + formatPersianDigits(next->episode.number);
-    if (!next->episode.title.trimmed().isEmpty())
-        name += QStringLiteral(" · ") + isolateText(next->episode.title);
+    const QString own = episodeNameAfterNumber(next->episode.title, next->episode.number);
+    if (!own.isEmpty())
+        name += QStringLiteral(" · ") + isolateText(own);
     m_name->setText(name);
 }
 

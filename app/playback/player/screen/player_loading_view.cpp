@@ -16,6 +16,8 @@ PlayerLoadingView::PlayerLoadingView(std::function<void()> onBack, QWidget* pare
     setObjectName(QStringLiteral("PlayerLoadingView"));
     m_back = new IconLabelButton(Icon("arrow_back"), std::move(onBack), 40, QStringLiteral("بازگشت"), this);
     m_back->setAccessibleName(QStringLiteral("بازگشت"));
+    // In the top-left corner like the overlay's back control, and pointing the same way.
+    m_back->setLayoutDirection(Qt::LeftToRight);
     m_column = new QWidget(this);
     m_box = new QVBoxLayout(m_column);
     m_box->setContentsMargins(0, 0, 0, 0);

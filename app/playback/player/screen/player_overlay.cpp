@@ -1,6 +1,7 @@
 #include "playback/player/screen/player_overlay.h"
 
 #include "core/base/digits.h"
+#include "kit/text/media_texts.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/motion_tokens.h"
@@ -26,8 +27,9 @@ QString playerEpisodeLine(const PlayerController& c)
         return {};
     QString line = QStringLiteral("فصل ") + formatPersianDigits(c.season) + QStringLiteral("، قسمت ") +
                    formatPersianDigits(c.episode);
-    if (!episode->title.trimmed().isEmpty())
-        line += QStringLiteral(" · ") + isolateText(episode->title);
+    const QString name = episodeNameAfterNumber(episode->title, c.episode);
+    if (!name.isEmpty())
+        line += QStringLiteral(" · ") + isolateText(name);
     return line;
 }
 

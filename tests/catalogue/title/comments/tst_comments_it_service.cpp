@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(section->foldChips().isEmpty());
         QVERIFY(itemFor(section, QStringLiteral("c05")));
         // A reply to a reply names whom it answers; a direct reply does not.
-        QCOMPARE(itemFor(section, QStringLiteral("c03"))->replyToView()->text(), QStringLiteral("در پاسخ به امیر"));
+        QCOMPARE(itemFor(section, QStringLiteral("c03"))->replyToView()->text(), QStringLiteral("در پاسخ به \u2068امیر\u2069"));
         QVERIFY(!itemFor(section, QStringLiteral("c02"))->replyToView());
     }
 
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QCoro::waitFor(section->openReplyComposer(QStringLiteral("c31")));
         CommentComposer* reply = section->replyComposer();
         QVERIFY(reply);
-        QCOMPARE(reply->hintText(), QStringLiteral("پاسخ به مهسا…"));
+        QCOMPARE(reply->hintText(), QStringLiteral("پاسخ به \u2068مهسا\u2069…"));
         QVERIFY(itemFor(section, QStringLiteral("c31"))->replyChip()->isSelected());
         reply->field()->setPlainText(QStringLiteral("موافقم"));
         QCoro::waitFor(reply->submitComment());
@@ -314,7 +314,7 @@ private Q_SLOTS:
         CommentsSection* section = openSection(rig, QStringLiteral("t01"));
         CommentItem* item = itemFor(section, QStringLiteral("h1"));
         QVERIFY(item);
-        QCOMPARE(item->nameView()->text(), QStringLiteral("<b>Bo</b>"));
+        QCOMPARE(item->nameView()->text(), QStringLiteral("\u2068<b>Bo</b>\u2069"));
         QCOMPARE(item->bodyView()->text(), QStringLiteral("<i>hi</i> &amp;"));
         QVERIFY(item->spoilerCover() && !item->spoilerCover()->isRevealed());
         item->spoilerCover()->activate();
