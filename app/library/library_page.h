@@ -3,7 +3,7 @@
 // watch later, liked, history) behind a row of chips with their counts, and
 // the pill to the playlists. It follows the app state: my list, progress and
 // the session change the shelf shown in place.
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 
 #include <QHash>
 #include <QPointer>

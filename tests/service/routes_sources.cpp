@@ -234,7 +234,16 @@ void moveSource(Ctx& c)
 void syncRuns(Ctx& c)
 {
     STAFF;
-    svc::sendData(c.res, Json{{"items", firstOf(list(c.st, "sync_runs"), limitOf(c.req, 60))}});
+    // Each run names its source by slug, as the real service does where it knows it.
+    Json runs = firstOf(list(c.st, "sync_runs"), limitOf(c.req, 60));
+    for (Json& run : runs) {
+        if (!run.is_object() || !run.contains("source_id"))
+            continue;
+        for (const Json& s : list(c.st, "sources"))
+            if (s.is_object() && s.value("id", Json()) == run["source_id"])
+                run["source"] = s.value("slug", Json(""));
+    }
+    svc::sendData(c.res, Json{{"items", runs}});
 }
 
 void domains(Ctx& c)

@@ -17,7 +17,7 @@
 #include "core/state/app_state.h"
 #include "core/shell/home_shell.h"
 #include "kit/layers/navigator.h"
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 #include "core/service/secret_store.h"
 #include "core/chrome/top_bar_frame.h"
 

@@ -13,6 +13,7 @@
 #include "kit/layers/navigator.h"
 #include "core/service/secret_store.h"
 #include "core/support/ticket_page.h"
+#include "core/support/support_page.h"
 #include "core/support/tickets_page.h"
 #include "kit/style/app_theme.h"
 #include "kit/media/avatar_spec.h"

@@ -5,6 +5,7 @@
 
 #include "admin/kit/admin_filter_chips.h"
 #include "admin/kit/admin_search_box.h"
+#include "admin/moderation/admin_playlists_page.h"
 #include "admin/moderation/moderation_queues.h"
 #include "admin/users/admin_users_page.h"
 #include "core/state/app_state.h"

@@ -96,7 +96,7 @@ AdminBlogPage::AdminBlogPage(AppState* state, QWidget* parent) : QWidget(parent)
             if (self)
                 launchDetached(showBlogPostForm(self, reload), "Write a blog post");
         });
-        return new AdminToolbar(nullptr, nullptr, {add});
+        return new AdminToolbar(nullptr, nullptr, {add}, AdminToolbar::inListPadding());
     };
     m_list = new PagedList(std::move(loader), std::move(rows), std::move(header), BlogText::empty, Icon("edit_note"));
     PageScaffoldSpec spec;

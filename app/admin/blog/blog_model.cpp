@@ -3,14 +3,6 @@
 #include "core/service/admin_home_api.h"
 
 namespace {
-Field makeField(QString key, QString label, FieldType type)
-{
-    Field f;
-    f.key = std::move(key);
-    f.label = std::move(label);
-    f.type = type;
-    return f;
-}
 
 Json valueOf(const std::optional<Json>& post, const char* key)
 {
@@ -20,13 +12,6 @@ Json valueOf(const std::optional<Json>& post, const char* key)
     return it == post->end() ? Json() : *it;
 }
 
-Field field(const char* key, const QString& label, FieldType type, Json initial, bool required = false)
-{
-    Field f = makeField(QString::fromLatin1(key), label, type);
-    f.initial = std::move(initial);
-    f.required = required;
-    return f;
-}
 } // namespace
 
 bool isPublishedPost(const Json& post) { return post.is_object() && post.value("is_published", Json()) == Json(true); }
@@ -41,13 +26,13 @@ std::vector<Field> blogPostFields(const std::optional<Json>& post)
 {
     std::vector<Field> fields;
     if (!post)
-        fields.push_back(field("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true));
-    fields.push_back(field("title", QStringLiteral("عنوان"), FieldType::text, valueOf(post, "title"), true));
-    fields.push_back(field("excerpt", QStringLiteral("خلاصه"), FieldType::text, valueOf(post, "excerpt")));
-    fields.push_back(field("body", QStringLiteral("متن"), FieldType::multiline, valueOf(post, "body"), true));
-    fields.push_back(field("cover_url", QStringLiteral("نشانی تصویر جلد"), FieldType::text, valueOf(post, "cover_url")));
-    fields.push_back(field("tags", QStringLiteral("برچسب‌ها"), FieldType::list, valueOf(post, "tags")));
-    fields.push_back(field("publish", QStringLiteral("منتشر شود"), FieldType::toggle, Json(post && isPublishedPost(*post))));
+        fields.push_back(makeField("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true));
+    fields.push_back(makeField("title", QStringLiteral("عنوان"), FieldType::text, valueOf(post, "title"), true));
+    fields.push_back(makeField("excerpt", QStringLiteral("خلاصه"), FieldType::text, valueOf(post, "excerpt")));
+    fields.push_back(makeField("body", QStringLiteral("متن"), FieldType::multiline, valueOf(post, "body"), true));
+    fields.push_back(makeField("cover_url", QStringLiteral("نشانی تصویر جلد"), FieldType::text, valueOf(post, "cover_url")));
+    fields.push_back(makeField("tags", QStringLiteral("برچسب‌ها"), FieldType::list, valueOf(post, "tags")));
+    fields.push_back(makeField("publish", QStringLiteral("منتشر شود"), FieldType::toggle, Json(post && isPublishedPost(*post))));
     return fields;
 }
 

@@ -1,11 +1,11 @@
 #include "admin/crawler/audit_log_page.h"
 
 #include "admin/crawler/crawl_model.h"
+#include "admin/kit/admin_actions.h"
 #include "admin/kit/admin_label.h"
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/fact_line.h"
 #include "admin/kit/json_details.h"
-#include "admin/sources/sliced_loader.h"
 #include "admin/sources/source_actions.h"
 #include "admin/sources/source_model.h"
 #include "core/base/launch.h"
@@ -105,11 +105,11 @@ AuditLogPage::AuditLogPage(AppState* state, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("AuditLogPage"));
     QPointer<AuditLogPage> self(this);
     const QPointer<AppState> client(state);
-    auto fetch = [client]() { return sendAdminRequest(client, CrawlRequests::auditLog()); };
     auto rows = [self](const Json& item, PagedList::ReloadCallback) -> QWidget* {
         return self ? new AuditLogRow(self, item) : nullptr;
     };
-    m_list = new PagedList(slicedLoader(fetch, AdminCrawlApi::kAuditLimit), std::move(rows), {},
+    m_list = new PagedList(
+        [client](int, int) { return loadWholeList(client, CrawlRequests::auditLog(), AdminCrawlApi::kAuditLimit); }, std::move(rows), {},
                            QStringLiteral("هنوز فعالیتی ثبت نشده"), Icon("history_toggle_off"));
     PageScaffoldSpec spec;
     spec.title = QStringLiteral("تاریخچهٔ فعالیت‌ها");

@@ -5,7 +5,7 @@
 #include "kit/text/persian.h"
 
 namespace {
-Field field(const char* key, const QString& label, FieldType type, Json initial = Json())
+Field makeField(const char* key, const QString& label, FieldType type, Json initial = Json())
 {
     Field f;
     f.key = QString::fromLatin1(key);
@@ -15,9 +15,9 @@ Field field(const char* key, const QString& label, FieldType type, Json initial 
     return f;
 }
 
-Field sourceField() { return field("source", QStringLiteral("نامک منبع"), FieldType::text); }
-Field limitField() { return field("limit", QStringLiteral("حداکثر تعداد"), FieldType::number); }
-Field dryRunField() { return field("dry_run", QStringLiteral("فقط پیش‌نمایش"), FieldType::toggle, true); }
+Field sourceField() { return makeField("source", QStringLiteral("نامک منبع"), FieldType::text); }
+Field limitField() { return makeField("limit", QStringLiteral("حداکثر تعداد"), FieldType::number); }
+Field dryRunField() { return makeField("dry_run", QStringLiteral("فقط پیش‌نمایش"), FieldType::toggle, true); }
 } // namespace
 
 const std::vector<CrawlJobSpec>& crawlJobSpecs()

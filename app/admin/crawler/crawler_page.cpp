@@ -11,7 +11,6 @@
 #include "admin/kit/status_pill.h"
 #include "admin/sources/domains_tab.h"
 #include "admin/sources/run_indicators.h"
-#include "admin/sources/sliced_loader.h"
 #include "admin/sources/source_actions.h"
 #include "core/base/launch.h"
 #include "core/service/admin_crawl_api.h"

@@ -11,6 +11,7 @@
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
 #include "admin/kit/stat_card.h"
+#include "admin/moderation/admin_playlists_page.h"
 #include "admin/moderation/moderation_queues.h"
 #include "admin/sources/sources_page.h"
 #include "admin/titles/admin_titles_page.h"
@@ -25,7 +26,6 @@
 #include "kit/controls/notice_box.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
-#include "kit/controls/thin_progress_bar.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/lists/empty_state.h"
 #include "kit/lists/skeleton_list.h"
@@ -315,19 +315,40 @@ QWidget* AdminDashboard::buildGreeting()
     return card;
 }
 
+QWidget* AdminDashboard::sectionCard(const SectionCardSpec& spec, int index, bool compact)
+{
+    const QString key = QString::number(index) + (compact ? QStringLiteral("c") : QStringLiteral("n"));
+    if (FadeSlideIn* kept = m_sectionCards.value(key)) {
+        if (auto* card = qobject_cast<SectionCard*>(kept->child()))
+            card->setStats(m_stats);
+        return kept;
+    }
+    QPointer<AdminDashboard> self(this);
+    const AdminPage page = spec.opens;
+    auto* card = new SectionCard(spec, m_stats, [self, page] {
+        if (self)
+            self->open(page);
+    }, compact);
+    FadeSlideIn* entering = staggeredFadeIn(index, card);
+    m_sectionCards.insert(key, entering);
+    return entering;
+}
+
+// The thin line over the figures while a reload runs; it opens and closes over 280 ms.
+QWidget* AdminDashboard::progressLine()
+{
+    if (!m_progressLine)
+        m_progressLine = new ReloadLine;
+    m_progressLine->setOpen(m_loading);
+    return m_progressLine;
+}
+
 QWidget* AdminDashboard::buildSectionsGrid(int startIndex)
 {
     std::vector<QWidget*> cards;
-    QPointer<AdminDashboard> self(this);
     int index = startIndex;
-    for (const SectionCardSpec& spec : sectionCardSpecs()) {
-        const AdminPage page = spec.opens;
-        auto* card = new SectionCard(spec, m_stats, [self, page] {
-            if (self)
-                self->open(page);
-        }, false);
-        cards.push_back(staggeredFadeIn(index++, card));
-    }
+    for (const SectionCardSpec& spec : sectionCardSpecs())
+        cards.push_back(sectionCard(spec, index++, false));
     return new AdminGrid(std::move(cards), 250, 6, 1);
 }
 
@@ -338,16 +359,9 @@ QWidget* AdminDashboard::buildSideColumn()
     column->setContentsMargins(0, 8, 0, 48);
     column->setSpacing(8);
     column->addWidget(spacedHeader(DashboardText::sections, Icon("apps"), QString(), 0, 4));
-    QPointer<AdminDashboard> self(this);
     int index = 0;
-    for (const SectionCardSpec& spec : sectionCardSpecs()) {
-        const AdminPage page = spec.opens;
-        auto* card = new SectionCard(spec, m_stats, [self, page] {
-            if (self)
-                self->open(page);
-        }, true);
-        column->addWidget(staggeredFadeIn(index++, card));
-    }
+    for (const SectionCardSpec& spec : sectionCardSpecs())
+        column->addWidget(sectionCard(spec, index++, true));
     column->addStretch(1);
     auto* area = scrolling(content);
     area->setObjectName(QStringLiteral("sideColumn"));
@@ -381,13 +395,7 @@ void AdminDashboard::addStatsSections(QVBoxLayout* column)
         banner->setObjectName(QStringLiteral("statsErrorBanner"));
         column->addWidget(banner);
     }
-    if (m_loading) {
-        column->addSpacing(16);
-        auto* line = new ThinProgressBar(0);
-        line->setObjectName(QStringLiteral("statsProgress"));
-        line->setFixedHeight(2);
-        column->addWidget(line);
-    }
+    column->addWidget(progressLine());
     int index = 0;
     for (const StatSection& section : statSections(*m_stats)) {
         column->addWidget(spacedHeader(section.title, section.icon, QString(), 24, 12));
@@ -416,10 +424,16 @@ void AdminDashboard::rebuild()
 {
     if (m_width < 0)
         return;
-    // Stat cards live on across builds; take them out of the old view first.
+    // Stat cards, section cards and the progress line live on across builds;
+    // take them out of the old view first.
     for (const QPointer<StatCard>& card : std::as_const(m_statCards))
         if (card)
             card->setParent(nullptr);
+    for (const QPointer<FadeSlideIn>& card : std::as_const(m_sectionCards))
+        if (card)
+            card->setParent(nullptr);
+    if (m_progressLine)
+        m_progressLine->setParent(nullptr);
     if (m_built) {
         m_body->layout()->removeWidget(m_built);
         m_built->hide();
@@ -458,6 +472,17 @@ void AdminDashboard::rebuild()
         built->setObjectName(QStringLiteral("mainColumn"));
     }
     // Cards no longer shown go.
+    for (auto it = m_sectionCards.begin(); it != m_sectionCards.end();) {
+        if (!*it || !(*it)->parent()) {
+            if (*it)
+                (*it)->deleteLater();
+            it = m_sectionCards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_progressLine && !m_progressLine->parent())
+        m_progressLine->deleteLater();
     for (auto it = m_statCards.begin(); it != m_statCards.end();) {
         if (!*it || !(*it)->parent()) {
             if (*it)

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <functional>
 
+class FadeSlideIn;
+class ReloadLine;
 class StatCard;
 class QScrollArea;
 class QVBoxLayout;
@@ -57,6 +59,8 @@ private:
     QWidget* buildSideColumn();
     void addStatsSections(QVBoxLayout* column);
     StatCard* statCard(const StatTile& tile);
+    QWidget* sectionCard(const SectionCardSpec& spec, int index, bool compact);
+    QWidget* progressLine();
 
     Fetch m_fetch;
     std::optional<Json> m_stats;
@@ -71,4 +75,7 @@ private:
     QWidget* m_body = nullptr;
     QPointer<QWidget> m_built;
     QHash<QString, QPointer<StatCard>> m_statCards;
+    // Section cards (in their entrances) live across builds, so their badges restyle in place.
+    QHash<QString, QPointer<FadeSlideIn>> m_sectionCards;
+    QPointer<ReloadLine> m_progressLine;
 };

@@ -1,7 +1,6 @@
 #include "admin/genres/admin_genres_page.h"
 
 #include "admin/genres/genre_model.h"
-#include "admin/home/home_actions.h"
 #include "admin/kit/admin_actions.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_label.h"
@@ -84,7 +83,7 @@ AdminGenresPage::AdminGenresPage(AppState* state, QWidget* parent) : QWidget(par
             if (self)
                 launchDetached(showGenreForm(self, reload), "Create a genre");
         });
-        return new AdminToolbar(nullptr, nullptr, {add});
+        return new AdminToolbar(nullptr, nullptr, {add}, AdminToolbar::inListPadding());
     };
     m_list = new PagedList(std::move(loader), std::move(rows), std::move(header), GenreText::empty,
                            Icon("category_outlined"));

@@ -1,18 +1,11 @@
 #include "admin/genres/genre_model.h"
 
+#include "core/base/counts.h"
 #include "core/base/digits.h"
 #include "core/service/admin_home_api.h"
 #include "kit/text/persian.h"
 
 namespace {
-Field makeField(QString key, QString label, FieldType type)
-{
-    Field f;
-    f.key = std::move(key);
-    f.label = std::move(label);
-    f.type = type;
-    return f;
-}
 
 QString withoutJoiners(QString text) { return text.remove(QChar(0x200C)); }
 }
@@ -36,7 +29,7 @@ std::optional<QString> genreNameFact(const Json& genre)
 QString genreTitlesText(const Json& genre)
 {
     const Json count = genre.is_object() ? genre.value("titles", Json(0)) : Json(0);
-    return formatPersianDigits(count.is_null() ? Json(0) : count) + QStringLiteral(" عنوان");
+    return formatPersianCount(count) + QStringLiteral(" عنوان");
 }
 
 QString genreDeleteThing(const Json& genre)

@@ -8,14 +8,6 @@
 
 #include <QPointer>
 
-QCoro::Task<Json> loadWholeList(QPointer<AppState> state, ServiceRequest request)
-{
-    const Json reply = co_await sendAdminRequest(state, std::move(request));
-    Json page = Json::object();
-    page["items"] = reply.is_object() && reply.contains("items") ? reply["items"] : Json::array();
-    co_return page;
-}
-
 QCoro::Task<> showSectionForm(QWidget* context, HomeRefresh refresh, std::optional<Json> section)
 {
     const std::optional<Json> record = section;

@@ -25,5 +25,3 @@ QCoro::Task<> showBannerForm(QWidget* context, HomeRefresh refresh, std::optiona
 // `search` replaces the picker's search (tests).
 QCoro::Task<> bannerForTitle(QWidget* context, HomeRefresh refresh, TitlePicker::Search search = {});
 
-// The loader of a list the service returns whole: {"items": the reply's items}, no total.
-QCoro::Task<Json> loadWholeList(QPointer<AppState> state, ServiceRequest request);

@@ -89,7 +89,7 @@ HomeBannersTab::HomeBannersTab(AppState* state, QWidget* parent) : QWidget(paren
                 launchDetached(bannerForTitle(self, reload), "Create a banner for a title");
         }, Icon("movie_filter"), Tone::neutral);
         forTitle->setObjectName(QStringLiteral("bannerForTitleButton"));
-        return new AdminToolbar(nullptr, nullptr, {add, forTitle});
+        return new AdminToolbar(nullptr, nullptr, {add, forTitle}, AdminToolbar::inListPadding());
     };
     m_list = new PagedList(std::move(loader), std::move(rows), std::move(header), HomeText::noBanners,
                            Icon("panorama_outlined"));

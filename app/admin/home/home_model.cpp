@@ -1,6 +1,7 @@
 #include "admin/home/home_model.h"
 
 #include "admin/kit/admin_label.h"
+#include "core/base/counts.h"
 #include "core/base/digits.h"
 #include "core/service/admin_home_api.h"
 #include "kit/text/persian.h"
@@ -8,14 +9,6 @@
 #include <algorithm>
 
 namespace {
-Field makeField(QString key, QString label, FieldType type)
-{
-    Field f;
-    f.key = std::move(key);
-    f.label = std::move(label);
-    f.type = type;
-    return f;
-}
 
 QString labelIn(const std::vector<std::pair<QString, QString>>& table, const QString& key)
 {
@@ -72,13 +65,6 @@ Field choiceField(const char* key, const QString& label, const std::vector<std::
     return f;
 }
 
-Field textField(const char* key, const QString& label, Json initial, bool required = false)
-{
-    Field f = makeField(QString::fromLatin1(key), label, FieldType::text);
-    f.initial = std::move(initial);
-    f.required = required;
-    return f;
-}
 } // namespace
 
 const std::vector<std::pair<QString, QString>>& sectionKindLabels()
@@ -143,18 +129,18 @@ bool isActiveRecord(const Json& record)
 
 QString positionText(const Json& position)
 {
-    return QStringLiteral("ترتیب ") + formatPersianDigits(position.is_null() ? Json(0) : position);
+    return QStringLiteral("ترتیب ") + formatPersianCount(position);
 }
 
 std::vector<Field> sectionFields(const std::optional<Json>& section)
 {
     std::vector<Field> fields;
-    fields.push_back(textField("key", QStringLiteral("کلید"), valueOf(section, "key"), true));
-    fields.push_back(textField("title", QStringLiteral("عنوان"), valueOf(section, "title"), true));
+    fields.push_back(makeField("key", QStringLiteral("کلید"), FieldType::text, valueOf(section, "key"), true));
+    fields.push_back(makeField("title", QStringLiteral("عنوان"), FieldType::text, valueOf(section, "title"), true));
     fields.push_back(choiceField("kind", QStringLiteral("محتوا"), sectionKindLabels(), section, "latest"));
     fields.push_back(choiceField("layout", QStringLiteral("چیدمان"), sectionLayoutLabels(), section, "poster"));
     fields.push_back(choiceField("kind_filter", QStringLiteral("نوع"), kindFilterLabels(), section, ""));
-    fields.push_back(textField("genre_slug", QStringLiteral("نامک ژانر"), valueOf(section, "genre_slug")));
+    fields.push_back(makeField("genre_slug", QStringLiteral("نامک ژانر"), FieldType::text, valueOf(section, "genre_slug")));
     Field limit = makeField(QStringLiteral("item_limit"), QStringLiteral("تعداد عنوان‌ها (۱ تا ۴۰)"), FieldType::number);
     limit.initial = valueOr(section, "item_limit", 12);
     fields.push_back(limit);
@@ -219,6 +205,14 @@ QStringList sectionItemIds(const std::vector<SectionItem>& items)
     return ids;
 }
 
+bool isFilledByService(const QString& kind) { return !kind.isEmpty() && kind != QLatin1String("editorial"); }
+
+QString filledByServiceHint(const QString& kind)
+{
+    return QStringLiteral("عنوان‌های ردیف «") + sectionKindText(Json(toStd(kind))) +
+           QStringLiteral("» را سرویس خودش برمی‌گزیند؛ با «افزودن عنوان» می‌توانید عنوان‌ها را خودتان بچینید.");
+}
+
 QString sectionItemCountText(int count) { return formatPersianDigits(count) + QStringLiteral(" عنوان"); }
 
 std::vector<Field> bannerFields(const std::optional<Json>& banner, const QString& titleId, const QString& headline)
@@ -226,23 +220,23 @@ std::vector<Field> bannerFields(const std::optional<Json>& banner, const QString
     std::vector<Field> fields;
     const Json givenHeadline = headline.isEmpty() ? Json() : Json(toStd(headline));
     const Json givenTitle = titleId.isEmpty() ? Json() : Json(toStd(titleId));
-    fields.push_back(textField("headline", QStringLiteral("تیتر"), valueOr(banner, "headline", givenHeadline), true));
-    fields.push_back(textField("subtext", QStringLiteral("زیرتیتر"), valueOf(banner, "subtext")));
-    fields.push_back(textField("image_url", QStringLiteral("نشانی تصویر"), valueOf(banner, "image_url"), true));
-    fields.push_back(textField("mobile_image_url", QStringLiteral("نشانی تصویر موبایل"), valueOf(banner, "mobile_image_url")));
-    fields.push_back(textField("title_id", QStringLiteral("شناسهٔ عنوان"), valueOr(banner, "title_id", givenTitle)));
-    fields.push_back(textField("cta_label", QStringLiteral("متن دکمه"), valueOf(banner, "cta_label")));
-    fields.push_back(textField("cta_href", QStringLiteral("لینک دکمه"), valueOf(banner, "cta_href")));
+    fields.push_back(makeField("headline", QStringLiteral("تیتر"), FieldType::text, valueOr(banner, "headline", givenHeadline), true));
+    fields.push_back(makeField("subtext", QStringLiteral("زیرتیتر"), FieldType::text, valueOf(banner, "subtext")));
+    fields.push_back(makeField("image_url", QStringLiteral("نشانی تصویر"), FieldType::text, valueOf(banner, "image_url"), true));
+    fields.push_back(makeField("mobile_image_url", QStringLiteral("نشانی تصویر موبایل"), FieldType::text, valueOf(banner, "mobile_image_url")));
+    fields.push_back(makeField("title_id", QStringLiteral("شناسهٔ عنوان"), FieldType::text, valueOr(banner, "title_id", givenTitle)));
+    fields.push_back(makeField("cta_label", QStringLiteral("متن دکمه"), FieldType::text, valueOf(banner, "cta_label")));
+    fields.push_back(makeField("cta_href", QStringLiteral("لینک دکمه"), FieldType::text, valueOf(banner, "cta_href")));
     Field position = makeField(QStringLiteral("position"), QStringLiteral("ترتیب"), FieldType::number);
     position.initial = valueOr(banner, "position", 0);
     fields.push_back(position);
     Field active = makeField(QStringLiteral("is_active"), QStringLiteral("نمایش داده شود"), FieldType::toggle);
     active.initial = valueOr(banner, "is_active", true);
     fields.push_back(active);
-    Field starts = textField("starts_at", QStringLiteral("شروع نمایش"), valueOf(banner, "starts_at"));
+    Field starts = makeField("starts_at", QStringLiteral("شروع نمایش"), FieldType::text, valueOf(banner, "starts_at"));
     starts.hint = QStringLiteral("قالب RFC 3339، مثل ") + isolateLtr(QStringLiteral("2026-01-31T00:00:00Z"));
     fields.push_back(starts);
-    fields.push_back(textField("ends_at", QStringLiteral("پایان نمایش"), valueOf(banner, "ends_at")));
+    fields.push_back(makeField("ends_at", QStringLiteral("پایان نمایش"), FieldType::text, valueOf(banner, "ends_at")));
     return fields;
 }
 

@@ -35,6 +35,7 @@ inline const QString saveItems = QStringLiteral("ذخیرهٔ انتخاب‌ه�
 inline const QString addTitle = QStringLiteral("افزودن عنوان");
 inline const QString emptyRow = QStringLiteral("این ردیف خالی است");
 inline const QString emptyRowHint = QStringLiteral("با «افزودن عنوان» عنوان‌ها را انتخاب کنید.");
+inline const QString filledByService = QStringLiteral("این ردیف را سرویس پر می‌کند");
 inline const QString up = QStringLiteral("بالا");
 inline const QString down = QStringLiteral("پایین");
 inline const QString takeOut = QStringLiteral("برداشتن");
@@ -91,6 +92,11 @@ std::vector<SectionItem> moveSectionItem(std::vector<SectionItem> items, int ind
 bool addPickedItem(std::vector<SectionItem>& items, const Title& title);
 QStringList sectionItemIds(const std::vector<SectionItem>& items);
 // "<count> عنوان" in Persian digits.
+// Whether the service fills a row of this kind by itself (every kind but
+// "editorial"; a row without a kind is picked by hand).
+bool isFilledByService(const QString& kind);
+// The empty items editor's hint for a row the service fills: its kind's label.
+QString filledByServiceHint(const QString& kind);
 QString sectionItemCountText(int count);
 
 // The banner form: eleven fields; without a banner the headline and the

@@ -1,5 +1,6 @@
 #include "admin/home/home_parts.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "admin/home/home_model.h"
 #include "core/base/digits.h"
 #include "kit/controls/status_chip.h"
@@ -24,7 +25,7 @@ PositionBadge::PositionBadge(int number, QWidget* parent) : QWidget(parent), m_n
 {
     setObjectName(QStringLiteral("positionBadge"));
     setFixedSize(kSize, kSize);
-    setAccessibleName(text());
+    setAccessibleNameAndRole(this, text(), QAccessible::StaticText);
 }
 
 QString PositionBadge::text() const { return formatPersianDigits(m_number); }

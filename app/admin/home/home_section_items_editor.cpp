@@ -180,16 +180,21 @@ QWidget* HomeSectionItemsEditor::buildList()
     rows->setContentsMargins(kSide, 0, kSide, 0);
     rows->setSpacing(kGap);
     if (m_items->empty()) {
-        auto* empty = new EmptyState(Icon("playlist_add"), HomeText::emptyRow, HomeText::emptyRowHint);
+        auto* empty = isFilledByService(m_kind)
+                          ? new EmptyState(Icon("auto_awesome"), HomeText::filledByService, filledByServiceHint(m_kind))
+                          : new EmptyState(Icon("playlist_add"), HomeText::emptyRow, HomeText::emptyRowHint);
         empty->setObjectName(QStringLiteral("emptyRow"));
         rows->addWidget(empty);
     }
-    const bool enter = !m_entered;
-    m_entered = true;
+    // Each row is known by its title id: one that was not shown yet enters at its index.
+    QSet<QString> shown;
     for (int i = 0; i < int(m_items->size()); ++i) {
+        const QString id = (*m_items)[size_t(i)].id;
         QWidget* row = buildRow(i);
-        rows->addWidget(enter ? static_cast<QWidget*>(staggeredFadeIn(i, row)) : row);
+        rows->addWidget(m_shownIds.contains(id) ? row : static_cast<QWidget*>(staggeredFadeIn(i, row)));
+        shown.insert(id);
     }
+    m_shownIds = shown;
     box->addLayout(rows);
     box->addStretch(1);
     return column;

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     HomeSectionItemsEditor(AppState* state, Json sectionId, QString sectionTitle, QWidget* parent = nullptr);
 
     void setPicker(Picker picker) { m_picker = std::move(picker); }
+    // The row's kind: an empty row the service fills says so instead of "empty".
+    void setSectionKind(const QString& kind) { m_kind = kind; }
 
     // `loadSectionItems`: the first showing starts it; only once per page.
     QCoro::Task<> loadSectionItems();
@@ -64,7 +67,9 @@ private:
     std::optional<std::vector<SectionItem>> m_items;
     std::optional<QString> m_error;
     bool m_started = false;
-    bool m_entered = false;
+    QString m_kind;
+    // Rows already shown: a rebuild lets only new rows enter.
+    QSet<QString> m_shownIds;
     PageScaffold* m_frame = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_view = nullptr;

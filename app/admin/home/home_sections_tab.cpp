@@ -59,11 +59,13 @@ QWidget* buildSectionRow(QWidget* context, const Json& section, std::function<vo
                        })),
                        "Delete a home section");
     }, Palette::danger));
-    f.onTap = [page, id, title] {
-        if (page)
-            launchDetached(pushFadeScale(page, new HomeSectionItemsEditor(appStateOf(page), id, title))
-                               .then([](RouteResult) {}),
-                           "Open a section's titles");
+    const QString kind = section.value("kind", Json()).is_string() ? fromStd(section["kind"].get<std::string>()) : QString();
+    f.onTap = [page, id, title, kind] {
+        if (!page)
+            return;
+        auto* editor = new HomeSectionItemsEditor(appStateOf(page), id, title);
+        editor->setSectionKind(kind);
+        launchDetached(pushFadeScale(page, editor).then([](RouteResult) {}), "Open a section's titles");
     };
     auto* tile = new AdminListTile(std::move(f));
     tile->setObjectName(QStringLiteral("sectionRow"));
@@ -87,7 +89,7 @@ HomeSectionsTab::HomeSectionsTab(AppState* state, QWidget* parent) : QWidget(par
             if (self)
                 launchDetached(showSectionForm(self, reload), "Create a home section");
         });
-        return new AdminToolbar(nullptr, nullptr, {add});
+        return new AdminToolbar(nullptr, nullptr, {add}, AdminToolbar::inListPadding());
     };
     m_list = new PagedList(std::move(loader), std::move(rows), std::move(header), HomeText::noSections,
                            Icon("view_carousel_outlined"));

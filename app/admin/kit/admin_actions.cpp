@@ -8,6 +8,7 @@
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/run_with_snack.h"
 #include "kit/layers/snack_bar.h"
+#include "kit/lists/paged_list_state.h"
 
 #include <QPointer>
 
@@ -56,6 +57,25 @@ QCoro::Task<Json> sendAdminRequest(QPointer<AppState> state, ServiceRequest requ
         throw ApiError(QStringLiteral("درخواست ناموفق بود."));
     Json reply = co_await AdminSourcesApi(state->apiClient()).send(std::move(request));
     co_return reply;
+}
+
+std::vector<Json> boundedItems(const Json& reply, size_t cap)
+{
+    std::vector<Json> out = pagedListPageItems(reply);
+    if (out.size() > cap)
+        out.resize(cap);
+    return out;
+}
+
+QCoro::Task<Json> loadWholeList(QPointer<AppState> state, ServiceRequest request, size_t cap)
+{
+    const Json reply = co_await sendAdminRequest(state, std::move(request));
+    Json items = Json::array();
+    for (Json& item : boundedItems(reply, cap))
+        items.push_back(std::move(item));
+    Json page = Json::object();
+    page["items"] = std::move(items);
+    co_return page;
 }
 
 namespace {

@@ -40,6 +40,14 @@ QCoro::Task<> copyIdWithSnack(QWidget* context, QString text, QString snackText 
 // ApiError when the state is gone).
 QCoro::Task<Json> sendAdminRequest(QPointer<AppState> state, ServiceRequest request);
 
+// The first `cap` objects of a reply's "items".
+std::vector<Json> boundedItems(const Json& reply, size_t cap);
+
+// The loader of a list the service returns whole (or bounded by the limit
+// the request asks for): one page {"items": the reply's items, at most
+// `cap`}, with no total, so the list never offers more.
+QCoro::Task<Json> loadWholeList(QPointer<AppState> state, ServiceRequest request, size_t cap = size_t(-1));
+
 // The form dialog of one record: its submit sends the request `requestFor`
 // builds from the collected values; once submitted, while the page is still
 // shown, `refresh` runs.

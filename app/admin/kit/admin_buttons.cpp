@@ -1,5 +1,6 @@
 #include "admin/kit/admin_buttons.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "kit/tokens/type_styles.h"
 
 #include <QPainter>
@@ -17,6 +18,7 @@ AdminActionButton::AdminActionButton(const QString& label, std::function<void()>
     setPressScale(0.96);
     setOnTap(std::move(onTap));
     setToolTip(QString());
+    setAccessibleName(accessibleText(label));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -67,7 +69,7 @@ ToolbarIconButton::ToolbarIconButton(const Icon& icon, const QString& tooltip, s
     : Pressable(parent), m_icon(icon), m_color(color.value_or(Palette::textSecondary))
 {
     setToolTip(tooltip.toHtmlEscaped());
-    setAccessibleName(tooltip);
+    setAccessibleName(accessibleText(tooltip));
     setOnTap(std::move(onTap));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

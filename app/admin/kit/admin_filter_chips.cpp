@@ -1,5 +1,6 @@
 #include "admin/kit/admin_filter_chips.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "kit/controls/pressable.h"
 #include "kit/lists/wrap_layout.h"
 #include "kit/text/text_block.h"
@@ -15,10 +16,12 @@ public:
     {
         setOnTap(std::move(onTap));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setAccessibleName(accessibleText(label));
     }
     void setSelected(bool selected)
     {
         m_selected = selected;
+        setAccessibleSelected(selected);
         update();
     }
     bool isSelected() const { return m_selected; }

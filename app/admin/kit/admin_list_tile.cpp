@@ -1,5 +1,6 @@
 #include "admin/kit/admin_list_tile.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "kit/text/name_text.h"
 #include "kit/controls/hover_card.h"
 #include "kit/lists/wrap_layout.h"
@@ -103,6 +104,9 @@ AdminListTile::AdminListTile(Fields fields, QWidget* parent)
         m_rowActionsLayout->addWidget(a);
 
     m_card = new HoverCard(content, std::move(fields.onTap), kTilePadding, Radius::field);
+    // A tappable row is a button named by its title; any row is a list item.
+    m_card->setAccessibleName(accessibleText(fields.title));
+    setAccessibleNameAndRole(this, fields.title, QAccessible::ListItem);
     m_card->setAccentColor(Palette::brandRed);
     m_card->setAccented(fields.highlighted);
     auto* self = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "admin/kit/admin_parts.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "kit/controls/section_heading.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
@@ -12,6 +13,7 @@
 AdminEmptyState::AdminEmptyState(const QString& text, const Icon& icon, QWidget* parent)
     : QWidget(parent), m_text(text)
 {
+    setAccessibleNameAndRole(this, text, QAccessible::StaticText);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Spacing::page, Spacing::page + Spacing::m, Spacing::page, Spacing::page + Spacing::m);
     column->setSpacing(Spacing::l);

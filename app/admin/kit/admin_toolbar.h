@@ -13,6 +13,9 @@ class AdminToolbar : public QWidget
     Q_OBJECT
 public:
     static constexpr int kOneRowFrom = 640;
+    // The padding of a toolbar that heads a list, which already has its own
+    // side padding: the buttons line up with the rows' edge.
+    static QMargins inListPadding() { return QMargins(0, 0, 0, 12); }
 
     AdminToolbar(QWidget* leading, QWidget* secondRow, std::vector<QWidget*> actions,
                  const QMargins& padding = QMargins(16, 12, 16, 8), QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "admin/kit/fact_line.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/tokens.h"
 #include "kit/tokens/type_styles.h"
@@ -9,6 +10,7 @@
 
 FactLine::FactLine(const Icon& icon, const QString& text, QWidget* parent) : QWidget(parent)
 {
+    setAccessibleNameAndRole(this, text, QAccessible::StaticText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Spacing::m, Spacing::xs, Spacing::m, Spacing::xs);
     row->setSpacing(Spacing::xs);

@@ -1,5 +1,6 @@
 #include "admin/kit/more_menu_button.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"
 #include "kit/text/text_view.h"
@@ -20,6 +21,7 @@ public:
     MenuEntry(const RowAction& action, std::function<void()> onTap)
     {
         setOnTap(std::move(onTap));
+        setAccessibleName(accessibleText(action.label));
         setFixedHeight(kEntryHeight);
         const QColor colour = action.destructive ? Palette::danger : Palette::textPrimary;
         auto* content = new QWidget;

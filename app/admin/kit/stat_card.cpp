@@ -1,5 +1,6 @@
 #include "admin/kit/stat_card.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "core/base/digits.h"
 #include "kit/controls/hover_card.h"
 #include "kit/paint/icon_badge.h"
@@ -31,11 +32,20 @@ StatCard::StatCard(const QString& label, double value, const Icon& icon, const Q
     row->addLayout(column, 1);
 
     m_card = new HoverCard(content, std::move(onTap), QMargins(16, 14, 16, 14), Radius::card);
+    m_label = label;
     m_card->setAccentColor(Palette::brandRed);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_card);
     refreshNumber();
+    nameCard();
+}
+
+// The card is read with its figure as it will stand, not as it counts up.
+void StatCard::nameCard()
+{
+    m_card->setAccessibleName(accessibleText(m_label) + QStringLiteral("، ") +
+                              formatPersianDigits(QString::number(qint64(std::llround(m_target)))));
 }
 
 QString StatCard::shownText() const
@@ -48,6 +58,7 @@ void StatCard::refreshNumber() { m_number->setText(shownText()); }
 void StatCard::setValue(double value)
 {
     m_target = value;
+    nameCard();
     if (m_started)
         m_count.animateTo(value, m_countMs, Motion::emphasizedDecelerate());
 }

@@ -21,6 +21,7 @@ public:
              std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
     void setValue(double value);
+    QString label() const { return m_label; }
     double value() const { return m_target; }
     // The number as shown now (rounded, Persian digits).
     QString shownText() const;
@@ -34,8 +35,10 @@ protected:
 
 private:
     void refreshNumber();
+    void nameCard();
 
     double m_target;
+    QString m_label;
     bool m_started = false;
     int m_countMs = kCountMs;
     Animated<double> m_count;

@@ -1,5 +1,6 @@
 #include "admin/kit/status_pill.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "admin/kit/admin_label.h"
 #include "kit/controls/pulsing_dot.h"
 #include "kit/controls/status_chip.h"
@@ -11,6 +12,7 @@
 
 StatusPill::StatusPill(const Json& status, QWidget* parent) : QWidget(parent), m_label(adminLabel(status))
 {
+    setAccessibleNameAndRole(this, m_label, QAccessible::StaticText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     const bool running = status.is_string() && status.get<std::string>() == "running";

@@ -1,6 +1,7 @@
 #include "admin/moderation/moderation_model.h"
 
 #include "admin/kit/admin_label.h"
+#include "core/base/counts.h"
 #include "core/base/digits.h"
 #include "core/models/models_json.h"
 #include "core/service/admin_moderation_api.h"
@@ -136,7 +137,7 @@ ModerationRow adminPlaylistRow(const Json& playlist)
     if (isPublic)
         row.chips.push_back(statusChip(ModerationText::isPublic, Tone::info, Icon("public")));
     const Json& count = memberOf(playlist, "item_count");
-    row.chips.push_back(fact(Icon("movie"), formatPersianDigits(count.is_number() ? count : Json(0))
+    row.chips.push_back(fact(Icon("movie"), formatPersianCount(count.is_number() ? count : Json(0))
                                                 + QStringLiteral(" عنوان")));
     row.fact = isolateText(text(memberOf(playlist, "owner")));
     if (const std::optional<QString> d = textValue(memberOf(playlist, "description")))

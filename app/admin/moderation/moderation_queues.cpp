@@ -11,7 +11,6 @@
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/lists/paged_list.h"
-#include "kit/media/page_scaffold.h"
 
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -25,15 +24,6 @@ AdminModerationApi moderationApi(QWidget* context)
     return AdminModerationApi(state->apiClient());
 }
 
-// One page of a list through the app state given to the page.
-QCoro::Task<Json> fetchWith(QPointer<AppState> state, ServiceRequest request)
-{
-    if (!state)
-        throw std::runtime_error("The moderation page has no app state");
-    const AdminModerationApi api(state->apiClient());
-    Json reply = co_await api.send(std::move(request));
-    co_return reply;
-}
 
 // Runs one write of a row through runActionAndRefresh.
 QCoro::Task<> runRowWrite(QWidget* context, std::function<void()> reload, std::function<ServiceRequest()> request)
@@ -168,7 +158,7 @@ StatusQueuePage::Spec queueSpec(AppState* state, bool comments)
     spec.statuses = comments ? commentStatuses() : reportStatuses();
     spec.emptyText = comments ? ModerationText::commentsEmpty : ModerationText::reportsEmpty;
     spec.fetch = [s, comments](QString status, int offset, int limit) {
-        return fetchWith(s, comments ? ModerationRequests::comments(status, offset, limit)
+        return sendAdminRequest(s, comments ? ModerationRequests::comments(status, offset, limit)
                                      : ModerationRequests::reports(status, offset, limit));
     };
     spec.rowBuilder = [comments](QWidget* context, const Json& item, PagedList::ReloadCallback reload) {
@@ -187,27 +177,4 @@ AdminCommentsQueue::AdminCommentsQueue(AppState* state, QWidget* parent) : Statu
 AdminReportsQueue::AdminReportsQueue(AppState* state, QWidget* parent) : StatusQueuePage(queueSpec(state, false), parent)
 {
     setObjectName(QStringLiteral("AdminReportsQueue"));
-}
-
-AdminPlaylistsPage::AdminPlaylistsPage(AppState* state, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("AdminPlaylistsPage"));
-    const QPointer<AppState> s(state);
-    auto loader = [s](int offset, int limit) { return fetchWith(s, ModerationRequests::playlists(offset, limit)); };
-    const QPointer<AdminPlaylistsPage> self(this);
-    auto rows = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {
-        return buildAdminPlaylistRow(self, item, std::move(reload));
-    };
-    m_list = new PagedList(std::move(loader), std::move(rows), {}, ModerationText::playlistsEmpty,
-                           Icon("playlist_remove"));
-
-    PageScaffoldSpec spec;
-    spec.title = ModerationText::playlistsTitle;
-    spec.subtitle = ModerationText::playlistsSubtitle;
-    spec.icon = Icon("playlist_play");
-    spec.body = m_list;
-    spec.maxContentWidth = kMaxContentWidth;
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new PageScaffold(std::move(spec)));
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The three moderation pages: the comments and reports queues (status
-// queues of the admin kit) and the playlists under review (a plain paged
-// list), with the writes their rows make.
+// The comments and reports queues (status queues of the admin kit), the
+// rows of the three moderation pages and the writes they make.
 #include "admin/kit/status_queue_page.h"
 #include "core/base/json.h"
 
@@ -25,19 +24,6 @@ class AdminReportsQueue : public StatusQueuePage
     Q_OBJECT
 public:
     explicit AdminReportsQueue(AppState* state, QWidget* parent = nullptr);
-};
-
-class AdminPlaylistsPage : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr qreal kMaxContentWidth = 1000;
-
-    explicit AdminPlaylistsPage(AppState* state, QWidget* parent = nullptr);
-    PagedList* list() const { return m_list; }
-
-private:
-    PagedList* m_list = nullptr;
 };
 
 // The rows, acting on `context` (their page) and reloading with `reload`.

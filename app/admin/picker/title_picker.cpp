@@ -134,8 +134,11 @@ void TitlePicker::buildLoader()
     m_box->addWidget(m_loader, 1);
 }
 
-QWidget* TitlePicker::buildResults(const TitlePage& page)
+QWidget* TitlePicker::buildResults(const TitlePage& found)
 {
+    TitlePage page = found;
+    if (!m_leftOut.isEmpty())
+        page.items.removeIf([this](const Title& t) { return t.id == m_leftOut; });
     if (page.items.isEmpty())
         return new EmptyState(Icon("search_off"), QStringLiteral("عنوانی پیدا نشد"), QString());
     auto* list = new QWidget;
@@ -152,7 +155,7 @@ QWidget* TitlePicker::buildResults(const TitlePage& page)
     return area;
 }
 
-QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPick)
+QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPick, const QString& leftOut)
 {
     auto* cancel = new QPushButton(QStringLiteral("انصراف"));
     cancel->setObjectName(QStringLiteral("titlePickerCancel"));
@@ -167,6 +170,7 @@ QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPi
             onPick(title);
         popTrue(guard);
     });
+    picker->setLeftOut(leftOut);
     picker->setFixedHeight(TitlePicker::kBodyHeight);
     card->setBody(picker);
     QObject::connect(cancel, &QPushButton::clicked, card, [guard] {
@@ -176,7 +180,7 @@ QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPi
     return card;
 }
 
-QCoro::Task<std::optional<Title>> pickTitle(QWidget* context, TitlePicker::Search search)
+QCoro::Task<std::optional<Title>> pickTitle(QWidget* context, TitlePicker::Search search, QString leftOut)
 {
     if (!search) {
         const QPointer<AppState> state(appStateOf(context));
@@ -188,8 +192,8 @@ QCoro::Task<std::optional<Title>> pickTitle(QWidget* context, TitlePicker::Searc
         };
     }
     auto chosen = std::make_shared<std::optional<Title>>();
-    const RouteResult result = co_await showAppDialog(context, [search, chosen]() -> QWidget* {
-        return buildTitlePickerCard(search, [chosen](const Title& title) { *chosen = title; });
+    const RouteResult result = co_await showAppDialog(context, [search, chosen, leftOut]() -> QWidget* {
+        return buildTitlePickerCard(search, [chosen](const Title& title) { *chosen = title; }, leftOut);
     });
     std::optional<Title> picked;
     if (isTrueResult(result))

@@ -30,6 +30,8 @@ public:
     QString query() const { return m_query; }
     // A new query rebuilds the loader, which searches again; the same one keeps it.
     void submit(const QString& query);
+    // The title with this id is not offered (a title is not merged into itself).
+    void setLeftOut(const QString& titleId) { m_leftOut = titleId; }
 
     AdminSearchBox* searchBox() const { return m_searchBox; }
     RecordLoader<TitlePage>* loader() const { return m_loader; }
@@ -43,6 +45,7 @@ private:
     Search m_search;
     Pick m_onPick;
     QString m_query;
+    QString m_leftOut;
     AdminSearchBox* m_searchBox = nullptr;
     RecordLoader<TitlePage>* m_loader = nullptr;
     QVBoxLayout* m_box = nullptr;
@@ -52,8 +55,10 @@ private:
 QString titlePickerMetaText(const Title& title);
 
 // The picker's dialog card; a tap on a row hands the title to `onPick` and closes it.
-QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPick);
+QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPick, const QString& leftOut = QString());
 
 // Opens the picker over `context`; completes with the chosen title, or none.
-// Without `search` it searches through the app state's client.
-QCoro::Task<std::optional<Title>> pickTitle(QWidget* context, TitlePicker::Search search = {});
+// Without `search` it searches through the app state's client; the title
+// `leftOut` (an id) is not offered.
+QCoro::Task<std::optional<Title>> pickTitle(QWidget* context, TitlePicker::Search search = {},
+                                            QString leftOut = QString());

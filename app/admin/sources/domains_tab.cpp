@@ -6,9 +6,9 @@
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
-#include "admin/sources/sliced_loader.h"
 #include "admin/sources/source_actions.h"
 #include "admin/sources/source_model.h"
+#include "core/base/counts.h"
 #include "core/base/digits.h"
 #include "core/base/launch.h"
 #include "core/service/admin_sources_api.h"
@@ -38,7 +38,7 @@ constexpr int kRowGap = 10;
 
 QString countOf(const Json& record, const char* key)
 {
-    return persianCount(recordNumber(record, key));
+    return formatPersianCount(Json(recordNumber(record, key)));
 }
 
 QWidget* oldOriginsCard(QWidget* context, const Json& domains, std::function<void()> reload)

@@ -1,5 +1,6 @@
 #include "admin/sources/run_indicators.h"
 
+#include "admin/kit/admin_accessible.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/motion/animation.h"
 #include "kit/text/text_view.h"
@@ -23,6 +24,7 @@ RunProgressBar::RunProgressBar(const QColor& color, QWidget* parent)
     : QWidget(parent), m_color(color), m_clock(new AnimationClock(this, LinearProgress::kCycleMs))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleNameAndRole(this, QStringLiteral("در حال اجرا"), QAccessible::ProgressBar);
     setFixedHeight(int(std::ceil(kHeight)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_clock, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
@@ -56,6 +58,7 @@ void RunProgressBar::paintEvent(QPaintEvent*)
 RunErrorBox::RunErrorBox(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
     setObjectName(QStringLiteral("RunErrorBox"));
+    setAccessibleNameAndRole(this, text, QAccessible::StaticText);
     TextStyle style = textStyle(kMonoSize, 400, RunColours::errorText).withHeight(kMonoLineHeight);
     style.family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     auto* view = new TextView(text, style);

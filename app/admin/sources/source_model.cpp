@@ -1,6 +1,7 @@
 #include "admin/sources/source_model.h"
 
 #include "admin/kit/admin_label.h"
+#include "core/base/counts.h"
 #include "core/base/digits.h"
 #include "core/service/admin_sources_api.h"
 #include "kit/text/persian.h"
@@ -52,11 +53,6 @@ double recordNumber(const Json& record, const char* key)
     return it != record.end() && it->is_number() ? it->get<double>() : 0;
 }
 
-QString persianCount(double value)
-{
-    return value == std::floor(value) ? formatPersianDigits(qint64(value)) : formatPersianDigits(value);
-}
-
 QString recordText(const Json& record, const char* key)
 {
     if (!record.is_object())
@@ -71,7 +67,7 @@ SourceStateChip sourceStateChip(const Json& source)
         return {QStringLiteral("غیرفعال"), Tone::neutral, Icon("pause")};
     const double failures = recordNumber(source, "consecutive_failures");
     if (failures > 0)
-        return {persianCount(failures) + QStringLiteral(" خطا"), Tone::danger, Icon()};
+        return {formatPersianCount(Json(failures)) + QStringLiteral(" خطا"), Tone::danger, Icon()};
     return {QStringLiteral("سالم"), Tone::success, Icon()};
 }
 
@@ -90,7 +86,7 @@ std::optional<QString> lastSuccessText(const Json& source)
 }
 
 namespace {
-Field field(const char* key, const QString& label, FieldType type, Json initial = Json(), bool required = false)
+Field makeField(const char* key, const QString& label, FieldType type, Json initial = Json(), bool required = false)
 {
     Field f;
     f.key = QString::fromLatin1(key);
@@ -109,41 +105,41 @@ Json valueOf(const Json& record, const char* key)
 
 std::vector<Field> newSourceFields()
 {
-    Field kind = field("kind", QStringLiteral("نوع سایت"), FieldType::choice, "wordpress");
+    Field kind = makeField("kind", QStringLiteral("نوع سایت"), FieldType::choice, "wordpress");
     kind.choices = siteKinds();
-    Field strategy = field("fetch_strategy", QStringLiteral("روش دریافت"), FieldType::choice, "plain");
+    Field strategy = makeField("fetch_strategy", QStringLiteral("روش دریافت"), FieldType::choice, "plain");
     strategy.choices = fetchStrategies();
     return {
-        field("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true),
-        field("name", QStringLiteral("نام"), FieldType::text),
-        field("base_url", QStringLiteral("نشانی پایه"), FieldType::text, Json(), true),
+        makeField("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true),
+        makeField("name", QStringLiteral("نام"), FieldType::text),
+        makeField("base_url", QStringLiteral("نشانی پایه"), FieldType::text, Json(), true),
         kind,
         strategy,
-        field("sync_interval_min", QStringLiteral("فاصلهٔ همگام‌سازی (دقیقه)"), FieldType::number),
-        field("detail_concurrency", QStringLiteral("صفحه‌های همزمان"), FieldType::number),
-        field("enabled", QStringLiteral("فعال"), FieldType::toggle, true),
+        makeField("sync_interval_min", QStringLiteral("فاصلهٔ همگام‌سازی (دقیقه)"), FieldType::number),
+        makeField("detail_concurrency", QStringLiteral("صفحه‌های همزمان"), FieldType::number),
+        makeField("enabled", QStringLiteral("فعال"), FieldType::toggle, true),
     };
 }
 
 std::vector<Field> syncIntervalFields(const Json& source)
 {
-    return {field("sync_interval_min", QStringLiteral("دقیقه (۵ تا ۱۰۰۸۰)"), FieldType::number,
+    return {makeField("sync_interval_min", QStringLiteral("دقیقه (۵ تا ۱۰۰۸۰)"), FieldType::number,
                   valueOf(source, "sync_interval_min"), true)};
 }
 
 std::vector<Field> redirectFields(const Json& source)
 {
-    return {field("from_origin", QStringLiteral("از"), FieldType::text, valueOf(source, "base_url"), true),
-            field("to_origin", QStringLiteral("به"), FieldType::text, Json(), true)};
+    return {makeField("from_origin", QStringLiteral("از"), FieldType::text, valueOf(source, "base_url"), true),
+            makeField("to_origin", QStringLiteral("به"), FieldType::text, Json(), true)};
 }
 
 std::vector<Field> moveFields(const Json& source)
 {
     const QString label = QStringLiteral("نشانی جدید (") + QChar(0x2066) + QStringLiteral("https://…") + QChar(0x2069) +
                           QStringLiteral(")");
-    return {field("new_origin", label, FieldType::text, valueOf(source, "base_url"), true),
-            field("reason", QStringLiteral("دلیل"), FieldType::text),
-            field("rewrite_items", QStringLiteral("بازنویسی نشانی موارد ذخیره‌شده"), FieldType::toggle, true)};
+    return {makeField("new_origin", label, FieldType::text, valueOf(source, "base_url"), true),
+            makeField("reason", QStringLiteral("دلیل"), FieldType::text),
+            makeField("rewrite_items", QStringLiteral("بازنویسی نشانی موارد ذخیره‌شده"), FieldType::toggle, true)};
 }
 
 std::optional<SourceConfirmation> moveSourceConfirmation(const Json& source, const Json& values, const Json& preview)
@@ -159,7 +155,7 @@ std::optional<SourceConfirmation> moveSourceConfirmation(const Json& source, con
     SourceConfirmation c;
     c.question = QStringLiteral("انتقال اعمال شود؟");
     c.body = isolateLtrLines(origins) + QStringLiteral("\n") +
-             formatPersianDigits(count.is_null() ? QStringLiteral("0") : valueText(count)) +
+             formatPersianCount(count) +
              QStringLiteral(" مورد بازنویسی می‌شود.");
     c.confirmText = QStringLiteral("انتقال");
     Json body = values.is_object() ? values : Json::object();
@@ -173,7 +169,7 @@ std::optional<SourceConfirmation> deleteSourceConfirmation(const Json& source, c
     const Json count = valueOf(preview, "items");
     SourceConfirmation c;
     c.question = QStringLiteral("«") + recordText(source, "name") + QStringLiteral("» حذف شود؟");
-    c.body = formatPersianDigits(count.is_null() ? QStringLiteral("0") : valueText(count)) +
+    c.body = formatPersianCount(count) +
              QStringLiteral(" مورد همراه با لینک‌هایشان حذف می‌شود.");
     c.confirmText = QStringLiteral("حذف");
     c.request = SourceRequests::remove(valueOf(source, "id"), Json{{"apply", true}});

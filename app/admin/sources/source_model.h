@@ -48,8 +48,6 @@ QString siteKindLabel(const Json& kind);
 bool sourceIsOn(const Json& source);
 // A number of the record; 0 when missing or not a number.
 double recordNumber(const Json& record, const char* key);
-// A count in Persian digits (whole numbers without a fraction).
-QString persianCount(double value);
 // A text of the record; "" when missing or not a text.
 QString recordText(const Json& record, const char* key);
 

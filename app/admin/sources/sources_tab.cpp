@@ -27,15 +27,6 @@ constexpr qreal kOffOpacity = 0.45;
 constexpr qreal kTrackWidth = 38;
 constexpr qreal kTrackHeight = 22;
 constexpr qreal kKnobInset = 3;
-
-// The list loader: the whole list, one page, no total.
-QCoro::Task<Json> loadSources(QPointer<AppState> state)
-{
-    const Json reply = co_await sendAdminRequest(state, SourceRequests::list());
-    Json page = Json::object();
-    page["items"] = reply.is_object() && reply.contains("items") ? reply["items"] : Json::array();
-    co_return page;
-}
 } // namespace
 
 SourceSwitch::SourceSwitch(bool on, std::function<void(bool)> onChange, QWidget* parent) : Pressable(parent), m_on(on)
@@ -146,7 +137,7 @@ SourcesTab::SourcesTab(AppState* state, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("SourcesTab"));
     QPointer<SourcesTab> self(this);
     const QPointer<AppState> client(state);
-    auto loader = [client](int, int) -> QCoro::Task<Json> { return loadSources(client); };
+    auto loader = [client](int, int) -> QCoro::Task<Json> { return loadWholeList(client, SourceRequests::list()); };
     auto rows = [self](const Json& item, PagedList::ReloadCallback reload) -> QWidget* {
         return self ? buildSourceRow(self, item, std::move(reload)) : nullptr;
     };
@@ -167,7 +158,7 @@ SourcesTab::SourcesTab(AppState* state, QWidget* parent) : QWidget(parent)
                            "Check every domain");
         }, Icon("dns"), Tone::neutral);
         check->setObjectName(QStringLiteral("checkAllOrigins"));
-        return new AdminToolbar(nullptr, nullptr, {add, check});
+        return new AdminToolbar(nullptr, nullptr, {add, check}, AdminToolbar::inListPadding());
     };
     m_list = new PagedList(std::move(loader), std::move(rows), std::move(header), SourceText::empty,
                            Icon("hub_outlined"));

@@ -1,5 +1,6 @@
 #include "admin/sources/sync_runs_tab.h"
 
+#include "admin/kit/admin_actions.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_label.h"
 #include "admin/kit/admin_list_tile.h"
@@ -8,9 +9,9 @@
 #include "admin/kit/json_details.h"
 #include "admin/kit/status_pill.h"
 #include "admin/sources/run_indicators.h"
-#include "admin/sources/sliced_loader.h"
 #include "admin/sources/source_actions.h"
 #include "admin/sources/source_model.h"
+#include "core/base/counts.h"
 #include "core/base/digits.h"
 #include "core/base/launch.h"
 #include "core/service/admin_sources_api.h"
@@ -28,7 +29,7 @@ constexpr qreal kBadgeSize = 40;
 QString countText(const Json& run, const char* key)
 {
     const Json v = run.is_object() ? run.value(key, Json()) : Json();
-    return formatPersianDigits(v.is_null() ? QStringLiteral("0") : valueText(v));
+    return formatPersianCount(v);
 }
 } // namespace
 
@@ -71,6 +72,10 @@ QWidget* buildSyncRunRow(QWidget* context, const Json& run)
     f.leading = new IconBadge(icon.icon, icon.colour, kBadgeSize);
     f.title = syncRunTitle(run);
     f.chips.push_back(new StatusPill(run.value("status", Json())));
+    // The run's source, where the reply names it.
+    const QString source = recordText(run, "source");
+    if (!source.isEmpty())
+        f.chips.push_back(new FactLine(Icon("public"), isolateLtrLines(source)));
     f.chips.push_back(new FactLine(Icon("visibility"), QStringLiteral("دیده‌شده ") + countText(run, "items_seen")));
     f.chips.push_back(new FactLine(Icon("fiber_new"), QStringLiteral("جدید ") + countText(run, "items_created")));
     f.chips.push_back(new FactLine(Icon("update"), QStringLiteral("به‌روزشده ") + countText(run, "items_updated")));
@@ -96,7 +101,6 @@ SyncRunsTab::SyncRunsTab(AppState* state, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("SyncRunsTab"));
     QPointer<SyncRunsTab> self(this);
     const QPointer<AppState> client(state);
-    auto fetch = [client]() { return sendAdminRequest(client, SourceRequests::syncRuns()); };
     auto rows = [self](const Json& item, PagedList::ReloadCallback) -> QWidget* {
         return self ? buildSyncRunRow(self, item) : nullptr;
     };
@@ -106,9 +110,10 @@ SyncRunsTab::SyncRunsTab(AppState* state, QWidget* parent) : QWidget(parent)
                 reload();
         }, Icon("refresh"), Tone::neutral);
         refresh->setObjectName(QStringLiteral("syncRunsRefresh"));
-        return new AdminToolbar(nullptr, nullptr, {refresh});
+        return new AdminToolbar(nullptr, nullptr, {refresh}, AdminToolbar::inListPadding());
     };
-    m_list = new PagedList(slicedLoader(fetch, AdminSourcesApi::kSyncRunsLimit), std::move(rows), std::move(header),
+    m_list = new PagedList(
+        [client](int, int) { return loadWholeList(client, SourceRequests::syncRuns(), AdminSourcesApi::kSyncRunsLimit); }, std::move(rows), std::move(header),
                            QStringLiteral("هنوز همگام‌سازی انجام نشده"), Icon("sync_disabled"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

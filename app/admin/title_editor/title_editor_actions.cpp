@@ -4,8 +4,10 @@
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/json_details.h"
 #include "admin/picker/title_picker.h"
+#include "admin/title_editor/admin_title_editor.h"
 #include "admin/title_editor/title_editor_model.h"
 #include "core/base/api_error.h"
+#include "core/base/launch.h"
 #include "core/models/models_json.h"
 #include "core/service/admin_api.h"
 #include "core/state/app_state.h"
@@ -42,36 +44,85 @@ AdminAction sending(QWidget* context, ServiceRequest request)
     return [api, request]() -> QCoro::Task<Json> { return api.send(request); };
 }
 
-// Closes the editor's route on the navigator taken before the request.
-void closeEditor(const QPointer<Navigator>& navigator, const QPointer<Route>& route)
+// The editor's reload, for as long as the page lives.
+std::function<void()> reloadOf(AdminTitleEditor* editor)
 {
-    if (navigator && route)
-        navigator->removeRoute(route);
+    const QPointer<AdminTitleEditor> page(editor);
+    return [page] {
+        if (page)
+            page->reload();
+    };
 }
 
-// Empties the title cache, then closes the editor.
+// The latest admin and public records of the page (empty before the first load).
+Json adminRecordOf(const AdminTitleEditor* editor)
+{
+    return editor->records() ? editor->records()->first : Json::object();
+}
+Json publicRecordOf(const AdminTitleEditor* editor)
+{
+    return editor->records() ? editor->records()->second : Json::object();
+}
+
+// Empties the title cache, then closes the editor's route on the navigator
+// taken before the request.
 void finishRemoval(const QPointer<AppState>& state, const QPointer<Navigator>& navigator, const QPointer<Route>& route)
 {
     if (state)
         state->clearTitleCache();
-    closeEditor(navigator, route);
+    if (navigator && route)
+        navigator->removeRoute(route);
+}
+
+// Runs a request that ends the title (merge, delete) with a snack; on success the editor closes.
+QCoro::Task<> endTitle(AdminTitleEditor* editor, ServiceRequest request, QString successText)
+{
+    const QPointer<Navigator> navigator(Navigator::of(editor));
+    const QPointer<Route> route(navigator ? navigator->routeOf(editor) : nullptr);
+    const QPointer<AppState> state(appStateOf(editor));
+    const AdminApi api = adminApiOf(editor);
+    const bool ok = co_await runWithSnack(editor, [api, request]() { return api.send(request); }, successText);
+    if (ok)
+        finishRemoval(state, navigator, route);
+}
+
+// A form of the editor: its submit sends what `requestFor` makes of the values
+// (nothing when it makes none); once submitted, while the page is open, it reloads.
+QCoro::Task<> editorForm(AdminTitleEditor* editor, std::vector<Field> fields,
+                         std::function<std::optional<ServiceRequest>(const Json& values)> requestFor, QString title,
+                         QString submitText = QStringLiteral("ذخیره"), bool keepEmpty = false)
+{
+    const QPointer<AdminTitleEditor> page(editor);
+    const AdminApi api = adminApiOf(editor);
+    auto submit = [api, requestFor](Json values) -> QCoro::Task<> {
+        if (std::optional<ServiceRequest> request = requestFor(values))
+            co_await api.send(*request);
+    };
+    const bool done = co_await showFormDialog(editor, std::move(fields), submit, title, submitText, keepEmpty);
+    if (done && isScreenOpen(QPointer<QWidget>(page.data())))
+        page->reload();
 }
 
 constexpr qreal kGenresDialogWidth = 520;
 } // namespace
 
-QCoro::Task<> editTitleFields(QWidget* context, QString titleId, Json adminRecord, EditorReload reload)
+std::function<void()> onEditor(AdminTitleEditor* editor, std::function<QCoro::Task<>(AdminTitleEditor*)> action,
+                               const char* what)
 {
-    const AdminApi api = adminApiOf(context);
-    auto submit = [api, titleId, adminRecord](Json values) -> QCoro::Task<> {
-        if (std::optional<ServiceRequest> request = editTitleRequest(titleId, adminRecord, values))
-            co_await api.send(*request);
+    const QPointer<AdminTitleEditor> page(editor);
+    return [page, action = std::move(action), what] {
+        if (page)
+            launchDetached(action(page), what);
     };
-    const QPointer<QWidget> page(context);
-    const bool saved = co_await showFormDialog(context, editTitleFieldList(adminRecord), submit,
-                                               QStringLiteral("ویرایش عنوان"), QStringLiteral("ذخیره"), true);
-    if (saved && page && reload)
-        reload();
+}
+
+QCoro::Task<> editTitleFields(AdminTitleEditor* editor)
+{
+    const QString id = editor->titleId();
+    const Json admin = adminRecordOf(editor);
+    co_await editorForm(
+        editor, editTitleFieldList(admin), [id, admin](const Json& values) { return editTitleRequest(id, admin, values); },
+        QStringLiteral("ویرایش عنوان"), QStringLiteral("ذخیره"), true);
 }
 
 QWidget* buildGenreChoiceBody(const std::vector<Json>& genres, std::shared_ptr<Json> selection)
@@ -106,13 +157,13 @@ QWidget* buildGenreChoiceBody(const std::vector<Json>& genres, std::shared_ptr<J
     return area;
 }
 
-QCoro::Task<> chooseTitleGenres(QWidget* context, QString titleId, Json publicRecord, EditorReload reload)
+QCoro::Task<> chooseTitleGenres(AdminTitleEditor* editor)
 {
-    const QPointer<QWidget> page(context);
-    const AdminApi api = adminApiOf(context);
+    const QPointer<QWidget> page(editor);
+    const AdminApi api = adminApiOf(editor);
     auto genres = std::make_shared<std::vector<Json>>();
     const bool loaded = co_await runWithSnack(
-        context,
+        editor,
         [api, genres]() -> QCoro::Task<> {
             const Json reply = co_await api.send(AdminTitleRequests::genres());
             *genres = objectsOf(reply, "items");
@@ -120,8 +171,8 @@ QCoro::Task<> chooseTitleGenres(QWidget* context, QString titleId, Json publicRe
         std::nullopt);
     if (!loaded || !isScreenOpen(page))
         co_return;
-    auto selection = std::make_shared<Json>(genreIdsOf(publicRecord));
-    const RouteResult result = co_await showAppDialog(context, [genres, selection]() -> QWidget* {
+    auto selection = std::make_shared<Json>(genreIdsOf(publicRecordOf(editor)));
+    const RouteResult result = co_await showAppDialog(editor, [genres, selection]() -> QWidget* {
         auto* cancel = new QPushButton(QStringLiteral("انصراف"));
         cancel->setObjectName(QStringLiteral("cancel"));
         auto* save = new PrimaryButton(QStringLiteral("ذخیره"));
@@ -133,69 +184,94 @@ QCoro::Task<> chooseTitleGenres(QWidget* context, QString titleId, Json publicRe
     });
     if (!isTrueResult(result) || !isScreenOpen(page))
         co_return;
-    co_await runActionAndRefresh(context, reload, sending(context, AdminTitleRequests::setTitleGenres(titleId, *selection)));
+    co_await runActionAndRefresh(editor, reloadOf(editor),
+                                 sending(editor, AdminTitleRequests::setTitleGenres(editor->titleId(), *selection)));
 }
 
-QCoro::Task<> setTitleVisible(QWidget* context, QString titleId, bool visible, EditorReload reload)
+QCoro::Task<> setTitleVisible(AdminTitleEditor* editor, bool visible)
 {
-    co_await runActionAndRefresh(context, reload, sending(context, AdminTitleRequests::setTitleVisible(titleId, visible)),
+    co_await runActionAndRefresh(editor, reloadOf(editor),
+                                 sending(editor, AdminTitleRequests::setTitleVisible(editor->titleId(), visible)),
                                  visible ? QStringLiteral("عنوان نمایش داده می\u200Cشود") : QStringLiteral("عنوان پنهان شد"));
 }
 
-QCoro::Task<> unlockTitleField(QWidget* context, QString titleId, Json adminRecord, EditorReload reload)
+QCoro::Task<> unlockTitleField(AdminTitleEditor* editor)
 {
-    const AdminApi api = adminApiOf(context);
-    auto submit = [api, titleId](Json values) -> QCoro::Task<> {
-        co_await api.send(unlockTitleRequest(titleId, values));
-    };
-    const QPointer<QWidget> page(context);
-    const bool done = co_await showFormDialog(context, unlockFieldList(adminRecord), submit,
-                                              QStringLiteral("باز کردن قفل فیلد"), QStringLiteral("باز کردن قفل"));
-    if (done && page && reload)
-        reload();
+    const QString id = editor->titleId();
+    co_await editorForm(
+        editor, unlockFieldList(adminRecordOf(editor)),
+        [id](const Json& values) -> std::optional<ServiceRequest> { return unlockTitleRequest(id, values); },
+        QStringLiteral("باز کردن قفل فیلد"), QStringLiteral("باز کردن قفل"));
 }
 
-QCoro::Task<> showTitleMerges(QWidget* context, QString titleId)
+QCoro::Task<> showTitleMerges(AdminTitleEditor* editor)
 {
-    const AdminApi api = adminApiOf(context);
-    co_await fetchAndShowJson(context, QStringLiteral("تاریخچهٔ ادغام"),
-                              [api, titleId]() { return api.send(AdminTitleRequests::titleMerges(titleId)); });
+    const AdminApi api = adminApiOf(editor);
+    const QString id = editor->titleId();
+    co_await fetchAndShowJson(editor, QStringLiteral("تاریخچهٔ ادغام"),
+                              [api, id]() { return api.send(AdminTitleRequests::titleMerges(id)); });
 }
 
-QCoro::Task<> mergeTitleInto(QWidget* context, QString titleId)
+QCoro::Task<> mergeTitleInto(AdminTitleEditor* editor)
 {
-    const QPointer<QWidget> page(context);
-    const std::optional<Title> target = co_await pickTitle(context);
+    const QPointer<QWidget> page(editor);
+    const QString id = editor->titleId();
+    const std::optional<Title> target = co_await pickTitle(editor, {}, id);
     if (!target || !isScreenOpen(page))
         co_return;
     const bool confirmed = co_await confirmDialog(
-        context, QStringLiteral("در «") + isolateText(target->titleEn) + QStringLiteral("» ادغام شود؟"),
+        editor, QStringLiteral("در «") + isolateText(target->titleEn) + QStringLiteral("» ادغام شود؟"),
         QStringLiteral("این عنوان در دیگری حل می\u200Cشود و دیگر قابل جداسازی نیست."), QStringLiteral("ادغام"));
     if (!confirmed || !isScreenOpen(page))
         co_return;
-    const QPointer<Navigator> navigator(Navigator::of(context));
-    const QPointer<Route> route(navigator ? navigator->routeOf(context) : nullptr);
-    const QPointer<AppState> state(appStateOf(context));
-    const AdminApi api = adminApiOf(context);
-    const ServiceRequest request = AdminTitleRequests::mergeTitleInto(titleId, target->id);
-    const bool ok = co_await runWithSnack(context, [api, request]() { return api.send(request); },
-                                          QStringLiteral("ادغام شد"));
-    if (ok)
-        finishRemoval(state, navigator, route);
+    co_await endTitle(editor, AdminTitleRequests::mergeTitleInto(id, target->id), QStringLiteral("ادغام شد"));
 }
 
-QCoro::Task<> deleteTitle(QWidget* context, QString titleId)
+QCoro::Task<> deleteTitle(AdminTitleEditor* editor)
 {
-    const QPointer<QWidget> page(context);
-    const bool confirmed = co_await confirmDialog(context, QStringLiteral("این عنوان حذف شود؟"));
+    const QPointer<QWidget> page(editor);
+    const bool confirmed = co_await confirmDialog(editor, QStringLiteral("این عنوان حذف شود؟"));
     if (!confirmed || !isScreenOpen(page))
         co_return;
-    const QPointer<Navigator> navigator(Navigator::of(context));
-    const QPointer<Route> route(navigator ? navigator->routeOf(context) : nullptr);
-    const QPointer<AppState> state(appStateOf(context));
-    const AdminApi api = adminApiOf(context);
-    const ServiceRequest request = AdminTitleRequests::deleteTitle(titleId);
-    const bool ok = co_await runWithSnack(context, [api, request]() { return api.send(request); }, kAdminDeletedText);
-    if (ok)
-        finishRemoval(state, navigator, route);
+    co_await endTitle(editor, AdminTitleRequests::deleteTitle(editor->titleId()), kAdminDeletedText);
+}
+
+QCoro::Task<> addTitleLink(AdminTitleEditor* editor)
+{
+    const QString id = editor->titleId();
+    co_await editorForm(
+        editor, addTitleLinkFields(),
+        [id](const Json& values) -> std::optional<ServiceRequest> { return AdminTitleRequests::addTitleLink(id, values); },
+        QStringLiteral("لینک جدید"));
+}
+
+QCoro::Task<> showLinkChecks(AdminTitleEditor* editor, QString linkId)
+{
+    const AdminApi api = adminApiOf(editor);
+    co_await fetchAndShowJson(editor, QStringLiteral("بررسی\u200Cهای لینک"),
+                              [api, linkId]() { return api.send(AdminTitleRequests::linkChecks(linkId)); });
+}
+
+QCoro::Task<> deleteTitleLink(AdminTitleEditor* editor, QString linkId)
+{
+    co_await ignoreOutcome(confirmDeleteAndRun(editor, reloadOf(editor), QStringLiteral("این لینک"),
+                                               sending(editor, AdminTitleRequests::deleteLink(linkId))));
+}
+
+QCoro::Task<> editEpisode(AdminTitleEditor* editor, std::optional<Json> episode)
+{
+    const QString id = editor->titleId();
+    const QString episodeId = episode ? idText(memberOf(*episode, "id")) : QString();
+    co_await editorForm(
+        editor, editEpisodeFields(episode),
+        [id, episodeId](const Json& values) -> std::optional<ServiceRequest> {
+            return AdminTitleRequests::saveEpisode(id, episodeId, values);
+        },
+        episode ? QStringLiteral("ویرایش قسمت") : QStringLiteral("قسمت جدید"));
+}
+
+QCoro::Task<> deleteTitleEpisode(AdminTitleEditor* editor, QString episodeId)
+{
+    co_await ignoreOutcome(confirmDeleteAndRun(editor, reloadOf(editor), QStringLiteral("این قسمت"),
+                                               sending(editor, AdminTitleRequests::deleteEpisode(episodeId))));
 }

@@ -5,7 +5,9 @@
 #include "admin/kit/admin_label.h"
 #include "admin/kit/admin_thumbnail.h"
 #include "admin/kit/fact_line.h"
+#include "admin/title_editor/admin_title_editor.h"
 #include "admin/title_editor/title_editor_model.h"
+#include "core/base/counts.h"
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
 #include "kit/text/name_text.h"
@@ -43,11 +45,11 @@ HeaderSizes sizesFor(bool wide)
 }
 } // namespace
 
-TitleEditorHeader::TitleEditorHeader(Json adminRecord, Json genres, QString titleId, QWidget* parent)
+TitleEditorHeader::TitleEditorHeader(Json adminRecord, Json genres, AdminTitleEditor* editor, QWidget* parent)
     : QWidget(parent)
     , m_record(std::move(adminRecord))
     , m_genres(std::move(genres))
-    , m_titleId(std::move(titleId))
+    , m_editor(editor)
 {
     setObjectName(QStringLiteral("TitleEditorHeader"));
     const QString poster = stringOrEmpty(memberOf(m_record, "poster_url"));
@@ -87,11 +89,10 @@ void TitleEditorHeader::rebuild(bool wide)
     showName(name, adminTitleName(m_record));
     name->setObjectName(QStringLiteral("titleName"));
     nameRow->addWidget(name, 1);
-    const QPointer<QWidget> self(this);
-    const QString id = m_titleId;
-    nameRow->addWidget(new ToolbarIconButton(Icon("content_copy"), QStringLiteral("کپی شناسه"), [self, id] {
-        if (self)
-            launchDetached(copyIdWithSnack(self, id), "Copy title id");
+    const QPointer<AdminTitleEditor> page = m_editor;
+    nameRow->addWidget(new ToolbarIconButton(Icon("content_copy"), QStringLiteral("کپی شناسه"), [page] {
+        if (page)
+            launchDetached(copyIdWithSnack(page, page->titleId()), "Copy title id");
     }), 0, Qt::AlignTop);
     column->addLayout(nameRow);
     column->addSpacing(10);
@@ -102,7 +103,7 @@ void TitleEditorHeader::rebuild(bool wide)
     wrap->addWidget(new StatusChip(adminLabel(kind), stringOrEmpty(kind) == QLatin1String("series") ? Tone::info : Tone::accent));
     const Json& year = memberOf(m_record, "year");
     if (!year.is_null() && !valueText(year).isEmpty())
-        wrap->addWidget(new FactLine(Icon("calendar_today"), formatPersianDigits(year)));
+        wrap->addWidget(new FactLine(Icon("calendar_today"), formatPersianCount(year)));
     const Json& active = memberOf(m_record, "is_active");
     if (active.is_boolean())
         wrap->addWidget(active.get<bool>() ? new StatusChip(QStringLiteral("در حال نمایش"), Tone::success)

@@ -5,7 +5,10 @@
 // thumbnail, the gap, the name and the synopsis are smaller.
 #include "core/base/json.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class AdminTitleEditor;
 
 class BackdropImageLayer;
 class QHBoxLayout;
@@ -16,7 +19,8 @@ class TitleEditorHeader : public QWidget
 public:
     static constexpr int kWideFrom = 420;
 
-    TitleEditorHeader(Json adminRecord, Json genres, QString titleId, QWidget* parent = nullptr);
+    // "کپی شناسه" copies the id of `editor`'s title.
+    TitleEditorHeader(Json adminRecord, Json genres, AdminTitleEditor* editor, QWidget* parent = nullptr);
     bool isWide() const { return m_wide; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -31,7 +35,7 @@ private:
 
     Json m_record;
     Json m_genres;
-    QString m_titleId;
+    QPointer<AdminTitleEditor> m_editor;
     BackdropImageLayer* m_backdrop = nullptr;
     QWidget* m_panel = nullptr;
     bool m_wide = true;

@@ -1,6 +1,7 @@
 #include "admin/title_editor/title_editor_model.h"
 
 #include "admin/kit/admin_label.h"
+#include "core/base/counts.h"
 #include "core/base/digits.h"
 #include "core/models/models_json.h"
 #include "core/service/admin_api.h"
@@ -24,7 +25,7 @@ Json wholeNumberOf(const Json& value)
     return Json(qint64(v));
 }
 
-Field field(const char* key, const QString& label, FieldType type, Json initial = Json())
+Field makeField(const char* key, const QString& label, FieldType type, Json initial = Json())
 {
     Field f;
     f.key = QString::fromLatin1(key);
@@ -108,15 +109,15 @@ std::vector<Field> editTitleFieldList(const Json& adminRecord)
 {
     auto initial = [&](const char* key) { return wholeNumberOf(memberOf(adminRecord, key)); };
     return {
-        field("title_fa", QStringLiteral("عنوان فارسی"), FieldType::text, initial("title_fa")),
-        field("overview", QStringLiteral("خلاصهٔ داستان"), FieldType::multiline, initial("overview")),
-        field("year", QStringLiteral("سال"), FieldType::number, initial("year")),
-        field("director", QStringLiteral("کارگردان"), FieldType::text, initial("director")),
-        field("writers", QStringLiteral("نویسندگان"), FieldType::list, initial("writers")),
-        field("cast", QStringLiteral("بازیگران"), FieldType::list, initial("cast")),
-        field("tagline", QStringLiteral("شعار تبلیغاتی"), FieldType::text, initial("tagline")),
-        field("trailer_url", QStringLiteral("نشانی تریلر"), FieldType::text, initial("trailer_url")),
-        field("imdb_votes", QStringLiteral("رأی\u200Cهای IMDb"), FieldType::number, initial("imdb_votes")),
+        makeField("title_fa", QStringLiteral("عنوان فارسی"), FieldType::text, initial("title_fa")),
+        makeField("overview", QStringLiteral("خلاصهٔ داستان"), FieldType::multiline, initial("overview")),
+        makeField("year", QStringLiteral("سال"), FieldType::number, initial("year")),
+        makeField("director", QStringLiteral("کارگردان"), FieldType::text, initial("director")),
+        makeField("writers", QStringLiteral("نویسندگان"), FieldType::list, initial("writers")),
+        makeField("cast", QStringLiteral("بازیگران"), FieldType::list, initial("cast")),
+        makeField("tagline", QStringLiteral("شعار تبلیغاتی"), FieldType::text, initial("tagline")),
+        makeField("trailer_url", QStringLiteral("نشانی تریلر"), FieldType::text, initial("trailer_url")),
+        makeField("imdb_votes", QStringLiteral("رأی\u200Cهای IMDb"), FieldType::number, initial("imdb_votes")),
     };
 }
 
@@ -157,7 +158,7 @@ std::optional<ServiceRequest> editTitleRequest(const QString& titleId, const Jso
 
 std::vector<Field> unlockFieldList(const Json& adminRecord)
 {
-    Field f = field("field", QStringLiteral("فیلد"), FieldType::choice, Json(""));
+    Field f = makeField("field", QStringLiteral("فیلد"), FieldType::choice, Json(""));
     f.choices.emplace_back(QString(), QStringLiteral("همهٔ فیلد‌ها"));
     for (const QString& key : lockedKeys(adminRecord))
         f.choices.emplace_back(key, lockedFieldLabel(key));
@@ -253,8 +254,8 @@ QColor linkIconColour(const Json& link) { return toneColor(toneOfStatus(memberOf
 
 QString seasonEpisodeText(const Json& season, const Json& episode)
 {
-    return QStringLiteral("فصل ") + formatPersianDigits(asText(season)) + QStringLiteral("، قسمت ") +
-           formatPersianDigits(asText(episode));
+    return QStringLiteral("فصل ") + formatPersianCount(season) + QStringLiteral("، قسمت ") +
+           formatPersianCount(episode);
 }
 
 QString episodeRowTitle(const Json& episode)
@@ -268,13 +269,13 @@ QString episodeRowTitle(const Json& episode)
 
 std::vector<Field> addTitleLinkFields()
 {
-    Field url = field("url", QStringLiteral("نشانی (URL)"), FieldType::text);
+    Field url = makeField("url", QStringLiteral("نشانی (URL)"), FieldType::text);
     url.required = true;
-    Field kind = field("kind", QStringLiteral("نوع"), FieldType::choice);
+    Field kind = makeField("kind", QStringLiteral("نوع"), FieldType::choice);
     kind.choices = linkKindLabels();
-    Field resolution = field("resolution", QStringLiteral("وضوح تصویر"), FieldType::text);
+    Field resolution = makeField("resolution", QStringLiteral("وضوح تصویر"), FieldType::text);
     resolution.hint = QStringLiteral("مثلاً 1080p");
-    Field quality = field("quality", QStringLiteral("کیفیت"), FieldType::text);
+    Field quality = makeField("quality", QStringLiteral("کیفیت"), FieldType::text);
     quality.hint = QStringLiteral("مثلاً WEB-DL");
     return {url, kind, resolution, quality};
 }
@@ -284,14 +285,14 @@ std::vector<Field> editEpisodeFields(const std::optional<Json>& episode)
     const Json none;
     const Json& e = episode ? *episode : none;
     const Json& season = memberOf(e, "season");
-    Field s = field("season", QStringLiteral("فصل"), FieldType::number, season.is_null() ? Json(1) : wholeNumberOf(season));
+    Field s = makeField("season", QStringLiteral("فصل"), FieldType::number, season.is_null() ? Json(1) : wholeNumberOf(season));
     s.required = true;
-    Field n = field("episode", QStringLiteral("قسمت"), FieldType::number, wholeNumberOf(memberOf(e, "episode")));
+    Field n = makeField("episode", QStringLiteral("قسمت"), FieldType::number, wholeNumberOf(memberOf(e, "episode")));
     n.required = true;
-    Field released = field("released_at", QStringLiteral("تاریخ انتشار"), FieldType::text);
+    Field released = makeField("released_at", QStringLiteral("تاریخ انتشار"), FieldType::text);
     released.hint = QStringLiteral("قالب RFC 3339، مثل \u20662026-01-31T00:00:00Z\u2069");
-    return {s, n, field("title_fa", QStringLiteral("عنوان"), FieldType::text, memberOf(e, "title")),
-            field("poster_url", QStringLiteral("نشانی تصویر"), FieldType::text, memberOf(e, "poster_url")), released};
+    return {s, n, makeField("title_fa", QStringLiteral("عنوان"), FieldType::text, memberOf(e, "title")),
+            makeField("poster_url", QStringLiteral("نشانی تصویر"), FieldType::text, memberOf(e, "poster_url")), released};
 }
 
 QString idText(const Json& id) { return asText(id); }

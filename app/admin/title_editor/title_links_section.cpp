@@ -1,20 +1,18 @@
 #include "admin/title_editor/title_links_section.h"
 
-#include "admin/kit/admin_actions.h"
+#include "admin/kit/admin_accessible.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_label.h"
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
-#include "admin/kit/json_details.h"
 #include "admin/kit/status_pill.h"
+#include "admin/title_editor/admin_title_editor.h"
+#include "admin/title_editor/title_editor_actions.h"
 #include "admin/title_editor/title_editor_model.h"
-#include "core/base/launch.h"
+#include "core/base/counts.h"
+#include "core/base/digits.h"
 #include "core/models/models_json.h"
-#include "core/service/admin_api.h"
-#include "core/state/app_state.h"
-#include "kit/forms/form_dialog.h"
-#include "kit/motion/fade_slide_in.h"
 #include "kit/paint/icon_badge.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_block.h"
@@ -22,9 +20,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QVBoxLayout>
-#include <stdexcept>
 
 namespace {
 constexpr int kSectionTop = 24;
@@ -32,35 +27,34 @@ constexpr int kSectionBottom = 12;
 constexpr qreal kTileRadius = 13;
 constexpr qreal kBadgeSize = 40;
 
-AdminApi adminApiOf(QWidget* context)
+QWidget* sectionHeader(const QString& title, const Icon& icon, const QString& countText, AdminActionButton* add,
+                       const char* name)
 {
-    AppState* state = appStateOf(context);
-    if (!state)
-        throw std::runtime_error("The title editor has no app state");
-    return AdminApi(state->apiClient());
+    auto* header = new AdminSectionHeader(title, {add}, icon, countText, QMargins(0, kSectionTop, 0, kSectionBottom));
+    header->setObjectName(QString::fromLatin1(name));
+    return header;
+}
+} // namespace
+
+QWidget* buildLinksHeader(AdminTitleEditor* editor, int count)
+{
+    auto* add = new AdminActionButton(QStringLiteral("افزودن لینک"), onEditor(editor, addTitleLink, "Add link"),
+                                      Icon("add"), Tone::neutral);
+    return sectionHeader(QStringLiteral("لینک\u200Cها"), Icon("link"),
+                         formatPersianDigits(count) + QStringLiteral(" لینک"), add, "linksHeader");
 }
 
-AdminAction sending(QWidget* context, ServiceRequest request)
+QWidget* buildEpisodesHeader(AdminTitleEditor* editor, int count)
 {
-    const AdminApi api = adminApiOf(context);
-    return [api, request]() -> QCoro::Task<Json> { return api.send(request); };
+    auto* add = new AdminActionButton(
+        QStringLiteral("افزودن قسمت"),
+        onEditor(editor, [](AdminTitleEditor* e) { return editEpisode(e); }, "Add episode"), Icon("add"), Tone::neutral);
+    return sectionHeader(QStringLiteral("قسمت\u200Cها"), Icon("video_library"),
+                         formatPersianDigits(count) + QStringLiteral(" قسمت"), add, "episodesHeader");
 }
 
-
-QWidget* sectionBox(QWidget* header)
+QWidget* buildLinkRow(AdminTitleEditor* editor, const Json& link)
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Spacing::s);
-    column->addWidget(header);
-    return box;
-}
-
-QWidget* linkRow(QWidget* section, const Json& link, const QString& titleId, EditorReload reload)
-{
-    Q_UNUSED(titleId);
-    const QPointer<QWidget> context(section);
     const QString linkId = idText(memberOf(link, "id"));
     const bool trailer = stringOrEmpty(memberOf(link, "kind")) == QLatin1String("trailer");
     AdminListTile::Fields f;
@@ -77,59 +71,47 @@ QWidget* linkRow(QWidget* section, const Json& link, const QString& titleId, Edi
     f.body = idText(memberOf(link, "url"));
     f.bodyLtr = true;
     f.bodyMaxLines = 2;
-    f.actions.push_back(new ToolbarIconButton(Icon("checklist"), QStringLiteral("تاریخچهٔ بررسی"), [context, linkId] {
-        if (!context)
-            return;
-        const AdminApi api = adminApiOf(context);
-        launchDetached(fetchAndShowJson(context, QStringLiteral("بررسی\u200Cهای لینک"),
-                                        [api, linkId]() { return api.send(AdminTitleRequests::linkChecks(linkId)); }),
-                       "Link checks");
-    }));
+    f.actions.push_back(new ToolbarIconButton(
+        Icon("checklist"), QStringLiteral("تاریخچهٔ بررسی"),
+        onEditor(editor, [linkId](AdminTitleEditor* e) { return showLinkChecks(e, linkId); }, "Link checks")));
     f.actions.push_back(new ToolbarIconButton(
         Icon("delete"), QStringLiteral("حذف"),
-        [context, linkId, reload] {
-            if (!context)
-                return;
-            launchDetached(ignoreOutcome(confirmDeleteAndRun(context, reload, QStringLiteral("این لینک"),
-                                               sending(context, AdminTitleRequests::deleteLink(linkId)))),
-                           "Delete link");
-        },
+        onEditor(editor, [linkId](AdminTitleEditor* e) { return deleteTitleLink(e, linkId); }, "Delete link"),
         Palette::danger));
-    return new AdminListTile(std::move(f));
+    auto* tile = new AdminListTile(std::move(f));
+    tile->setObjectName(QStringLiteral("linkRow"));
+    return tile;
 }
 
-QWidget* episodeRow(QWidget* section, const Json& episode, const QString& titleId, EditorReload reload)
+QWidget* buildEpisodeRow(AdminTitleEditor* editor, const Json& episode)
 {
-    const QPointer<QWidget> context(section);
     const QString episodeId = idText(memberOf(episode, "id"));
     AdminListTile::Fields f;
     f.title = episodeRowTitle(episode);
     f.leading = new EpisodeNumberTile(episode);
-    f.meta << formatPersianDigits(qint64(int64OrZero(memberOf(episode, "link_count")))) + QStringLiteral(" لینک");
-    f.actions.push_back(new ToolbarIconButton(Icon("edit"), QStringLiteral("ویرایش"), [context, titleId, reload, episode] {
-        if (context)
-            launchDetached(editEpisode(context, titleId, reload, episode), "Edit episode");
-    }));
+    f.meta << formatPersianCount(memberOf(episode, "link_count").is_number() ? memberOf(episode, "link_count") : Json(0))
+                  + QStringLiteral(" لینک");
+    const Json record = episode;
+    f.actions.push_back(new ToolbarIconButton(
+        Icon("edit"), QStringLiteral("ویرایش"),
+        onEditor(editor, [record](AdminTitleEditor* e) { return editEpisode(e, record); }, "Edit episode")));
     f.actions.push_back(new ToolbarIconButton(
         Icon("delete"), QStringLiteral("حذف"),
-        [context, episodeId, reload] {
-            if (!context)
-                return;
-            launchDetached(ignoreOutcome(confirmDeleteAndRun(context, reload, QStringLiteral("این قسمت"),
-                                               sending(context, AdminTitleRequests::deleteEpisode(episodeId)))),
-                           "Delete episode");
-        },
+        onEditor(editor, [episodeId](AdminTitleEditor* e) { return deleteTitleEpisode(e, episodeId); }, "Delete episode"),
         Palette::danger));
-    return new AdminListTile(std::move(f));
+    auto* tile = new AdminListTile(std::move(f));
+    tile->setObjectName(QStringLiteral("episodeRow"));
+    return tile;
 }
-} // namespace
 
 EpisodeNumberTile::EpisodeNumberTile(const Json& episode, QWidget* parent)
     : QWidget(parent)
-    , m_number(formatPersianDigits(idText(memberOf(episode, "episode"))))
-    , m_season(QStringLiteral("فصل ") + formatPersianDigits(idText(memberOf(episode, "season"))))
+    , m_number(formatPersianCount(memberOf(episode, "episode")))
+    , m_season(QStringLiteral("فصل ") + formatPersianCount(memberOf(episode, "season")))
 {
     setFixedSize(kSize, kSize);
+    setAccessibleNameAndRole(this, QStringLiteral("قسمت ") + m_number + QStringLiteral("، ") + m_season,
+                             QAccessible::StaticText);
 }
 
 void EpisodeNumberTile::paintEvent(QPaintEvent*)
@@ -150,72 +132,4 @@ void EpisodeNumberTile::paintEvent(QPaintEvent*)
     const qreal top = (height() - h1 - h2) / 2;
     number.paint(p, QRectF(0, top, width(), h1));
     season.paint(p, QRectF(0, top + h1, width(), h2));
-}
-
-QWidget* buildLinksSection(const Json& publicRecord, const QString& titleId, EditorReload reload, int& rowIndex)
-{
-    const std::vector<Json> links = objectsOf(publicRecord, "links");
-    auto* add = new AdminActionButton(QStringLiteral("افزودن لینک"), nullptr, Icon("add"), Tone::neutral);
-    QWidget* box = sectionBox(new AdminSectionHeader(
-        QStringLiteral("لینک\u200Cها"), {add}, Icon("link"),
-        formatPersianDigits(qint64(links.size())) + QStringLiteral(" لینک"), QMargins(0, kSectionTop, 0, kSectionBottom)));
-    box->setObjectName(QStringLiteral("linksSection"));
-    const QPointer<QWidget> context(box);
-    add->setOnTap([context, titleId, reload] {
-        if (context)
-            launchDetached(addTitleLink(context, titleId, reload), "Add link");
-    });
-    auto* column = static_cast<QVBoxLayout*>(box->layout());
-    if (links.empty())
-        column->addWidget(new AdminEmptyState(QStringLiteral("لینکی ثبت نشده"), Icon("link_off")));
-    for (const Json& link : links)
-        column->addWidget(staggeredFadeIn(rowIndex++, linkRow(box, link, titleId, reload)));
-    return box;
-}
-
-QWidget* buildEpisodesSection(const Json& publicRecord, const QString& titleId, EditorReload reload, int& rowIndex)
-{
-    const std::vector<Json> episodes = objectsOf(publicRecord, "episodes");
-    auto* add = new AdminActionButton(QStringLiteral("افزودن قسمت"), nullptr, Icon("add"), Tone::neutral);
-    QWidget* box = sectionBox(new AdminSectionHeader(
-        QStringLiteral("قسمت\u200Cها"), {add}, Icon("video_library"),
-        formatPersianDigits(qint64(episodes.size())) + QStringLiteral(" قسمت"), QMargins(0, kSectionTop, 0, kSectionBottom)));
-    box->setObjectName(QStringLiteral("episodesSection"));
-    const QPointer<QWidget> context(box);
-    add->setOnTap([context, titleId, reload] {
-        if (context)
-            launchDetached(editEpisode(context, titleId, reload), "Add episode");
-    });
-    auto* column = static_cast<QVBoxLayout*>(box->layout());
-    if (episodes.empty())
-        column->addWidget(new AdminEmptyState(QStringLiteral("قسمتی ثبت نشده"), Icon("video_library_outlined")));
-    for (const Json& episode : episodes)
-        column->addWidget(staggeredFadeIn(rowIndex++, episodeRow(box, episode, titleId, reload)));
-    return box;
-}
-
-QCoro::Task<> addTitleLink(QWidget* context, QString titleId, EditorReload reload)
-{
-    const AdminApi api = adminApiOf(context);
-    auto submit = [api, titleId](Json values) -> QCoro::Task<> {
-        co_await api.send(AdminTitleRequests::addTitleLink(titleId, std::move(values)));
-    };
-    const QPointer<QWidget> page(context);
-    const bool done = co_await showFormDialog(context, addTitleLinkFields(), submit, QStringLiteral("لینک جدید"));
-    if (done && page && reload)
-        reload();
-}
-
-QCoro::Task<> editEpisode(QWidget* context, QString titleId, EditorReload reload, std::optional<Json> episode)
-{
-    const AdminApi api = adminApiOf(context);
-    const QString episodeId = episode ? idText(memberOf(*episode, "id")) : QString();
-    auto submit = [api, titleId, episodeId](Json values) -> QCoro::Task<> {
-        co_await api.send(AdminTitleRequests::saveEpisode(titleId, episodeId, std::move(values)));
-    };
-    const QPointer<QWidget> page(context);
-    const bool done = co_await showFormDialog(context, editEpisodeFields(episode), submit,
-                                              episode ? QStringLiteral("ویرایش قسمت") : QStringLiteral("قسمت جدید"));
-    if (done && page && reload)
-        reload();
 }

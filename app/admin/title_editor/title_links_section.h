@@ -1,12 +1,13 @@
 #pragma once
-// The middle of the title editor: the title's links (kind, size, status,
-// source, check history, delete) and its episodes (edit, delete), with the
-// forms that add a link and add or edit an episode. Both read the public
-// record and call the editor's reload after every write.
-#include "admin/title_editor/title_editor_actions.h"
+// The middle of the title editor: the headers of the links and the episodes
+// with their add buttons, and one row per link (kind, size, status, source,
+// check history, delete) and per episode (edit, delete), all acting on the
+// editor page.
+#include "core/base/json.h"
 
 #include <QWidget>
-#include <optional>
+
+class AdminTitleEditor;
 
 // The episode's number over "فصل <season>", on the violet panel gradient.
 class EpisodeNumberTile : public QWidget
@@ -25,9 +26,8 @@ private:
     QString m_season;
 };
 
-// The sections; each row enters with the next index of `rowIndex`.
-QWidget* buildLinksSection(const Json& publicRecord, const QString& titleId, EditorReload reload, int& rowIndex);
-QWidget* buildEpisodesSection(const Json& publicRecord, const QString& titleId, EditorReload reload, int& rowIndex);
-
-QCoro::Task<> addTitleLink(QWidget* context, QString titleId, EditorReload reload);
-QCoro::Task<> editEpisode(QWidget* context, QString titleId, EditorReload reload, std::optional<Json> episode = std::nullopt);
+// "لینک‌ها" with the count and "افزودن لینک"; "قسمت‌ها" with the count and "افزودن قسمت".
+QWidget* buildLinksHeader(AdminTitleEditor* editor, int count);
+QWidget* buildEpisodesHeader(AdminTitleEditor* editor, int count);
+QWidget* buildLinkRow(AdminTitleEditor* editor, const Json& link);
+QWidget* buildEpisodeRow(AdminTitleEditor* editor, const Json& episode);

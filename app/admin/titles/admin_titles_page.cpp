@@ -9,6 +9,7 @@
 #include "admin/kit/fact_line.h"
 #include "admin/title_editor/admin_title_editor.h"
 #include "admin/title_editor/title_editor_model.h"
+#include "core/base/counts.h"
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
 #include "core/service/admin_api.h"
@@ -35,7 +36,7 @@ constexpr qreal kThumbRadius = 8;
 constexpr qreal kChevronSize = 14;
 constexpr int kChevronMargin = 8;
 
-Field field(const char* key, const QString& label, FieldType type, Json initial = Json())
+Field makeField(const char* key, const QString& label, FieldType type, Json initial = Json())
 {
     Field f;
     f.key = QString::fromLatin1(key);
@@ -67,10 +68,10 @@ QWidget* buildAdminTitleRow(const Json& title, std::function<void()> onTap)
     f.chips.push_back(new StatusChip(adminLabel(kind), series ? Tone::info : Tone::accent, series ? Icon("tv") : Icon("movie")));
     const Json& year = memberOf(title, "year");
     if (!year.is_null() && !valueText(year).isEmpty())
-        f.chips.push_back(new FactLine(Icon("calendar_today"), formatPersianDigits(year)));
+        f.chips.push_back(new FactLine(Icon("calendar_today"), formatPersianCount(year)));
     const Json& views = memberOf(title, "views");
     f.chips.push_back(new FactLine(Icon("visibility"),
-                                   formatPersianDigits(views.is_number() ? views : Json(0)) + QStringLiteral(" بازدید")));
+                                   formatPersianCount(views.is_number() ? views : Json(0)) + QStringLiteral(" بازدید")));
     auto* chevronBox = new QWidget;
     auto* chevronLayout = new QHBoxLayout(chevronBox);
     chevronLayout->setContentsMargins(kChevronMargin, kChevronMargin, kChevronMargin, kChevronMargin);
@@ -145,33 +146,33 @@ void AdminTitlesPage::refreshList() { m_results->refreshList(); }
 
 std::vector<Field> createTitleFields()
 {
-    Field kind = field("kind", QStringLiteral("نوع"), FieldType::choice);
+    Field kind = makeField("kind", QStringLiteral("نوع"), FieldType::choice);
     kind.choices = {{QStringLiteral("movie"), QStringLiteral("فیلم")}, {QStringLiteral("series"), QStringLiteral("سریال")}};
-    Field imdb = field("imdb_id", QStringLiteral("شناسهٔ IMDb"), FieldType::text);
+    Field imdb = makeField("imdb_id", QStringLiteral("شناسهٔ IMDb"), FieldType::text);
     imdb.hint = QStringLiteral("tt1234567");
-    Field genres = field("genres", QStringLiteral("ژانر‌ها"), FieldType::list);
+    Field genres = makeField("genres", QStringLiteral("ژانر‌ها"), FieldType::list);
     genres.hint = QStringLiteral("با ویرگول جدا کنید");
     return {
         kind,
-        field("title_en", QStringLiteral("عنوان انگلیسی"), FieldType::text),
-        field("title_fa", QStringLiteral("عنوان فارسی"), FieldType::text),
-        field("year", QStringLiteral("سال"), FieldType::number),
+        makeField("title_en", QStringLiteral("عنوان انگلیسی"), FieldType::text),
+        makeField("title_fa", QStringLiteral("عنوان فارسی"), FieldType::text),
+        makeField("year", QStringLiteral("سال"), FieldType::number),
         imdb,
-        field("overview", QStringLiteral("خلاصهٔ داستان"), FieldType::multiline),
-        field("poster_url", QStringLiteral("نشانی پوستر"), FieldType::text),
-        field("duration_minutes", QStringLiteral("مدت (دقیقه)"), FieldType::number),
+        makeField("overview", QStringLiteral("خلاصهٔ داستان"), FieldType::multiline),
+        makeField("poster_url", QStringLiteral("نشانی پوستر"), FieldType::text),
+        makeField("duration_minutes", QStringLiteral("مدت (دقیقه)"), FieldType::number),
         genres,
-        field("qualities", QStringLiteral("کیفیت\u200Cها"), FieldType::list),
-        field("countries", QStringLiteral("کشورها"), FieldType::list),
-        field("director", QStringLiteral("کارگردان"), FieldType::text),
-        field("writers", QStringLiteral("نویسندگان"), FieldType::list),
-        field("cast", QStringLiteral("بازیگران"), FieldType::list),
-        field("tagline", QStringLiteral("شعار تبلیغاتی"), FieldType::text),
-        field("trailer_url", QStringLiteral("نشانی تریلر"), FieldType::text),
-        field("imdb_votes", QStringLiteral("رأی\u200Cهای IMDb"), FieldType::number),
-        field("has_dubbed", QStringLiteral("دوبله"), FieldType::toggle, Json(false)),
-        field("has_subtitle", QStringLiteral("زیرنویس"), FieldType::toggle, Json(false)),
-        field("lock", QStringLiteral("محافظت از این مقادیر در برابر کرالر"), FieldType::toggle, Json(true)),
+        makeField("qualities", QStringLiteral("کیفیت\u200Cها"), FieldType::list),
+        makeField("countries", QStringLiteral("کشورها"), FieldType::list),
+        makeField("director", QStringLiteral("کارگردان"), FieldType::text),
+        makeField("writers", QStringLiteral("نویسندگان"), FieldType::list),
+        makeField("cast", QStringLiteral("بازیگران"), FieldType::list),
+        makeField("tagline", QStringLiteral("شعار تبلیغاتی"), FieldType::text),
+        makeField("trailer_url", QStringLiteral("نشانی تریلر"), FieldType::text),
+        makeField("imdb_votes", QStringLiteral("رأی\u200Cهای IMDb"), FieldType::number),
+        makeField("has_dubbed", QStringLiteral("دوبله"), FieldType::toggle, Json(false)),
+        makeField("has_subtitle", QStringLiteral("زیرنویس"), FieldType::toggle, Json(false)),
+        makeField("lock", QStringLiteral("محافظت از این مقادیر در برابر کرالر"), FieldType::toggle, Json(true)),
     };
 }
 

@@ -7,7 +7,7 @@
 #include "core/service/admin_users_api.h"
 
 namespace {
-Field field(const char* key, const QString& label, FieldType type, Json initial = Json())
+Field makeField(const char* key, const QString& label, FieldType type, Json initial = Json())
 {
     Field f;
     f.key = QString::fromLatin1(key);
@@ -95,22 +95,22 @@ std::vector<RowAction> adminUserMenu(const Json& user, AdminUserHandlers h)
 
 std::vector<Field> changeUserRoleFields(const Json& user)
 {
-    Field role = field("role", QStringLiteral("نقش"), FieldType::choice, memberOf(user, "role"));
+    Field role = makeField("role", QStringLiteral("نقش"), FieldType::choice, memberOf(user, "role"));
     role.choices = roleLabels();
     return {role};
 }
 
 std::vector<Field> createUserFields()
 {
-    Field password = field("password", QStringLiteral("گذرواژه"), FieldType::password);
+    Field password = makeField("password", QStringLiteral("گذرواژه"), FieldType::password);
     password.required = true;
     password.hint = QStringLiteral("دست‌کم ۸ نویسه.");
-    Field role = field("role", QStringLiteral("نقش"), FieldType::choice);
+    Field role = makeField("role", QStringLiteral("نقش"), FieldType::choice);
     role.choices = roleLabels();
     return {
-        field("username", QStringLiteral("نام کاربری"), FieldType::text),
-        field("email", QStringLiteral("ایمیل"), FieldType::text),
-        field("phone", QStringLiteral("شمارهٔ موبایل"), FieldType::text),
+        makeField("username", QStringLiteral("نام کاربری"), FieldType::text),
+        makeField("email", QStringLiteral("ایمیل"), FieldType::text),
+        makeField("phone", QStringLiteral("شمارهٔ موبایل"), FieldType::text),
         password,
         role,
     };
@@ -118,21 +118,21 @@ std::vector<Field> createUserFields()
 
 std::vector<Field> broadcastFields(const QString& userId)
 {
-    Field user = field("user_id", QStringLiteral("شناسهٔ کاربر"), FieldType::text, Json(toStd(userId)));
+    Field user = makeField("user_id", QStringLiteral("شناسهٔ کاربر"), FieldType::text, Json(toStd(userId)));
     user.hint = QStringLiteral("برای ارسال به همهٔ کاربران خالی بگذارید.");
-    Field title = field("title", QStringLiteral("عنوان"), FieldType::text);
+    Field title = makeField("title", QStringLiteral("عنوان"), FieldType::text);
     title.required = true;
-    Field kind = field("kind", QStringLiteral("نوع"), FieldType::choice, Json("info"));
+    Field kind = makeField("kind", QStringLiteral("نوع"), FieldType::choice, Json("info"));
     kind.choices = notificationKindLabels();
-    Field link = field("link", QStringLiteral("لینک"), FieldType::text);
+    Field link = makeField("link", QStringLiteral("لینک"), FieldType::text);
     link.hint = QStringLiteral("برای یک عنوان: ") + QChar(0x2066) + AdminUserRequests::titleLinkPattern() + QChar(0x2069);
     return {
         user,
         title,
-        field("body", QStringLiteral("متن پیام"), FieldType::multiline),
+        makeField("body", QStringLiteral("متن پیام"), FieldType::multiline),
         kind,
         link,
-        field("send_email", QStringLiteral("ایمیل هم ارسال شود"), FieldType::toggle, Json(false)),
+        makeField("send_email", QStringLiteral("ایمیل هم ارسال شود"), FieldType::toggle, Json(false)),
     };
 }
 

@@ -4,7 +4,7 @@
 // kind when the tab asks for it, rebuilt in place on every change of the
 // home feed, the library or the progress.
 #include "catalogue/browse/home_composition.h"
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 #include "core/models/models_enums.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // The page of the main tab "new and hot": the service's five feeds behind a
 // row of chips, each shown as a paged poster grid that starts afresh whenever
 // another feed is chosen.
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 
 #include <QPointer>
 #include <vector>

@@ -7,7 +7,7 @@
 // every other query map starts a new result grid.
 #include "catalogue/search/filter_map.h"
 #include "core/base/clock_timer.h"
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 #include "core/models/home_feed.h"
 
 #include <QCoro/QCoroTask>

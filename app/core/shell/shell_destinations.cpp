@@ -6,6 +6,7 @@
 #include "core/account/account_page.h"
 #include "core/signin/sign_in_screen.h"
 #include "core/state/app_state.h"
+#include "core/support/support_page.h"
 #include "core/support/tickets_page.h"
 #include "kit/layers/fade_scale_route.h"
 #include "library/download_sheet.h"

@@ -1,4 +1,5 @@
 #include "core/signin/sign_in_backdrop.h"
+#include "core/signin/auth_side_panel.h"
 #include "core/signin/poster_wall.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/media/loading_backdrop.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The support tickets: the user's tickets page by page under the panel that
-// starts a new one; a tap on a ticket opens it.
+// The parts of the support page: the panel that starts a new ticket, a
+// ticket's card, and the flows that create and open a ticket.
 #include "core/support/ticket_record.h"
 #include "kit/controls/hover_card.h"
 #include "kit/lists/paged_list.h"
@@ -79,32 +79,6 @@ private:
     StatusChip* m_chip;
     TextView* m_user = nullptr;
     TextView* m_time;
-};
-
-class SupportPage : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr qreal kMaxContentWidth = 860;
-    static constexpr int kCardGap = 10;
-    static constexpr int kHeaderGap = 16;
-
-    explicit SupportPage(QString title = QStringLiteral("پشتیبانی"), QWidget* parent = nullptr);
-
-    PageScaffold* frame() const { return m_frame; }
-    PagedList* list() const { return m_list; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void attach();
-
-    bool m_attached = false;
-    PageScaffold* m_frame;
-    QWidget* m_body;
-    QVBoxLayout* m_bodyLayout;
-    QPointer<PagedList> m_list;
 };
 
 // The new-ticket form; after a successful submit `reload` runs.

@@ -23,6 +23,17 @@ std::optional<FieldType> fieldTypeFromName(const QString& name)
     return std::nullopt;
 }
 
+Field makeField(const QString& key, const QString& label, FieldType type, Json initial, bool required)
+{
+    Field f;
+    f.key = key;
+    f.label = label;
+    f.type = type;
+    f.initial = std::move(initial);
+    f.required = required;
+    return f;
+}
+
 bool isTextKind(FieldType type)
 {
     return type != FieldType::toggle && type != FieldType::choice;

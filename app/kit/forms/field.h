@@ -30,6 +30,10 @@ struct Field
     std::optional<QString> hint; // help text under a text input
 };
 
+// A field of `type` under `key`, labelled `label`, starting at `initial`
+// (null for none); choices and hint are set on the result where needed.
+Field makeField(const QString& key, const QString& label, FieldType type, Json initial = Json(), bool required = false);
+
 // Keys whose values are written left to right whatever they hold: a key
 // containing url, email, username, phone, slug, href, origin, imdb_id,
 // title_id or title_en, one ending in _at, or exactly link or key

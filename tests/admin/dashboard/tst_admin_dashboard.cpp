@@ -2,6 +2,7 @@
 // a late answer of an older load changing nothing, and the error view before
 // any stats versus the banner over stats kept from an earlier load.
 #include "admin/dashboard/admin_dashboard.h"
+#include "admin/dashboard/dashboard_cards.h"
 #include "kit/lists/empty_state.h"
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
@@ -21,6 +22,12 @@ struct Rig
     {
         page.resize(1000, 800);
         page.show();
+    }
+    // The thin line while a reload runs (its box stays, empty, otherwise).
+    bool progressShown() const
+    {
+        auto* line = qobject_cast<ReloadLine*>(find("statsProgress"));
+        return line && line->isOpen();
     }
     QWidget* find(const char* name) const
     {
@@ -106,11 +113,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.find("statsError"));
         rig.calls[1]->answer(kStats);
         QTRY_VERIFY(!rig.page.isLoading());
-        QVERIFY(!rig.find("statsProgress"));
+        QVERIFY(!rig.progressShown());
 
         // A failed reload keeps the stats under a banner; while it runs, the thin line.
         launchLoad(rig);
-        QTRY_VERIFY(rig.find("statsProgress"));
+        QTRY_VERIFY(rig.progressShown());
         rig.calls[2]->fail(std::make_exception_ptr(std::runtime_error("boom")));
         QTRY_VERIFY(rig.find("statsErrorBanner"));
         QCOMPARE(*rig.page.error(), QStringLiteral("خطای غیرمنتظره\u200cای رخ داد."));
@@ -118,7 +125,38 @@ private Q_SLOTS:
         QVERIFY(!rig.find("statsError"));
     }
 
+    // A section card lives across reloads: a new count restyles its badge in
+    // place (counts sent as whole reals read as integers).
+    void badgeRestylesInPlace()
+    {
+        Rig rig;
+        QTRY_COMPARE(rig.calls.size(), size_t(1));
+        rig.calls[0]->answer(Json{{"open_reports", 0}, {"comments", 5.0}});
+        QTRY_VERIFY(!rig.page.isLoading());
+        const QString reportsTitle = sectionCardSpecs()[6].title;
+        const QString commentsTitle = sectionCardSpecs()[5].title;
+        SectionCard* reports = nullptr;
+        QTRY_VERIFY((reports = cardTitled(rig, reportsTitle)) != nullptr);
+        QVERIFY(!reports->badge().shown);
+        QCOMPARE(cardTitled(rig, commentsTitle)->badgeText(), QStringLiteral("۵"));
+
+        launchLoad(rig);
+        rig.calls[1]->answer(Json{{"open_reports", 3.0}, {"comments", 5}});
+        QTRY_VERIFY(!rig.page.isLoading());
+        QTRY_COMPARE(cardTitled(rig, reportsTitle), reports);
+        QVERIFY(reports->badge().urgent);
+        QCOMPARE(reports->badgeText(), QStringLiteral("۳"));
+        QTRY_COMPARE(reports->urgency(), 1.0);
+    }
+
 private:
+    static SectionCard* cardTitled(Rig& rig, const QString& title)
+    {
+        for (SectionCard* c : rig.page.findChildren<SectionCard*>())
+            if (c->title() == title && c->isVisibleTo(&rig.page))
+                return c;
+        return nullptr;
+    }
     static void launchLoad(Rig& rig)
     {
         [](AdminDashboard* page) -> QCoro::Task<> { co_await page->loadAdminStats(); }(&rig.page);

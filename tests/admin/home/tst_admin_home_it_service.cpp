@@ -227,6 +227,31 @@ private Q_SLOTS:
                  (Json{{"title_ids", Json::array()}}));
     }
 
+    // An empty row of a kind the service fills says so, not that the row is empty.
+    void emptyRowTheServiceFills_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("trending") << "trending" << HomeText::filledByService;
+        QTest::newRow("editorial") << "editorial" << HomeText::emptyRow;
+        QTest::newRow("no kind") << "" << HomeText::emptyRow;
+    }
+    void emptyRowTheServiceFills()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        Rig rig;
+        auto* editor = new HomeSectionItemsEditor(rig.state.get(), Json("trending"), QStringLiteral("داغ"));
+        editor->setSectionKind(kind);
+        rig.open(editor);
+        QVERIFY(QTest::qWaitFor([&] { return editor->items().has_value(); }, 5000));
+        auto* empty = editor->bodyView()->findChild<EmptyState*>();
+        QVERIFY(empty);
+        QCOMPARE(empty->title(), title);
+        if (kind == QLatin1String("trending"))
+            QVERIFY(empty->body().contains(QStringLiteral("پرطرفدار روز")));
+    }
+
     void failedLoadShowsOnlyTheBanner()
     {
         g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/admin/home/sections/staff-picks/items"},

@@ -1,14 +1,22 @@
 // The width rules of the panel's parts (list tile, toolbar, grid), the meta
-// line, the more menu's dividers, the status pill and the filter chips.
+// line, the more menu's dividers, the status pill, the filter chips, and what
+// assistive technology reads of every painted part.
+#include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_filter_chips.h"
 #include "admin/kit/admin_grid.h"
 #include "admin/kit/admin_list_tile.h"
+#include "admin/kit/admin_parts.h"
 #include "admin/kit/admin_search_box.h"
+#include "admin/kit/admin_thumbnail.h"
 #include "admin/kit/admin_toolbar.h"
+#include "admin/kit/fact_line.h"
 #include "admin/kit/more_menu_button.h"
+#include "admin/kit/stat_card.h"
 #include "admin/kit/status_pill.h"
+#include "kit/controls/hover_card.h"
 #include "kit/controls/search_field.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -26,6 +34,61 @@ AdminListTile* tile(int actions, QWidget* parent)
         f.actions.push_back(a);
     }
     return new AdminListTile(std::move(f), parent);
+}
+// One painted part of the kit, and the view of it that assistive technology reads.
+struct ReadCase
+{
+    const char* name;
+    std::function<QWidget*(QWidget* host)> make;
+    QAccessible::Role role;
+    QString text;
+    bool pressable;
+};
+
+const std::vector<ReadCase>& readCases()
+{
+    static const std::vector<ReadCase> cases = {
+        {"action button", [](QWidget* h) { return new AdminActionButton(QStringLiteral("تازه\u200cسازی"), [] {}, Icon("refresh"), Tone::neutral, h); },
+         QAccessible::Button, QStringLiteral("تازه\u200cسازی"), true},
+        {"inert action button", [](QWidget* h) { return new AdminActionButton(QStringLiteral("حذف"), {}, Icon("delete"), Tone::danger, h); },
+         QAccessible::Button, QStringLiteral("حذف"), false},
+        {"toolbar icon button", [](QWidget* h) { return new ToolbarIconButton(Icon("edit"), QStringLiteral("ویرایش"), [] {}, std::nullopt, h); },
+         QAccessible::Button, QStringLiteral("ویرایش"), true},
+        {"more button", [](QWidget* h) { return new MoreMenuButton({{QStringLiteral("حذف"), Icon("delete"), [] {}, true}}, h); },
+         QAccessible::Button, QStringLiteral("گزینه\u200cهای بیشتر"), true},
+        {"menu entry", [](QWidget* h) {
+             auto* panel = new MoreMenuPanel({{QStringLiteral("کپی شناسه"), Icon("content_copy"), [] {}, false}}, [](int) {}, h);
+             return panel->entryAt(0);
+         }, QAccessible::Button, QStringLiteral("کپی شناسه"), true},
+        {"filter chip", [](QWidget* h) {
+             return (new AdminFilterChips({{"", "همه"}, {"open", "باز"}}, QStringLiteral("open"), [](const QString&) {}, h))->chipAt(1);
+         }, QAccessible::Button, QStringLiteral("باز"), true},
+        {"tappable row", [](QWidget* h) {
+             AdminListTile::Fields f;
+             f.title = QChar(0x2066) + QStringLiteral("admin.user_delete") + QChar(0x2069);
+             f.onTap = [] {};
+             return static_cast<QWidget*>((new AdminListTile(std::move(f), h))->card());
+         }, QAccessible::Button, QStringLiteral("admin.user_delete"), true},
+        {"row", [](QWidget* h) {
+             AdminListTile::Fields f;
+             f.title = QStringLiteral("فیلم‌باز");
+             return new AdminListTile(std::move(f), h);
+         }, QAccessible::ListItem, QStringLiteral("فیلم‌باز"), false},
+        {"stat card", [](QWidget* h) {
+             return static_cast<QWidget*>((new StatCard(QStringLiteral("کاربران"), 3.0, Icon("people"), Palette::info, {}, h))->card());
+         }, QAccessible::Button, QStringLiteral("کاربران، ۳"), false},
+        {"running pill", [](QWidget* h) { return new StatusPill(Json("running"), h); }, QAccessible::StaticText,
+         QStringLiteral("در حال اجرا"), false},
+        {"status pill", [](QWidget* h) { return new StatusPill(Json("failed"), h); }, QAccessible::StaticText,
+         QStringLiteral("ناموفق"), false},
+        {"fact", [](QWidget* h) { return new FactLine(Icon("public"), QStringLiteral("۱۲ عنوان"), h); },
+         QAccessible::StaticText, QStringLiteral("۱۲ عنوان"), false},
+        {"thumbnail", [](QWidget* h) { return new AdminThumbnail(QString(), 44, 66, 8, QStringLiteral("باغ شیشه‌ای"), h); },
+         QAccessible::Graphic, QStringLiteral("باغ شیشه‌ای"), false},
+        {"empty box", [](QWidget* h) { return new AdminEmptyState(QStringLiteral("لینکی ثبت نشده"), Icon("link_off"), h); },
+         QAccessible::StaticText, QStringLiteral("لینکی ثبت نشده"), false},
+    };
+    return cases;
 }
 } // namespace
 
@@ -185,6 +248,39 @@ private Q_SLOTS:
         chips.setSelected("pending");
         QVERIFY(!chips.isSelectedAt(0));
         QVERIFY(chips.isSelectedAt(1));
+    }
+
+    // Every painted part is read by a Persian name (without direction marks)
+    // and a role; the controls that react are buttons with a press action.
+    void readByAssistiveTechnology_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(readCases().size()); ++i)
+            QTest::newRow(readCases()[size_t(i)].name) << i;
+    }
+    void readByAssistiveTechnology()
+    {
+        QFETCH(int, index);
+        const ReadCase& c = readCases()[size_t(index)];
+        QWidget host;
+        QWidget* part = c.make(&host);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(part);
+        QVERIFY(read);
+        QCOMPARE(read->role(), c.role);
+        QCOMPARE(read->text(QAccessible::Name), c.text);
+        const bool pressable = read->actionInterface()
+                               && read->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pressable, c.pressable);
+    }
+
+    void filterChipSelectionIsRead()
+    {
+        AdminFilterChips chips({{"", "همه"}, {"open", "باز"}}, QString(), [](const QString&) {});
+        chips.setSelected(QStringLiteral("open"));
+        QAccessibleInterface* all = QAccessible::queryAccessibleInterface(chips.chipAt(0));
+        QAccessibleInterface* open = QAccessible::queryAccessibleInterface(chips.chipAt(1));
+        QVERIFY(all->state().selectable && !all->state().selected);
+        QVERIFY(open->state().selected);
     }
 
     void searchBoxSearchesOnSubmitAndEmptying()

@@ -48,6 +48,15 @@ QString textOf(QWidget* row, const char* name)
     return view ? view->text() : QString();
 }
 
+// Opens the picker over `context`; `picked` and `done` are set when it closes.
+void startPicking(QWidget* context, std::optional<Title>* picked, bool* done, QString leftOut = QString())
+{
+    [](QWidget* c, std::optional<Title>* out, bool* flag, QString leaving) -> QCoro::Task<> {
+        *out = co_await pickTitle(c, {}, leaving);
+        *flag = true;
+    }(context, picked, done, std::move(leftOut));
+}
+
 void typeAndSubmit(TitlePicker* picker, const QString& text)
 {
     QLineEdit* edit = picker->searchBox()->findChild<QLineEdit*>();
@@ -166,10 +175,7 @@ private Q_SLOTS:
         SignedInWindow rig(nullptr, nullptr, QSize(1000, 800));
         bool done = false;
         std::optional<Title> picked = Title();
-        [](QWidget* context, std::optional<Title>* out, bool* flag) -> QCoro::Task<> {
-            *out = co_await pickTitle(context);
-            *flag = true;
-        }(rig.navigator, &picked, &done);
+        startPicking(rig.navigator, &picked, &done);
         TitlePicker* picker = shownPicker(rig.window.get());
         QVERIFY(picker);
         typeAndSubmit(picker, QStringLiteral("zzzz-nothing"));
@@ -184,6 +190,29 @@ private Q_SLOTS:
         QVERIFY(!picked);
     }
 
+    // The title being merged is not offered as its own target.
+    void leavesOutTheTitleItself()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(1000, 800));
+        bool done = false;
+        std::optional<Title> picked;
+        startPicking(rig.navigator, &picked, &done, QStringLiteral("t01"));
+        TitlePicker* picker = shownPicker(rig.window.get());
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitFor([&] { return !rowsOf(picker).isEmpty(); }, 5000));
+        for (QWidget* row : rowsOf(picker))
+            QVERIFY(!textOf(row, "titlePickerName").contains(QStringLiteral("Glass Orchard")));
+        typeAndSubmit(picker, QStringLiteral("The Glass Orchard"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return picker->query() == QStringLiteral("The Glass Orchard") && !picker->loader()->state()->isLoading()
+                   && picker->loader()->showing() != RecordLoaderView::Showing::skeleton;
+        }, 5000));
+        for (QWidget* row : rowsOf(picker))
+            QVERIFY(!textOf(row, "titlePickerName").contains(QStringLiteral("Glass Orchard")));
+        rig.window->findChild<QPushButton*>(QStringLiteral("titlePickerCancel"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+    }
+
     void failedSearchShowsRetry()
     {
         g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/search"}, {"status", 500},
@@ -191,10 +220,7 @@ private Q_SLOTS:
         SignedInWindow rig(nullptr, nullptr, QSize(1000, 800));
         bool done = false;
         std::optional<Title> picked;
-        [](QWidget* context, std::optional<Title>* out, bool* flag) -> QCoro::Task<> {
-            *out = co_await pickTitle(context);
-            *flag = true;
-        }(rig.navigator, &picked, &done);
+        startPicking(rig.navigator, &picked, &done);
         TitlePicker* picker = shownPicker(rig.window.get());
         QVERIFY(picker);
         QCOMPARE(picker->loader()->showing(), RecordLoaderView::Showing::error);

@@ -4,7 +4,7 @@
 // actions, the health figures and the duplicate groups.
 #include "admin/crawler/crawl_model.h"
 #include "admin/sources/domains_tab.h"
-#include "admin/sources/sliced_loader.h"
+#include "admin/kit/admin_actions.h"
 #include "admin/sources/source_model.h"
 #include "admin/sources/sync_runs_tab.h"
 #include "core/service/admin_sources_api.h"

@@ -5,10 +5,12 @@
 // crawler's duplicates failing alone, and the audit log's one request.
 #include "admin/crawler/audit_log_page.h"
 #include "admin/crawler/crawler_page.h"
+#include "admin/kit/fact_line.h"
 #include "admin/sources/domains_tab.h"
 #include "admin/sources/source_actions.h"
 #include "admin/sources/sources_page.h"
 #include "admin/sources/sources_tab.h"
+#include "admin/sources/sync_runs_tab.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/forms/form_text_input.h"
 #include "kit/layers/dialog_card.h"
@@ -197,6 +199,35 @@ private Q_SLOTS:
         QCOMPARE(refreshed, 1);
         QCOMPARE(parseJsonBytes(bodies(QStringLiteral("POST"), QStringLiteral("/admin/crawl/repair")).value(0).toUtf8()),
                  (Json{{"dry_run", true}}));
+    }
+
+    // The runs are one page, whatever their number: no "more" and one request.
+    void syncRunsAreOnePage()
+    {
+        Json runs = Json::array();
+        for (int i = 0; i < 45; ++i)
+            runs.push_back(Json{{"id", "r" + std::to_string(i)}, {"status", "success"}, {"trigger", "cron"}});
+        g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/admin/sync-runs"}, {"status", 200},
+                               {"body", Json{{"data", Json{{"items", runs}}}}}});
+        Rig rig;
+        auto* tab = rig.open(new SyncRunsTab(rig.state.get()));
+        QVERIFY(QTest::qWaitFor([&] { return tab->list()->rowCount() == 45; }, 5000));
+        QVERIFY(!tab->list()->state()->hasMore());
+        const Json asked = g_service->requests(QStringLiteral("/api/v1/admin/sync-runs"), QStringLiteral("GET"));
+        QCOMPARE(asked.size(), size_t(1));
+        QCOMPARE(asked[0]["query"], (Json{{"limit", "60"}}));
+    }
+
+    // A run names its source where the reply gives it.
+    void syncRunNamesItsSource()
+    {
+        Rig rig;
+        auto* tab = rig.open(new SyncRunsTab(rig.state.get()));
+        QVERIFY(QTest::qWaitFor([&] { return tab->list()->rowCount() == 6; }, 5000));
+        QStringList facts;
+        for (FactLine* fact : tab->list()->rowAt(0)->findChildren<FactLine*>())
+            facts << fact->text();
+        QVERIFY2(facts.contains(QChar(0x2066) + QStringLiteral("filmbaz") + QChar(0x2069)), qPrintable(facts.join(u'|')));
     }
 
     void auditLogOneRequest()

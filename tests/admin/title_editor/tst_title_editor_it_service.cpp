@@ -2,15 +2,18 @@
 // as staff: loading both records (and failing as one), the edit form's PATCH
 // and the reload that shows the new lock, hiding through a button, a delete
 // that closes the editor (or stays on an error), adding a link and deleting
-// an episode, and the list's search and new-title flow.
+// an episode, two actions overlapping a reload, rows that keep their place
+// under the pointer, and the list's search and new-title flow.
 #include "admin/dashboard/admin_dashboard.h"
 #include "admin/dashboard/dashboard_cards.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_list_tile.h"
 #include "admin/title_editor/admin_title_editor.h"
+#include "admin/title_editor/held_column.h"
 #include "admin/title_editor/title_editor_actions.h"
-#include "admin/title_editor/title_links_section.h"
+#include "admin/title_editor/title_editor_view.h"
 #include "admin/titles/admin_titles_page.h"
+#include "core/service/admin_api.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/hover_card.h"
 #include "kit/controls/primary_button.h"
@@ -20,6 +23,8 @@
 #include "kit/layers/dialog_card.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/lists/paged_list.h"
+#include "kit/text/text_view.h"
+#include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -64,12 +69,46 @@ struct Rig : SignedInWindow
         return bar ? bar->message() : QString();
     }
     bool cached(const QString& id) const { return state->cachedTitleDetails(titleWithId(id)).has_value(); }
+
+    // Brings `target` into view and clicks its centre through the window, as a pointer would.
+    QPoint windowPointOf(QWidget* target)
+    {
+        QApplication::processEvents();
+        for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w))
+                area->ensureWidgetVisible(target, 0, 0);
+        QApplication::processEvents();
+        return target->mapTo(window.get(), target->rect().center());
+    }
+    void clickAt(QWidget* target)
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPointOf(target));
+    }
+
+    // An editor whose first load goes straight to the service and whose every
+    // later load waits at a gate the test opens.
+    AdminTitleEditor* openGated(const QString& id)
+    {
+        auto* editor = open(new AdminTitleEditor(id, [this](QString titleId) -> QCoro::Task<TitleRecords> {
+            if (loads++ > 0) {
+                auto gate = std::make_shared<PendingAnswer>();
+                gates.push_back(gate);
+                co_await awaitAnswer(gate);
+            }
+            TitleRecords records = co_await AdminApi(state->apiClient()).loadTitleRecords(titleId);
+            co_return records;
+        }));
+        waitLoaded(editor);
+        return editor;
+    }
+    int loads = 0;
+    std::vector<std::shared_ptr<PendingAnswer>> gates;
 };
 
 AdminActionButton* buttonLabelled(QWidget* root, const QString& label)
 {
     for (AdminActionButton* b : root->findChildren<AdminActionButton*>())
-        if (b->label() == label)
+        if (b->label() == label && b->isVisibleTo(root))
             return b;
     return nullptr;
 }
@@ -82,12 +121,54 @@ QStringList chipTexts(QWidget* root)
     return texts;
 }
 
-// Clicks the confirming action of the dialog on top.
+// The rows of a kind that the editor shows (a row on its way out is hidden).
+int shownRows(QWidget* editor, const char* name)
+{
+    int n = 0;
+    for (AdminListTile* row : editor->findChildren<AdminListTile*>(QString::fromLatin1(name)))
+        if (row->isVisibleTo(editor))
+            ++n;
+    return n;
+}
+
+// The icon button of a row with this tooltip.
+ToolbarIconButton* rowButton(QWidget* row, const QString& tooltip)
+{
+    for (ToolbarIconButton* b : row->findChildren<ToolbarIconButton*>())
+        if (b->toolTip() == tooltip)
+            return b;
+    return nullptr;
+}
+
+// Clicks the confirming action of the dialog on top, through the window.
 void confirmTop(Rig& rig)
 {
     DialogCard* card = nullptr;
     QTRY_VERIFY((card = rig.topAs<DialogCard>()));
-    QTest::mouseClick(card->actions().at(1), Qt::LeftButton);
+    QTRY_VERIFY(card->actions().at(1)->isVisible());
+    rig.clickAt(card->actions().at(1));
+}
+
+// The rows of a kind that the editor shows now, in order.
+QList<AdminListTile*> rowsOf(QWidget* editor, const char* name)
+{
+    QList<AdminListTile*> rows;
+    for (AdminListTile* row : editor->findChildren<AdminListTile*>(QString::fromLatin1(name)))
+        if (row->isVisibleTo(editor))
+            rows << row;
+    std::sort(rows.begin(), rows.end(), [editor](QWidget* a, QWidget* b) {
+        return a->mapTo(editor, QPoint()).y() < b->mapTo(editor, QPoint()).y();
+    });
+    return rows;
+}
+
+QStringList deletedPaths()
+{
+    QStringList paths;
+    for (const Json& r : g_service->log())
+        if (r["method"] == "DELETE")
+            paths << fromStd(r["path"].get<std::string>());
+    return paths;
 }
 
 // A logged request's body, as compact JSON.
@@ -127,10 +208,9 @@ private Q_SLOTS:
         QVERIFY(buttonLabelled(editor, QStringLiteral("پنهان کردن")));
         QVERIFY(chipTexts(editor).contains(QStringLiteral("در حال نمایش")));
         // t01's five versions and its trailer, then its source.
-        QWidget* links = editor->findChild<QWidget*>(QStringLiteral("linksSection"));
-        QVERIFY(links);
-        QCOMPARE(links->findChildren<AdminListTile*>().size(), 5 + 1);
-        QVERIFY(editor->findChild<QWidget*>(QStringLiteral("sourcesSection")));
+        QCOMPARE(editor->findChildren<AdminListTile*>(QStringLiteral("linkRow")).size(), 5 + 1);
+        QVERIFY(editor->findChild<QWidget*>(QStringLiteral("sourcesHeader")));
+        QCOMPARE(editor->findChildren<AdminListTile*>(QStringLiteral("sourceRow")).size(), 1);
     }
 
     void eitherRecordFailing_data()
@@ -168,7 +248,7 @@ private Q_SLOTS:
         Rig rig;
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
         QWidget* view = editor->findChild<QWidget*>(QStringLiteral("titleEditorView"));
-        QTest::mouseClick(view->findChild<PrimaryButton*>(), Qt::LeftButton);
+        rig.clickAt(view->findChild<PrimaryButton*>());
         FormDialog* form = waitForm(rig);
         QVERIFY(form);
         form->textInput(QStringLiteral("tagline"))->setText(QStringLiteral("شعار تازه"));
@@ -186,7 +266,7 @@ private Q_SLOTS:
         Rig rig;
         QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t01"))));
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("پنهان کردن")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("پنهان کردن")));
         QTRY_COMPARE(rig.snack(), QStringLiteral("عنوان پنهان شد"));
         QVERIFY(!rig.cached(QStringLiteral("t01")));
         QTRY_VERIFY(chipTexts(editor).contains(QStringLiteral("پنهان")));
@@ -202,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), size_t(2));
         Rig rig;
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ژانر‌ها")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("ژانر‌ها")));
         DialogCard* card = nullptr;
         QTRY_VERIFY((card = rig.topAs<DialogCard>()) && !card->findChildren<ChipButton*>().isEmpty());
         auto chip = [&](const QString& label) -> ChipButton* {
@@ -229,7 +309,7 @@ private Q_SLOTS:
         Rig rig;
         QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t03"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t03"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("ادغام در…")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("ادغام در…")));
         HoverCard* target = nullptr;
         QTRY_VERIFY([&] {
             for (HoverCard* r : rig.window->findChildren<HoverCard*>(QStringLiteral("titlePickerRow")))
@@ -261,7 +341,7 @@ private Q_SLOTS:
         Rig rig;
         QCoro::waitFor(rig.state->fetchTitleDetails(titleWithId(QStringLiteral("t02"))));
         QPointer<AdminTitleEditor> editor = rig.openEditor(QStringLiteral("t02"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("حذف")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("حذف")));
         confirmTop(rig);
         if (fails) {
             QTRY_COMPARE(rig.snack(), QStringLiteral("این عنوان قفل است"));
@@ -279,29 +359,96 @@ private Q_SLOTS:
     {
         Rig rig;
         AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t01"));
-        QTest::mouseClick(buttonLabelled(editor, QStringLiteral("افزودن لینک")), Qt::LeftButton);
+        rig.clickAt(buttonLabelled(editor, QStringLiteral("افزودن لینک")));
         FormDialog* form = waitForm(rig);
         QVERIFY(form);
         form->textInput(QStringLiteral("url"))->setText(QStringLiteral("https://cdn.example/new.mp4"));
         form->submitFormDialog();
-        QTRY_COMPARE(editor->findChild<QWidget*>(QStringLiteral("linksSection"))->findChildren<AdminListTile*>().size(), 7);
+        QTRY_COMPARE(shownRows(editor, "linkRow"), 7);
         const Json posts = g_service->requests("/api/v1/admin/titles/t01/links", "POST");
         QCOMPARE(bodyOf(posts[0]), (Json{{"url", "https://cdn.example/new.mp4"}, {"kind", "softsub"}}).dump());
 
         // A series' episode, deleted after the question.
         AdminTitleEditor* series = rig.openEditor(QStringLiteral("t12"));
-        QWidget* episodes = series->findChild<QWidget*>(QStringLiteral("episodesSection"));
-        const int before = int(episodes->findChildren<AdminListTile*>().size());
+        const int before = shownRows(series, "episodeRow");
         QVERIFY(before > 0);
-        ToolbarIconButton* remove = nullptr;
-        for (ToolbarIconButton* b : episodes->findChildren<ToolbarIconButton*>())
-            if (b->toolTip() == QStringLiteral("حذف") && !remove)
-                remove = b;
+        ToolbarIconButton* remove = rowButton(series->findChildren<AdminListTile*>(QStringLiteral("episodeRow")).at(0),
+                                              QStringLiteral("حذف"));
         QVERIFY(remove);
-        QTest::mouseClick(remove, Qt::LeftButton);
+        rig.clickAt(remove);
         confirmTop(rig);
-        QTRY_COMPARE(series->findChild<QWidget*>(QStringLiteral("episodesSection"))->findChildren<AdminListTile*>().size(),
-                     before - 1);
+        QTRY_COMPARE(shownRows(series, "episodeRow"), before - 1);
+    }
+
+    // A second dialog opened while the first action's reload is on its way
+    // still acts when the reload lands: actions belong to the page, not to
+    // the view of one load.
+    void secondDialogOutlivesTheFirstReload()
+    {
+        Rig rig;
+        AdminTitleEditor* editor = rig.openGated(QStringLiteral("t12"));
+        const QList<AdminListTile*> episodes = rowsOf(editor, "episodeRow");
+        QVERIFY(episodes.size() >= 3);
+        const int before = int(episodes.size());
+        const QString firstTitle = episodes[0]->titleView()->text();
+        const QString secondTitle = episodes[1]->titleView()->text();
+
+        rig.clickAt(rowButton(episodes[0], QStringLiteral("حذف")));
+        confirmTop(rig);
+        QTRY_COMPARE(rig.gates.size(), size_t(1));       // deleted; the reload waits
+        QTRY_COMPARE(rig.top(), static_cast<QWidget*>(editor));
+        QCOMPARE(deletedPaths().size(), 1);
+
+        // The second question opens over the view that the reload will replace.
+        rig.clickAt(rowButton(rowsOf(editor, "episodeRow").at(1), QStringLiteral("حذف")));
+        QTRY_VERIFY(rig.topAs<DialogCard>());
+        rig.gates[0]->answer(Json());
+        QTRY_COMPARE(shownRows(editor, "episodeRow"), before - 1);
+        QCOMPARE(rowsOf(editor, "episodeRow").at(0)->titleView()->text(), secondTitle);
+
+        confirmTop(rig);
+        QTRY_COMPARE(rig.gates.size(), size_t(2));
+        QCOMPARE(deletedPaths().size(), 2);
+        QCOMPARE(rig.snack(), QStringLiteral("حذف شد"));
+        rig.gates[1]->answer(Json());
+        QTRY_COMPARE(shownRows(editor, "episodeRow"), before - 2);
+        for (AdminListTile* row : rowsOf(editor, "episodeRow")) {
+            QVERIFY(row->titleView()->text() != firstTitle);
+            QVERIFY(row->titleView()->text() != secondTitle);
+        }
+    }
+
+    // A row deleted while the pointer rests on the list leaves its place
+    // empty, so the next click there hits nothing; the place closes once the
+    // pointer leaves the list.
+    void deletedRowKeepsItsPlaceUnderThePointer()
+    {
+        Rig rig;
+        AdminTitleEditor* editor = rig.openGated(QStringLiteral("t01"));
+        // The first link (the snack bar at the window's foot stays clear of it).
+        AdminListTile* first = rowsOf(editor, "linkRow").first();
+        const int before = shownRows(editor, "linkRow");
+        ToolbarIconButton* remove = rowButton(first, QStringLiteral("حذف"));
+        const QPoint at = rig.windowPointOf(remove);
+        rig.clickAt(remove);
+        confirmTop(rig);
+        QTRY_COMPARE(rig.gates.size(), size_t(1));
+        QTRY_COMPARE(rig.top(), static_cast<QWidget*>(editor));
+        QTest::mouseMove(rig.window->windowHandle(), at);
+        QTRY_VERIFY(editor->view()->isPointerOver());
+
+        rig.gates[0]->answer(Json());
+        QTRY_COMPARE(shownRows(editor, "linkRow"), before - 1);
+        QCOMPARE(editor->view()->column()->heldGapCount(), 1);
+        // Nothing that reacts stands where the delete button was.
+        for (QWidget* w = rig.window->childAt(at); w && w != editor; w = w->parentWidget())
+            QVERIFY2(!qobject_cast<Pressable*>(w), "a control moved under the pointer");
+
+        // The pointer moves on the list, then leaves it (onto the page's title bar): the place closes.
+        QTest::mouseMove(rig.window->windowHandle(), at + QPoint(0, 4));
+        QCOMPARE(editor->view()->column()->heldGapCount(), 1);
+        QTest::mouseMove(rig.window->windowHandle(), QPoint(rig.window->width() / 2, 4));
+        QTRY_COMPARE(editor->view()->column()->heldGapCount(), 0);
     }
 
     // The dashboard's titles card opens the titles list (its tiles share the same page, AdminPage::titles).

@@ -2,7 +2,7 @@
 #include "core/chrome/compact_header.h"
 #include "core/shell/home_shell.h"
 #include "core/chrome/main_nav_bar.h"
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 #include "core/chrome/tab.h"
 #include "kit/motion/animation.h"
 #include "kit/tokens/fonts.h"

@@ -1,6 +1,7 @@
 // The sign-in poster wall: which posters it takes, its geometry, the pattern
 // of addresses along a row, the drift and the pulse, and the backdrop's
 // switch between the wall and the loading backdrop.
+#include "core/signin/auth_side_panel.h"
 #include "core/signin/poster_wall.h"
 #include "core/signin/sign_in_backdrop.h"
 #include "kit/motion/animation.h"

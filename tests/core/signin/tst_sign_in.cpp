@@ -15,6 +15,7 @@
 #include "core/signin/poster_wall.h"
 #include "core/chrome/require_sign_in.h"
 #include "core/service/secret_store.h"
+#include "core/signin/auth_side_panel.h"
 #include "core/signin/sign_in_backdrop.h"
 #include "core/signin/sign_in_buttons.h"
 #include "core/signin/sign_in_screen.h"

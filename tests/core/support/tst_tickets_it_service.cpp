@@ -9,6 +9,7 @@
 #include "core/support/ticket_bubble.h"
 #include "core/support/ticket_page.h"
 #include "core/support/ticket_reply_bar.h"
+#include "core/support/support_page.h"
 #include "core/support/tickets_page.h"
 #include "kit/tokens/fonts.h"
 #include "kit/lists/paged_list.h"

@@ -1,4 +1,4 @@
-#include "core/chrome/placeholder_page.h"
+#include "core/chrome/title_list_page.h"
 #include "kit/style/transparent_scroll.h"
 
 #include "core/state/app_state.h"
