@@ -112,7 +112,6 @@ const std::map<std::string, int> kFeatureFolderRanks = {
     {"catalogue/hero", 2},
     {"catalogue/rows", 3},
     {"catalogue/browse", 4},
-    {"catalogue", 5}, // loose files, until they move into their folders
 
     // The library: its screens side by side over library/downloads (a layer
     // of the core stack, without widgets), the library tab above them.
@@ -143,7 +142,6 @@ const std::map<std::string, int> kFeatureFolderRanks = {
 // (from folder, to folder). Delete a row as soon as the move it waits for
 // has landed; the check then holds for that pair too.
 const std::set<std::pair<std::string, std::string>> kNotYetSorted = {
-    {"catalogue/rows", "catalogue"},
 };
 
 // The mpv wrappers' own headers, private to app/playback/mpv/ once the rest

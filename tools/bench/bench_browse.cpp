@@ -11,7 +11,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-browse --origin URL [--width W] [--height H]
 #include "bench_args.h"
 #include "frame_stats.h"
-#include "catalogue/browse_page.h"
+#include "catalogue/browse/browse_page.h"
 #include "catalogue/hero/home_hero.h"
 #include "core/models/title.h"
 #include "core/service/api_client.h"

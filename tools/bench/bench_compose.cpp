@@ -4,7 +4,7 @@
 // reports the time per composition for the home, series and films tabs.
 //
 //   qv-bench-compose [--runs 2000] [--width 1280]
-#include "catalogue/home_composition.h"
+#include "catalogue/browse/home_composition.h"
 #include "core/models/home_feed.h"
 
 #include <QCoreApplication>

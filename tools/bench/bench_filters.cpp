@@ -2,7 +2,7 @@
 // reports the time from the call until the sheet's first frame is on screen
 // (its paint done and the window flushed; when its paint began is shown too),
 // over several runs (the first run pays for fonts and caches).
-#include "catalogue/filters_sheet.h"
+#include "catalogue/search/filters_sheet.h"
 #include "core/base/launch.h"
 #include "core/shell/app_main.h"
 #include "kit/layers/navigator.h"

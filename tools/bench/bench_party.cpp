@@ -22,11 +22,10 @@
 #include "playback/party/party_session.h"
 
 #include "frame_stats.h"
+#include "service_control.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -73,19 +72,6 @@ Json members()
     return list;
 }
 
-bool post(const QString& url, const Json& body)
-{
-    QNetworkAccessManager net;
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = net.post(request, QByteArray::fromStdString(body.dump()));
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
-        return false;
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    reply->deleteLater();
-    return ok;
-}
-
 void print(const char* what, const FrameStats& s, double limit)
 {
     std::printf("%-22s samples %4d  mean %6.2f  median %6.2f  p95 %6.2f  max %6.2f ms  (over %.0f ms: %d)\n", what,
@@ -128,8 +114,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < burst; ++i)
         events.push_back(Json{{"delay_ms", i == 0 ? 3000 : 20}, {"text", eventText("chat", chatLine(201 + i))}});
     const QString path = QStringLiteral("/api/v1/parties/") + QString::fromLatin1(kCode) + QStringLiteral("/events");
-    if (!post(origin + QStringLiteral("/__service/reset"), Json::object()) ||
-        !post(origin + QStringLiteral("/__service/script"),
+    if (!postToService(origin + QStringLiteral("/__service/reset"), Json::object()) ||
+        !postToService(origin + QStringLiteral("/__service/script"),
               Json{{"method", "GET"}, {"path", toStd(path)}, {"events", events}, {"keep_open", true}})) {
         std::fprintf(stderr, "the service at %s did not take the script\n", qPrintable(origin));
         return 1;

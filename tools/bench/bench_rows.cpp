@@ -11,7 +11,7 @@
 // a real window system.
 #include "bench_args.h"
 #include "frame_stats.h"
-#include "catalogue/home_composition.h"
+#include "catalogue/browse/home_composition.h"
 #include "catalogue/rows/home_row_list.h"
 #include "catalogue/rows/hot_carousel.h"
 #include "catalogue/rows/row_geometry.h"

@@ -22,10 +22,11 @@
 //    again after those visits. The program runs signed out, so the account
 //    page shows its empty state (an animated badge) over the backdrop.
 //
-// Targets: first frame at most 1.5 x the bare window's; on the home shell at
-// most one wake-up a second and under 5 ms of CPU per 30 s; the sign-in screen
-// and the backdrop page under 4 % of one core; resident memory after the visits
-// within 5 MiB of before.
+// Targets: first frame at most 1.5 x the bare window's; the home shell at the
+// top, its hero running (the zoom stepping a few times a second), under 30
+// wake-ups a second and under 2 % of one core; the sign-in screen and the
+// backdrop page under 4 % of one core; resident memory after the visits within
+// 5 MiB of before.
 #include "core/service/api_client.h"
 #include "core/chrome/destinations.h"
 #include "core/base/launch.h"
@@ -553,8 +554,6 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
         const RestFigures homeAgain = measureRest(pid, seconds);
         printRest("home shell again", homeAgain, seconds);
 
-        const double scale = 30.0 / seconds;
-        const double homeCpu30 = home.cpuMs * scale;
         const double grown = (rssAfter - rssBefore) / 1024.0;
         std::printf("resident memory on the home shell: %.1f MiB before, %.1f MiB after the sign-in, account and "
                     "support screens (%+.1f MiB)\n\n",
@@ -564,8 +563,10 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
             failures += ok ? 0 : 1;
         };
         std::printf("targets:\n");
-        check("home shell: at most 1 wake-up a second", std::max(home.wakeupsPerSecond, homeAgain.wakeupsPerSecond) <= 1.0);
-        check("home shell: under 5 ms of CPU per 30 s", std::max(homeCpu30, homeAgain.cpuMs * scale) < 5.0);
+        check("home shell (hero running): under 30 wake-ups a second",
+              std::max(home.wakeupsPerSecond, homeAgain.wakeupsPerSecond) < 30.0);
+        check("home shell (hero running): under 2 % of one core",
+              std::max(home.corePercent, homeAgain.corePercent) < 2.0);
         check("sign-in screen: under 4 % of one core", signIn.corePercent < 4.0);
         check("backdrop page: under 4 % of one core", backdrop.corePercent < 4.0);
         check("memory after the visits within 5 MiB of before", std::abs(grown) <= 5.0);

@@ -16,8 +16,8 @@
 // pictures stay placeholders. Run it under xvfb-run -a for the figures of a
 // real window system; without a display it uses the offscreen platform.
 #include "frame_stats.h"
-#include "catalogue/title/episode_list.h"
-#include "catalogue/title/episodes_section.h"
+#include "catalogue/title/episodes/episode_list.h"
+#include "catalogue/title/episodes/episodes_section.h"
 #include "catalogue/title/open_title_page.h"
 #include "catalogue/title/title_screen.h"
 #include "core/service/api_client.h"

@@ -8,10 +8,10 @@
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 
-#include "catalogue/browse_page.h"
-#include "catalogue/collection_page.h"
+#include "catalogue/browse/browse_page.h"
+#include "catalogue/browse/collection_page.h"
 #include "catalogue/hero/home_hero.h"
-#include "catalogue/feeds_page.h"
+#include "catalogue/browse/feeds_page.h"
 #include "core/base/launch.h"
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"

@@ -10,7 +10,7 @@
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 
-#include "catalogue/home_composition.h"
+#include "catalogue/browse/home_composition.h"
 #include "catalogue/rows/home_row_list.h"
 #include "catalogue/rows/hot_carousel.h"
 #include "catalogue/rows/row_strip.h"

@@ -7,9 +7,9 @@
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 
-#include "catalogue/filters_sheet.h"
-#include "catalogue/search_page.h"
-#include "catalogue/search_page_bar.h"
+#include "catalogue/search/filters_sheet.h"
+#include "catalogue/search/search_page.h"
+#include "catalogue/search/search_page_bar.h"
 #include "core/base/launch.h"
 #include "kit/controls/pill_button.h"
 #include "core/service/catalogue_api.h"

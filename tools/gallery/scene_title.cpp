@@ -10,8 +10,8 @@
 #include "kit/layers/snack_bar.h"
 #include "gallery/scene_root.h"
 
-#include "catalogue/title/episode_list.h"
-#include "catalogue/title/episodes_section.h"
+#include "catalogue/title/episodes/episode_list.h"
+#include "catalogue/title/episodes/episodes_section.h"
 #include "catalogue/title/expandable_synopsis.h"
 #include "catalogue/title/open_title_page.h"
 #include "catalogue/title/title_screen.h"

@@ -7,7 +7,7 @@
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 
-#include "catalogue/title/comments_section.h"
+#include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/title_action_bar.h"
 #include "catalogue/title/title_action_strip.h"
 #include "core/base/json.h"

@@ -1,6 +1,6 @@
 // The browse page's measures.
 #include "probe/probe.h"
-#include "catalogue/browse_page.h"
+#include "catalogue/browse/browse_page.h"
 #include "catalogue/hero/hero_layout.h"
 
 // heroHeight WIDTH HEIGHT: the hero height h of a window.

@@ -4,8 +4,8 @@
 // readers; lists of links are taken in the order given.
 #include "probe/probe.h"
 #include "probe/probe_records.h"
-#include "catalogue/home_composition.h"
-#include "catalogue/search_filters.h"
+#include "catalogue/browse/home_composition.h"
+#include "catalogue/search/search_filters.h"
 #include "core/models/home_feed.h"
 #include "core/models/progress_entry.h"
 #include "kit/media/poster_width.h"

@@ -5,7 +5,7 @@
 //   commentPostBody TEXT SPOILER PARENT_ID
 #include "probe/probe.h"
 
-#include "catalogue/title/comment_threads.h"
+#include "catalogue/title/comments/comment_threads.h"
 #include "core/service/comments_api.h"
 #include "core/service/title_actions_api.h"
 

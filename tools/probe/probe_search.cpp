@@ -8,11 +8,11 @@
 // shown count and the stored history at the end.
 #include "probe/probe.h"
 
-#include "catalogue/filters_sheet_model.h"
-#include "catalogue/search_filters.h"
-#include "catalogue/search_page.h"
-#include "catalogue/search_page_bar.h"
-#include "catalogue/search_query.h"
+#include "catalogue/search/filters_sheet_model.h"
+#include "catalogue/search/search_filters.h"
+#include "catalogue/search/search_page.h"
+#include "catalogue/search/search_page_bar.h"
+#include "catalogue/search/search_query.h"
 #include "core/base/digits.h"
 #include "core/base/origin.h"
 #include "core/service/catalogue_api.h"

@@ -3,7 +3,8 @@
 // row's tap hands to the player. Titles and links are the service's JSON.
 #include "probe/probe.h"
 #include "probe/probe_records.h"
-#include "catalogue/title/episode_choice.h"
+#include "catalogue/title/episodes/episode_choice.h"
+#include "catalogue/title/episodes/episode_texts.h"
 #include "catalogue/title/title_texts.h"
 #include "core/base/digits.h"
 #include "core/models/models_json.h"

@@ -27,6 +27,9 @@ constexpr qreal kStopShare = 0.7;     // the timer stops beyond 0.7 x h of scrol
 constexpr qreal kParallax = 0.45;
 constexpr qreal kFadeShare = 0.55;    // the details are gone at 0.55 x h
 constexpr qreal kZoom = 0.07;
+// The zoom (7 % over the slide) and the dot's fill step four times a second:
+// a visible pace for so slow a motion, and a home at rest that costs little.
+constexpr int kZoomFrameMs = 250;
 constexpr qreal kCompactExtra = 46;   // the gap and the dots under the cards
 } // namespace HeroMeasure
 

@@ -1,5 +1,6 @@
 #include "catalogue/hero/hero_slide.h"
 
+#include "catalogue/hero/hero_bands.h"
 #include "catalogue/hero/hero_layout.h"
 #include "core/base/origin.h"
 #include "kit/media/backdrop_image.h"
@@ -80,10 +81,12 @@ void HeroSlide::paintEvent(QPaintEvent* event)
         m_frame.setDevicePixelRatio(dpr);
         m_frame.fill(kPlaceholder);
         QPainter f(&m_frame);
-        f.translate(zoomed.width() / 2, zoomed.height() / 2);
-        f.scale(s, s);
-        f.translate(-box.center());
-        m_backdrop->paint(f, box);
+        HeroBands::paintInBands(f, QRect(QPoint(0, 0), zoomed.toSize()), dpr, [&] {
+            f.translate(zoomed.width() / 2, zoomed.height() / 2);
+            f.scale(s, s);
+            f.translate(-box.center());
+            m_backdrop->paint(f, box);
+        });
         m_frameBox = size();
         m_frameZoom = s;
         m_frameDirty = false;
@@ -94,5 +97,7 @@ void HeroSlide::paintEvent(QPaintEvent* event)
     // The parallax may uncover a strip at the top.
     if (at.y() > 0)
         p.fillRect(QRect(0, 0, width(), at.y()).intersected(event->rect()), kPlaceholder);
-    p.drawPixmap(at, m_frame);
+    const QRect frame(at, (QSizeF(m_frame.size()) / dpr).toSize());
+    const QRect dirty = frame.intersected(event->rect());
+    HeroBands::drawPixmap(p, dirty, m_frame, QRectF(QPointF(dirty.topLeft() - at) * dpr, QSizeF(dirty.size()) * dpr));
 }

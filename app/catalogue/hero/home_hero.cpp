@@ -1,6 +1,7 @@
 #include "catalogue/hero/home_hero.h"
 
 #include "catalogue/hero/hero_arrow.h"
+#include "catalogue/hero/hero_bands.h"
 #include "catalogue/hero/hero_card.h"
 #include "catalogue/hero/hero_dots.h"
 #include "catalogue/hero/hero_pager.h"
@@ -52,7 +53,7 @@ protected:
         }
         QPainter p(this);
         const QRect dirty = event->rect();
-        p.drawPixmap(dirty, m_picture, QRectF(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr));
+        HeroBands::drawPixmap(p, dirty, m_picture, QRectF(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr));
     }
 
 private:
@@ -100,9 +101,9 @@ HomeHero::HomeHero(QList<Title> slides, QScrollBar* scroll, qreal height, std::o
     , m_token(std::make_shared<const HeroOwnerToken>())
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // The zoom (7 % over 9 s) and the dot's fill move half a pixel in 50 ms:
-    // they repaint 20 times a second; the move on still comes on time.
-    m_timer->setFrameIntervalMs(Motion::ambientLoopFrameMs);
+    // The zoom and the dot's fill step at their own pace; the move on still
+    // comes on time.
+    m_timer->setFrameIntervalMs(HeroMeasure::kZoomFrameMs);
     connect(m_timer, &AnimationClock::finished, this, [this] { moveBy(1); });
     if (m_scroll)
         connect(m_scroll, &QScrollBar::valueChanged, this, &HomeHero::scrolled);

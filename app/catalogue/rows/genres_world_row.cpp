@@ -1,12 +1,12 @@
 #include "catalogue/rows/genres_world_row.h"
 
-#include "catalogue/home_composition.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/row_actions.h"
 #include "catalogue/rows/row_entrance.h"
 #include "catalogue/rows/row_heading.h"
 #include "catalogue/rows/row_strip.h"
 #include "catalogue/rows/titled_scroll_row.h"
-#include "catalogue/section_style.h"
+#include "catalogue/rows/section_style.h"
 #include "kit/media/app_network_image.h"
 #include "kit/paint/blur.h"
 

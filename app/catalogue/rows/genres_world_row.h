@@ -2,7 +2,7 @@
 // The genres-world row: one big card per genre section, each with its
 // picture behind a scrim, a fan of three posters, the genre's name and an
 // explore pill. The list has no arrows.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/row_geometry.h"
 #include "kit/controls/pressable.h"
 #include "kit/paint/paint_cache.h"

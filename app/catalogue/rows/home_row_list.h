@@ -4,11 +4,12 @@
 // the carousel's page and the spotlight's title survive the rebuilds that
 // every change of the app state causes. A row whose description did not
 // change is left alone; a changed one takes its new data in place.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QVBoxLayout;
 
@@ -41,6 +42,12 @@ public:
     // How many row views have been created since the list was made.
     int createdCount() const { return m_created; }
 
+    // What a row's see-all opens (the page holding the list sets it): the
+    // page of a row's title and query, over `context`.
+    using SeeAllOpener = std::function<void(QWidget* context, const QString& title, const FilterMap& query)>;
+    void setSeeAllOpener(SeeAllOpener opener) { m_seeAll = std::move(opener); }
+    const SeeAllOpener& seeAllOpener() const { return m_seeAll; }
+
 private:
     struct Kept
     {
@@ -57,4 +64,5 @@ private:
     QHash<QString, Kept> m_kept;
     QStringList m_order;
     int m_created = 0;
+    SeeAllOpener m_seeAll;
 };

@@ -3,7 +3,7 @@
 // poster cards that the viewer drags, turns with the arrows or taps into.
 // The current title's glow, name and facts, and a page indicator, follow the
 // nearest whole page.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/row_geometry.h"
 #include "kit/controls/pressable.h"
 #include "kit/motion/animation.h"

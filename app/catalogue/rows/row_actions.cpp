@@ -1,11 +1,10 @@
 #include "catalogue/rows/row_actions.h"
 
-#include "catalogue/collection_page.h"
+#include "catalogue/rows/home_row_list.h"
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
 #include "core/state/progress_store.h"
-#include "kit/layers/fade_scale_route.h"
 
 #include <QPointer>
 
@@ -28,19 +27,17 @@ void removeProgressFrom(QWidget* context, const Title& title)
         state->progress().removeProgress(title);
 }
 
-namespace {
-QCoro::Task<> openCollection(QWidget* context, QString title, QueryMap query)
-{
-    co_await pushFadeScale(context, new CollectionPage(std::move(title), std::move(query), appStateOf(context)));
-}
-} // namespace
-
 std::function<void()> seeAllAction(const SeeAllQuery& query, const QString& title, QWidget* context)
 {
     if (!query || !context)
         return {};
-    QueryMap map;
-    for (const FilterMap::Entry& e : query->entries())
-        map.emplace_back(e.first, e.second);
-    return [context, title, map] { launchDetached(openCollection(context, title, map), "Open a collection page"); };
+    const FilterMap map = *query;
+    return [context, title, map] {
+        // The page that holds the rows opens what a see-all leads to.
+        for (QWidget* w = context; w; w = w->parentWidget())
+            if (auto* list = qobject_cast<HomeRowList*>(w); list && list->seeAllOpener()) {
+                list->seeAllOpener()(context, title, map);
+                return;
+            }
+    };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the home rows' taps lead to, through the window's Destinations and
 // the app state; each does nothing where neither is installed (a gallery).
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "kit/media/poster_hero.h"
 
 #include <functional>
@@ -13,7 +13,8 @@ void openTitleFrom(QWidget* context, const Title& title, std::optional<PosterHer
 void playTitleFrom(QWidget* context, const Title& title);
 void removeProgressFrom(QWidget* context, const Title& title);
 
-// The see-all action of a row: none without a query; otherwise it pushes the
-// collection page of `title` and the query over `context`'s navigator. The
-// action belongs to views inside `context`, so it never outlives it.
+// The see-all action of a row: none without a query; otherwise it asks the
+// HomeRowList around `context` to open the see-all page of `title` and the
+// query (the browse page pushes its collection page). The action belongs to
+// views inside `context`, so it never outlives it.
 std::function<void()> seeAllAction(const SeeAllQuery& query, const QString& title, QWidget* context);

@@ -3,7 +3,7 @@
 // with an optional badge, an accent bar that grows in, an optional subtitle
 // and an optional see-all pill. The tile springs in and the bar grows once,
 // when the heading is created.
-#include "catalogue/section_style.h"
+#include "catalogue/rows/section_style.h"
 #include "kit/motion/animation.h"
 #include "kit/text/text_block.h"
 

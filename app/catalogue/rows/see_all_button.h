@@ -1,7 +1,7 @@
 #pragma once
 // The see-all pill at the end of a row heading: "مشاهده‌ی همه" ("همه" on
 // compact windows) and a chevron that slides toward the end while hovered.
-#include "catalogue/section_style.h"
+#include "catalogue/rows/section_style.h"
 #include "kit/controls/pressable.h"
 #include "kit/text/text_block.h"
 

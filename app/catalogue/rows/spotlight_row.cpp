@@ -1,6 +1,6 @@
 #include "catalogue/rows/spotlight_row.h"
 
-#include "catalogue/home_composition.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/fade_start_effect.h"
 #include "catalogue/rows/info_pill.h"
 #include "catalogue/rows/row_actions.h"
@@ -252,6 +252,7 @@ void SpotlightRow::setData(const SpotlightRowData& data)
 {
     const QString currentId = m_data.titles.value(m_current).id;
     m_data = data;
+    m_tallestDetails = {-1, 0};
     m_heading->update(data.title, data.style, data.subtitle, seeAllAction(data.seeAll, data.title, this));
     rebuildStrip();
     // Keep the current title where it still is in the row.
@@ -369,6 +370,23 @@ void SpotlightRow::exchange()
         decorationOf(m_oldDetails)->setOpacity(1 - t);
 }
 
+int SpotlightRow::detailsHeight(int width) const
+{
+    if (!m_details)
+        return 0;
+    if (!m_compact)
+        return m_details->heightFor(width);
+    if (m_tallestDetails.first != width) {
+        int tallest = 0;
+        for (const Title& title : m_data.titles) {
+            const SpotlightDetails measure(title, m_data.style.color, true);
+            tallest = std::max(tallest, measure.heightFor(width));
+        }
+        m_tallestDetails = {width, tallest};
+    }
+    return m_tallestDetails.second;
+}
+
 qreal SpotlightRow::inset() const
 {
     return m_compact ? 16 : 28;
@@ -389,7 +407,7 @@ QSize SpotlightRow::sizeHint() const
     qreal body;
     if (m_compact) {
         const int dw = int(panelW - 2 * L);
-        body = (m_details ? m_details->heightFor(dw) : 0) + 16 + stripH;
+        body = detailsHeight(dw) + 16 + stripH;
     } else {
         const qreal dw = ScreenMetrics::of(this).width >= 1100 ? 320 : 250;
         body = std::max(stripH, m_details ? qreal(m_details->heightFor(int(dw))) : 0.0);
@@ -434,7 +452,7 @@ void SpotlightRow::relayout()
     };
     if (compact) {
         const qreal dw = panel.width() - 2 * L;
-        const int dh = m_details ? m_details->heightFor(int(dw)) : 0;
+        const int dh = detailsHeight(int(dw));
         const QRectF box(panel.left() + L, y, dw, dh);
         placeDetails(m_details, box);
         placeDetails(m_oldDetails, QRectF(box.topLeft(), QSizeF(dw, m_oldDetails ? m_oldDetails->heightFor(int(dw)) : 0)));

@@ -2,7 +2,7 @@
 // The spotlight row: a large panel with the current title's wide picture
 // behind its details and a strip of posters; hovering a poster (or, on
 // compact windows, scrolling the strip) makes its title current.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "kit/controls/pressable.h"
 #include "kit/motion/animation.h"
 #include "catalogue/rows/info_pill.h"
@@ -111,6 +111,9 @@ protected:
 
 private:
     void relayout();
+    // The details' height at `width`: on compact windows the tallest of the
+    // row's titles, so the row keeps its height as the chosen title changes.
+    int detailsHeight(int width) const;
     void rebuildStrip();
     void updateStripFade();
     void exchange();
@@ -118,6 +121,7 @@ private:
     qreal inset() const;
 
     SpotlightRowData m_data;
+    mutable std::pair<int, int> m_tallestDetails{-1, 0}; // width, height
     int m_current = 0;
     qreal m_stride = 1;
     bool m_compact = false;

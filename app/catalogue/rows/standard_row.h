@@ -2,7 +2,7 @@
 // The rows of poster cards: the standard row (optionally badged "تازه"), the
 // top-ten row with big rank numbers, and the continue-watching row. Each is a
 // TitledScrollRow that can take new data in place.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/titled_scroll_row.h"
 
 class RowHeading;

@@ -2,7 +2,7 @@
 // The trend row: ranked landscape cards of trending titles, each with its
 // poster blurred behind a scrim, a big rank number, the poster as a
 // thumbnail and the title's facts.
-#include "catalogue/home_rows.h"
+#include "catalogue/rows/home_rows.h"
 #include "catalogue/rows/rank_numeral.h"
 #include "catalogue/rows/row_geometry.h"
 #include "catalogue/rows/titled_scroll_row.h"

@@ -2,7 +2,7 @@
 // What the title page does outside itself: counting a view, opening the
 // player, the my-list toggle with its snack, sharing, copying the trailer
 // link, adding to a playlist and the staff's editor.
-#include "catalogue/title/episode_choice.h"
+#include "catalogue/title/episodes/episode_choice.h"
 #include "core/models/title.h"
 
 #include <QCoro/QCoroTask>

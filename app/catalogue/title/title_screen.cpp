@@ -1,11 +1,11 @@
 #include "catalogue/title/title_screen.h"
-#include "catalogue/title/accent_heading.h"
-#include "catalogue/title/comments_section.h"
+#include "kit/controls/accent_heading.h"
+#include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/title_action_bar.h"
 #include "catalogue/title/title_action_strip.h"
 #include "catalogue/title/compact_title_info.h"
-#include "catalogue/title/episode_choice.h"
-#include "catalogue/title/episodes_section.h"
+#include "catalogue/title/episodes/episode_choice.h"
+#include "catalogue/title/episodes/episodes_section.h"
 #include "catalogue/title/title_actions.h"
 #include "catalogue/title/title_detail_table.h"
 #include "catalogue/title/title_header.h"
@@ -130,6 +130,7 @@ TitleScreen::TitleScreen(const Title& title, const std::optional<PosterHeroSpec>
     relatedColumn->addWidget(new AccentHeading(kRelatedHeading, related));
     relatedColumn->addSpacing(kSectionBelow);
     m_related = new StaggeredGrid({}, kRelatedTileWidth, kRelatedGap, true, related);
+    m_related->setAvoidLoneLastCard(true);
     QPointer<TitleScreen> self(this);
     m_related->setOnOpen([self](const Title& t, const PosterHeroSpec& spec) {
         if (!self)

@@ -1,7 +1,7 @@
 #include "catalogue/title/versions_sheet.h"
 #include "core/chrome/download_button.h"
 #include "catalogue/title/title_meta_line.h"
-#include "catalogue/title/title_texts.h"
+#include "catalogue/title/episodes/episode_texts.h"
 #include "core/base/launch.h"
 #include "kit/layers/bottom_sheet.h"
 #include "kit/paint/icon.h"

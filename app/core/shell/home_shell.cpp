@@ -1,8 +1,8 @@
 #include "core/shell/home_shell.h"
 
-#include "catalogue/browse_page.h"
-#include "catalogue/feeds_page.h"
-#include "catalogue/search_page.h"
+#include "catalogue/browse/browse_page.h"
+#include "catalogue/browse/feeds_page.h"
+#include "catalogue/search/search_page.h"
 #include "core/chrome/bottom_nav_bar.h"
 #include "core/chrome/compact_header.h"
 #include "core/chrome/main_nav_bar.h"

@@ -254,10 +254,17 @@ QRect OverlayRoute::centred(const QRect& area, QWidget* page, int margin)
     const QSize hint = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
     const int w = std::clamp(std::min(hint.width(), page->maximumWidth()), 0, std::max(0, avail.width()));
     int h = hint.height();
-    if (page->hasHeightForWidth())
+    // The height for the width the page gets: its own, or its layout's. A
+    // page that states a size hint of its own over a layout (a sheet as tall
+    // as the window allows) keeps the hint rather than its layout's height.
+    QLayout* layout = page->layout();
+    const bool ownHint = layout && page->sizeHint() != layout->totalSizeHint();
+    const bool layoutsHeight =
+        layout && (!page->hasHeightForWidth() || page->heightForWidth(w) == layout->totalHeightForWidth(w));
+    if (page->hasHeightForWidth() && !(ownHint && layoutsHeight))
         h = page->heightForWidth(w);
-    else if (page->layout() && page->layout()->hasHeightForWidth())
-        h = page->layout()->totalHeightForWidth(w);
+    else if (!ownHint && layout && layout->hasHeightForWidth())
+        h = layout->totalHeightForWidth(w);
     h = std::max(h, page->minimumHeight());
     h = std::clamp(std::min(h, page->maximumHeight()), 0, std::max(0, avail.height()));
     return QRect(avail.x() + (avail.width() - w) / 2, avail.y() + (avail.height() - h) / 2, w, h);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
 const QString TopTenHeader::kTitle = QStringLiteral("۱۰ برتر");
 const QString TopTenHeader::kSubtitle = QStringLiteral("بالاترین امتیاز‌ها در آرشیو");
@@ -34,6 +35,21 @@ RankedTitleGrid::RankedTitleGrid(QList<Title> titles, qreal maxCellWidth, qreal 
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    measureGlowRoom();
+}
+
+void RankedTitleGrid::measureGlowRoom()
+{
+    // The glow around the largest numeral these cells can hold: the first
+    // column's reaches past the grid's start edge, the last row's below it.
+    m_glowRoom = 0;
+    if (!m_numeral)
+        return;
+    std::unique_ptr<QWidget> probe(m_numeral(1, 0.95 * kPosterShare * m_maxCellWidth));
+    if (probe) {
+        const QMargins m = probe->contentsMargins();
+        m_glowRoom = std::max({m.left(), m.right(), m.bottom()});
+    }
 }
 
 void RankedTitleGrid::setTitles(QList<Title> titles)
@@ -58,6 +74,7 @@ void RankedTitleGrid::setCellGeometry(qreal maxCellWidth, qreal gap)
         return;
     m_maxCellWidth = maxCellWidth;
     m_gap = gap;
+    measureGlowRoom();
     updateGeometry();
     place();
 }
@@ -70,14 +87,15 @@ qreal RankedTitleGrid::cellWidthFor(qreal width) const
 
 QRectF RankedTitleGrid::cellRect(int index) const
 {
-    const qreal width = this->width();
-    const int columns = StaggeredGrid::columnCountFor(width, m_maxCellWidth, m_gap);
-    const qreal cellW = cellWidthFor(width);
+    // The cells keep the glow's room at the start edge.
+    const qreal inner = this->width() - m_glowRoom;
+    const int columns = StaggeredGrid::columnCountFor(inner, m_maxCellWidth, m_gap);
+    const qreal cellW = cellWidthFor(inner);
     const qreal cellH = cellW / kCellAspect;
     const int row = index / columns;
-    qreal x = (index % columns) * (cellW + m_gap);
+    qreal x = m_glowRoom + (index % columns) * (cellW + m_gap);
     if (layoutDirection() == Qt::RightToLeft)
-        x = width - x - cellW;
+        x = this->width() - x - cellW;
     return QRectF(x, row * (cellH + m_gap + StaggeredGrid::kRowExtraGap), cellW, cellH);
 }
 
@@ -85,11 +103,12 @@ int RankedTitleGrid::heightForWidth(int width) const
 {
     if (m_titles.isEmpty())
         return 0;
-    const int columns = StaggeredGrid::columnCountFor(width, m_maxCellWidth, m_gap);
+    const qreal inner = width - m_glowRoom;
+    const int columns = StaggeredGrid::columnCountFor(inner, m_maxCellWidth, m_gap);
     const int rows = (int(m_titles.size()) + columns - 1) / columns;
-    const qreal cellH = cellWidthFor(width) / kCellAspect;
-    // The last row's numbers reach below their cells.
-    const qreal overhang = 0.1 * kPosterShare * cellWidthFor(width);
+    const qreal cellH = cellWidthFor(inner) / kCellAspect;
+    // The last row's numbers reach below their cells, and their glow further.
+    const qreal overhang = 0.1 * kPosterShare * cellWidthFor(inner) + m_glowRoom;
     return int(std::ceil(rows * cellH + (rows - 1) * (m_gap + StaggeredGrid::kRowExtraGap) + overhang));
 }
 
@@ -112,7 +131,7 @@ void RankedTitleGrid::rebuild()
         delete cell.poster;
     }
     m_cells.clear();
-    const qreal posterW = kPosterShare * cellWidthFor(width());
+    const qreal posterW = kPosterShare * cellWidthFor(width() - m_glowRoom);
     for (int i = 0; i < m_titles.size(); ++i) {
         Cell cell;
         // The number first, so the poster lies over it.
@@ -127,14 +146,14 @@ void RankedTitleGrid::rebuild()
         cell.poster = card;
         m_cells << cell;
     }
-    m_builtCellWidth = cellWidthFor(width());
+    m_builtCellWidth = cellWidthFor(width() - m_glowRoom);
 }
 
 void RankedTitleGrid::place()
 {
     if (width() <= 0)
         return;
-    if (m_builtCellWidth != cellWidthFor(width()) || m_cells.size() != m_titles.size())
+    if (m_builtCellWidth != cellWidthFor(width() - m_glowRoom) || m_cells.size() != m_titles.size())
         rebuild();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     for (int i = 0; i < m_cells.size(); ++i) {

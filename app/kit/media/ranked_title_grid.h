@@ -52,6 +52,7 @@ private:
     };
     void rebuild();
     void place();
+    void measureGlowRoom();
     qreal cellWidthFor(qreal width) const;
 
     QList<Title> m_titles;
@@ -60,5 +61,6 @@ private:
     NumeralFactory m_numeral;
     TiltCard::OpenIntent m_onOpen;
     QList<Cell> m_cells;
+    int m_glowRoom = 0; // room for the numerals' glow at the start edge and the bottom
     qreal m_builtCellWidth = -1;
 };

@@ -53,16 +53,38 @@ int StaggeredGrid::columnCountFor(qreal width, qreal maxCellWidth, qreal gap)
     return qMax(1, int(std::ceil(width / (maxCellWidth + gap))));
 }
 
+int StaggeredGrid::columnsFor(qreal width) const
+{
+    int columns = columnCountFor(width, m_maxCellWidth, m_gap);
+    const int count = int(m_titles.size());
+    if (!m_avoidLoneLastCard || count <= columns)
+        return columns;
+    const int widest = columns + 2;
+    while (count % columns == 1 && columns < widest)
+        ++columns;
+    return columns;
+}
+
+void StaggeredGrid::setAvoidLoneLastCard(bool avoid)
+{
+    if (avoid == m_avoidLoneLastCard)
+        return;
+    m_avoidLoneLastCard = avoid;
+    m_builtWidth = -1;
+    updateGeometry();
+    updateCells();
+}
+
 qreal StaggeredGrid::cellWidthFor(qreal width) const
 {
-    const int columns = columnCountFor(width, m_maxCellWidth, m_gap);
+    const int columns = columnsFor(width);
     return qMax<qreal>(1, (width - m_gap * (columns - 1)) / columns);
 }
 
 QRectF StaggeredGrid::cellRect(int index) const
 {
     const qreal width = this->width();
-    const int columns = columnCountFor(width, m_maxCellWidth, m_gap);
+    const int columns = columnsFor(width);
     const qreal cellW = cellWidthFor(width);
     const qreal cellH = cellW * 1.5;
     const int row = index / columns;
@@ -79,7 +101,7 @@ int StaggeredGrid::heightForWidth(int width) const
 {
     if (m_titles.isEmpty())
         return 0;
-    const int columns = columnCountFor(width, m_maxCellWidth, m_gap);
+    const int columns = columnsFor(width);
     const int rows = (int(m_titles.size()) + columns - 1) / columns;
     const qreal cellH = cellWidthFor(width) * 1.5;
     return int(std::ceil(rows * cellH + (rows - 1) * (m_gap + kRowExtraGap)));
@@ -120,12 +142,13 @@ void StaggeredGrid::updateCells()
 {
     if (!isVisible() || width() <= 0)
         return;
-    if (m_builtWidth != width()) {
+    if (m_builtWidth != width() || m_builtColumns != columnsFor(width())) {
         dropAllCells();
         m_builtWidth = width();
+        m_builtColumns = columnsFor(width());
     }
     const QRect seen = m_scrollWatch.visiblePart();
-    const int columns = columnCountFor(width(), m_maxCellWidth, m_gap);
+    const int columns = columnsFor(width());
     const qreal rowStep = cellWidthFor(width()) * 1.5 + m_gap + kRowExtraGap;
     int firstRow = 0;
     int lastRow = -1;

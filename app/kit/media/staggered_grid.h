@@ -34,8 +34,14 @@ public:
     // Another cell geometry (the window changed its width class); cells are built again.
     void setCellGeometry(qreal maxCellWidth, qreal gap);
 
+    // A last row of a single card under full rows takes more columns (of
+    // narrower cells) instead: for short fixed lists such as related titles.
+    void setAvoidLoneLastCard(bool avoid);
+
     // Geometry for a width.
     static int columnCountFor(qreal width, qreal maxCellWidth, qreal gap);
+    // The columns this grid uses at a width.
+    int columnsFor(qreal width) const;
     qreal cellWidthFor(qreal width) const;
     QRectF cellRect(int index) const;
     // The entrance delay of cell i.
@@ -66,9 +72,11 @@ private:
     qreal m_maxCellWidth;
     qreal m_gap;
     bool m_animate;
+    bool m_avoidLoneLastCard = false;
     QSet<QString> m_seenIds;
     TiltCard::OpenIntent m_onOpen;
     QMap<int, QWidget*> m_cells;
     qreal m_builtWidth = -1;
+    int m_builtColumns = 0;
     ScrollAreaWatch m_scrollWatch{this, [this] { updateCells(); }};
 };

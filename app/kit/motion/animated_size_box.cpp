@@ -12,10 +12,15 @@ AnimatedSizeBox::AnimatedSizeBox(int durationMs, const QEasingCurve& curve, QWid
       m_curve(curve), m_durationMs(durationMs)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_height.clock(), &AnimationClock::finished, this, [this] {
+        if (m_collapsing)
+            setChild(nullptr);
+    });
 }
 
 void AnimatedSizeBox::setChild(QWidget* child)
 {
+    m_collapsing = false;
     if (child == m_child)
         return;
     if (m_child) {
@@ -30,7 +35,24 @@ void AnimatedSizeBox::setChild(QWidget* child)
     retarget(isVisible());
 }
 
+void AnimatedSizeBox::collapse()
+{
+    if (!m_child || m_collapsing)
+        return;
+    m_collapsing = true;
+    if (!isVisible() || m_durationMs <= 0) {
+        setChild(nullptr);
+        return;
+    }
+    retarget(true);
+}
+
 int AnimatedSizeBox::childHeight(int width) const
+{
+    return m_collapsing ? 0 : naturalHeight(width);
+}
+
+int AnimatedSizeBox::naturalHeight(int width) const
 {
     if (!m_child || m_child->isHidden())
         return 0;
@@ -73,7 +95,7 @@ void AnimatedSizeBox::place()
     if (!m_child)
         return;
     // The child's own height at the top, whatever the box shows of it.
-    m_child->setGeometry(0, 0, width(), std::max(childHeight(width()), 0));
+    m_child->setGeometry(0, 0, width(), std::max(naturalHeight(width()), 0));
 }
 
 bool AnimatedSizeBox::event(QEvent* event)

@@ -17,6 +17,9 @@ public:
 
     // Shows `child` (owned; none leaves the box empty); the previous one goes.
     void setChild(QWidget* child);
+    // Shrinks the box to nothing, showing the child until it is gone, and
+    // then drops the child (a panel folding away with its content).
+    void collapse();
     QWidget* child() const { return m_child; }
     void setDurationMs(int ms) { m_durationMs = ms; }
     bool isAnimating() const { return m_height.isAnimating(); }
@@ -33,11 +36,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The height the box aims at, and the child's own.
     int childHeight(int width) const;
+    int naturalHeight(int width) const;
     void retarget(bool animate);
     void place();
 
     QPointer<QWidget> m_child;
+    bool m_collapsing = false;
     Animated<qreal> m_height;
     QEasingCurve m_curve;
     int m_durationMs;

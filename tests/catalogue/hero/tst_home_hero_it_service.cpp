@@ -8,7 +8,7 @@
 #include "catalogue/hero/hero_pager.h"
 #include "catalogue/hero/hero_slide.h"
 #include "catalogue/hero/home_hero.h"
-#include "catalogue/home_composition.h"
+#include "catalogue/browse/home_composition.h"
 #include "catalogue/title/poster_frame.h"
 #include "core/base/clock.h"
 #include "kit/motion/animation.h"

@@ -4,13 +4,14 @@
 // without an id); a season that a reload removes; the audio choice kept in
 // the player preferences; what the rows, the versions sheet and the play
 // button hand to the player; the my-list toggle, Escape and the top bar's tabs.
-#include "catalogue/title/comments_section.h"
-#include "catalogue/title/episode_list.h"
-#include "catalogue/title/episodes_section.h"
+#include "catalogue/title/comments/comments_section.h"
+#include "catalogue/title/episodes/episode_list.h"
+#include "catalogue/title/episodes/episodes_section.h"
 #include "catalogue/title/open_title_page.h"
 #include "catalogue/title/title_detail_table.h"
 #include "catalogue/title/title_header.h"
 #include "catalogue/title/title_screen.h"
+#include "catalogue/title/episodes/episode_texts.h"
 #include "catalogue/title/title_texts.h"
 #include "catalogue/title/versions_sheet.h"
 #include "core/chrome/title_top_bar.h"

@@ -4,7 +4,8 @@
 // the versions' labels and sizes, the rows' keys and names, and what a row's
 // tap hands to the player (its finished download first) with its
 // start-fraction band.
-#include "catalogue/title/episode_choice.h"
+#include "catalogue/title/episodes/episode_choice.h"
+#include "catalogue/title/episodes/episode_texts.h"
 #include "catalogue/title/title_texts.h"
 #include "core/models/models_json.h"
 

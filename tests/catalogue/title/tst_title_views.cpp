@@ -2,9 +2,9 @@
 // lines (fixed font and width), the header's backdrop while scrolled and
 // pulled, the page pulled past its top by the wheel and springing back, and
 // the episode list built only near what is visible, updated in place by key.
-#include "catalogue/title/comment_composer.h"
-#include "catalogue/title/comment_item.h"
-#include "catalogue/title/episode_list.h"
+#include "catalogue/title/comments/comment_composer.h"
+#include "catalogue/title/comments/comment_item.h"
+#include "catalogue/title/episodes/episode_list.h"
 #include "catalogue/title/expandable_synopsis.h"
 #include "catalogue/title/title_header.h"
 #include "kit/lists/bouncing_scroll_area.h"

@@ -9,6 +9,7 @@
 #include "support/navigator_window.h"
 
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,6 +20,21 @@ DecorationEffect* effectOf(QWidget* w)
 {
     return w ? qobject_cast<DecorationEffect*>(w->graphicsEffect()) : nullptr;
 }
+
+// A page with a size hint of its own (as tall as a window allows, up to its
+// maximum) over a layout whose height for any width is one short line.
+class OwnHintPage : public QWidget
+{
+public:
+    OwnHintPage()
+    {
+        setMaximumSize(880, 860);
+        auto* label = new QLabel(QStringLiteral("short"), this);
+        label->setWordWrap(true);
+        (new QVBoxLayout(this))->addWidget(label);
+    }
+    QSize sizeHint() const override { return QSize(880, 860); }
+};
 
 struct Fixture : NavigatorWindow
 {
@@ -244,6 +260,40 @@ private Q_SLOTS:
         QTest::mouseClick(f.nav->topRoute()->host(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(f.nav->depth(), 1);
         QVERIFY(!QCoro::waitFor(std::move(task)).has_value());
+    }
+
+    // A centred overlay gets its page's own hint (up to its maximum and the
+    // area less the margins); a page whose hint is only its layout's gets the
+    // layout's height for the width it is given.
+    void centredPlacement_data()
+    {
+        QTest::addColumn<bool>("ownHint");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("own hint, 760 x 900") << true << QSize(760, 900) << QRect(24, 24, 712, 852);
+        QTest::newRow("own hint, 1280 x 1200") << true << QSize(1280, 1200) << QRect(200, 170, 880, 860);
+        QTest::newRow("layout's hint") << false << QSize(760, 900) << QRect();
+    }
+    void centredPlacement()
+    {
+        QFETCH(bool, ownHint);
+        QFETCH(QSize, area);
+        QFETCH(QRect, expected);
+        std::unique_ptr<QWidget> page;
+        if (ownHint) {
+            page = std::make_unique<OwnHintPage>();
+        } else {
+            page = std::make_unique<QWidget>();
+            page->setMaximumWidth(300);
+            auto* label = new QLabel(QString(QStringLiteral("a few words that wrap ")).repeated(20), page.get());
+            label->setWordWrap(true);
+            (new QVBoxLayout(page.get()))->addWidget(label);
+            const int w = std::min(page->sizeHint().width(), 300);
+            const int h = page->layout()->totalHeightForWidth(w);
+            QVERIFY(h > page->sizeHint().height());
+            expected = QRect(24 + (area.width() - 48 - w) / 2, 24 + (area.height() - 48 - h) / 2, w, h);
+        }
+        QCOMPARE(OverlayRoute::centred(QRect(QPoint(0, 0), area), page.get(), 24), expected);
     }
 
     void clocksOfHiddenPagesPause()

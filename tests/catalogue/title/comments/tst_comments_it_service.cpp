@@ -1,0 +1,326 @@
+// The comments section against the local service: paging with and without a
+// total, a late page after a reload, folding kept across reloads, the
+// composer and replies, reactions decided by the service, comments kept in
+// place while the list changes, pending comments, plain texts and the
+// sign-in gate.
+#include "catalogue/title/comments/comment_composer.h"
+#include "catalogue/title/comments/comment_item.h"
+#include "catalogue/title/comments/comments_section.h"
+#include "catalogue/title/comments/spoiler_cover.h"
+#include "core/state/app_state.h"
+#include "kit/controls/chip_button.h"
+#include "kit/controls/gradient_pill_button.h"
+#include "kit/controls/status_chip.h"
+#include "kit/controls/notice_box.h"
+#include "kit/forms/form_dialog.h"
+#include "kit/text/text_view.h"
+#include "support/service_fixture.h"
+#include "support/signed_in_window.h"
+
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+ServiceFixture* g_service = nullptr;
+const QString kApi = QStringLiteral("/api/v1");
+
+class DecliningDestinations : public ShellDestinations
+{
+public:
+    QCoro::Task<bool> signIn(QWidget*) override
+    {
+        ++asked;
+        co_return false;
+    }
+    int asked = 0;
+};
+
+CommentsSection* openSection(SignedInWindow& rig, const QString& titleId)
+{
+    auto* section = new CommentsSection(titleId);
+    rig.open(section);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!section->state().loading, 10000); }();
+    return section;
+}
+
+bool idle(CommentsSection* section)
+{
+    return QTest::qWaitFor([section] { return !section->state().loading; }, 10000);
+}
+
+CommentItem* itemFor(CommentsSection* section, const QString& id)
+{
+    for (CommentItem* item : section->items())
+        if (item->commentId() == id)
+            return item;
+    return nullptr;
+}
+
+// A tap at the middle of `target`, sent to the window at that position.
+void tapAt(SignedInWindow& rig, QWidget* target)
+{
+    const QPoint at = target->mapTo(rig.window.get(), target->rect().center());
+    QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+QStringList ids(const CommentsSection* section)
+{
+    QStringList out;
+    for (const Json& c : section->state().comments)
+        out << QString::fromStdString(c.value("id", ""));
+    return out;
+}
+} // namespace
+
+class TestComments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        prepareRightToLeftViews();
+        g_service = new ServiceFixture;
+        QVERIFY(g_service->startAsServiceOrigin());
+    }
+    void cleanupTestCase() { delete g_service; }
+    void init() { g_service->reset(); }
+
+    void paging_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("afterMore");
+        QTest::newRow("with a total (pending and rejected ones are the author's)") << "t09" << 20 << 23 << 23;
+        QTest::newRow("without a total") << "t02" << 3 << 3 << -1;
+    }
+    void paging()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, first);
+        QFETCH(int, total);
+        QFETCH(int, afterMore);
+        SignedInWindow rig(nullptr, nullptr, QSize(800, 900));
+        CommentsSection* section = openSection(rig, title);
+        QCOMPARE(int(section->state().comments.size()), first);
+        QCOMPARE(section->state().total, total);
+        QCOMPARE(section->moreChip()->isVisible(), afterMore > 0);
+        if (afterMore < 0)
+            return;
+        section->moreChip()->activate();
+        QVERIFY(idle(section));
+        QCOMPARE(int(section->state().comments.size()), afterMore);
+        QVERIFY(!section->moreChip()->isVisible());
+        const Json pages = g_service->requests(kApi + "/titles/" + title + "/comments", QStringLiteral("GET"));
+        QCOMPARE(QString::fromStdString(pages[1].value("query", Json()).dump()), QStringLiteral(R"({"limit":"20","offset":"20"})"));
+        // The reply whose parent came with the second page joined its thread.
+        QVERIFY(!section->findChild<QWidget*>(QStringLiteral("thread-c09")));
+    }
+
+    // A page asked for before a reload answers after it: it is dropped.
+    void lateMoreIsDropped()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(800, 900));
+        CommentsSection* section = openSection(rig, QStringLiteral("t09"));
+        g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/titles/t09/comments"}, {"delay_ms", 600},
+                               {"body", {{"data", {{"items", Json::array({{{"id", "late"}, {"body", "x"}}})}, {"total", 25}}}}}});
+        auto more = section->loadComments(true);
+        QTest::qWait(100);
+        QCoro::waitFor(section->reloadComments());
+        QCoro::waitFor(std::move(more));
+        QVERIFY(idle(section));
+        QCOMPARE(int(section->state().comments.size()), 20);
+        QVERIFY(!ids(section).contains(QStringLiteral("late")));
+    }
+
+    void foldingKeptAcrossReloads()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(800, 900));
+        CommentsSection* section = openSection(rig, QStringLiteral("t09"));
+        QCOMPARE(section->foldChips().size(), 1);
+        QCOMPARE(section->foldChips()[0]->label(), QStringLiteral("دیدن ۲ پاسخ دیگر"));
+        QVERIFY(!itemFor(section, QStringLiteral("c04")));
+        section->foldChips()[0]->activate();
+        QVERIFY(itemFor(section, QStringLiteral("c04")));
+        QCoro::waitFor(section->reloadComments());
+        QVERIFY(section->foldChips().isEmpty());
+        QVERIFY(itemFor(section, QStringLiteral("c05")));
+        // A reply to a reply names whom it answers; a direct reply does not.
+        QCOMPARE(itemFor(section, QStringLiteral("c03"))->replyToView()->text(), QStringLiteral("در پاسخ به \u2068امیر\u2069"));
+        QVERIFY(!itemFor(section, QStringLiteral("c02"))->replyToView());
+    }
+
+    void composer()
+    {
+        SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 900));
+        CommentsSection* section = openSection(rig, QStringLiteral("t01"));
+        CommentComposer* composer = section->composer();
+        QVERIFY(composer && !section->signInPrompt());
+        composer->field()->setPlainText(QStringLiteral("   \n  "));
+        QVERIFY(!composer->sendButton()->isEnabled());
+        // A refusal keeps the text and shows the message.
+        g_service->script(Json{{"method", "POST"}, {"path", "/api/v1/titles/t01/comments"}, {"status", 422},
+                               {"body", {{"error", {{"message", "متن نظر خالی است."}, {"code", "empty_body"}}}}}});
+        composer->field()->setPlainText(QStringLiteral("  نظر من  "));
+        QVERIFY(composer->sendButton()->isEnabled());
+        QCoro::waitFor(composer->submitComment());
+        QCOMPARE(composer->error(), std::optional<QString>(QStringLiteral("متن نظر خالی است.")));
+        QCOMPARE(composer->field()->toPlainText(), QStringLiteral("  نظر من  "));
+        const int pagesBefore = int(g_service->requests(kApi + "/titles/t01/comments", QStringLiteral("GET")).size());
+        QCoro::waitFor(composer->submitComment());
+        QVERIFY(!composer->error());
+        QCOMPARE(composer->field()->toPlainText(), QString());
+        const Json posts = g_service->requests(kApi + "/titles/t01/comments", QStringLiteral("POST"));
+        QCOMPARE(QString::fromStdString(posts[int(posts.size()) - 1].value("body", "")), QStringLiteral(R"({"body":"نظر من"})"));
+        QVERIFY(idle(section));
+        QTRY_COMPARE(int(g_service->requests(kApi + "/titles/t01/comments", QStringLiteral("GET")).size()), pagesBefore + 1);
+        // The viewer's own comment waits for approval: no controls.
+        CommentItem* mine = section->items().isEmpty() ? nullptr : itemFor(section, ids(section).first());
+        QVERIFY(mine && mine->statusChip());
+        QCOMPARE(mine->statusChip()->text(), QStringLiteral("در انتظار تأیید"));
+        QVERIFY(!mine->reportChip() && !mine->reactions() && !mine->replyChip());
+    }
+
+    void replyReloadsTheFirstPage()
+    {
+        SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 900));
+        CommentsSection* section = openSection(rig, QStringLiteral("t01"));
+        QCoro::waitFor(section->openReplyComposer(QStringLiteral("c31")));
+        CommentComposer* reply = section->replyComposer();
+        QVERIFY(reply);
+        QCOMPARE(reply->hintText(), QStringLiteral("پاسخ به \u2068مهسا\u2069…"));
+        QVERIFY(itemFor(section, QStringLiteral("c31"))->replyChip()->isSelected());
+        reply->field()->setPlainText(QStringLiteral("موافقم"));
+        QCoro::waitFor(reply->submitComment());
+        QVERIFY(idle(section));
+        const Json posts = g_service->requests(kApi + "/titles/t01/comments", QStringLiteral("POST"));
+        QCOMPARE(QString::fromStdString(posts[0].value("body", "")), QStringLiteral(R"({"body":"موافقم","parent_id":"c31"})"));
+        QVERIFY(!section->state().replyingTo);
+        const Json gets = g_service->requests(kApi + "/titles/t01/comments", QStringLiteral("GET"));
+        QCOMPARE(QString::fromStdString(gets[int(gets.size()) - 1]["query"].value("offset", "")), QStringLiteral("0"));
+    }
+
+    void reactionsFollowTheService()
+    {
+        SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 900));
+        CommentsSection* section = openSection(rig, QStringLiteral("t09"));
+        QCoro::waitFor(section->reactToComment(QStringLiteral("c01"), QStringLiteral("like")));
+        CommentItem* item = itemFor(section, QStringLiteral("c01"));
+        QCOMPARE(item->reactions()->likeChip()->label(), QStringLiteral("۱۳"));
+        QVERIFY(item->reactions()->likeChip()->isSelected());
+        QCoro::waitFor(section->reactToComment(QStringLiteral("c01"), QStringLiteral("dislike")));
+        item = itemFor(section, QStringLiteral("c01"));
+        QCOMPARE(item->reactions()->likeChip()->label(), QStringLiteral("۱۲"));
+        QCOMPARE(item->reactions()->dislikeChip()->label(), QStringLiteral("۲"));
+        QVERIFY(!item->reactions()->likeChip()->isSelected());
+        // A count of zero shows the thumb alone.
+        QCOMPARE(itemFor(section, QStringLiteral("c03"))->reactions()->likeChip()->label(), QString());
+    }
+
+    void signInGate()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(800, 900));
+        DecliningDestinations declining;
+        installDestinations(rig.window.get(), &declining);
+        CommentsSection* section = openSection(rig, QStringLiteral("t09"));
+        QVERIFY(section->signInPrompt() && !section->composer());
+        QCoro::waitFor(section->openReplyComposer(QStringLiteral("c01")));
+        QCoro::waitFor(section->reactToComment(QStringLiteral("c01"), QStringLiteral("like")));
+        itemFor(section, QStringLiteral("c01"))->reportChip()->activate();
+        QTRY_COMPARE(declining.asked, 3);
+        QVERIFY(!section->replyComposer());
+        QCOMPARE(int(g_service->requests(kApi + "/comments/c01/reactions/like").size()), 0);
+        QVERIFY(!rig.window->findChild<FormDialog*>());
+    }
+
+    // What the viewer did stays while the list changes: a revealed spoiler
+    // stays revealed, and the page keeps its place, through a reaction to
+    // another comment, a further page and a reply (which appears under its
+    // comment). Everything is done by taps at window positions.
+    void keyedInPlace()
+    {
+        SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 600));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* section = new CommentsSection(QStringLiteral("t09"));
+        scroll->setWidget(section);
+        rig.open(scroll);
+        QVERIFY(idle(section));
+        CommentItem* spoiler = itemFor(section, QStringLiteral("c06"));
+        QVERIFY(spoiler && spoiler->spoilerCover());
+        SpoilerCover* cover = spoiler->spoilerCover();
+        // The spoiler some way down the page.
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(cover->mapTo(section, QPoint(0, 0)).y() - 200);
+        QCoreApplication::processEvents();
+        QVERIFY(scroll->viewport()->rect().contains(cover->mapTo(scroll->viewport(), cover->rect().center())));
+        tapAt(rig, cover);
+        QVERIFY(cover->isRevealed());
+        const int place = scroll->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+        auto holds = [&] {
+            QCoreApplication::processEvents();
+            return itemFor(section, QStringLiteral("c06")) == spoiler && spoiler->spoilerCover() == cover
+                && cover->isRevealed() && scroll->verticalScrollBar()->value() == place;
+        };
+
+        // A reaction to another comment in view.
+        CommentItem* liked = nullptr;
+        for (CommentItem* item : section->items())
+            if (item != spoiler && item->reactions() && !item->reactions()->likeChip()->visibleRegion().isEmpty())
+                liked = item;
+        QVERIFY(liked);
+        const QString likedId = liked->commentId();
+        tapAt(rig, liked->reactions()->likeChip());
+        QTRY_VERIFY(liked->reactions()->likeChip()->isSelected());
+        QCOMPARE(itemFor(section, likedId), liked);
+        QVERIFY(holds());
+
+        // A further page enters below.
+        QCoro::waitFor(section->loadComments(true));
+        QVERIFY(idle(section));
+        QVERIFY(itemFor(section, QStringLiteral("c25")));
+        QVERIFY(holds());
+
+        // A reply to the spoiler's comment: its composer grows under it, and
+        // after the send the reply shows in that thread; the page has not moved.
+        tapAt(rig, spoiler->replyChip());
+        QTRY_VERIFY(section->replyComposer() && section->replyComposer()->isVisible());
+        CommentComposer* reply = section->replyComposer();
+        QTest::keyClicks(reply->field(), QStringLiteral("no spoilers please"));
+        QTRY_VERIFY(reply->sendButton()->isEnabled() && !reply->sendButton()->visibleRegion().isEmpty());
+        const qsizetype held = section->state().comments.size();
+        tapAt(rig, reply->sendButton());
+        QTRY_VERIFY(!section->state().replyingTo && !section->state().loading);
+        QTRY_COMPARE(section->state().comments.size(), held + 1);
+        const QString newId = QString::fromStdString(section->state().comments.first().value("id", ""));
+        CommentItem* mine = itemFor(section, newId);
+        QVERIFY(mine);
+        QVERIFY(section->findChild<QWidget*>(QStringLiteral("thread-c06"))->isAncestorOf(mine));
+        QVERIFY(itemFor(section, QStringLiteral("c25"))); // the further page is still there
+        QVERIFY(holds());
+    }
+
+    void plainTextsAndSpoilers()
+    {
+        g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/titles/t01/comments"},
+                               {"body", {{"data", {{"items", Json::array({{{"id", "h1"}, {"user", "<b>Bo</b>"},
+                                                                           {"body", "<i>hi</i> &amp;"}, {"spoiler", true},
+                                                                           {"created_at", 1700000000}}})},
+                                                   {"total", 1}}}}}});
+        SignedInWindow rig(nullptr, nullptr, QSize(800, 900));
+        CommentsSection* section = openSection(rig, QStringLiteral("t01"));
+        CommentItem* item = itemFor(section, QStringLiteral("h1"));
+        QVERIFY(item);
+        QCOMPARE(item->nameView()->text(), QStringLiteral("\u2068<b>Bo</b>\u2069"));
+        QCOMPARE(item->bodyView()->text(), QStringLiteral("<i>hi</i> &amp;"));
+        QVERIFY(item->spoilerCover() && !item->spoilerCover()->isRevealed());
+        item->spoilerCover()->activate();
+        QVERIFY(item->spoilerCover()->isRevealed());
+    }
+};
+
+QTEST_MAIN(TestComments)
+#include "tst_comments_it_service.moc"
