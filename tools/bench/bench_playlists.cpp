@@ -2,8 +2,9 @@
 // with up to three cover pictures from the local service) in a 1280 x 800
 // window, scrolled 8 px per frame from the top to its end and back (each
 // frame is the scroll step, the window's repaint and the flush). Reports the
-// frame times and how many cards were built at most. Target: under 8 ms per
-// frame, with only the cards near the view built.
+// frame times, how many cards were built at most and the peak resident
+// memory. Targets: under 8 ms per frame, with only the cards near the view
+// built; at most 300 MiB resident at the peak.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-playlists --origin URL [--width W] [--height H]
 #include "bench_args.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,19 @@
 
 namespace {
 constexpr int kCards = 600;
+constexpr double kPeakTargetMiB = 300;
+
+// The most resident memory this process has held (VmHWM).
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
 
 // Counts the cards shown for the first time (each is polished once).
 class CardCounter : public QObject
@@ -141,5 +156,8 @@ int main(int argc, char** argv)
     std::printf("cards built at most: %d of %d\n", mostBuilt, kCards);
     std::printf("mean under 8 ms: %s; p95 under 8 ms: %s\n", s.mean < 8 ? "met" : "NOT met",
                 s.p95 < 8 ? "met" : "NOT met");
+    const double peakMiB = peakResidentKiB() / 1024.0;
+    std::printf("peak resident memory: %.1f MiB (target at most %.0f MiB): %s\n", peakMiB, kPeakTargetMiB,
+                peakMiB <= kPeakTargetMiB ? "met" : "NOT met");
     return 0;
 }

@@ -17,7 +17,8 @@
 //    shell, on the sign-in screen and on the account page (a page with the
 //    animated backdrop): wake-ups (voluntary context switches of all its
 //    threads: each one is a sleep ended by a wake-up) and CPU time (all its
-//    threads); its resident memory on the home shell before and after a visit
+//    threads); its resident memory on the home shell 8 s after its start, and
+//    before and after a visit
 //    to the sign-in, account and support screens; and the home shell at rest
 //    again after those visits. The program runs signed out, so the account
 //    page shows its empty state (an animated badge) over the backdrop.
@@ -25,14 +26,10 @@
 // Targets: first frame at most 1.5 x the bare window's; the home shell at the
 // top, its hero running (the zoom stepping a few times a second), under 30
 // wake-ups a second and under 2 % of one core; the sign-in screen and the
-// backdrop page under 4 % of one core; resident memory after the visits within
-// 5 MiB of before.
-#include "core/service/api_client.h"
-#include "core/chrome/destinations.h"
-#include "core/base/launch.h"
-#include "core/shell/app_main.h"
-#include "core/shell/app_root.h"
-#include "kit/layers/navigator.h"
+// backdrop page under 4 % of one core; the home shell at most 110 MiB resident
+// 8 s after the start; resident memory after the visits within 5 MiB of before.
+#include "program_child.h"
+#include "program_remote.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +54,8 @@
 
 namespace {
 constexpr int kMinRuns = 9;
+constexpr qint64 kHomeMemoryAfterMs = 8000;
+constexpr double kHomeMemoryTargetMiB = 110;
 
 // ---- children -------------------------------------------------------------------
 
@@ -73,100 +72,6 @@ int runBareChild(int argc, char** argv)
     return app.exec();
 }
 
-// The program's own start-up, steered through its standard input by the
-// parent: "signin", "account", "support" open those screens the way the
-// account menu does, "back" closes the top page. It answers "home" once the
-// tab shell is the only page, and "ok <command>" after each command.
-class ProgramRemote : public QObject
-{
-public:
-    explicit ProgramRemote(StartedApp& started) : m_started(started), m_input(0, QSocketNotifier::Read)
-    {
-        connect(&m_input, &QSocketNotifier::activated, this, &ProgramRemote::readCommand);
-        Navigator* nav = m_started.root->navigator();
-        connect(nav, &Navigator::routesChanged, this, &ProgramRemote::checkHome);
-        checkHome();
-    }
-
-private:
-    void say(const QByteArray& line)
-    {
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    }
-
-    void checkHome()
-    {
-        Navigator* nav = m_started.root->navigator();
-        if (m_homeSaid || nav->depth() != 1 || !nav->topRoute() || !nav->topRoute()->page())
-            return;
-        if (qstrcmp(nav->topRoute()->page()->metaObject()->className(), "HomeShell") != 0)
-            return;
-        m_homeSaid = true;
-        say("home");
-    }
-
-    void readCommand()
-    {
-        char buffer[256];
-        const ssize_t n = ::read(0, buffer, sizeof buffer);
-        if (n <= 0) {
-            m_input.setEnabled(false);
-            QCoreApplication::exit(0);
-            return;
-        }
-        m_pending.append(buffer, int(n));
-        int end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const QByteArray command = m_pending.left(end).trimmed();
-            m_pending.remove(0, end + 1);
-            run(command);
-        }
-    }
-
-    void run(const QByteArray& command)
-    {
-        Navigator* nav = m_started.root->navigator();
-        QWidget* context = nav->topRoute() ? nav->topRoute()->page() : m_started.root;
-        Destinations* destinations = destinationsOf(context);
-        if (command == "signin" && destinations)
-            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::signIn), "bench");
-        else if (command == "account" && destinations)
-            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::accountPage),
-                           "bench");
-        else if (command == "support" && destinations)
-            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::support), "bench");
-        else if (command == "back")
-            nav->pop();
-        else if (command == "quit")
-            QCoreApplication::exit(0);
-        say("ok " + command);
-    }
-
-    StartedApp& m_started;
-    QSocketNotifier m_input;
-    QByteArray m_pending;
-    bool m_homeSaid = false;
-};
-
-int runProgramChild(int argc, char** argv, const QString& origin)
-{
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication app(argc, argv);
-    if (!origin.isEmpty())
-        setServiceOrigin(origin);
-    std::optional<StartedApp> started = startQuorvane(app);
-    if (!started)
-        return 1;
-    showQuorvane(*started);
-    ProgramRemote remote(*started);
-    const int code = app.exec();
-    started->window.reset();
-    return code;
-}
-
 // ---- the parent -------------------------------------------------------------------
 
 double median(std::vector<double> v)
@@ -178,31 +83,6 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// A profile whose preferences say that the intro was seen.
-struct Profile
-{
-    QTemporaryDir dir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-
-    Profile()
-    {
-        const QString home = dir.filePath(QStringLiteral("home"));
-        const QString data = home + QStringLiteral("/.local/share");
-        const QString runtime = dir.filePath(QStringLiteral("run"));
-        QDir().mkpath(data + QStringLiteral("/Quorvane/Quorvane"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile prefs(data + QStringLiteral("/Quorvane/Quorvane/preferences.json"));
-        if (prefs.open(QIODevice::WriteOnly))
-            prefs.write("{\"intro_seen\": true}\n");
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    }
-};
 
 // The Damage extension, from the X client library of the system.
 struct DamageApi
@@ -346,99 +226,6 @@ int benchFirstFrame(int runs, const Profile& profile)
 
 // ---- rest ---------------------------------------------------------------------------
 
-struct ThreadSample
-{
-    QByteArray name;
-    qint64 voluntary = 0;
-    qint64 cpuNs = 0;
-};
-
-struct ProcessSample
-{
-    qint64 voluntary = 0;  // voluntary context switches, all threads
-    qint64 cpuNs = 0;      // time on a CPU, all threads
-    qint64 rssKiB = 0;
-    std::map<QString, ThreadSample> threads; // by thread id
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-ProcessSample sampleProcess(qint64 pid)
-{
-    ProcessSample s;
-    const QString base = QStringLiteral("/proc/%1").arg(pid);
-    const QStringList tasks = QDir(base + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& task : tasks) {
-        const QString dir = base + QStringLiteral("/task/") + task;
-        ThreadSample t;
-        for (const QByteArray& line : readAll(dir + QStringLiteral("/status")).split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                t.voluntary = line.mid(24).trimmed().toLongLong();
-            else if (line.startsWith("Name:"))
-                t.name = line.mid(5).trimmed();
-        }
-        t.cpuNs = readAll(dir + QStringLiteral("/schedstat")).split(' ').value(0).toLongLong();
-        s.voluntary += t.voluntary;
-        s.cpuNs += t.cpuNs;
-        s.threads[task] = t;
-    }
-    for (const QByteArray& line : readAll(base + QStringLiteral("/status")).split('\n'))
-        if (line.startsWith("VmRSS:"))
-            s.rssKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return s;
-}
-
-class ProgramChild
-{
-public:
-    bool start(const QString& origin, const QProcessEnvironment& env)
-    {
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--child"), QStringLiteral("program"), QStringLiteral("--origin"), origin});
-        return m_process.waitForStarted(10000);
-    }
-    ~ProgramChild()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.write("quit\n");
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-    qint64 pid() const { return m_process.processId(); }
-
-    // Waits for a line of the child's that equals `line`.
-    bool expect(const QByteArray& line, int timeoutMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            while (m_process.canReadLine())
-                if (m_process.readLine().trimmed() == line)
-                    return true;
-            m_process.waitForReadyRead(200);
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-        }
-        return false;
-    }
-    bool command(const QByteArray& command)
-    {
-        m_process.write(command + '\n');
-        m_process.waitForBytesWritten(2000);
-        return expect("ok " + command, 10000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 struct RestFigures
 {
@@ -493,24 +280,8 @@ void printRest(const char* where, const RestFigures& f, int seconds)
 
 int benchRest(int seconds, int settleSeconds, const Profile& profile)
 {
-    // The local service with its demo data, on a free port.
-    QProcess service;
-    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-service"), {QStringLiteral("--port"), QStringLiteral("0")});
-    QString origin;
-    if (service.waitForStarted(10000)) {
-        QElapsedTimer timer;
-        timer.start();
-        while (origin.isEmpty() && timer.elapsed() < 10000) {
-            service.waitForReadyRead(200);
-            while (service.canReadLine()) {
-                const QString line = QString::fromUtf8(service.readLine()).trimmed();
-                const int at = line.indexOf(QStringLiteral("127.0.0.1:"));
-                if (at >= 0)
-                    origin = QStringLiteral("http://") + line.mid(at);
-            }
-        }
-    }
+    LocalService service;
+    const QString origin = service.start();
     if (origin.isEmpty()) {
         std::fprintf(stderr, "qv-bench-startup: qv-service did not start\n");
         return 1;
@@ -524,6 +295,11 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
             return 1;
         }
         const qint64 pid = child.pid();
+        // The home shell's memory a fixed time after the start: loaded, its pictures shown.
+        QThread::msleep(ulong(std::max<qint64>(0, kHomeMemoryAfterMs - child.msSinceStart())));
+        const double homeMiB = sampleProcess(pid).rssKiB / 1024.0;
+        std::printf("resident memory of the home shell %lld s after start: %.1f MiB (target at most %.0f MiB)\n\n",
+                    kHomeMemoryAfterMs / 1000, homeMiB, kHomeMemoryTargetMiB);
         const auto settle = [&] { QThread::msleep(ulong(settleSeconds) * 1000); };
         std::printf("at rest for %d s each (after %d s to settle):\n", seconds, settleSeconds);
         settle();
@@ -570,11 +346,9 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
         check("sign-in screen: under 4 % of one core", signIn.corePercent < 4.0);
         check("backdrop page: under 4 % of one core", backdrop.corePercent < 4.0);
         check("memory after the visits within 5 MiB of before", std::abs(grown) <= 5.0);
+        check("home shell 8 s after start: at most 110 MiB resident", homeMiB <= kHomeMemoryTargetMiB);
         std::fflush(stdout);
     }
-    service.terminate();
-    if (!service.waitForFinished(5000))
-        service.kill();
     return 0;
 }
 } // namespace

@@ -45,8 +45,10 @@ inline void printFrameStats(const char* what, const FrameStats& s, double limit)
 }
 
 // Scrolls `bar` `step` px per frame to its end and back, repainting `window`
-// each frame (the scroll step, the repaint and the flush); `afterFrame` hears
-// each frame's time. Returns the frame times in milliseconds.
+// each frame (the scroll step, the repaint and the flush, then what the event
+// loop does between frames: posted events and the deletion of widgets let go
+// meanwhile, which processEvents alone leaves pending outside an event loop);
+// `afterFrame` hears each frame's time. Returns the frame times in milliseconds.
 inline std::vector<double> scrollFrames(QWidget& window, QScrollBar* bar, int step = 8,
                                         const std::function<void(double)>& afterFrame = {})
 {
@@ -57,6 +59,7 @@ inline std::vector<double> scrollFrames(QWidget& window, QScrollBar* bar, int st
         bar->setValue(y);
         window.repaint();
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (afterFrame)
             afterFrame(times.back());

@@ -1,0 +1,113 @@
+// The memory the screens keep, as a user's tour leaves it, under an X server:
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" build/bin/qv-bench-memory
+//                                  [--settle SECONDS] [--rounds N] [--signed-out]
+//
+// The program (its own start-up, run as a child of this bench against a
+// qv-service it starts on a free port with its demo data) signs in as the demo
+// viewer and rests on the home shell; then, round after round, it visits every
+// main tab (series, films, new and hot, my list, search), the title page of
+// t01, the playlists page and the downloads page, each closed again, and comes
+// back to the home tab. Each screen is given `--settle` seconds (3) to load
+// its pictures. Printed: the resident memory on the home shell before the
+// first round and after each round, with the difference.
+//
+// Target: after the first round at most 15 MiB over the home figure.
+#include "program_child.h"
+#include "program_remote.h"
+
+#include <QThread>
+#include <cstdio>
+
+namespace {
+constexpr double kTourTargetMiB = 15;
+
+double residentMiB(qint64 pid)
+{
+    return sampleProcess(pid).rssKiB / 1024.0;
+}
+
+int runTour(int settleSeconds, int rounds, bool signIn)
+{
+    LocalService service;
+    const QString origin = service.start();
+    if (origin.isEmpty()) {
+        std::fprintf(stderr, "qv-bench-memory: qv-service did not start\n");
+        return 1;
+    }
+    const Profile profile;
+    ProgramChild child;
+    if (!child.start(origin, profile.env) || !child.expect("home")) {
+        std::fprintf(stderr, "qv-bench-memory: the program did not reach the home shell\n");
+        return 1;
+    }
+    const qint64 pid = child.pid();
+    const auto settle = [&] { QThread::msleep(ulong(settleSeconds) * 1000); };
+    const auto step = [&](const QByteArray& command) {
+        if (!child.command(command)) {
+            std::fprintf(stderr, "qv-bench-memory: \"%s\" failed\n", command.constData());
+            return false;
+        }
+        settle();
+        return true;
+    };
+    if (signIn && !step("login viewer viewer-pass-1"))
+        return 1;
+    settle();
+    const double home = residentMiB(pid);
+    std::printf("the home shell%s: %.1f MiB resident\n", signIn ? " (signed in as the demo viewer)" : "", home);
+    std::fflush(stdout);
+
+    const QList<QByteArray> tour = {"tab series", "tab films", "tab newHot", "tab myList", "tab search", "tab home",
+                                    "title t01",  "back",      "playlists",  "back",       "downloads",  "back"};
+    double first = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const QByteArray& command : tour)
+            if (!step(command))
+                return 1;
+        settle();
+        const double after = residentMiB(pid);
+        if (round == 1)
+            first = after;
+        std::printf("after tour %d (every tab, a title page, playlists, downloads, back home): %.1f MiB resident "
+                    "(%+.1f MiB over the home shell)\n",
+                    round, after, after - home);
+        std::fflush(stdout);
+    }
+    const double grown = first - home;
+    std::printf("\ntarget: after the first tour at most %.0f MiB over the home shell: %+.1f MiB, %s\n", kTourTargetMiB,
+                grown, grown <= kTourTargetMiB ? "met" : "NOT MET");
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QString mode;
+    QString origin;
+    int settleSeconds = 3;
+    int rounds = 2;
+    bool signIn = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "--child" && i + 1 < argc)
+            mode = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--origin" && i + 1 < argc)
+            origin = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--settle" && i + 1 < argc)
+            settleSeconds = std::max(0, atoi(argv[++i]));
+        else if (a == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, atoi(argv[++i]));
+        else if (a == "--signed-out")
+            signIn = false;
+    }
+    if (mode == QLatin1String("program"))
+        return runProgramChild(argc, argv, origin);
+
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "qv-bench-memory: needs an X server (run it under xvfb-run -a)\n");
+        return 1;
+    }
+    return runTour(settleSeconds, rounds, signIn);
+}
