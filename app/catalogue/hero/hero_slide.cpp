@@ -4,6 +4,7 @@
 #include "catalogue/hero/hero_layout.h"
 #include "core/base/origin.h"
 #include "kit/media/backdrop_image.h"
+#include "kit/paint/hidden_release.h"
 #include "kit/motion/animation.h"
 
 #include <QPaintEvent>
@@ -24,7 +25,13 @@ HeroSlide::HeroSlide(const Title& slide, AnimationClock* timer, QWidget* parent)
         m_frameDirty = true;
         update();
     });
+    m_release = std::make_unique<HiddenRelease>(this, [this] {
+        m_frame = QPixmap();
+        m_frameDirty = true;
+    });
 }
+
+HeroSlide::~HeroSlide() = default;
 
 void HeroSlide::setCurrent(bool current)
 {

@@ -9,9 +9,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class AnimationClock;
 class BackdropImageLayer;
+class HiddenRelease;
 
 class HeroSlide : public QWidget
 {
@@ -20,6 +22,7 @@ public:
     static const QColor kPlaceholder;
 
     HeroSlide(const Title& slide, AnimationClock* timer, QWidget* parent = nullptr);
+    ~HeroSlide() override;
 
     QString titleId() const { return m_titleId; }
     // The current slide zooms with the timer; the others rest at scale 1.
@@ -52,4 +55,6 @@ private:
     bool m_frameDirty = true;
     qreal m_shownZoom = 1;     // the step last painted
     int m_frames = 0;
+    // The frame goes while the slide is hidden.
+    std::unique_ptr<HiddenRelease> m_release;
 };

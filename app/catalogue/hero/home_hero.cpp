@@ -17,6 +17,7 @@
 #include "kit/motion/fade_out_ghost.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/paint/decoration_effect.h"
+#include "kit/paint/hidden_release.h"
 #include "kit/tokens/tokens.h"
 
 #include <QApplication>
@@ -35,7 +36,11 @@ const QColor kCompactRed(0xA8, 0x12, 0x1A);
 class HeroShades : public QWidget
 {
 public:
-    explicit HeroShades(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit HeroShades(QWidget* parent)
+        : QWidget(parent), m_release(std::make_unique<HiddenRelease>(this, [this] { m_picture = QPixmap(); }))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -76,6 +81,7 @@ private:
     QPixmap m_picture;
     QSize m_pictureBox;
     bool m_pictureRtl = false;
+    std::unique_ptr<HiddenRelease> m_release; // the picture goes while hidden
 };
 
 // Fills the shared detail cache; a failure leaves the details hidden.

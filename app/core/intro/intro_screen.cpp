@@ -63,7 +63,8 @@ QCoro::Task<> IntroScreen::startIntro(bool reduceMotion)
     const bool endOnly = seen || reduceMotion;
     // The pictures of the part that plays, with their smaller copies, before
     // its first frame (the mark's halo shows only in the first start's part).
-    m_cache.prepare(IntroImages::brand(), !endOnly);
+    m_images = IntroImages::load();
+    m_cache.prepare(m_images, !endOnly);
     m_imagesReady = true;
     if (endOnly)
         m_controller->setValue(kIntroLaterStartValue);
@@ -97,7 +98,7 @@ void IntroScreen::paintEvent(QPaintEvent*)
     // Before the start the stage is bare (the timeline at 0 shows no picture):
     // the pictures are not even decoded yet.
     static const IntroImages notYet;
-    paintIntroStage(painter, size(), timelineValue(), particles(), m_imagesReady ? IntroImages::brand() : notYet,
+    paintIntroStage(painter, size(), timelineValue(), particles(), m_imagesReady ? m_images : notYet,
                     m_cache);
     if (!m_precached) {
         m_precached = true;

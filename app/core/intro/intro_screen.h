@@ -63,6 +63,7 @@ private:
     bool m_particlesBuilt = false;
     bool m_precached = false;
     bool m_imagesReady = false;
+    IntroImages m_images;
     bool m_started = false;
     IntroStageCache m_cache;
 };

@@ -49,10 +49,15 @@ QImage loadBrandImage(const char* name)
 }
 } // namespace
 
+IntroImages IntroImages::load()
+{
+    return IntroImages{loadBrandImage("quorvane_mark.png"), loadBrandImage("splash_letters.png"),
+                       loadBrandImage("splash_leaf.png")};
+}
+
 const IntroImages& IntroImages::brand()
 {
-    static const IntroImages images{loadBrandImage("quorvane_mark.png"), loadBrandImage("splash_letters.png"),
-                                    loadBrandImage("splash_leaf.png")};
+    static const IntroImages images = load();
     return images;
 }
 

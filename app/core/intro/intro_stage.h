@@ -26,9 +26,11 @@ struct IntroImages
     QImage letters;   // the wordmark letters, drawn to fill lettersRect
     QImage leaf;      // the leaf, drawn to fill its square
 
-    // Decoded once per process from the application's assets, on the first
-    // call; a missing or unreadable file leaves its image null (that layer then
-    // shows nothing).
+    // Decoded from the application's assets; a missing or unreadable file
+    // leaves its image null (that layer then shows nothing). The intro screen
+    // holds its own, which go with it.
+    static IntroImages load();
+    // The same, decoded once per process (tools and tests).
     static const IntroImages& brand();
 };
 

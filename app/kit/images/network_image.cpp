@@ -20,7 +20,12 @@ QRectF coverSourceRect(const QSizeF& image, const QSizeF& box, const QPointF& al
 
 NetworkImage::NetworkImage(QObject* parent) : PaintLayer(parent), m_curve(Motion::easeOut()) {}
 
-NetworkImage::~NetworkImage() = default;
+NetworkImage::~NetworkImage()
+{
+    // The cache may hold the last reference to the picture now.
+    if (!m_pixmap.isNull())
+        loader().trimSoon();
+}
 
 NetworkImageLoader& NetworkImage::loader() const
 {
@@ -74,10 +79,40 @@ void NetworkImage::updateShownLayers()
         m_failure->setShown(m_state == State::failed);
 }
 
+void NetworkImage::release()
+{
+    if (m_state != State::loaded || m_released)
+        return;
+    m_released = true;
+    if (m_fade)
+        m_fade->stop();
+    m_fadeMs = -1;
+    m_pixmap = QPixmap();
+    m_fitted = QPixmap();
+    m_fittedSource = 0;
+    updateShownLayers();
+    loader().trimSoon();
+}
+
+void NetworkImage::restore()
+{
+    if (!m_released)
+        return;
+    m_released = false;
+    if (auto hit = loader().cached(m_address, m_decodeWidth)) {
+        m_pixmap = *hit;
+        Q_EMIT changed();
+        return;
+    }
+    m_state = State::idle;
+    setSource(m_address, m_decodeWidth);
+}
+
 void NetworkImage::setSource(const QString& address, std::optional<int> decodeWidth)
 {
-    if (m_state != State::idle && address == m_address && decodeWidth == m_decodeWidth)
+    if (m_state != State::idle && !m_released && address == m_address && decodeWidth == m_decodeWidth)
         return;
+    m_released = false;
     m_address = address;
     m_decodeWidth = decodeWidth;
     const quint64 generation = ++m_generation;

@@ -34,6 +34,12 @@ public:
     // Starts loading address (when it differs from the current request).
     // An empty address fails at once without a request.
     void setSource(const QString& address, std::optional<int> decodeWidth);
+    // Lets go of a shown picture while nothing can see it (its view hidden);
+    // the decoded cache may then let it go too. restore() shows it again:
+    // from the cache at once, or loaded anew when the cache let it go.
+    void release();
+    void restore();
+    bool isReleased() const { return m_released; }
     QString address() const { return m_address; }
     std::optional<int> decodeWidth() const { return m_decodeWidth; }
 
@@ -79,6 +85,7 @@ private:
 
     State m_state = State::idle;
     QPixmap m_pixmap;
+    bool m_released = false;
     quint64 m_generation = 0;
     AnimationClock* m_fade = nullptr;
     qreal m_fadeMs = -1; // elapsed fade time; below 0 when no fade runs

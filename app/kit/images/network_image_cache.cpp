@@ -15,6 +15,35 @@ void DecodedImageCache::setLimits(qint64 maxBytes, int maxCount)
     evict();
 }
 
+void DecodedImageCache::setIdleLimit(qint64 maxIdleBytes)
+{
+    m_maxIdleBytes = qMax<qint64>(0, maxIdleBytes);
+    trimIdle();
+}
+
+qint64 DecodedImageCache::idleBytes() const
+{
+    qint64 idle = 0;
+    for (const Entry& entry : m_entries)
+        if (entry.pixmap.isDetached())
+            idle += entry.cost;
+    return idle;
+}
+
+void DecodedImageCache::trimIdle()
+{
+    qint64 idle = idleBytes();
+    for (auto it = m_entries.end(); idle > m_maxIdleBytes && it != m_entries.begin();) {
+        --it;
+        if (!it->pixmap.isDetached())
+            continue;
+        idle -= it->cost;
+        m_bytes -= it->cost;
+        m_index.remove(it->key);
+        it = m_entries.erase(it);
+    }
+}
+
 std::optional<QPixmap> DecodedImageCache::find(const QString& key)
 {
     const auto it = m_index.constFind(key);
@@ -34,6 +63,7 @@ void DecodedImageCache::insert(const QString& key, const QPixmap& pixmap)
     m_index.insert(key, m_entries.begin());
     m_bytes += cost;
     evict();
+    trimIdle();
     m_peakCount = qMax(m_peakCount, count());
     m_peakBytes = qMax(m_peakBytes, m_bytes);
 }

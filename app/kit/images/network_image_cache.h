@@ -9,11 +9,16 @@
 // views asked for, keyed by address and decode width. Limited by total bytes
 // and by count; when either limit is passed the least recently used pictures
 // leave first. A picture larger than the byte limit on its own is not kept.
+// Pictures that no view holds any more (only the cache shares their pixels)
+// have a smaller budget of their own: past it, the least recently used of
+// them leave when the cache is trimmed, so screens that were left or hidden
+// give their pictures back while the ones on screen stay shared.
 class DecodedImageCache
 {
 public:
     static constexpr qint64 kDefaultMaxBytes = 200LL * 1024 * 1024;
     static constexpr int kDefaultMaxCount = 1500;
+    static constexpr qint64 kDefaultMaxIdleBytes = 16LL * 1024 * 1024;
 
     explicit DecodedImageCache(qint64 maxBytes = kDefaultMaxBytes, int maxCount = kDefaultMaxCount);
 
@@ -23,6 +28,13 @@ public:
     void setLimits(qint64 maxBytes, int maxCount);
     qint64 maxBytes() const { return m_maxBytes; }
     int maxCount() const { return m_maxCount; }
+    void setIdleLimit(qint64 maxIdleBytes);
+    qint64 maxIdleBytes() const { return m_maxIdleBytes; }
+    // Lets the least recently used pictures that no view holds go until the
+    // rest of them fit the idle budget.
+    void trimIdle();
+    // The bytes of the pictures that no view holds.
+    qint64 idleBytes() const;
 
     // The picture under key, which becomes the most recently used; none when absent.
     std::optional<QPixmap> find(const QString& key);
@@ -54,6 +66,7 @@ private:
     QHash<QString, std::list<Entry>::iterator> m_index;
     qint64 m_maxBytes;
     int m_maxCount;
+    qint64 m_maxIdleBytes = kDefaultMaxIdleBytes;
     qint64 m_bytes = 0;
     int m_peakCount = 0;
     qint64 m_peakBytes = 0;

@@ -1,5 +1,6 @@
 #include "kit/images/network_image_loader.h"
 #include "kit/images/network_image_cache.h"
+#include "core/base/memory.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroNetworkReply>
@@ -10,6 +11,7 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QStandardPaths>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 
@@ -31,6 +33,18 @@ NetworkImageLoader& NetworkImageLoader::shared()
 {
     static auto* loader = new NetworkImageLoader(DecodedImageCache::shared());
     return *loader;
+}
+
+void NetworkImageLoader::trimSoon()
+{
+    if (m_trimPending)
+        return;
+    m_trimPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_trimPending = false;
+        m_cache.trimIdle();
+        releaseFreedMemory();
+    });
 }
 
 std::optional<QPixmap> NetworkImageLoader::cached(const QString& address, std::optional<int> decodeWidth)

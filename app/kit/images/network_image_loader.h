@@ -41,6 +41,11 @@ public:
     // Decodes picture bytes, at most decodeWidth wide (never enlarged, aspect kept).
     static std::optional<QImage> decode(const QByteArray& bytes, std::optional<int> decodeWidth);
 
+    // Once the events being handled are done: the decoded cache trimmed to
+    // its idle budget, and the freed memory handed back to the system (a
+    // view let go of its picture; more may follow in the same turn).
+    void trimSoon();
+
     QNetworkAccessManager* network() const { return m_network; }
     int requestsInFlight() const { return int(m_fetches.size()); }
 
@@ -58,4 +63,5 @@ private:
     QHash<QString, SharedResult<QByteArray>> m_fetches;  // by address
     QHash<QString, SharedResult<QPixmap>> m_decodes;     // by cache key
     int m_transferTimeoutMs = 30000;
+    bool m_trimPending = false;
 };

@@ -2,6 +2,7 @@
 #include "core/base/origin.h"
 #include "kit/motion/animation.h"
 #include "kit/controls/skeleton.h"
+#include "kit/paint/hidden_release.h"
 #include "kit/paint/icon.h"
 #include "kit/tokens/type_styles.h"
 
@@ -122,7 +123,19 @@ AppNetworkImage::AppNetworkImage(AppNetworkImageSpec spec, QWidget* context, QOb
     : PaintLayer(parent), m_spec(std::move(spec)), m_context(context)
 {
     rebuild();
+    m_release = std::make_unique<HiddenRelease>(
+        context,
+        [this] {
+            if (m_image)
+                m_image->release();
+        },
+        [this] {
+            if (m_image)
+                m_image->restore();
+        });
 }
+
+AppNetworkImage::~AppNetworkImage() = default;
 
 void AppNetworkImage::setSpec(AppNetworkImageSpec spec)
 {

@@ -10,9 +10,11 @@
 #include <QPointF>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AnimationClock;
+class HiddenRelease;
 
 // What a network picture asks for, from its fields and its screen.
 struct NetworkImagePlan
@@ -91,6 +93,7 @@ class AppNetworkImage : public PaintLayer
     Q_OBJECT
 public:
     explicit AppNetworkImage(AppNetworkImageSpec spec, QWidget* context, QObject* parent = nullptr);
+    ~AppNetworkImage() override;
 
     const AppNetworkImageSpec& spec() const { return m_spec; }
     void setSpec(AppNetworkImageSpec spec);
@@ -111,6 +114,8 @@ private:
     NetworkImagePlan m_plan;
     NetworkImage* m_image = nullptr;
     ImagePlaceholder* m_placeholder = nullptr;
+    // The decoded picture is held only while the context can be seen.
+    std::unique_ptr<HiddenRelease> m_release;
 };
 
 // A widget that shows an AppNetworkImage filling its box.

@@ -2,6 +2,7 @@
 
 #include "kit/images/network_image.h"
 #include "kit/paint/blur.h"
+#include "kit/paint/hidden_release.h"
 
 #include <QCache>
 #include <QPainter>
@@ -9,9 +10,12 @@
 namespace {
 int g_blurs = 0;
 
+// Blurs already made, by picture, box and blur; limited by their pixels (cost in KiB).
+constexpr qsizetype kKeptBlurKiB = 8 * 1024;
+
 QCache<QString, QImage>& cache()
 {
-    static QCache<QString, QImage> kept(96);
+    static QCache<QString, QImage> kept(kKeptBlurKiB);
     return kept;
 }
 
@@ -66,7 +70,16 @@ BlurredPictureLayer::BlurredPictureLayer(AppNetworkImageSpec spec, qreal sigma, 
             prepare();
     });
     prepare();
+    m_release = std::make_unique<HiddenRelease>(
+        context,
+        [this] {
+            m_blurred = QImage();
+            m_shown = QPixmap();
+        },
+        [this] { prepare(); });
 }
+
+BlurredPictureLayer::~BlurredPictureLayer() = default;
 
 void BlurredPictureLayer::setBoxSize(const QSize& size)
 {
@@ -95,7 +108,7 @@ void BlurredPictureLayer::prepare()
         m_blurred = *hit;
     } else {
         m_blurred = blurredOf(image->pixmap(), m_box, m_sigma, m_fadeEdges);
-        cache().insert(key, new QImage(m_blurred));
+        cache().insert(key, new QImage(m_blurred), qMax<qsizetype>(1, m_blurred.sizeInBytes() / 1024));
     }
     // Scaled up once here, so that painting is a plain copy.
     const QSize shown(qRound(m_box.width() * m_scale), qRound(m_box.height() * m_scale));

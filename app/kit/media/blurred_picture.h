@@ -7,6 +7,9 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <memory>
+
+class HiddenRelease;
 
 class BlurredPictureLayer : public PaintLayer
 {
@@ -16,6 +19,7 @@ public:
     // edges fade to transparent.
     BlurredPictureLayer(AppNetworkImageSpec spec, qreal sigma, qreal scale, bool fadeEdges, QWidget* context,
                         QObject* parent = nullptr);
+    ~BlurredPictureLayer() override;
 
     void setBoxSize(const QSize& size);
     qreal sigma() const { return m_sigma; }
@@ -36,4 +40,5 @@ private:
     QSize m_box;
     QImage m_blurred;
     QPixmap m_shown; // the blur scaled to the box (times the scale), made once per box
+    std::unique_ptr<HiddenRelease> m_release; // both go while the context is hidden
 };

@@ -1,6 +1,7 @@
 #include "kit/media/tilt_card.h"
 #include "kit/text/shown_texts.h"
 #include "kit/paint/blur.h"
+#include "kit/paint/hidden_release.h"
 
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
@@ -118,6 +119,10 @@ TiltCard::TiltCard(const Title& title, qreal width, std::optional<QString> badge
                             [this] { return posterRect(); });
     connect(m_hero->poster(), &PaintLayer::changed, this, &TiltCard::markLayerDirty);
     connect(m_hero->hero(), &HeroPoster::hiddenChanged, this, &TiltCard::markLayerDirty);
+    m_release = std::make_unique<HiddenRelease>(this, [this] {
+        m_layer = QPixmap();
+        m_layerDirty = true;
+    });
 
     setHoverScale(1);
     setPressScale(0.96);
@@ -224,6 +229,8 @@ QTransform TiltCard::currentTransform() const
     return turn * QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(fit, fit)
         * QTransform::fromTranslate(c.x(), c.y());
 }
+
+TiltCard::~TiltCard() = default;
 
 void TiltCard::mouseMoveEvent(QMouseEvent* event)
 {

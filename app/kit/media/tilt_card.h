@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QTransform>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The card's accent: 45 % of the way from the title colour to the brand red.
@@ -25,6 +26,8 @@ QPointF posterTiltAt(const QPointF& position, qreal width);
 // The caption's meta line: the year in Persian digits (when above 0) and the kind.
 QString posterMetaText(const Title& title);
 
+class HiddenRelease;
+
 class TiltCard : public Pressable
 {
     Q_OBJECT
@@ -34,6 +37,7 @@ public:
 
     TiltCard(const Title& title, qreal width, std::optional<QString> badge = std::nullopt, bool showCaption = false,
              bool showNameOverlay = true, QWidget* parent = nullptr);
+    ~TiltCard() override;
 
     const Title& title() const { return m_title; }
     qreal cardWidth() const { return m_width; }
@@ -108,4 +112,5 @@ private:
 
     QPixmap m_layer; // the poster box, painted again only when it changes
     bool m_layerDirty = true;
+    std::unique_ptr<HiddenRelease> m_release; // the layer goes while hidden
 };

@@ -1,15 +1,25 @@
 #include "kit/paint/paint_cache.h"
+#include "kit/paint/hidden_release.h"
 
 #include <QPainter>
 #include <QWidget>
+
+PaintCache::PaintCache() = default;
+PaintCache::~PaintCache() = default;
 
 void PaintCache::paint(const QWidget* view, QPainter& painter, bool live, const std::function<void(QPainter&)>& draw)
 {
     if (live) {
         m_dirty = true;
+        m_picture = QPixmap();
         draw(painter);
         return;
     }
+    if (!m_release)
+        m_release = std::make_unique<HiddenRelease>(const_cast<QWidget*>(view), [this] {
+            m_picture = QPixmap();
+            m_dirty = true;
+        });
     const qreal dpr = view->devicePixelRatioF();
     const QSize size = (QSizeF(view->size()) * dpr).toSize();
     if (m_dirty || m_picture.size() != size || m_picture.devicePixelRatio() != dpr) {
