@@ -18,7 +18,7 @@ class DecodedImageCache
 public:
     static constexpr qint64 kDefaultMaxBytes = 200LL * 1024 * 1024;
     static constexpr int kDefaultMaxCount = 1500;
-    static constexpr qint64 kDefaultMaxIdleBytes = 16LL * 1024 * 1024;
+    static constexpr qint64 kDefaultMaxIdleBytes = 8LL * 1024 * 1024;
 
     explicit DecodedImageCache(qint64 maxBytes = kDefaultMaxBytes, int maxCount = kDefaultMaxCount);
 
