@@ -96,6 +96,52 @@ private Q_SLOTS:
         QCOMPARE(cache.bytes(), qint64(400));
     }
 
+    // Pictures a, b, c, d of 400 bytes each are inserted in that order (the
+    // "held" ones kept by a view as well), the "touched" ones looked up, and
+    // then the idle budget set: pictures that only the cache holds leave,
+    // least recently used first, until the rest fit; held ones always stay.
+    void idleBudget_data()
+    {
+        QTest::addColumn<qint64>("idleLimit");
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QStringList>("touched");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("all idle, room for two") << qint64(800) << QStringList{} << QStringList{}
+                                                << QStringList{"c", "d"};
+        QTest::newRow("held pictures stay") << qint64(800) << QStringList{"a", "b"} << QStringList{}
+                                            << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("held pictures are not counted") << qint64(400) << QStringList{"a"} << QStringList{}
+                                                       << QStringList{"a", "d"};
+        QTest::newRow("a touched idle picture is recent") << qint64(800) << QStringList{} << QStringList{"a"}
+                                                          << QStringList{"a", "d"};
+        QTest::newRow("no idle budget") << qint64(0) << QStringList{"b"} << QStringList{} << QStringList{"b"};
+    }
+    void idleBudget()
+    {
+        QFETCH(qint64, idleLimit);
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, touched);
+        QFETCH(QStringList, kept);
+        DecodedImageCache cache(1 << 20, 100);
+        QList<QPixmap> views;
+        for (const char* key : {"a", "b", "c", "d"}) {
+            const QPixmap picture = solid(10, 10);
+            if (held.contains(QLatin1String(key)))
+                views << picture;
+            cache.insert(key, picture);
+        }
+        for (const QString& key : touched)
+            QVERIFY(cache.find(key).has_value());
+        cache.setIdleLimit(idleLimit);
+        QStringList present;
+        for (const char* key : {"a", "b", "c", "d"})
+            if (cache.contains(key))
+                present << QString::fromLatin1(key);
+        QCOMPARE(present, kept);
+        QVERIFY(cache.idleBytes() <= idleLimit);
+        QCOMPARE(cache.bytes(), qint64(kept.size()) * 400);
+    }
+
     void keysSeparateDecodeWidths()
     {
         const QString a = "http://h/api/v1/image?ref=x&w=320";
