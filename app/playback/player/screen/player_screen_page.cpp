@@ -33,7 +33,6 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTimer>
 
@@ -100,8 +99,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
     } else {
         factory = [this](QObject* parent) -> MediaPlayer* {
             MediaPlayer* player = createMpvMediaPlayer(MpvOutput::video, parent);
-            // Shown at once (under the backdrop until playback starts): libmpv
-            // needs the view's OpenGL context before the media opens.
+            // Shown at once, under the backdrop until playback starts.
             m_video = createMpvVideoView(player, m_videoArea);
             m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_picture = m_video.data();
@@ -147,7 +145,7 @@ PlayerScreenPage::~PlayerScreenPage()
 {
     teardown();
     // The engine goes first: its media player frees the render context while
-    // the video view still has its OpenGL context.
+    // the video view is still there.
     delete m_engine;
     m_engine = nullptr;
 }
@@ -427,8 +425,7 @@ QImage PlayerScreenPage::videoStill() const
     for (QWidget* w : {static_cast<QWidget*>(m_backdrop), m_picture.data()}) {
         if (!w || !w->isVisible() || w->size().isEmpty())
             continue;
-        auto* gl = qobject_cast<QOpenGLWidget*>(w);
-        const QImage frame = gl ? gl->grabFramebuffer() : w->grab().toImage();
+        const QImage frame = w == m_video ? m_video->picture() : w->grab().toImage();
         painter.drawImage(QRect(w->mapTo(this, QPoint(0, 0)), w->size()), frame);
     }
     return still;
