@@ -10,6 +10,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -101,6 +104,17 @@ QList<MediaTrack> readTracks(const mpv_node& list)
     return tracks;
 }
 
+// Ends a core and gives back to the system what it freed: libmpv's threads
+// each allocate from an arena of their own, and the allocator keeps their
+// freed pages (the decoder's frames, the demuxer's cache) unless asked.
+void destroyHandle(mpv_handle* handle)
+{
+    MpvLibrary::api().terminate_destroy(handle);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 qint64 secondsToMs(double seconds)
 {
     return std::isfinite(seconds) ? qint64(std::llround(seconds * 1000)) : 0;
@@ -118,7 +132,7 @@ MpvMediaPlayer::~MpvMediaPlayer()
         // once that has returned.
         mpv_handle* handle = m_handle;
         m_handle = nullptr;
-        QTimer::singleShot(0, [handle] { MpvLibrary::api().terminate_destroy(handle); });
+        QTimer::singleShot(0, [handle] { destroyHandle(handle); });
     }
 }
 
@@ -181,7 +195,7 @@ void MpvMediaPlayer::destroyCore()
         return;
     mpv_handle* handle = m_handle;
     m_handle = nullptr;
-    MpvLibrary::api().terminate_destroy(handle);
+    destroyHandle(handle);
 }
 
 void MpvMediaPlayer::dispose()
