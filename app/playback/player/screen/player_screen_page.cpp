@@ -31,7 +31,6 @@
 #include "playback/player/screen/subtitle_view.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -239,17 +238,12 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     actions.isFullScreen = [this] { return m_fullScreen; };
     actions.partyMemberCount = [this] { return m_engine ? m_engine->party()->memberCount() : 0; };
     m_overlay = new PlayerOverlay(c, std::move(actions), this);
-    m_overlayFade = new QGraphicsOpacityEffect(m_overlay);
-    m_overlayFade->setOpacity(1);
-    m_overlayFade->setEnabled(false);
-    m_overlay->setGraphicsEffect(m_overlayFade);
     m_overlayClock = new AnimationClock(this, Motion::hoverMs);
     m_overlayClock->setCurve(Motion::easeOut());
     m_overlayClock->setValue(1);
     connect(m_overlayClock, &AnimationClock::valueChanged, this, [this] {
         const qreal v = m_overlayClock->curvedValue();
-        m_overlayFade->setEnabled(v < 1);
-        m_overlayFade->setOpacity(v);
+        m_overlay->setFade(v);
         const PlayerController* c = controller();
         m_overlay->setVisible(v > 0 && c && c->phase == PlayerPhase::playing);
     });
