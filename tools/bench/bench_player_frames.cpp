@@ -6,8 +6,8 @@
 // link is that clip) and measures a stretch of playback with the overlay
 // hidden, then one with it shown; mpv's stretch is measured the same way,
 // from /proc. Reported per round and as medians: processor time per second
-// of playback, the player's frames per second, and the ratios to mpv's
-// within the round. Targets: at most 1.3 x mpv with the overlay hidden, 1.5 x
+// of playback, the player's frames per second, the frames each dropped as
+// late, and the ratios to mpv's within the round. Targets: at most 1.3 x mpv with the overlay hidden, 1.5 x
 // with it shown. And the rule that the position repaints only the seek bar:
 // the overlay's paints and the seek bar's while the overlay is shown (the
 // overlay: none), and the overlay's own paint time, rendered with its
@@ -51,6 +51,7 @@ struct Stretch
     double cpuPerSecond = 0;
     double framesPerSecond = 0;
     int frames = 0;
+    int dropped = 0; // frames libmpv dropped as late
     int overlayPaints = 0;
     int seekBarPaints = 0;
 };
@@ -79,6 +80,8 @@ Stretch measurePlayer(PlayerScreenPage* page, int ms, bool keepShown)
     int frames = 0;
     QObject watcher;
     QObject::connect(page->videoView(), &MpvVideoView::frameShown, &watcher, [&] { ++frames; });
+    MediaPlayer* media = page->engine()->mediaPlayer();
+    const int dropped0 = mpvPropertyText(media, "frame-drop-count").toInt();
     QElapsedTimer shown;
     shown.start();
     Stretch s = measure(thisProcess(), ms, [&] {
@@ -89,6 +92,7 @@ Stretch measurePlayer(PlayerScreenPage* page, int ms, bool keepShown)
     });
     s.frames = frames;
     s.framesPerSecond = frames * 1000.0 / ms;
+    s.dropped = mpvPropertyText(media, "frame-drop-count").toInt() - dropped0;
     s.overlayPaints = overlay->paintCount() - overlay0;
     s.seekBarPaints = overlay->seekBar()->paintCount() - bar0;
     return s;
@@ -182,11 +186,15 @@ int main(int argc, char** argv)
         if (!mpv.waitPlaying())
             return {};
         benchSpin(1000); // as the player's first frames and fade
-        return measure(mpv.pid(), seconds * 1000);
+        const int dropped0 = mpv.property(QStringLiteral("frame-drop-count")).toInt();
+        Stretch s = measure(mpv.pid(), seconds * 1000);
+        s.dropped = mpv.property(QStringLiteral("frame-drop-count")).toInt() - dropped0;
+        return s;
     };
 
     std::vector<double> mpvCpu, hiddenCpu, shownCpu, hiddenRatio, shownRatio, hiddenFps, shownFps;
     int shownFrames = 0, shownOverlayPaints = 0, shownBarPaints = 0, hiddenOverlayPaints = 0;
+    int mpvDropped = 0, hiddenDropped = 0, shownDropped = 0;
     Json perRound = Json::array();
     for (int round = 0; round < rounds; ++round) {
         Stretch m;
@@ -214,13 +222,17 @@ int main(int argc, char** argv)
         shownOverlayPaints += p.second.overlayPaints;
         shownBarPaints += p.second.seekBarPaints;
         hiddenOverlayPaints += p.first.overlayPaints;
+        mpvDropped += m.dropped;
+        hiddenDropped += p.first.dropped;
+        shownDropped += p.second.dropped;
         perRound.push_back(Json{{"mpv_cpu_ms_per_s", benchRound(m.cpuPerSecond, 1)},
                                 {"hidden_cpu_ms_per_s", benchRound(p.first.cpuPerSecond, 1)},
                                 {"shown_cpu_ms_per_s", benchRound(p.second.cpuPerSecond, 1)},
                                 {"hidden_ratio", benchRound(hiddenRatio.back(), 0.001)},
                                 {"shown_ratio", benchRound(shownRatio.back(), 0.001)},
                                 {"hidden_fps", benchRound(p.first.framesPerSecond, 0.1)},
-                                {"shown_fps", benchRound(p.second.framesPerSecond, 0.1)}});
+                                {"shown_fps", benchRound(p.second.framesPerSecond, 0.1)},
+                                {"dropped_frames", {{"mpv", m.dropped}, {"hidden", p.first.dropped}, {"shown", p.second.dropped}}}});
     }
     const double hiddenMedian = benchMedian(hiddenRatio);
     const double shownMedian = benchMedian(shownRatio);
@@ -239,6 +251,7 @@ int main(int argc, char** argv)
                                {"overlay_shown_met", shownMedian <= 1.5}}},
              {"player_fps", {{"overlay_hidden", benchRound(benchMedian(hiddenFps), 0.1)},
                              {"overlay_shown", benchRound(benchMedian(shownFps), 0.1)}}},
+             {"dropped_frames", {{"mpv", mpvDropped}, {"overlay_hidden", hiddenDropped}, {"overlay_shown", shownDropped}}},
              {"while_shown", {{"frames", shownFrames},
                               {"overlay_paints", shownOverlayPaints},
                               {"overlay_paints_per_frame", shownFrames ? benchRound(double(shownOverlayPaints) / shownFrames, 0.001) : 0},

@@ -4,9 +4,12 @@
 // --gpu-sw=yes`, no configuration, no on-screen controls, a 1280 x 720
 // window), and the processor time and resident memory of a process (this one
 // or mpv) read from /proc, so that both sides are measured the same way.
+#include "core/base/json.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -94,6 +97,7 @@ class MpvProgram
 {
 public:
     explicit MpvProgram(const QString& url)
+        : m_socketPath(QStringLiteral("/tmp/qv-bench-mpv-%1-%2").arg(getpid()).arg(++s_runs))
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral("mpv"),
@@ -101,7 +105,7 @@ public:
                          QStringLiteral("--osc=no"), QStringLiteral("--osd-level=0"),
                          QStringLiteral("--geometry=1280x720+0+0"), QStringLiteral("--keep-open=yes"),
                          QStringLiteral("--quiet"), QStringLiteral("--term-playing-msg=qv-bench-playing"),
-                         url});
+                         QStringLiteral("--input-ipc-server=") + m_socketPath, url});
     }
     ~MpvProgram()
     {
@@ -125,7 +129,34 @@ public:
     }
     qint64 pid() const { return m_process.processId(); }
 
+    // A property's value as mpv answers it on its control socket ("" when it does not).
+    QString property(const QString& name)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (!socket.waitForConnected(2000))
+            return {};
+        socket.write(QByteArray(R"({"command": ["get_property_string", ")") + name.toUtf8() +
+                     QByteArray(R"("], "request_id": 7})") + '\n');
+        // The answer, among the events mpv sends every client.
+        QByteArray pending;
+        while (socket.waitForReadyRead(2000)) {
+            pending += socket.readAll();
+            for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+                const Json line = parseJsonBytes(pending.left(end));
+                pending.remove(0, end + 1);
+                if (line.is_object() && line.value("request_id", 0) == 7)
+                    return line.contains("data") && line["data"].is_string()
+                               ? QString::fromStdString(line["data"].get<std::string>())
+                               : QString();
+            }
+        }
+        return {};
+    }
+
 private:
+    static inline int s_runs = 0;
+    QString m_socketPath;
     QProcess m_process;
     QByteArray m_output;
 };
