@@ -51,7 +51,8 @@ struct Stretch
     double cpuPerSecond = 0;
     double framesPerSecond = 0;
     int frames = 0;
-    int dropped = 0; // frames libmpv dropped as late
+    int rendered = 0; // frames converted into the view's image (some may never reach the screen)
+    int dropped = 0;  // frames libmpv dropped as late
     int overlayPaints = 0;
     int seekBarPaints = 0;
 };
@@ -82,6 +83,7 @@ Stretch measurePlayer(PlayerScreenPage* page, int ms, bool keepShown)
     QObject::connect(page->videoView(), &MpvVideoView::frameShown, &watcher, [&] { ++frames; });
     MediaPlayer* media = page->engine()->mediaPlayer();
     const int dropped0 = mpvPropertyText(media, "frame-drop-count").toInt();
+    const int rendered0 = page->videoView()->framesDrawn();
     QElapsedTimer shown;
     shown.start();
     Stretch s = measure(thisProcess(), ms, [&] {
@@ -93,6 +95,7 @@ Stretch measurePlayer(PlayerScreenPage* page, int ms, bool keepShown)
     s.frames = frames;
     s.framesPerSecond = frames * 1000.0 / ms;
     s.dropped = mpvPropertyText(media, "frame-drop-count").toInt() - dropped0;
+    s.rendered = page->videoView()->framesDrawn() - rendered0;
     s.overlayPaints = overlay->paintCount() - overlay0;
     s.seekBarPaints = overlay->seekBar()->paintCount() - bar0;
     return s;
@@ -232,7 +235,8 @@ int main(int argc, char** argv)
                                 {"shown_ratio", benchRound(shownRatio.back(), 0.001)},
                                 {"hidden_fps", benchRound(p.first.framesPerSecond, 0.1)},
                                 {"shown_fps", benchRound(p.second.framesPerSecond, 0.1)},
-                                {"dropped_frames", {{"mpv", m.dropped}, {"hidden", p.first.dropped}, {"shown", p.second.dropped}}}});
+                                {"dropped_frames", {{"mpv", m.dropped}, {"hidden", p.first.dropped}, {"shown", p.second.dropped}}},
+                                {"rendered_frames", {{"hidden", p.first.rendered}, {"shown", p.second.rendered}}}});
     }
     const double hiddenMedian = benchMedian(hiddenRatio);
     const double shownMedian = benchMedian(shownRatio);
