@@ -348,7 +348,7 @@ private Q_SLOTS:
         playedFromTheStartOnce();
     }
 
-    void subtitlesClearTheControlsAndDimWithTheVeil()
+    void subtitlesClearTheControlsAndDimWithTheBrightness()
     {
         Rig rig;
         PlayerScreenPage* page = rig.open(film());
@@ -388,12 +388,23 @@ private Q_SLOTS:
         rig.win.advance(400);
         QCOMPARE(bottomGap(cues), 140.0);
         QVERIFY(cues->textBox().top() >= 0 && cues->textBox().height() > 0);
-        // Both lie under the brightness veil and the overlay.
-        const QObjectList& layers = page->children();
-        for (QWidget* w : {static_cast<QWidget*>(media), static_cast<QWidget*>(cues)}) {
-            QVERIFY(layers.indexOf(w) < layers.indexOf(page->brightnessVeil()));
-            QVERIFY(layers.indexOf(w) < layers.indexOf(page->overlay()));
-        }
+        // The line lies over the controls' gradient, not darkened by it: its brightest point is white.
+        auto brightest = [&] {
+            const QImage shown = page->grab().toImage();
+            const QRect box = cues->textBox().toRect().translated(cues->mapTo(page, QPoint(0, 0)));
+            int best = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    best = std::max(best, shown.pixelColor(x, y).lightness());
+            return best;
+        };
+        QVERIFY2(brightest() > 240, qPrintable(QString::number(brightest())));
+        // Both layers dim with the brightness as the picture does under its veil.
+        c->brightness = 0.3;
+        c->notifyListeners();
+        QCOMPARE(cues->dimming(), (1 - 0.3) * 0.9);
+        QCOMPARE(media->dimming(), (1 - 0.3) * 0.9);
+        QVERIFY2(brightest() < 110, qPrintable(QString::number(brightest())));
     }
 
     void volumeKeysShowTheLevel()
@@ -418,7 +429,7 @@ private Q_SLOTS:
         QCOMPARE(pill->icon(), QStringLiteral("volume_off"));
     }
 
-    void panelsOverABlurredStillHideTheControls()
+    void panelsOverABlurredStillHideTheControlsUnderThem()
     {
         Rig rig;
         // A red picture stands in for the video.
@@ -439,6 +450,19 @@ private Q_SLOTS:
         page->showControls();
         rig.win.advance(400);
         QVERIFY(page->overlay()->isVisible());
+        // The brightest point of the settings button (its icon or caption), which the panel will cover.
+        QWidget* settingsButton = page->overlay()->settingsButton();
+        const QImage before = page->grab().toImage();
+        QPoint button;
+        QColor buttonColour(Qt::black);
+        const QRect buttonRect(settingsButton->mapTo(page, QPoint(0, 0)), settingsButton->size());
+        for (int y = buttonRect.top(); y <= buttonRect.bottom(); ++y)
+            for (int x = buttonRect.left(); x <= buttonRect.right(); ++x)
+                if (before.pixelColor(x, y).lightness() > buttonColour.lightness()) {
+                    buttonColour = before.pixelColor(x, y);
+                    button = QPoint(x, y);
+                }
+        QVERIFY2(buttonColour.lightness() > 200, qPrintable(buttonColour.name()));
         page->controller()->togglePanel(PlayerPanel::settings);
         rig.win.advance(600);
         // The surface shows the picture's still, blurred, under its 86 % fill.
@@ -447,12 +471,15 @@ private Q_SLOTS:
         const QRect panel = page->panelHost()->surface()->geometry();
         const QColor under = still.pixelColor(panel.center());
         QVERIFY2(under.red() > 200 && under.green() < 60, qPrintable(under.name()));
-        // The controls under the panel are hidden, and come back with its close.
+        // The controls stay (dimmed beside the panel); the one under the panel does not show through it.
         QVERIFY(page->controlsVisible());
-        QVERIFY(!page->overlay()->isVisible());
-        page->controller()->closePanel();
-        rig.win.advance(400);
         QVERIFY(page->overlay()->isVisible());
+        QVERIFY(panel.contains(button));
+        const QImage shown = page->grab().toImage();
+        const QColor through = shown.pixelColor(button);
+        const QColor surface = shown.pixelColor(panel.left() + 8, button.y());
+        QVERIFY2(qAbs(through.red() - surface.red()) < 12 && qAbs(through.green() - surface.green()) < 12,
+                 qPrintable(through.name() + QLatin1Char(' ') + surface.name()));
     }
 
     void panelsCrossFade()
