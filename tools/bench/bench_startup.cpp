@@ -1,7 +1,8 @@
 // Start-up and rest as a user sees them, under an X server:
 //
 //   dbus-run-session -- xvfb-run -a build/bin/qv-bench-startup [--runs N] [--rest SECONDS]
-//                                  [--settle SECONDS] [--skip-first-frame] [--skip-rest]
+//                                  [--settle SECONDS] [--rounds N] [--census]
+//                                  [--skip-first-frame] [--skip-rest]
 //
 // (A desktop has a session bus; without one, the credential store's first
 // call starts a bus of its own, which the program then waits for.)
@@ -14,22 +15,32 @@
 //    Printed: every sample, both medians and their ratio.
 // 2. Rest: the program (its own start-up, run as a child of this bench against
 //    a qv-service it starts on a free port) left alone for 30 s on the home
-//    shell, on the sign-in screen and on the account page (a page with the
-//    animated backdrop): wake-ups (voluntary context switches of all its
-//    threads: each one is a sleep ended by a wake-up) and CPU time (all its
-//    threads); its resident memory on the home shell 8 s after its start, and
-//    before and after a visit
-//    to the sign-in, account and support screens; and the home shell at rest
-//    again after those visits. The program runs signed out, so the account
+//    shell, on the sign-in screen, on the empty downloads screen and on the
+//    account page (a page with the animated backdrop), in rounds (3 by
+//    default; medians are held against the targets): wake-ups (voluntary
+//    context switches of all its threads: each one is a sleep ended by a
+//    wake-up) and CPU time (all its threads); its resident memory on the home
+//    shell 8 s after its start, and before and after the rounds of visits to
+//    the sign-in, downloads, account and support screens; and the home shell at rest
+//    again after those visits. With --census each screen is watched 3 s more
+//    for what wakes the main thread (timer and update events per receiver).
+//    The program runs signed out, so the account
 //    page shows its empty state (an animated badge) over the backdrop.
 //
 // Targets: first frame at most 1.5 x the bare window's; the home shell at the
 // top, its hero running (the zoom stepping a few times a second), under 30
 // wake-ups a second and under 2 % of one core; the sign-in screen and the
 // backdrop page under 4 % of one core; the home shell at most 110 MiB resident
-// 8 s after the start; resident memory after the visits within 5 MiB of before.
-#include "program_child.h"
-#include "program_remote.h"
+// 8 s after the start; the empty downloads screen at rest
+// (under 5 wake-ups a second and 0.5 % of one core: its pulsing badge and
+// drifting backdrop keep it from it, see the census); resident memory after
+// the visits within 5 MiB of before.
+#include "core/service/api_client.h"
+#include "core/chrome/destinations.h"
+#include "core/base/launch.h"
+#include "core/shell/app_main.h"
+#include "core/shell/app_root.h"
+#include "kit/layers/navigator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +83,161 @@ int runBareChild(int argc, char** argv)
     return app.exec();
 }
 
+// What wakes the main thread and what it paints: timer, update-request,
+// queued-call and paint events counted per receiver (its class and object
+// name, and its parent's class) between "census-start" and
+// "census-stop", printed as "census ..." lines, the most frequent first.
+class WakeCensus : public QObject
+{
+public:
+    void start()
+    {
+        m_counts.clear();
+        m_timer.start();
+        qApp->installEventFilter(this);
+    }
+    void stop()
+    {
+        qApp->removeEventFilter(this);
+        const double seconds = std::max<qint64>(1, m_timer.elapsed()) / 1000.0;
+        std::vector<std::pair<int, QByteArray>> rows;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            rows.push_back({it.value(), it.key()});
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        if (rows.empty())
+            std::printf("census (none)\n");
+        for (size_t i = 0; i < rows.size() && i < 16; ++i)
+            std::printf("census %6.1f/s %s\n", rows[i].first / seconds, rows[i].second.constData());
+        std::fflush(stdout);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::MetaCall
+            || type == QEvent::Paint) {
+            const char* kind = type == QEvent::Timer           ? "timer"
+                               : type == QEvent::UpdateRequest ? "update"
+                               : type == QEvent::Paint         ? "paint"
+                                                               : "queued";
+            QByteArray key = QByteArray(kind) + " " + watched->metaObject()->className();
+            if (!watched->objectName().isEmpty())
+                key += " '" + watched->objectName().toUtf8() + "'";
+            if (QObject* parent = watched->parent())
+                key += QByteArray(" in ") + parent->metaObject()->className();
+            ++m_counts[key];
+        }
+        return false;
+    }
+
+private:
+    QHash<QByteArray, int> m_counts;
+    QElapsedTimer m_timer;
+};
+
+// The program's own start-up, steered through its standard input by the
+// parent: "signin", "account", "support" open those screens the way the
+// account menu does, "back" closes the top page. It answers "home" once the
+// tab shell is the only page, and "ok <command>" after each command.
+class ProgramRemote : public QObject
+{
+public:
+    explicit ProgramRemote(StartedApp& started) : m_started(started), m_input(0, QSocketNotifier::Read)
+    {
+        connect(&m_input, &QSocketNotifier::activated, this, &ProgramRemote::readCommand);
+        Navigator* nav = m_started.root->navigator();
+        connect(nav, &Navigator::routesChanged, this, &ProgramRemote::checkHome);
+        checkHome();
+    }
+
+private:
+    void say(const QByteArray& line)
+    {
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+
+    void checkHome()
+    {
+        Navigator* nav = m_started.root->navigator();
+        if (m_homeSaid || nav->depth() != 1 || !nav->topRoute() || !nav->topRoute()->page())
+            return;
+        if (qstrcmp(nav->topRoute()->page()->metaObject()->className(), "HomeShell") != 0)
+            return;
+        m_homeSaid = true;
+        say("home");
+    }
+
+    void readCommand()
+    {
+        char buffer[256];
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) {
+            m_input.setEnabled(false);
+            QCoreApplication::exit(0);
+            return;
+        }
+        m_pending.append(buffer, int(n));
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray command = m_pending.left(end).trimmed();
+            m_pending.remove(0, end + 1);
+            run(command);
+        }
+    }
+
+    void run(const QByteArray& command)
+    {
+        Navigator* nav = m_started.root->navigator();
+        QWidget* context = nav->topRoute() ? nav->topRoute()->page() : m_started.root;
+        Destinations* destinations = destinationsOf(context);
+        if (command == "signin" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::signIn), "bench");
+        else if (command == "account" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::accountPage),
+                           "bench");
+        else if (command == "support" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::support), "bench");
+        else if (command == "downloads" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::downloads),
+                           "bench");
+        else if (command == "census-start")
+            m_census.start();
+        else if (command == "census-stop")
+            m_census.stop();
+        else if (command == "back")
+            nav->pop();
+        else if (command == "quit")
+            QCoreApplication::exit(0);
+        say("ok " + command);
+    }
+
+    StartedApp& m_started;
+    WakeCensus m_census;
+    QSocketNotifier m_input;
+    QByteArray m_pending;
+    bool m_homeSaid = false;
+};
+
+int runProgramChild(int argc, char** argv, const QString& origin)
+{
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication app(argc, argv);
+    if (!origin.isEmpty())
+        setServiceOrigin(origin);
+    std::optional<StartedApp> started = startQuorvane(app);
+    if (!started)
+        return 1;
+    showQuorvane(*started);
+    ProgramRemote remote(*started);
+    const int code = app.exec();
+    started->window.reset();
+    return code;
+}
+
 // ---- the parent -------------------------------------------------------------------
 
 double median(std::vector<double> v)
@@ -83,6 +249,31 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// A profile whose preferences say that the intro was seen.
+struct Profile
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    Profile()
+    {
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString data = home + QStringLiteral("/.local/share");
+        const QString runtime = dir.filePath(QStringLiteral("run"));
+        QDir().mkpath(data + QStringLiteral("/Quorvane/Quorvane"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile prefs(data + QStringLiteral("/Quorvane/Quorvane/preferences.json"));
+        if (prefs.open(QIODevice::WriteOnly))
+            prefs.write("{\"intro_seen\": true}\n");
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+};
 
 // The Damage extension, from the X client library of the system.
 struct DamageApi
@@ -226,6 +417,103 @@ int benchFirstFrame(int runs, const Profile& profile)
 
 // ---- rest ---------------------------------------------------------------------------
 
+struct ThreadSample
+{
+    QByteArray name;
+    qint64 voluntary = 0;
+    qint64 cpuNs = 0;
+};
+
+struct ProcessSample
+{
+    qint64 voluntary = 0;  // voluntary context switches, all threads
+    qint64 cpuNs = 0;      // time on a CPU, all threads
+    qint64 rssKiB = 0;
+    std::map<QString, ThreadSample> threads; // by thread id
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ProcessSample sampleProcess(qint64 pid)
+{
+    ProcessSample s;
+    const QString base = QStringLiteral("/proc/%1").arg(pid);
+    const QStringList tasks = QDir(base + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        const QString dir = base + QStringLiteral("/task/") + task;
+        ThreadSample t;
+        for (const QByteArray& line : readAll(dir + QStringLiteral("/status")).split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                t.voluntary = line.mid(24).trimmed().toLongLong();
+            else if (line.startsWith("Name:"))
+                t.name = line.mid(5).trimmed();
+        }
+        t.cpuNs = readAll(dir + QStringLiteral("/schedstat")).split(' ').value(0).toLongLong();
+        s.voluntary += t.voluntary;
+        s.cpuNs += t.cpuNs;
+        s.threads[task] = t;
+    }
+    for (const QByteArray& line : readAll(base + QStringLiteral("/status")).split('\n'))
+        if (line.startsWith("VmRSS:"))
+            s.rssKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return s;
+}
+
+class ProgramChild
+{
+public:
+    bool start(const QString& origin, const QProcessEnvironment& env)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--child"), QStringLiteral("program"), QStringLiteral("--origin"), origin});
+        return m_process.waitForStarted(10000);
+    }
+    ~ProgramChild()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+
+    // Waits for a line of the child's that equals `line`.
+    bool expect(const QByteArray& line, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            while (m_process.canReadLine()) {
+                const QByteArray got = m_process.readLine().trimmed();
+                if (got == line)
+                    return true;
+                if (got.startsWith("census "))
+                    std::printf("      %s\n", got.constData());
+            }
+            m_process.waitForReadyRead(200);
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+        }
+        return false;
+    }
+    bool command(const QByteArray& command)
+    {
+        m_process.write(command + '\n');
+        m_process.waitForBytesWritten(2000);
+        return expect("ok " + command, 10000);
+    }
+
+private:
+    QProcess m_process;
+};
 
 struct RestFigures
 {
@@ -278,10 +566,26 @@ void printRest(const char* where, const RestFigures& f, int seconds)
     std::fflush(stdout);
 }
 
-int benchRest(int seconds, int settleSeconds, const Profile& profile)
+int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Profile& profile)
 {
-    LocalService service;
-    const QString origin = service.start();
+    // The local service with its demo data, on a free port.
+    QProcess service;
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    service.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-service"), {QStringLiteral("--port"), QStringLiteral("0")});
+    QString origin;
+    if (service.waitForStarted(10000)) {
+        QElapsedTimer timer;
+        timer.start();
+        while (origin.isEmpty() && timer.elapsed() < 10000) {
+            service.waitForReadyRead(200);
+            while (service.canReadLine()) {
+                const QString line = QString::fromUtf8(service.readLine()).trimmed();
+                const int at = line.indexOf(QStringLiteral("127.0.0.1:"));
+                if (at >= 0)
+                    origin = QStringLiteral("http://") + line.mid(at);
+            }
+        }
+    }
     if (origin.isEmpty()) {
         std::fprintf(stderr, "qv-bench-startup: qv-service did not start\n");
         return 1;
@@ -290,65 +594,108 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
     int failures = 0;
     {
         ProgramChild child;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         if (!child.start(origin, profile.env) || !child.expect("home")) {
             std::fprintf(stderr, "qv-bench-startup: the program did not reach the home shell\n");
             return 1;
         }
         const qint64 pid = child.pid();
         // The home shell's memory a fixed time after the start: loaded, its pictures shown.
-        QThread::msleep(ulong(std::max<qint64>(0, kHomeMemoryAfterMs - child.msSinceStart())));
+        QThread::msleep(ulong(std::max<qint64>(0, kHomeMemoryAfterMs - sinceStart.elapsed())));
         const double homeMiB = sampleProcess(pid).rssKiB / 1024.0;
         std::printf("resident memory of the home shell %lld s after start: %.1f MiB (target at most %.0f MiB)\n\n",
                     kHomeMemoryAfterMs / 1000, homeMiB, kHomeMemoryTargetMiB);
         const auto settle = [&] { QThread::msleep(ulong(settleSeconds) * 1000); };
-        std::printf("at rest for %d s each (after %d s to settle):\n", seconds, settleSeconds);
+        std::printf("at rest for %d s each (after %d s to settle), %d rounds:\n", seconds, settleSeconds, rounds);
         settle();
         const qint64 rssBefore = sampleProcess(pid).rssKiB;
-        const RestFigures home = measureRest(pid, seconds);
-        printRest("home shell", home, seconds);
+        // One screen at rest: measured, then (with --census) what woke its main thread.
+        const auto rest = [&](const char* where) {
+            const RestFigures f = measureRest(pid, seconds);
+            printRest(where, f, seconds);
+            if (census) {
+                child.command("census-start");
+                QThread::msleep(3000);
+                child.command("census-stop");
+            }
+            return f;
+        };
+        std::vector<RestFigures> home, signIn, downloads, backdrop, homeAgain;
+        for (int round = 0; round < rounds; ++round) {
+            std::printf(" round %d\n", round + 1);
+            home.push_back(rest("home shell"));
 
-        child.command("signin");
-        settle();
-        const RestFigures signIn = measureRest(pid, seconds);
-        printRest("sign-in screen", signIn, seconds);
-        child.command("back");
-        settle();
+            child.command("signin");
+            settle();
+            signIn.push_back(rest("sign-in screen"));
+            child.command("back");
+            settle();
 
-        child.command("account");
-        settle();
-        const RestFigures backdrop = measureRest(pid, seconds);
-        printRest("account page (backdrop)", backdrop, seconds);
-        child.command("back");
-        settle();
+            child.command("downloads");
+            settle();
+            downloads.push_back(rest("downloads (empty)"));
+            child.command("back");
+            settle();
 
-        child.command("support");
-        settle();
-        child.command("back");
-        settle();
+            child.command("account");
+            settle();
+            backdrop.push_back(rest("account page (backdrop)"));
+            child.command("back");
+            settle();
+
+            child.command("support");
+            settle();
+            child.command("back");
+            settle();
+            // Nothing the visited screens started may keep running once they are gone.
+            homeAgain.push_back(rest("home shell again"));
+        }
         const qint64 rssAfter = sampleProcess(pid).rssKiB;
-        // Nothing the visited screens started may keep running once they are gone.
-        const RestFigures homeAgain = measureRest(pid, seconds);
-        printRest("home shell again", homeAgain, seconds);
 
+        const auto medianOf = [](const std::vector<RestFigures>& v, double RestFigures::*field) {
+            std::vector<double> values;
+            for (const RestFigures& f : v)
+                values.push_back(f.*field);
+            return median(values);
+        };
+        struct Row
+        {
+            const char* where;
+            const std::vector<RestFigures>& figures;
+        };
+        std::printf("\nmedians over %d rounds:\n", rounds);
+        for (const Row& row : {Row{"home shell", home}, Row{"sign-in screen", signIn}, Row{"downloads (empty)", downloads},
+                               Row{"account page (backdrop)", backdrop}, Row{"home shell again", homeAgain}})
+            std::printf("  %-24s %7.2f wake-ups/s  (%5.2f %% of one core)\n", row.where,
+                        medianOf(row.figures, &RestFigures::wakeupsPerSecond),
+                        medianOf(row.figures, &RestFigures::corePercent));
         const double grown = (rssAfter - rssBefore) / 1024.0;
-        std::printf("resident memory on the home shell: %.1f MiB before, %.1f MiB after the sign-in, account and "
-                    "support screens (%+.1f MiB)\n\n",
-                    rssBefore / 1024.0, rssAfter / 1024.0, grown);
-        const auto check = [&](const char* what, bool ok) {
-            std::printf("  %-58s %s\n", what, ok ? "met" : "NOT MET");
+        std::printf("resident memory on the home shell: %.1f MiB before, %.1f MiB after %d rounds of the sign-in, "
+                    "downloads, account and support screens (%+.1f MiB)\n\n",
+                    rssBefore / 1024.0, rssAfter / 1024.0, rounds, grown);
+        const auto check = [&](const char* what, double value, double limit) {
+            const bool ok = value < limit;
+            std::printf("  %-62s %7.2f  %s\n", what, value, ok ? "met" : "NOT MET");
             failures += ok ? 0 : 1;
         };
-        std::printf("targets:\n");
+        std::printf("targets (medians):\n");
         check("home shell (hero running): under 30 wake-ups a second",
-              std::max(home.wakeupsPerSecond, homeAgain.wakeupsPerSecond) < 30.0);
+              std::max(medianOf(home, &RestFigures::wakeupsPerSecond), medianOf(homeAgain, &RestFigures::wakeupsPerSecond)),
+              30.0);
         check("home shell (hero running): under 2 % of one core",
-              std::max(home.corePercent, homeAgain.corePercent) < 2.0);
-        check("sign-in screen: under 4 % of one core", signIn.corePercent < 4.0);
-        check("backdrop page: under 4 % of one core", backdrop.corePercent < 4.0);
-        check("memory after the visits within 5 MiB of before", std::abs(grown) <= 5.0);
-        check("home shell 8 s after start: at most 110 MiB resident", homeMiB <= kHomeMemoryTargetMiB);
+              std::max(medianOf(home, &RestFigures::corePercent), medianOf(homeAgain, &RestFigures::corePercent)), 2.0);
+        check("sign-in screen: under 4 % of one core", medianOf(signIn, &RestFigures::corePercent), 4.0);
+        check("downloads (empty): under 0.5 % of one core", medianOf(downloads, &RestFigures::corePercent), 0.5);
+        check("downloads (empty): under 5 wake-ups a second", medianOf(downloads, &RestFigures::wakeupsPerSecond), 5.0);
+        check("backdrop page: under 4 % of one core", medianOf(backdrop, &RestFigures::corePercent), 4.0);
+        check("memory after the visits within 5 MiB of before (MiB)", std::abs(grown), 5.0001);
+        check("home shell 8 s after start: at most 110 MiB resident (MiB)", homeMiB, kHomeMemoryTargetMiB + 0.0001);
         std::fflush(stdout);
     }
+    service.terminate();
+    if (!service.waitForFinished(5000))
+        service.kill();
     return 0;
 }
 } // namespace
@@ -360,6 +707,8 @@ int main(int argc, char** argv)
     int runs = 15;
     int restSeconds = 30;
     int settleSeconds = 5;
+    int rounds = 3;
+    bool census = false;
     bool firstFrame = true;
     bool rest = true;
     for (int i = 1; i < argc; ++i) {
@@ -374,6 +723,10 @@ int main(int argc, char** argv)
             restSeconds = std::max(1, atoi(argv[++i]));
         else if (a == "--settle" && i + 1 < argc)
             settleSeconds = std::max(0, atoi(argv[++i]));
+        else if (a == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, atoi(argv[++i]));
+        else if (a == "--census")
+            census = true;
         else if (a == "--skip-first-frame")
             firstFrame = false;
         else if (a == "--skip-rest")
@@ -392,7 +745,7 @@ int main(int argc, char** argv)
     const Profile profile;
     if (firstFrame && benchFirstFrame(runs, profile) != 0)
         return 1;
-    if (rest && benchRest(restSeconds, settleSeconds, profile) != 0)
+    if (rest && benchRest(restSeconds, settleSeconds, rounds, census, profile) != 0)
         return 1;
     return 0;
 }
