@@ -73,6 +73,59 @@ int runBareChild(int argc, char** argv)
     return app.exec();
 }
 
+// Counts, by receiver, the events that wake the main thread's widgets at
+// rest: timers (a QTimer's by the class of the object that owns it), update
+// requests, paints and layout requests.
+class WakerCount : public QObject
+{
+public:
+    void start()
+    {
+        m_counts.clear();
+        qApp->installEventFilter(this);
+    }
+    // "<count> <event> <receiver>" lines, most first.
+    QList<QByteArray> report() const
+    {
+        std::vector<std::pair<int, QByteArray>> sorted;
+        for (const auto& [key, n] : m_counts)
+            sorted.push_back({n, key});
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<QByteArray> lines;
+        for (size_t i = 0; i < sorted.size() && i < 14; ++i)
+            lines << QByteArray::number(sorted[i].first) + ' ' + sorted[i].second;
+        return lines;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const char* kind = nullptr;
+        switch (event->type()) {
+        case QEvent::Timer: kind = "Timer"; break;
+        case QEvent::UpdateRequest: kind = "UpdateRequest"; break;
+        case QEvent::Paint: kind = "Paint"; break;
+        case QEvent::LayoutRequest: kind = "LayoutRequest"; break;
+        default: return false;
+        }
+        QByteArray who = watched->metaObject()->className();
+        // A timer object says little: its owner says who keeps it running.
+        for (QObject* up = watched->parent(); up && qobject_cast<QTimer*>(watched) && who.count('<') < 2;
+             up = up->parent()) {
+            who += QByteArray("<") + up->metaObject()->className();
+            if (!up->objectName().isEmpty())
+                who += "#" + up->objectName().toUtf8();
+        }
+        if (!watched->objectName().isEmpty())
+            who += "#" + watched->objectName().toUtf8();
+        ++m_counts[QByteArray(kind) + ' ' + who];
+        return false;
+    }
+
+private:
+    std::map<QByteArray, int> m_counts;
+};
+
 // The program's own start-up, steered through its standard input by the
 // parent: "signin", "account", "support" open those screens the way the
 // account menu does, "back" closes the top page. It answers "home" once the
@@ -139,6 +192,11 @@ private:
             launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::support), "bench");
         else if (command == "back")
             nav->pop();
+        else if (command == "count")
+            m_wakers.start();
+        else if (command == "wakers")
+            for (const QByteArray& line : m_wakers.report())
+                say("waker " + line);
         else if (command == "quit")
             QCoreApplication::exit(0);
         say("ok " + command);
@@ -148,6 +206,7 @@ private:
     QSocketNotifier m_input;
     QByteArray m_pending;
     bool m_homeSaid = false;
+    WakerCount m_wakers;
 };
 
 int runProgramChild(int argc, char** argv, const QString& origin)
@@ -414,15 +473,21 @@ public:
     }
     qint64 pid() const { return m_process.processId(); }
 
-    // Waits for a line of the child's that equals `line`.
-    bool expect(const QByteArray& line, int timeoutMs = 30000)
+    // Waits for a line of the child's that equals `line`; the lines before
+    // it that start with `keep` go to `kept`.
+    bool expect(const QByteArray& line, int timeoutMs = 30000, const QByteArray& keep = {},
+                QList<QByteArray>* kept = nullptr)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs) {
-            while (m_process.canReadLine())
-                if (m_process.readLine().trimmed() == line)
+            while (m_process.canReadLine()) {
+                const QByteArray read = m_process.readLine().trimmed();
+                if (read == line)
                     return true;
+                if (kept && !keep.isEmpty() && read.startsWith(keep))
+                    kept->append(read.mid(keep.size()));
+            }
             m_process.waitForReadyRead(200);
             if (m_process.state() == QProcess::NotRunning)
                 return false;
@@ -434,6 +499,14 @@ public:
         m_process.write(command + '\n');
         m_process.waitForBytesWritten(2000);
         return expect("ok " + command, 10000);
+    }
+    QList<QByteArray> wakers()
+    {
+        QList<QByteArray> lines;
+        m_process.write("wakers\n");
+        m_process.waitForBytesWritten(2000);
+        expect("ok wakers", 10000, "waker ", &lines);
+        return lines;
     }
 
 private:
@@ -528,8 +601,16 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
         std::printf("at rest for %d s each (after %d s to settle):\n", seconds, settleSeconds);
         settle();
         const qint64 rssBefore = sampleProcess(pid).rssKiB;
+        child.command("count");
         const RestFigures home = measureRest(pid, seconds);
         printRest("home shell", home, seconds);
+        // What woke the main thread, per second.
+        std::printf("      main-thread events a second, by receiver:\n");
+        for (const QByteArray& line : child.wakers()) {
+            const int space = line.indexOf(' ');
+            std::printf("        %7.2f  %s\n", line.left(space).toDouble() / seconds, line.mid(space + 1).constData());
+        }
+        std::fflush(stdout);
 
         child.command("signin");
         settle();
