@@ -289,10 +289,17 @@ private Q_SLOTS:
         auto shownAt = [&](QWidget* w) { return w->mapTo(scroll->viewport(), QPoint(0, 0)); };
         QVERIFY(bar->value() > 0);
         QPoint place = shownAt(spoiler);
+        // Measuring what changed may take a few turns of the loop.
         auto holds = [&] {
             settle();
             return itemFor(section, QStringLiteral("c06")) == spoiler && spoiler->spoilerCover() == cover
                 && cover->isRevealed() && shownAt(spoiler) == place;
+        };
+        auto where = [&] {
+            return QStringLiteral("c06 at %1 (was %2), revealed %3")
+                .arg(itemFor(section, QStringLiteral("c06")) ? shownAt(itemFor(section, QStringLiteral("c06"))).y() : -1)
+                .arg(place.y())
+                .arg(cover->isRevealed());
         };
 
         // A reaction to another comment in view: only its counts change.
@@ -305,7 +312,7 @@ private Q_SLOTS:
         tapAt(rig, liked->reactions()->likeChip());
         QTRY_VERIFY(liked->reactions()->likeChip()->isSelected());
         QCOMPARE(itemFor(section, likedId), liked);
-        QVERIFY(holds());
+        QTRY_VERIFY2(holds(), qPrintable(where()));
 
         // The viewer scrolls on to "نظر‌های بیشتر" and taps it: the further
         // page enters below and the view stays about where it was.
@@ -339,7 +346,7 @@ private Q_SLOTS:
         spoiler = again;
         cover = again->spoilerCover();
         place = shownAt(spoiler);
-        QVERIFY(holds());
+        QTRY_VERIFY2(holds(), qPrintable(where()));
 
         // A reply to the spoiler's comment: its composer grows under it over
         // 280 ms, and after the send the reply shows in that thread; the page
@@ -360,7 +367,7 @@ private Q_SLOTS:
         const int grown = holder->replyRoom()->height();
         QVERIFY(!holder->replyRoom()->isAnimating());
         QVERIFY2(halfway > 0 && halfway < grown, qPrintable(QStringLiteral("%1 of %2").arg(halfway).arg(grown)));
-        QVERIFY(holds());
+        QTRY_VERIFY2(holds(), qPrintable(where()));
         CommentComposer* reply = section->replyComposer();
         QVERIFY(reply->field()->hasFocus());
         // Keys go to the window, which hands them to the focused field.
@@ -380,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(mine);
         QVERIFY(section->findChild<QWidget*>(QStringLiteral("thread-c06"))->isAncestorOf(mine));
         QVERIFY(held > 20); // the further page is still there, reloaded with the first
-        QVERIFY(holds());
+        QTRY_VERIFY2(holds(), qPrintable(where()));
     }
 
     void plainTextsAndSpoilers()
