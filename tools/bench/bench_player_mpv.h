@@ -111,6 +111,7 @@ public:
     {
         m_process.kill();
         m_process.waitForFinished(5000);
+        QFile::remove(m_socketPath); // a killed mpv leaves its control socket behind
     }
     static bool isInstalled()
     {

@@ -31,6 +31,8 @@
 namespace {
 constexpr int kCardGap = 12;
 constexpr int kPageSize = 20;
+// The height of the view that a section outside a scrolling page reckons with.
+constexpr int kEveryThread = 1 << 22;
 
 // Takes a view off the screen now and deletes it once the event that is
 // being handled (possibly one of its own) has ended.
@@ -194,7 +196,8 @@ void CommentsSection::placeThreads()
         // enough that every thread counts as near it.
         m_ownArea = new QScrollArea(this);
         m_ownArea->hide();
-        m_ownArea->resize(1, QWIDGETSIZE_MAX / 4);
+        m_ownArea->resize(1, kEveryThread);
+        m_ownArea->viewport()->resize(1, kEveryThread);
         area = m_ownArea;
     }
     QPointer<CommentsSection> self(this);
