@@ -9,6 +9,7 @@
 #include "kit/style/app_theme.h"
 #include "kit/style/focus_highlight.h"
 #include "kit/tokens/fonts.h"
+#include "support/manual_animation_clock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,10 +137,11 @@ private Q_SLOTS:
         QFETCH(bool, rtl);
         const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
         const QString label = QStringLiteral("ویرایش پروفایل");
+        ManualAnimationClock clock;
         auto full = make(factory, Icon("edit"), label, direction);
         auto otherIcon = make(factory, Icon("add_rounded"), label, direction);
         auto bare = make(factory, Icon(), QStringLiteral(" "), direction);
-        QTest::qWait(250); // icons and labels that fade in when set
+        clock.advance(250); // icons and labels that fade in when set
         const QSize natural = full->sizeHint();
         int naturalContentWidth = -1;
         for (const QSize& size : {natural, natural + QSize(90, 0)}) {
@@ -262,6 +264,7 @@ private Q_SLOTS:
     void focusRingOnRed()
     {
         QFETCH(bool, pressable);
+        ManualAnimationClock clock;
         Hosted h;
         h.host->setLayoutDirection(Qt::RightToLeft);
         if (pressable) {
@@ -276,7 +279,7 @@ private Q_SLOTS:
         renderAt(h.get(), size);   // shows the window
         FocusHighlight::instance().setKeyboardMode(true);
         h.control->setFocus(Qt::TabFocusReason);
-        QTest::qWait(400);   // the focused scale settles
+        clock.advance(400); // the focused scale settles
         if (auto* p = qobject_cast<Pressable*>(h.control))
             p->forceStatesForPreview(false, false, true);
         const QImage picture = renderAt(h.get(), size);

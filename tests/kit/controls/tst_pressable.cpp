@@ -8,6 +8,7 @@
 #include "kit/controls/hover_card.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/pressable.h"
+#include "support/manual_animation_clock.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -26,12 +27,6 @@ void hover(QWidget* w, bool in)
     }
 }
 
-struct ManualClock
-{
-    ManualClock() { AnimationDriver::instance().setManualForTest(true); }
-    ~ManualClock() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 4); }
-};
 
 Pressable* makePressable(QWidget* parent, int* taps)
 {
@@ -82,7 +77,7 @@ private Q_SLOTS:
 
     void pointerPressAndTiming()
     {
-        ManualClock clock;
+        ManualAnimationClock clock;
         QWidget window;
         int taps = 0;
         Pressable* p = makePressable(&window, &taps);
@@ -248,7 +243,7 @@ private Q_SLOTS:
 
     void fadeSlideInRunsOnceAfterItsDelay()
     {
-        ManualClock clock;
+        ManualAnimationClock clock;
         QWidget window;
         auto* column = new QVBoxLayout(&window);
         auto* entering = new FadeSlideIn(new QWidget, 70);
@@ -279,7 +274,7 @@ private Q_SLOTS:
 
     void busyOverlayBlocksAtOnceAndShowsLate()
     {
-        ManualClock clock;
+        ManualAnimationClock clock;
         QWidget window;
         window.resize(300, 200);
         int clicks = 0;

@@ -5,17 +5,12 @@
 #include "kit/controls/choice_row_chip.h"
 #include "kit/controls/search_field.h"
 #include "kit/controls/segmented_tabs.h"
+#include "support/manual_animation_clock.h"
 
 #include <QLineEdit>
 #include <QtTest>
 
 namespace {
-struct ManualClock
-{
-    ManualClock() { AnimationDriver::instance().setManualForTest(true); }
-    ~ManualClock() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms, 4); }
-};
 
 SegmentedTabs* makeTabs(int count, int selected, QWidget* parent, int* built)
 {
@@ -46,7 +41,7 @@ private Q_SLOTS:
     void outOfRangeShowsNoHighlight()
     {
         QFETCH(int, index);
-        ManualClock clock;
+        ManualAnimationClock clock;
         QWidget window;
         int built = 0;
         SegmentedTabs* tabs = makeTabs(3, index, &window, &built);
@@ -71,7 +66,7 @@ private Q_SLOTS:
 
     void selectionSlidesAndDeselectionFades()
     {
-        ManualClock clock;
+        ManualAnimationClock clock;
         QWidget window;
         int built = 0;
         SegmentedTabs* tabs = makeTabs(3, 0, &window, &built);

@@ -3,6 +3,7 @@
 // panel has moved over it.
 #include "kit/controls/surface_panel.h"
 #include "kit/motion/animation.h"
+#include "support/manual_animation_clock.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -18,12 +19,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
 };
 
-struct ManualClock
-{
-    ManualClock() { AnimationDriver::instance().setManualForTest(true); }
-    ~ManualClock() { AnimationDriver::instance().setManualForTest(false); }
-    void advance(int ms) { AnimationDriver::instance().advanceForTest(ms); }
-};
 } // namespace
 
 class TestSurfacePanel : public QObject
@@ -32,7 +27,7 @@ class TestSurfacePanel : public QObject
 private Q_SLOTS:
     void frostKeptUntilOldOrMoved()
     {
-        ManualClock clock;
+        ManualAnimationClock clock;
         QWidget window;
         window.resize(300, 300);
         auto* behind = new Behind(&window);
@@ -44,9 +39,9 @@ private Q_SLOTS:
 
         const QColor green = centre();
         behind->colour = Qt::darkRed;
-        clock.advance(200);
+        clock.advance(200, 16);
         QCOMPARE(centre(), green); // younger than its maximum age: kept
-        clock.advance(100);
+        clock.advance(100, 16);
         const QColor red = centre();
         QVERIFY(red != green);
         QVERIFY(red.red() > red.green());
