@@ -115,9 +115,13 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs) {
-            while (m_process.canReadLine())
-                if (m_process.readLine().trimmed() == line)
+            while (m_process.canReadLine()) {
+                const QByteArray got = m_process.readLine().trimmed();
+                if (got == line)
                     return true;
+                if (got.startsWith("census "))
+                    std::printf("      %s\n", got.constData());
+            }
             m_process.waitForReadyRead(200);
             if (m_process.state() == QProcess::NotRunning)
                 return false;

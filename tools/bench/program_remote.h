@@ -6,6 +6,7 @@
 //   login ID PASSWORD          signs in (the way the sign-in screen ends)
 //   tab NAME                   shows a main tab (home, series, films, newHot, myList, search)
 //   title ID                   opens the title page of ID
+//   census-start, census-stop  count what wakes the main thread between the two
 //   back                       closes the top page
 //   quit                       ends the program
 // It says "home" once the tab shell is the only page, and "ok <command>" once
@@ -23,11 +24,68 @@
 #include "kit/layers/navigator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
+
+// What wakes the main thread and what it paints: timer, update-request,
+// queued-call and paint events counted per receiver (its class and object
+// name, and its parent's class) between "census-start" and
+// "census-stop", printed as "census ..." lines, the most frequent first.
+class WakeCensus : public QObject
+{
+public:
+    void start()
+    {
+        m_counts.clear();
+        m_timer.start();
+        qApp->installEventFilter(this);
+    }
+    void stop()
+    {
+        qApp->removeEventFilter(this);
+        const double seconds = std::max<qint64>(1, m_timer.elapsed()) / 1000.0;
+        std::vector<std::pair<int, QByteArray>> rows;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            rows.push_back({it.value(), it.key()});
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        if (rows.empty())
+            std::printf("census (none)\n");
+        for (size_t i = 0; i < rows.size() && i < 16; ++i)
+            std::printf("census %6.1f/s %s\n", rows[i].first / seconds, rows[i].second.constData());
+        std::fflush(stdout);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::MetaCall
+            || type == QEvent::Paint) {
+            const char* kind = type == QEvent::Timer           ? "timer"
+                               : type == QEvent::UpdateRequest ? "update"
+                               : type == QEvent::Paint         ? "paint"
+                                                               : "queued";
+            QByteArray key = QByteArray(kind) + " " + watched->metaObject()->className();
+            if (!watched->objectName().isEmpty())
+                key += " '" + watched->objectName().toUtf8() + "'";
+            if (QObject* parent = watched->parent())
+                key += QByteArray(" in ") + parent->metaObject()->className();
+            ++m_counts[key];
+        }
+        return false;
+    }
+
+private:
+    QHash<QByteArray, int> m_counts;
+    QElapsedTimer m_timer;
+};
 
 class ProgramRemote : public QObject
 {
@@ -146,7 +204,11 @@ private:
             for (Tab tab : kAllTabs)
                 if (tabName(tab).toUtf8() == "Tab." + words[1])
                     requestedTab().set(tab);
-        } else if (verb == "back")
+        } else if (verb == "census-start")
+            m_census.start();
+        else if (verb == "census-stop")
+            m_census.stop();
+        else if (verb == "back")
             nav->pop();
         else if (verb == "quit")
             QCoreApplication::exit(0);
@@ -154,6 +216,7 @@ private:
     }
 
     StartedApp& m_started;
+    WakeCensus m_census;
     QSocketNotifier m_input;
     QByteArray m_pending;
     bool m_homeSaid = false;
