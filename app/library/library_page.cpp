@@ -1,5 +1,6 @@
 #include "library/library_page.h"
 
+#include "core/service/api_client_scope.h"
 #include "library/history/history_list.h"
 #include "library/playlists/playlists_page.h"
 
@@ -352,10 +353,10 @@ QWidget* LibraryPage::buildReactionGrid(const QString& kind)
     };
     m_reactionGrid = new PagedTitleGrid(
         [self, kind](int offset) -> QCoro::Task<TitlePage> {
-            AppState* state = self ? self->appState() : nullptr;
-            if (!state)
-                throw std::runtime_error("The library page has no app state");
-            TitlePage page = co_await fetchReactionTitlePage(state->apiClient(), kind, offset);
+            ApiClient* client = self ? apiClientOf(self) : nullptr;
+            if (!client)
+                throw std::runtime_error("The library page has no service client");
+            TitlePage page = co_await fetchReactionTitlePage(*client, kind, offset);
             co_return page;
         },
         std::move(options));

@@ -110,7 +110,7 @@ public:
         delete m_view;
     }
     MpvVideoView* view() const { return m_view; }
-    MpvMediaPlayer* player() const { return m_player; }
+    MediaPlayer* player() const { return m_player; }
     void start() { launchDetached(m_player->open(m_url, {}), "Bench bare open"); }
 
 protected:
@@ -167,8 +167,8 @@ int main(int argc, char** argv)
     bare->start();
     waitFor([&] { return bare->view()->framesDrawn() >= 10; });
     // What was decoded, so that the figures name the clip they ran on.
-    const QString clipSize = bare->player()->readStringProperty("video-params/w") + QLatin1Char('x') +
-                             bare->player()->readStringProperty("video-params/h");
+    const QString clipSize = mpvPropertyText(bare->player(), "video-params/w") + QLatin1Char('x') +
+                             mpvPropertyText(bare->player(), "video-params/h");
     const Stretch bareStretch = measure(bare->view(), seconds * 1000);
     delete bare;
 

@@ -258,7 +258,7 @@ QCoro::Task<int> runState(QStringList args)
             bool refreshed = false;
             if (kind) {
                 const TitleRefresh refresh = [&state, &title, &refreshed]() -> QCoro::Task<> {
-                    title = co_await state.fetchTitleDetails(title);
+                    title = co_await state.titleCache().fetchTitleDetails(title);
                     refreshed = true;
                 };
                 co_await reactToTitle(base, *kind, title, refresh);

@@ -22,6 +22,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/service/admin_api.h"
+#include "core/service/api_client_scope.h"
 #include "core/state/app_state.h"
 #include "core/state/session_store.h"
 #include "kit/controls/notice_box.h"
@@ -147,11 +148,11 @@ QCoro::Task<> AdminDashboard::loadAdminStats()
     QPointer<AdminDashboard> self(this);
     Fetch fetch = m_fetch;
     if (!fetch) {
-        QPointer<AppState> state(appStateOf(this));
-        fetch = [state]() -> QCoro::Task<Json> {
-            if (!state)
+        QPointer<ApiClient> client(apiClientOf(this));
+        fetch = [client]() -> QCoro::Task<Json> {
+            if (!client)
                 throw ApiError(DashboardText::unexpected);
-            Json reply = co_await AdminApi(state->apiClient()).stats();
+            Json reply = co_await AdminApi(*client).stats();
             co_return reply;
         };
     }

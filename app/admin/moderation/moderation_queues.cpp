@@ -7,6 +7,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/service/admin_moderation_api.h"
+#include "core/service/api_client_scope.h"
 #include "core/state/app_state.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/dialog_route.h"
@@ -18,10 +19,10 @@
 namespace {
 AdminModerationApi moderationApi(QWidget* context)
 {
-    AppState* state = context ? appStateOf(context) : nullptr;
-    if (!state)
-        throw std::runtime_error("The moderation page has no app state");
-    return AdminModerationApi(state->apiClient());
+    ApiClient* client = context ? apiClientOf(context) : nullptr;
+    if (!client)
+        throw std::runtime_error("The moderation page has no service client");
+    return AdminModerationApi(*client);
 }
 
 

@@ -4,8 +4,8 @@
 #include "admin/kit/admin_search_box.h"
 #include "admin/kit/admin_thumbnail.h"
 #include "core/base/digits.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/catalogue_api.h"
-#include "core/state/app_state.h"
 #include "kit/controls/hover_card.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/lists/empty_state.h"
@@ -183,11 +183,11 @@ QWidget* buildTitlePickerCard(TitlePicker::Search search, TitlePicker::Pick onPi
 QCoro::Task<std::optional<Title>> pickTitle(QWidget* context, TitlePicker::Search search, QString leftOut)
 {
     if (!search) {
-        const QPointer<AppState> state(appStateOf(context));
-        search = [state](QString query) -> QCoro::Task<TitlePage> {
-            if (!state)
-                throw std::runtime_error("The title picker has no app state");
-            TitlePage page = co_await fetchSearchTitlePage(state->apiClient(), query);
+        const QPointer<ApiClient> client(apiClientOf(context));
+        search = [client](QString query) -> QCoro::Task<TitlePage> {
+            if (!client)
+                throw std::runtime_error("The title picker has no service client");
+            TitlePage page = co_await fetchSearchTitlePage(*client, query);
             co_return page;
         };
     }

@@ -2,7 +2,7 @@
 
 #include "admin/title_editor/title_editor_view.h"
 #include "core/service/admin_api.h"
-#include "core/state/app_state.h"
+#include "core/service/api_client_scope.h"
 #include "kit/media/page_scaffold.h"
 
 #include <QPointer>
@@ -60,10 +60,10 @@ void AdminTitleEditor::startLoading()
             TitleRecords records = co_await custom(id);
             co_return records;
         }
-        AppState* state = appStateOf(self);
-        if (!state)
-            throw std::runtime_error("The title editor has no app state");
-        TitleRecords records = co_await AdminApi(state->apiClient()).loadTitleRecords(id);
+        ApiClient* client = apiClientOf(self);
+        if (!client)
+            throw std::runtime_error("The title editor has no service client");
+        TitleRecords records = co_await AdminApi(*client).loadTitleRecords(id);
         co_return records;
     };
     auto build = [self](const TitleRecords& records, RecordLoaderView::ReloadCallback) -> QWidget* {

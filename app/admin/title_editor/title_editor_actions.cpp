@@ -10,6 +10,7 @@
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
 #include "core/service/admin_api.h"
+#include "core/service/api_client_scope.h"
 #include "core/state/app_state.h"
 #include "core/state/title_cache.h"
 #include "kit/controls/chip_button.h"
@@ -32,10 +33,10 @@
 namespace {
 AdminApi adminApiOf(QWidget* context)
 {
-    AppState* state = appStateOf(context);
-    if (!state)
-        throw std::runtime_error("The title editor has no app state");
-    return AdminApi(state->apiClient());
+    ApiClient* client = apiClientOf(context);
+    if (!client)
+        throw std::runtime_error("The title editor has no service client");
+    return AdminApi(*client);
 }
 
 AdminAction sending(QWidget* context, ServiceRequest request)

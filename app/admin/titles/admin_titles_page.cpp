@@ -13,7 +13,7 @@
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
 #include "core/service/admin_api.h"
-#include "core/state/app_state.h"
+#include "core/service/api_client_scope.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/forms/form_dialog.h"
@@ -102,10 +102,10 @@ AdminTitlesPage::AdminTitlesPage(QWidget* parent) : QWidget(parent)
 
     auto loaderFor = [self](QString query) -> PagedList::Loader {
         return [self, query](int offset, int limit) -> QCoro::Task<Json> {
-            AppState* state = self ? appStateOf(self) : nullptr;
-            if (!state)
-                throw std::runtime_error("The titles list has no app state");
-            Json reply = co_await AdminApi(state->apiClient()).send(AdminTitleRequests::searchTitles(query, offset, limit));
+            ApiClient* client = self ? apiClientOf(self) : nullptr;
+            if (!client)
+                throw std::runtime_error("The titles list has no service client");
+            Json reply = co_await AdminApi(*client).send(AdminTitleRequests::searchTitles(query, offset, limit));
             co_return reply;
         };
     };
@@ -181,10 +181,10 @@ ServiceRequest createTitleRequest(const Json& values) { return AdminTitleRequest
 QCoro::Task<> createTitle(QWidget* context, std::function<void()> afterEditor)
 {
     const QPointer<QWidget> page(context);
-    AppState* state = appStateOf(context);
-    if (!state)
+    ApiClient* client = apiClientOf(context);
+    if (!client)
         co_return;
-    const AdminApi api(state->apiClient());
+    const AdminApi api(*client);
     auto created = std::make_shared<QString>();
     auto submit = [api, created](Json values) -> QCoro::Task<> {
         const Json reply = co_await api.send(createTitleRequest(values));

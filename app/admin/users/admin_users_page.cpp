@@ -11,7 +11,7 @@
 #include "core/base/launch.h"
 #include "core/models/models_json.h"
 #include "core/service/admin_users_api.h"
-#include "core/state/app_state.h"
+#include "core/service/api_client_scope.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/forms/form_dialog.h"
@@ -27,10 +27,10 @@
 namespace {
 AdminUsersApi usersApi(QWidget* context)
 {
-    AppState* state = context ? appStateOf(context) : nullptr;
-    if (!state)
-        throw std::runtime_error("The users page has no app state");
-    return AdminUsersApi(state->apiClient());
+    ApiClient* client = context ? apiClientOf(context) : nullptr;
+    if (!client)
+        throw std::runtime_error("The users page has no service client");
+    return AdminUsersApi(*client);
 }
 } // namespace
 

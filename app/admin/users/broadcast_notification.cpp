@@ -2,7 +2,7 @@
 
 #include "admin/users/users_model.h"
 #include "core/service/admin_users_api.h"
-#include "core/state/app_state.h"
+#include "core/service/api_client_scope.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/run_with_snack.h"
@@ -13,10 +13,10 @@
 QCoro::Task<> broadcastNotification(QWidget* context, QString userId)
 {
     const QPointer<QWidget> screen(context);
-    AppState* state = appStateOf(context);
-    if (!state)
+    ApiClient* client = apiClientOf(context);
+    if (!client)
         co_return;
-    const AdminUsersApi api(state->apiClient());
+    const AdminUsersApi api(*client);
     auto reply = std::make_shared<Json>();
     auto submit = [api, reply](Json values) -> QCoro::Task<> {
         Json answer = co_await api.send(broadcastRequest(values));

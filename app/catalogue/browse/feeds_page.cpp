@@ -5,8 +5,8 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/chrome/tab.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/catalogue_api.h"
-#include "core/state/app_state.h"
 #include "kit/controls/choice_chip_row.h"
 #include "kit/controls/page_headline.h"
 #include "kit/lists/empty_state.h"
@@ -148,10 +148,10 @@ void FeedsPage::replaceGrid()
     const QString key = m_key;
     m_grid = new PagedTitleGrid(
         [self, key](int offset) -> QCoro::Task<TitlePage> {
-            AppState* state = self ? self->appState() : nullptr;
-            if (!state)
-                throw std::runtime_error("The feeds page has no app state");
-            TitlePage page = co_await fetchFeedTitlePage(state->apiClient(), key, offset);
+            ApiClient* client = self ? apiClientOf(self) : nullptr;
+            if (!client)
+                throw std::runtime_error("The feeds page has no service client");
+            TitlePage page = co_await fetchFeedTitlePage(*client, key, offset);
             co_return page;
         },
         std::move(options));

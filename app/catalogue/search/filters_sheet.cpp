@@ -11,8 +11,8 @@
 #include "core/base/clock.h"
 #include "core/base/digits.h"
 #include "core/base/launch.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/catalogue_api.h"
-#include "core/state/app_state.h"
 #include "kit/controls/glyph_buttons.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/controls/primary_button.h"
@@ -542,11 +542,11 @@ QCoro::Task<std::optional<FilterMap>> openFiltersSheet(QWidget* context, QList<G
 {
     if (!context)
         co_return std::nullopt;
-    QPointer<AppState> state(appStateOf(context));
-    FiltersSheet::CountProbe probe = [state](QueryMap q) -> QCoro::Task<std::optional<int>> {
-        if (!state)
+    QPointer<ApiClient> client(apiClientOf(context));
+    FiltersSheet::CountProbe probe = [client](QueryMap q) -> QCoro::Task<std::optional<int>> {
+        if (!client)
             co_return std::nullopt;
-        const std::optional<int> total = co_await fetchSearchCount(state->apiClient(), std::move(q));
+        const std::optional<int> total = co_await fetchSearchCount(*client, std::move(q));
         co_return total;
     };
     auto applied = std::make_shared<std::optional<FilterMap>>();

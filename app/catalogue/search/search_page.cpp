@@ -16,6 +16,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/chrome/tab.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/catalogue_api.h"
 #include "core/state/app_state.h"
 #include "core/state/search_history_store.h"
@@ -207,11 +208,11 @@ void SearchPage::buildBody()
 QCoro::Task<> SearchPage::loadSearchGenres()
 {
     QPointer<SearchPage> self(this);
-    AppState* state = appState();
-    if (!state)
+    ApiClient* client = apiClientOf(this);
+    if (!client)
         co_return;
     try {
-        const QList<Genre> genres = co_await fetchGenres(state->apiClient());
+        const QList<Genre> genres = co_await fetchGenres(*client);
         if (!self)
             co_return;
         m_genres = genres;
@@ -293,11 +294,11 @@ void SearchPage::tapGenre(const QString& slug)
 QCoro::Task<> SearchPage::pickRandomTitle()
 {
     QPointer<SearchPage> self(this);
-    AppState* state = appState();
-    if (!state)
+    ApiClient* client = apiClientOf(this);
+    if (!client)
         co_return;
     try {
-        const Title title = co_await fetchSuggestedTitle(state->apiClient(), randomPickQuery(m_sort, m_filters));
+        const Title title = co_await fetchSuggestedTitle(*client, randomPickQuery(m_sort, m_filters));
         if (!self)
             co_return;
         if (Destinations* destinations = destinationsOf(self))
@@ -460,10 +461,10 @@ void SearchPage::rebuildResults()
         const QueryMap query = toQueryMap(map);
         m_grid = new PagedTitleGrid(
             [self, query](int offset) -> QCoro::Task<TitlePage> {
-                AppState* state = self ? self->appState() : nullptr;
-                if (!state)
-                    throw std::runtime_error("The search page has no app state");
-                TitlePage page = co_await fetchSearchResultsPage(state->apiClient(), query, offset);
+                ApiClient* client = self ? apiClientOf(self) : nullptr;
+                if (!client)
+                    throw std::runtime_error("The search page has no service client");
+                TitlePage page = co_await fetchSearchResultsPage(*client, query, offset);
                 co_return page;
             },
             std::move(options));

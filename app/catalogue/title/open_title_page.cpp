@@ -1,8 +1,6 @@
 #include "catalogue/title/open_title_page.h"
 #include "catalogue/title/title_screen.h"
 #include "core/chrome/title_details.h"
-#include "core/state/app_state.h"
-#include "core/state/title_cache.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/navigator.h"
@@ -27,10 +25,8 @@ QCoro::Task<> openTitlePage(QWidget* context, Title title, std::optional<PosterH
             showAppSnackBar(screen, kLinkCopiedText);
         co_return;
     }
-    Title shown = title;
-    if (AppState* state = appStateOf(context))
-        if (std::optional<Title> cached = state->titleCache().cachedTitleDetails(title))
-            shown = *cached;
+    // A title with its name opens at once; the page loads what it lacks.
+    Title shown = titleDetailsAtHand(context, title).value_or(title);
     if (shown.titleEn.isEmpty()) {
         const std::optional<Title> loaded =
             co_await loadTitleDetailsWithOverlay(context, title, TitleScreen::kLoadFailedText);

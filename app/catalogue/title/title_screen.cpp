@@ -28,6 +28,7 @@
 #include "kit/media/staggered_grid.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/tokens/tokens.h"
+#include "library/downloads/download_manager_scope.h"
 #include "library/downloads/offline_links.h"
 #include "core/chrome/download_button.h"
 
@@ -469,9 +470,10 @@ EpisodePlay TitleScreen::rowPlayFor(const EpisodeLinks& group)
 {
     AppState* state = appStateOf(this);
     const PlayerPrefs prefs = state ? state->prefs().playerPrefs() : defaultPlayerPrefs();
+    const DownloadManager* downloads = downloadManagerOf(this);
     const std::optional<QString> downloaded =
-        state ? finishedDownloadSourceId(state->downloads(), m_state.title.id, group.season, group.episode)
-              : std::nullopt;
+        downloads ? finishedDownloadSourceId(*downloads, m_state.title.id, group.season, group.episode)
+                  : std::nullopt;
     return episodeRowPlay(group, prefs, chosenAudio(), progressEntry(), downloaded);
 }
 

@@ -1,5 +1,6 @@
 #include "core/account/account_actions.h"
 
+#include "core/service/api_client_scope.h"
 #include "core/state/app_state.h"
 #include "core/account/avatar_maker_page.h"
 #include "core/base/launch.h"
@@ -36,10 +37,10 @@ QCoro::Task<> revokeSession(QWidget* context, AccountSession session, std::funct
     const bool confirmed = co_await confirmDialog(page, question, body, confirmText);
     if (!confirmed || !isScreenOpen(page))
         co_return;
-    AppState* state = appStateOf(page);
-    if (!state)
+    ApiClient* client = apiClientOf(page);
+    if (!client)
         co_return;
-    AuthApi auth(state->apiClient());
+    AuthApi auth(*client);
     co_await runWithSnack(page, [auth, id = session.id] { return auth.revokeSession(id); });
     if (reload)
         reload();

@@ -1,6 +1,7 @@
 // The account page's two forms: the profile and the password.
 #include "core/account/account_actions.h"
 
+#include "core/service/api_client_scope.h"
 #include "core/service/auth_api.h"
 #include "core/state/app_state.h"
 #include "core/state/session_store.h"
@@ -69,10 +70,10 @@ QCoro::Task<> changePassword(QWidget* context)
     const QPointer<QWidget> page(context);
     if (!page)
         co_return;
-    AppState* state = appStateOf(page);
-    if (!state)
+    ApiClient* client = apiClientOf(page);
+    if (!client)
         co_return;
-    AuthApi auth(state->apiClient());
+    AuthApi auth(*client);
     const bool done = co_await showFormDialog(
         page, passwordFields(), [auth](Json values) { return submitPassword(auth, std::move(values)); },
         QStringLiteral("تغییر رمز عبور"), QStringLiteral("ذخیره"), false);

@@ -16,6 +16,7 @@
 #include "kit/layers/snack_bar.h"
 #include "kit/text/text_block.h"
 #include "kit/tokens/tokens.h"
+#include "library/downloads/download_manager_scope.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -187,8 +188,8 @@ void AccountMenuButton::start()
         if (self)
             self->rebuild();
     });
-    if (m_state)
-        m_downloads->setDownloadManager(&m_state->downloads());
+    if (DownloadManager* downloads = downloadManagerOf(this))
+        m_downloads->setDownloadManager(downloads);
     rebuild();
 }
 

@@ -2,12 +2,12 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/chrome/enqueue_with_snack.h"
-#include "core/state/app_state.h"
 #include "kit/controls/circular_progress.h"
 #include "kit/paint/icon.h"
 #include "kit/text/text_block.h"
 #include "kit/tokens/tokens.h"
 #include "library/downloads/download_manager.h"
+#include "library/downloads/download_manager_scope.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -67,8 +67,8 @@ void DownloadButton::showEvent(QShowEvent* event)
 {
     Pressable::showEvent(event);
     if (!m_downloads)
-        if (AppState* state = appStateOf(this))
-            setDownloadManager(&state->downloads());
+        if (DownloadManager* downloads = downloadManagerOf(this))
+            setDownloadManager(downloads);
 }
 
 void DownloadButton::refresh()
@@ -206,8 +206,8 @@ void TitleDownloadButton::showEvent(QShowEvent* event)
 {
     PillButton::showEvent(event);
     if (!m_downloads)
-        if (AppState* state = appStateOf(this))
-            setDownloadManager(&state->downloads());
+        if (DownloadManager* downloads = downloadManagerOf(this))
+            setDownloadManager(downloads);
 }
 
 void TitleDownloadButton::refresh()

@@ -1,12 +1,12 @@
 #include "core/chrome/enqueue_with_snack.h"
-#include "core/state/app_state.h"
 #include "kit/layers/snack_bar.h"
+#include "library/downloads/download_manager_scope.h"
 
 void enqueueWithSnack(QWidget* context, const Title& title, const Link& link)
 {
-    AppState* state = appStateOf(context);
-    if (!state)
+    DownloadManager* downloads = downloadManagerOf(context);
+    if (!downloads)
         return;
-    state->downloads().enqueueDownload(title, link);
+    downloads->enqueueDownload(title, link);
     showAppSnackBar(context, QStringLiteral("به دانلود‌ها اضافه شد"), Icon("download_rounded"));
 }

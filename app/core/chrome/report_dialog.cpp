@@ -1,7 +1,7 @@
 #include "core/chrome/report_dialog.h"
 #include "core/chrome/require_sign_in.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/title_actions_api.h"
-#include "core/state/app_state.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/snack_bar.h"
@@ -44,14 +44,14 @@ QCoro::Task<> reportContent(QWidget* context, QString entityType, QString entity
     const bool signedIn = co_await requireSignIn(context);
     if (!signedIn || !isScreenOpen(caller))
         co_return;
-    QPointer<AppState> state(appStateOf(caller));
-    if (!state)
+    QPointer<ApiClient> client(apiClientOf(caller));
+    if (!client)
         co_return;
     auto message = std::make_shared<QString>();
-    FormSubmit submit = [state, entityType, entityId, message](Json values) -> QCoro::Task<> {
-        if (!state)
+    FormSubmit submit = [client, entityType, entityId, message](Json values) -> QCoro::Task<> {
+        if (!client)
             co_return;
-        *message = co_await TitleActionsApi(state->apiClient()).sendReport(reportBody(entityType, entityId, values));
+        *message = co_await TitleActionsApi(*client).sendReport(reportBody(entityType, entityId, values));
     };
     const bool sent = co_await showFormDialog(caller, reportFields(entityType), submit, kReportTitle,
                                               QStringLiteral("ارسال"));

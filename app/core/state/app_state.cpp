@@ -11,6 +11,9 @@
 #include "core/service/catalogue_api.h"
 #include "library/downloads/download_transfer.h"
 #include "core/base/launch.h"
+#include "core/base/widget_scope.h"
+#include "core/service/api_client_scope.h"
+#include "library/downloads/download_manager_scope.h"
 #include "core/models/models_json.h"
 
 #include <QDebug>
@@ -274,13 +277,7 @@ const char* const kScopeProperty = "quorvaneAppState";
 
 AppState* findAppState(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        const QVariant v = w->property(kScopeProperty);
-        if (v.isValid())
-            if (auto* state = qobject_cast<AppState*>(v.value<QObject*>()))
-                return state;
-    }
-    return nullptr;
+    return qobject_cast<AppState*>(findInScope(widget, kScopeProperty));
 }
 
 // Holds a view's subscription; replaced when the view subscribes again.
@@ -332,7 +329,9 @@ private:
 
 void provideAppState(QWidget* scope, AppState* state)
 {
-    scope->setProperty(kScopeProperty, QVariant::fromValue<QObject*>(state));
+    provideInScope(scope, kScopeProperty, state);
+    provideApiClient(scope, state ? &state->apiClient() : nullptr);
+    provideDownloadManager(scope, state ? &state->downloads() : nullptr);
 }
 
 AppState* appStateOf(const QWidget* widget)

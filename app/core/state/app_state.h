@@ -126,10 +126,11 @@ private:
 
 // ---- scope lookups ----
 // The root view provides the AppState to everything inside its window by
-// calling provideAppState on itself (or on the window): the pointer is kept
-// in the dynamic property "quorvaneAppState" of that widget. A lookup walks
-// from the given widget up its parent chain to its top-level window and
-// takes the first widget that carries the property.
+// calling provideAppState on itself (or on the window), with its service
+// client and download manager (api_client_scope.h, download_manager_scope.h:
+// a widget that needs only those finds them there). A lookup walks from the
+// given widget up its parent chain to its top-level window and takes the
+// first widget that provides the object (widget_scope.h).
 void provideAppState(QWidget* scope, AppState* state);
 
 // The AppState above the widget, without subscribing (actions, start-up code,

@@ -1,4 +1,5 @@
 #include "core/support/ticket_page.h"
+#include "core/service/api_client_scope.h"
 #include "kit/style/transparent_scroll.h"
 
 #include "kit/controls/glyph_buttons.h"
@@ -40,10 +41,10 @@ QCoro::Task<> changeTicketStatus(QWidget* context, QString ticketId, QString sta
     const QPointer<QWidget> screen(context);
     if (!screen)
         co_return;
-    AppState* state = appStateOf(screen);
-    if (!state)
+    ApiClient* client = apiClientOf(screen);
+    if (!client)
         co_return;
-    const TicketsApi tickets(state->apiClient());
+    const TicketsApi tickets(*client);
     co_await runWithSnack(screen, [tickets, ticketId, status] { return tickets.setStatus(ticketId, status); });
     if (reload)
         reload();

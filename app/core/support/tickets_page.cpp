@@ -1,8 +1,8 @@
 #include "core/support/tickets_page.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/tickets_api.h"
 
 #include "kit/lists/wrap_layout.h"
-#include "core/state/app_state.h"
 #include "core/base/launch.h"
 #include "core/support/ticket_page.h"
 #include "kit/media/avatar_ring.h"
@@ -52,10 +52,10 @@ QCoro::Task<> createTicket(QWidget* context, std::function<void()> reload)
     const QPointer<QWidget> screen(context);
     if (!screen)
         co_return;
-    AppState* state = appStateOf(screen);
-    if (!state)
+    ApiClient* client = apiClientOf(screen);
+    if (!client)
         co_return;
-    const TicketsApi tickets(state->apiClient());
+    const TicketsApi tickets(*client);
     const bool created = co_await showFormDialog(
         screen, newTicketFields(), [tickets](Json values) { return sendNewTicket(tickets, std::move(values)); },
         QStringLiteral("تیکت جدید"), QStringLiteral("ارسال"));

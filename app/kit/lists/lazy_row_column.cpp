@@ -1,4 +1,5 @@
 #include "kit/lists/lazy_row_column.h"
+#include "kit/lists/rows_in_view.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -205,13 +206,6 @@ void LazyRowColumn::updateTops()
     m_topsDirty = false;
 }
 
-int LazyRowColumn::indexAt(int y) const
-{
-    // The last row whose top is at or above y.
-    const auto it = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
-    return std::max(0, int(it - m_tops.begin()) - 1);
-}
-
 void LazyRowColumn::release(int index)
 {
     m_built.erase(index);
@@ -242,7 +236,7 @@ void LazyRowColumn::realize()
     updateTops();
     // The row at the view's top keeps its place on screen while the rows
     // above it are measured.
-    const int anchor = m_rows.empty() ? -1 : indexAt(std::max(0, viewTop));
+    const int anchor = m_rows.empty() ? -1 : rowAt(std::max(0, viewTop), m_tops);
     const int anchorOffset = anchor >= 0 ? viewTop - m_tops[size_t(anchor)] : 0;
 
     // Measure again the rows that asked for it.
@@ -258,7 +252,7 @@ void LazyRowColumn::realize()
     // Build what comes near the view, measuring as we go.
     const int buildTop = viewTop - kBuildMargin;
     const int buildBottom = viewBottom + kBuildMargin;
-    for (int i = m_rows.empty() ? 0 : indexAt(std::max(0, buildTop)); i < count() && m_tops[size_t(i)] < buildBottom; ++i) {
+    for (int i = m_rows.empty() ? 0 : rowAt(std::max(0, buildTop), m_tops); i < count() && m_tops[size_t(i)] < buildBottom; ++i) {
         Row& r = m_rows[size_t(i)];
         if (r.widget)
             continue;

@@ -4,6 +4,8 @@
 // mean of the measured rows until they have been built once), so the scroll
 // range stays right while a list of thousands holds a few dozen widgets.
 // Rows far from the view are let go and built again when they come back.
+// The row search is the one of every list that builds only what is seen
+// (rows_in_view.h); this column measures its rows as it builds them.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -66,7 +68,6 @@ private:
     int estimate() const;
     int heightOf(int index) const;
     void updateTops();
-    int indexAt(int y) const;   // the row covering y (clamped)
     void release(int index);
 
     // The area's parts, held apart from the area: its events still arrive

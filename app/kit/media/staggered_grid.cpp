@@ -147,17 +147,11 @@ void StaggeredGrid::updateCells()
         m_builtWidth = width();
         m_builtColumns = columnsFor(width());
     }
-    const QRect seen = m_scrollWatch.visiblePart();
     const int columns = columnsFor(width());
     const qreal rowStep = cellWidthFor(width()) * 1.5 + m_gap + kRowExtraGap;
-    int firstRow = 0;
-    int lastRow = -1;
-    if (!seen.isEmpty()) {
-        firstRow = qMax(0, int(std::floor((seen.top() - kBuildAhead) / rowStep)));
-        lastRow = int(std::floor((seen.bottom() + kBuildAhead) / rowStep));
-    }
-    const int first = firstRow * columns;
-    const int last = qMin(int(m_titles.size()) - 1, (lastRow + 1) * columns - 1);
+    const RowSpan rows = m_inView.rows(kBuildAhead, rowStep, (int(m_titles.size()) + columns - 1) / columns);
+    const int first = rows.first * columns;
+    const int last = qMin(int(m_titles.size()) - 1, (rows.last + 1) * columns - 1);
 
     // Cells well outside the built range are dropped; they do not enter again when they come back.
     const int keepFrom = first - 2 * columns;
@@ -176,29 +170,8 @@ void StaggeredGrid::updateCells()
     }
 }
 
-void StaggeredGrid::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    updateCells();
-}
-
-void StaggeredGrid::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_scrollWatch.attach();
-    updateCells();
-}
-
-void StaggeredGrid::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    updateCells();
-}
-
 void StaggeredGrid::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ParentChange)
-        m_scrollWatch.attach();
     if (event->type() == QEvent::LayoutDirectionChange) {
         dropAllCells();
         updateCells();

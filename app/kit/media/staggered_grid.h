@@ -4,7 +4,7 @@
 // one after another the first time each title shows.
 #include "core/models/title.h"
 #include "kit/media/tilt_card.h"
-#include "kit/lists/scroll_area_watch.h"
+#include "kit/lists/rows_in_view.h"
 
 #include <QList>
 #include <QMap>
@@ -59,9 +59,6 @@ public:
     void updateCells();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -78,5 +75,5 @@ private:
     QMap<int, QWidget*> m_cells;
     qreal m_builtWidth = -1;
     int m_builtColumns = 0;
-    ScrollAreaWatch m_scrollWatch{this, [this] { updateCells(); }};
+    RowsInView m_inView{this, [this] { updateCells(); }};
 };

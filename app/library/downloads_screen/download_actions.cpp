@@ -8,6 +8,7 @@
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/run_with_snack.h"
 #include "kit/layers/snack_bar.h"
+#include "library/downloads/download_manager_scope.h"
 #include "library/downloads_screen/download_row_texts.h"
 #include "library/downloads/download_job.h"
 #include "library/downloads/download_manager.h"
@@ -55,9 +56,9 @@ QCoro::Task<> confirmDeleteDownload(QWidget* screen, DownloadItem item)
         if (!yes || !view)
             co_return;
     }
-    QPointer<AppState> state(appStateOf(view));
-    if (state)
-        co_await state->downloads().deleteDownload(item.id);
+    QPointer<DownloadManager> downloads(downloadManagerOf(view));
+    if (downloads)
+        co_await downloads->deleteDownload(item.id);
 }
 
 QCoro::Task<QString> resolveDownloadLink(AppState* state, DownloadItem item)

@@ -1,7 +1,6 @@
 #include "library/downloads_screen/download_row.h"
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
-#include "core/state/app_state.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/controls/icon_label_button.h"
 #include "kit/controls/linear_progress.h"
@@ -12,6 +11,7 @@
 #include "kit/text/text_block.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
+#include "library/downloads/download_manager_scope.h"
 #include "library/downloads_screen/download_actions.h"
 #include "library/downloads/download_manager.h"
 
@@ -159,18 +159,17 @@ QStringList DownloadRow::menuLabels()
 
 void DownloadRow::runAction()
 {
-    AppState* state = appStateOf(this);
-    if (!state)
+    DownloadManager* downloads = downloadManagerOf(this);
+    if (!downloads)
         return;
-    DownloadManager& downloads = state->downloads();
     switch (m_item.status) {
     case DownloadStatus::queued:
     case DownloadStatus::downloading:
-        downloads.pauseDownload(m_item.id);
+        downloads->pauseDownload(m_item.id);
         break;
     case DownloadStatus::paused:
     case DownloadStatus::failed:
-        downloads.requeueDownload(m_item.id);
+        downloads->requeueDownload(m_item.id);
         break;
     case DownloadStatus::done:
         playDownloadedItem(this, m_item);

@@ -1,6 +1,5 @@
 #include "library/downloads_screen/downloads_filter_bar.h"
 #include "core/base/launch.h"
-#include "core/state/app_state.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/pressable.h"
 #include "kit/layers/confirm_dialog.h"
@@ -9,6 +8,7 @@
 #include "kit/text/text_block.h"
 #include "kit/tokens/type_styles.h"
 #include "library/downloads/download_manager.h"
+#include "library/downloads/download_manager_scope.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -132,9 +132,9 @@ void DownloadsFilterBar::clearFinished()
                                                 QStringLiteral("فایل‌های دانلودشده از دستگاه حذف می‌شوند."));
         if (!yes || !bar)
             co_return;
-        QPointer<AppState> state(appStateOf(bar));
-        if (state)
-            co_await state->downloads().clearFinishedDownloads();
+        QPointer<DownloadManager> downloads(downloadManagerOf(bar));
+        if (downloads)
+            co_await downloads->clearFinishedDownloads();
     };
     launchDetached(run(QPointer<DownloadsFilterBar>(this)), "Clear finished downloads");
 }

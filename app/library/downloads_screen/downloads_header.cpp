@@ -1,6 +1,5 @@
 #include "library/downloads_screen/downloads_header.h"
 #include "core/base/launch.h"
-#include "core/state/app_state.h"
 #include "kit/controls/pill_button.h"
 #include "kit/layers/popup_menu.h"
 #include "kit/lists/wrap_layout.h"
@@ -8,6 +7,7 @@
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
 #include "library/downloads/download_manager.h"
+#include "library/downloads/download_manager_scope.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -34,10 +34,7 @@ DownloadsHeader::DownloadsHeader(QWidget* parent) : QWidget(parent)
     auto* pills = new QWidget(this);
     auto* wrap = new WrapLayout(pills, 8, 8);
     QPointer<DownloadsHeader> self(this);
-    auto manager = [self]() -> DownloadManager* {
-        AppState* state = self ? appStateOf(self) : nullptr;
-        return state ? &state->downloads() : nullptr;
-    };
+    auto manager = [self]() -> DownloadManager* { return self ? downloadManagerOf(self) : nullptr; };
     m_pauseAll = new PillButton(Icon("pause_rounded"), QStringLiteral("توقف همه"), pills);
     m_pauseAll->setOnTap([manager] {
         if (DownloadManager* m = manager())
@@ -93,8 +90,8 @@ void DownloadsHeader::openLimitMenu()
         const std::optional<int> chosen = co_await showPopupMenu(header->m_limit, entries);
         if (!chosen || !header)
             co_return;
-        if (AppState* state = appStateOf(header))
-            state->downloads().setDownloadLimit(*chosen + 1);
+        if (DownloadManager* downloads = downloadManagerOf(header))
+            downloads->setDownloadLimit(*chosen + 1);
     };
     launchDetached(run(self, items), "Download limit menu");
 }

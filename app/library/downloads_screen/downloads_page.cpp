@@ -1,11 +1,11 @@
 #include "library/downloads_screen/downloads_page.h"
-#include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/empty_state.h"
 #include "kit/lists/lazy_row_column.h"
 #include "kit/style/transparent_scroll.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
+#include "library/downloads/download_manager_scope.h"
 #include "library/downloads_screen/download_group_card.h"
 #include "library/downloads/download_manager.h"
 #include "library/downloads_screen/downloads_filter_bar.h"
@@ -115,8 +115,8 @@ void DownloadsPage::showEvent(QShowEvent* event)
 {
     PageScaffold::showEvent(event);
     if (!m_downloads)
-        if (AppState* state = appStateOf(this))
-            setDownloadManager(&state->downloads());
+        if (DownloadManager* downloads = downloadManagerOf(this))
+            setDownloadManager(downloads);
 }
 
 void DownloadsPage::setFilter(DownloadsShow::Value show)

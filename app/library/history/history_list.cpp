@@ -2,11 +2,7 @@
 
 #include "library/history/history_row.h"
 
-#include <QAbstractScrollArea>
-#include <QEvent>
-#include <QScrollBar>
 #include <QSet>
-#include <cmath>
 
 namespace {
 constexpr int kStep = HistoryRow::kHeight + HistoryList::kRowGap;
@@ -44,15 +40,9 @@ QSize HistoryList::sizeHint() const
 
 void HistoryList::updateRows()
 {
-    int first = 0;
-    int last = -1;
-    const QRect seen = m_scrollWatch.visiblePart();
-    if (!seen.isEmpty() && width() > 0) {
-        first = qMax(0, (seen.top() - kBuildAhead) / kStep);
-        last = qMin(int(m_entries.size()) - 1, (seen.bottom() + kBuildAhead) / kStep);
-    }
+    const RowSpan span = m_inView.rows(kBuildAhead, kStep, int(m_entries.size()));
     QSet<QString> wanted;
-    for (int i = first; i <= last; ++i)
+    for (int i = span.first; i <= span.last; ++i)
         wanted.insert(m_entries[i].media.id);
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!wanted.contains(it.key())) {
@@ -64,7 +54,7 @@ void HistoryList::updateRows()
             ++it;
         }
     }
-    for (int i = first; i <= last; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         const ProgressEntry& entry = m_entries[i];
         HistoryRow* row = m_rows.value(entry.media.id);
         if (row) {
@@ -76,30 +66,4 @@ void HistoryList::updateRows()
         row->setGeometry(0, i * kStep, width(), HistoryRow::kHeight);
         row->show();
     }
-}
-
-void HistoryList::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    updateRows();
-}
-
-void HistoryList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_scrollWatch.attach();
-    updateRows();
-}
-
-void HistoryList::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    updateRows();
-}
-
-void HistoryList::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange)
-        m_scrollWatch.attach();
-    QWidget::changeEvent(event);
 }

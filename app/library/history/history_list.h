@@ -3,7 +3,7 @@
 // near the visible part of the page and kept by the entry's title id, so a
 // change of the progress updates the rows in place.
 #include "core/models/progress_entry.h"
-#include "kit/lists/scroll_area_watch.h"
+#include "kit/lists/rows_in_view.h"
 
 #include <QHash>
 #include <QList>
@@ -35,14 +35,8 @@ public:
     // Builds and drops rows for what is visible now (also run on scrolling and resizing).
     void updateRows();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
     QList<ProgressEntry> m_entries;
     QHash<QString, HistoryRow*> m_rows;
-    ScrollAreaWatch m_scrollWatch{this, [this] { updateRows(); }};
+    RowsInView m_inView{this, [this] { updateRows(); }};
 };

@@ -2,6 +2,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/models/models_json.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/notifications_api.h"
 #include "core/state/app_state.h"
 #include "core/state/session_store.h"
@@ -25,12 +26,12 @@ const QString NotificationsPage::kClearQuestion = QStringLiteral("همه‌ی ا
 const QString NotificationsPage::kEmptyText = QStringLiteral("اعلانی ندارید");
 
 namespace {
-std::function<QCoro::Task<Json>()> sending(QPointer<AppState> state, ServiceRequest request)
+std::function<QCoro::Task<Json>()> sending(QPointer<ApiClient> client, ServiceRequest request)
 {
-    return [state, request]() -> QCoro::Task<Json> {
-        if (!state)
+    return [client, request]() -> QCoro::Task<Json> {
+        if (!client)
             co_return Json();
-        Json answer = co_await NotificationsApi(state->apiClient()).send(request);
+        Json answer = co_await NotificationsApi(*client).send(request);
         co_return answer;
     };
 }
@@ -123,7 +124,7 @@ void NotificationsPage::buildList()
 QCoro::Task<> NotificationsPage::readAll()
 {
     QPointer<NotificationsPage> self(this);
-    const bool ok = co_await runWithSnack(this, sending(appStateOf(this), NotificationRequests::markAllRead()));
+    const bool ok = co_await runWithSnack(this, sending(apiClientOf(this), NotificationRequests::markAllRead()));
     if (ok && isScreenOpen(QPointer<QWidget>(self.data()))) {
         ++self->m_reloads;
         self->buildList();
@@ -136,7 +137,7 @@ QCoro::Task<> NotificationsPage::clearAll()
     const bool confirmed = co_await confirmDialog(this, kClearQuestion);
     if (!confirmed || !self)
         co_return;
-    const bool ok = co_await runWithSnack(self, sending(appStateOf(self), NotificationRequests::clearAll()));
+    const bool ok = co_await runWithSnack(self, sending(apiClientOf(self), NotificationRequests::clearAll()));
     if (ok && isScreenOpen(QPointer<QWidget>(self.data()))) {
         ++self->m_reloads;
         self->buildList();
@@ -148,7 +149,7 @@ QCoro::Task<> NotificationsPage::openNotification(Json notification, std::functi
     QPointer<NotificationsPage> self(this);
     if (!isNotificationRead(notification)) {
         const bool ignored = co_await runWithSnack(
-            this, sending(appStateOf(this), NotificationRequests::markRead(notificationId(notification))));
+            this, sending(apiClientOf(this), NotificationRequests::markRead(notificationId(notification))));
         Q_UNUSED(ignored);
         if (self && reloadList)
             reloadList();
@@ -173,7 +174,7 @@ QCoro::Task<> NotificationsPage::openNotification(Json notification, std::functi
 QCoro::Task<> NotificationsPage::deleteNotification(Json notification, std::function<void()> reloadList)
 {
     const bool ignored = co_await runWithSnack(
-        this, sending(appStateOf(this), NotificationRequests::remove(notificationId(notification))));
+        this, sending(apiClientOf(this), NotificationRequests::remove(notificationId(notification))));
     Q_UNUSED(ignored);
     if (reloadList)
         reloadList();

@@ -1,6 +1,6 @@
 #include "library/playlists/playlist_actions.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/playlists_api.h"
-#include "core/state/app_state.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/dialog_route.h"
@@ -16,13 +16,13 @@ const QString kFollowingText = QStringLiteral("این لیست را دنبال �
 const QString kUnfollowedText = QStringLiteral("دیگر این لیست را دنبال نمی‌کنید");
 
 namespace {
-// The playlists area of the state above `screen`, asked when the request is sent.
-std::function<QCoro::Task<Json>()> sending(QPointer<AppState> state, ServiceRequest request)
+// A playlists request through the service client above the screen, sent when asked.
+std::function<QCoro::Task<Json>()> sending(QPointer<ApiClient> client, ServiceRequest request)
 {
-    return [state, request]() -> QCoro::Task<Json> {
-        if (!state)
+    return [client, request]() -> QCoro::Task<Json> {
+        if (!client)
             co_return Json();
-        Json answer = co_await PlaylistsApi(state->apiClient()).send(request);
+        Json answer = co_await PlaylistsApi(*client).send(request);
         co_return answer;
     };
 }
@@ -30,13 +30,13 @@ std::function<QCoro::Task<Json>()> sending(QPointer<AppState> state, ServiceRequ
 
 QCoro::Task<bool> editPlaylist(QWidget* screen, QString playlistId, Json playlist)
 {
-    QPointer<AppState> state(appStateOf(screen));
-    if (!state)
+    QPointer<ApiClient> client(apiClientOf(screen));
+    if (!client)
         co_return false;
-    FormSubmit submit = [state, playlistId](Json values) -> QCoro::Task<> {
-        if (!state)
+    FormSubmit submit = [client, playlistId](Json values) -> QCoro::Task<> {
+        if (!client)
             co_return;
-        const Json ignored = co_await PlaylistsApi(state->apiClient())
+        const Json ignored = co_await PlaylistsApi(*client)
                                  .send(PlaylistRequests::update(playlistId, playlistEditBody(values)));
         Q_UNUSED(ignored);
     };
@@ -47,12 +47,12 @@ QCoro::Task<bool> editPlaylist(QWidget* screen, QString playlistId, Json playlis
 QCoro::Task<bool> deletePlaylist(QWidget* page, QString playlistId)
 {
     QPointer<QWidget> self(page);
-    QPointer<AppState> state(appStateOf(page));
+    QPointer<ApiClient> client(apiClientOf(page));
     const bool confirmed = co_await confirmDialog(page, kDeletePlaylistQuestion);
-    if (!confirmed || !isScreenOpen(self) || !state)
+    if (!confirmed || !isScreenOpen(self) || !client)
         co_return false;
     QPointer<Navigator> navigator(Navigator::of(self));
-    const bool deleted = co_await runWithSnack(self, sending(state, PlaylistRequests::remove(playlistId)));
+    const bool deleted = co_await runWithSnack(self, sending(client, PlaylistRequests::remove(playlistId)));
     if (deleted && navigator && self)
         if (Route* route = navigator->routeOf(self))
             navigator->removeRoute(route);
@@ -62,10 +62,10 @@ QCoro::Task<bool> deletePlaylist(QWidget* page, QString playlistId)
 QCoro::Task<> removePlaylistTitle(QWidget* screen, QString playlistId, QString titleId, std::function<void()> reload)
 {
     QPointer<QWidget> self(screen);
-    QPointer<AppState> state(appStateOf(screen));
-    if (state) {
+    QPointer<ApiClient> client(apiClientOf(screen));
+    if (client) {
         const bool ignored =
-            co_await runWithSnack(self, sending(state, PlaylistRequests::removeItem(playlistId, titleId)));
+            co_await runWithSnack(self, sending(client, PlaylistRequests::removeItem(playlistId, titleId)));
         Q_UNUSED(ignored);
     }
     if (reload)
@@ -74,13 +74,13 @@ QCoro::Task<> removePlaylistTitle(QWidget* screen, QString playlistId, QString t
 
 QCoro::Task<bool> togglePlaylistFollow(QWidget* screen, QString playlistId)
 {
-    QPointer<AppState> state(appStateOf(screen));
-    if (!state)
+    QPointer<ApiClient> client(apiClientOf(screen));
+    if (!client)
         co_return false;
-    std::function<QCoro::Task<Json>()> action = [state, playlistId]() -> QCoro::Task<Json> {
-        if (!state)
+    std::function<QCoro::Task<Json>()> action = [client, playlistId]() -> QCoro::Task<Json> {
+        if (!client)
             co_return Json();
-        const bool following = co_await PlaylistsApi(state->apiClient()).follow(playlistId);
+        const bool following = co_await PlaylistsApi(*client).follow(playlistId);
         Json answer = Json{{"message", (following ? kFollowingText : kUnfollowedText).toStdString()}};
         co_return answer;
     };

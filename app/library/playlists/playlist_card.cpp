@@ -1,5 +1,6 @@
 #include "library/playlists/playlist_card.h"
 #include "core/state/app_state.h"
+#include "core/state/session_store.h"
 #include "kit/text/name_text.h"
 #include "kit/controls/status_chip.h"
 #include "kit/media/avatar_ring.h"
@@ -208,7 +209,7 @@ void PlaylistCard::showEvent(QShowEvent* event)
 void PlaylistCard::followOwner()
 {
     const AppState* state = appStateOf(this);
-    const std::optional<CurrentUser> user = state ? state->currentUser() : std::nullopt;
+    const std::optional<CurrentUser> user = state ? state->session().currentUser() : std::nullopt;
     if (user && user->userId() == m_ownerId) {
         const QString url = user->userAvatarUrl();
         m_ownerAvatar->setUser(m_ownerName, url.isEmpty() ? std::nullopt : std::optional<QString>(url));

@@ -1,8 +1,8 @@
 #include "library/playlists/playlist_chooser.h"
 #include "core/base/digits.h"
 #include "core/chrome/require_sign_in.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/playlists_api.h"
-#include "core/state/app_state.h"
 #include "kit/controls/hover_card.h"
 #include "kit/controls/primary_button.h"
 #include "kit/forms/form_dialog.h"
@@ -86,15 +86,15 @@ PlaylistChooser::PlaylistChooser(const QList<Json>& entries, QWidget* parent)
 }
 
 namespace {
-QCoro::Task<> addTo(QPointer<QWidget> screen, QPointer<AppState> state, QString playlistId, QString titleId)
+QCoro::Task<> addTo(QPointer<QWidget> screen, QPointer<ApiClient> client, QString playlistId, QString titleId)
 {
-    if (!screen || !state)
+    if (!screen || !client)
         co_return;
     const bool ignored = co_await runWithSnack(screen, std::function<QCoro::Task<Json>()>(
-        [state, playlistId, titleId]() -> QCoro::Task<Json> {
-            if (!state)
+        [client, playlistId, titleId]() -> QCoro::Task<Json> {
+            if (!client)
                 co_return Json();
-            Json answer = co_await PlaylistsApi(state->apiClient()).addItem(playlistId, titleId);
+            Json answer = co_await PlaylistsApi(*client).addItem(playlistId, titleId);
             co_return answer;
         }), kAddedToPlaylistText);
     Q_UNUSED(ignored);
@@ -107,12 +107,12 @@ QCoro::Task<> addToPlaylist(QWidget* context, Title title)
     const bool signedIn = co_await requireSignIn(context);
     if (!signedIn || !isScreenOpen(screen))
         co_return;
-    QPointer<AppState> state(appStateOf(screen));
-    if (!state)
+    QPointer<ApiClient> client(apiClientOf(screen));
+    if (!client)
         co_return;
     RouteResult chosen;
     try {
-        const QList<Json> entries = co_await PlaylistsApi(state->apiClient()).myPlaylists();
+        const QList<Json> entries = co_await PlaylistsApi(*client).myPlaylists();
         if (!isScreenOpen(screen))
             co_return;
         chosen = co_await showAppDialog(screen, [entries] { return new PlaylistChooser(entries); });
@@ -121,20 +121,20 @@ QCoro::Task<> addToPlaylist(QWidget* context, Title title)
             showAppSnackBar(screen, error.message(), Icon("error_outline_rounded"));
         co_return;
     }
-    if (!chosen || !isScreenOpen(screen) || !state)
+    if (!chosen || !isScreenOpen(screen) || !client)
         co_return;
     const QString id = chosen->toString();
     if (!id.isEmpty()) {
-        co_await addTo(screen, state, id, title.id);
+        co_await addTo(screen, client, id, title.id);
         co_return;
     }
     auto created = std::make_shared<std::optional<QString>>();
-    FormSubmit submit = [state, created](Json values) -> QCoro::Task<> {
-        if (!state)
+    FormSubmit submit = [client, created](Json values) -> QCoro::Task<> {
+        if (!client)
             co_return;
-        *created = co_await PlaylistsApi(state->apiClient()).create(values);
+        *created = co_await PlaylistsApi(*client).create(values);
     };
     const bool sent = co_await showFormDialog(screen, playlistFormFields(), submit, PlaylistChooser::kNewText);
     if (sent && *created && isScreenOpen(screen))
-        co_await addTo(screen, state, **created, title.id);
+        co_await addTo(screen, client, **created, title.id);
 }

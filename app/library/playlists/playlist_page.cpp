@@ -4,6 +4,7 @@
 #include "core/chrome/tab.h"
 #include "core/chrome/title_top_bar.h"
 #include "core/models/current_user.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/playlists_api.h"
 #include "core/state/app_state.h"
 #include "core/state/session_store.h"
@@ -44,7 +45,7 @@ QCoro::Task<> PlaylistPageLoader::load()
 {
     QPointer<PlaylistPageLoader> self(this);
     auto* page = qobject_cast<QWidget*>(parent());
-    QPointer<AppState> state(page ? appStateOf(page) : nullptr);
+    QPointer<ApiClient> client(page ? apiClientOf(page) : nullptr);
     const int generation = ++m_generation;
     m_loading = true;
     m_error.reset();
@@ -52,9 +53,9 @@ QCoro::Task<> PlaylistPageLoader::load()
     std::optional<Json> playlist;
     std::optional<QString> failure;
     try {
-        if (!state)
-            throw std::runtime_error("The playlist page has no app state");
-        playlist = co_await PlaylistsApi(state->apiClient()).send(PlaylistRequests::detail(m_id));
+        if (!client)
+            throw std::runtime_error("The playlist page has no service client");
+        playlist = co_await PlaylistsApi(*client).send(PlaylistRequests::detail(m_id));
     } catch (const ApiError& e) {
         failure = e.message();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/tab.h"
 #include "core/chrome/title_top_bar.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/playlists_api.h"
 #include "core/state/app_state.h"
 #include "core/state/session_store.h"
@@ -28,10 +29,10 @@ const QString kNewPlaylist = QStringLiteral("لیست پخش جدید");
 PlaylistGrid::Loader requestLoader(QPointer<QWidget> scope, ServiceRequest (*request)(int, int))
 {
     return [scope, request](int offset, int limit) -> QCoro::Task<Json> {
-        AppState* state = scope ? appStateOf(scope) : nullptr;
-        if (!state)
-            throw std::runtime_error("The playlists page has no app state");
-        Json page = co_await PlaylistsApi(state->apiClient()).send(request(offset, limit));
+        ApiClient* client = scope ? apiClientOf(scope) : nullptr;
+        if (!client)
+            throw std::runtime_error("The playlists page has no service client");
+        Json page = co_await PlaylistsApi(*client).send(request(offset, limit));
         co_return page;
     };
 }
@@ -185,13 +186,13 @@ QWidget* PlaylistsPage::mineHeader(std::function<void()> reload)
 QCoro::Task<> PlaylistsPage::createPlaylist()
 {
     QPointer<PlaylistsPage> self(this);
-    QPointer<AppState> state(appStateOf(this));
-    if (!state)
+    QPointer<ApiClient> client(apiClientOf(this));
+    if (!client)
         co_return;
-    FormSubmit submit = [state](Json values) -> QCoro::Task<> {
-        if (!state)
+    FormSubmit submit = [client](Json values) -> QCoro::Task<> {
+        if (!client)
             co_return;
-        const std::optional<QString> ignored = co_await PlaylistsApi(state->apiClient()).create(values);
+        const std::optional<QString> ignored = co_await PlaylistsApi(*client).create(values);
         Q_UNUSED(ignored);
     };
     const bool sent = co_await showFormDialog(this, playlistFormFields(), submit, kNewPlaylist);

@@ -1,7 +1,7 @@
 #include "library/playlists/public_playlists_search.h"
 #include "core/base/clock_timer.h"
+#include "core/service/api_client_scope.h"
 #include "core/service/playlists_api.h"
-#include "core/state/app_state.h"
 #include "kit/controls/search_field.h"
 #include "library/playlists/playlist_grid.h"
 
@@ -70,10 +70,10 @@ void PublicPlaylistsSearch::buildGrid()
     const QString query = m_query;
     m_grid = new PlaylistGrid(
         [self, query](int offset, int limit) -> QCoro::Task<Json> {
-            AppState* state = self ? appStateOf(self) : nullptr;
-            if (!state)
-                throw std::runtime_error("The playlists search has no app state");
-            Json page = co_await PlaylistsApi(state->apiClient()).send(PlaylistRequests::publicPage(query, offset, limit));
+            ApiClient* client = self ? apiClientOf(self) : nullptr;
+            if (!client)
+                throw std::runtime_error("The playlists search has no service client");
+            Json page = co_await PlaylistsApi(*client).send(PlaylistRequests::publicPage(query, offset, limit));
             co_return page;
         },
         emptyTitleFor(query), emptyBodyFor(query));

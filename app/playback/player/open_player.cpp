@@ -1,14 +1,10 @@
 #include "playback/player/open_player.h"
 
-#include "core/base/launch.h"
-#include "core/base/shared_result.h"
 #include "core/chrome/title_details.h"
 #include "core/state/app_state.h"
 #include "core/state/library_store.h"
 #include "core/state/prefs_store.h"
 #include "core/state/progress_store.h"
-#include "core/state/title_cache.h"
-#include "kit/layers/busy_overlay.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/layers/navigator.h"
@@ -20,38 +16,11 @@
 #include "playback/player/screen/player_screen_page.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QUuid>
 
 namespace {
 // The player's page comes in from a slightly larger scale than other pages.
 constexpr qreal kPlayerStartScale = 1.08;
-
-// The title's details within `limitMs`; none on a failure or at the limit
-// (the fetch itself goes on and fills the cache).
-QCoro::Task<std::optional<Title>> detailsWithin(AppState* state, Title title, qint64 limitMs)
-{
-    SharedResult<std::optional<Title>> outcome = SharedResult<std::optional<Title>>::pending();
-    auto finish = [outcome](std::optional<Title> t) mutable {
-        if (!outcome.isFinished())
-            outcome.complete(std::move(t));
-    };
-    QTimer::singleShot(std::max<qint64>(0, limitMs), state, [finish]() mutable { finish(std::nullopt); });
-    launchDetached(
-        [](QPointer<AppState> s, Title t, std::function<void(std::optional<Title>)> done) -> QCoro::Task<> {
-            std::optional<Title> details;
-            try {
-                if (s)
-                    details = co_await s->titleCache().fetchTitleDetails(t);
-            } catch (...) {
-                details.reset();
-            }
-            done(std::move(details));
-        }(QPointer<AppState>(state), std::move(title), finish),
-        "Title details for downloads");
-    std::optional<Title> details = co_await outcome.wait();
-    co_return details;
-}
 } // namespace
 
 QCoro::Task<> openPlayer(QWidget* context, PlayerRequest request)
@@ -67,10 +36,8 @@ QCoro::Task<> openPlayer(QWidget* context, PlayerRequest request)
     Title working;
     bool detailsMissing = false;
     if (!finished.isEmpty()) {
-        std::optional<Title> details = state->titleCache().cachedTitleDetails(title);
-        if (!details)
-            details = co_await awaitWithProgressOverlay(
-                context, detailsWithin(state, title, currentPlayerTimings().detailsLimitMs()));
+        const std::optional<Title> details =
+            co_await loadTitleDetailsWithin(context, title, currentPlayerTimings().detailsLimitMs());
         if (!stateGuard)
             co_return;
         detailsMissing = !details;

@@ -213,17 +213,17 @@ private Q_SLOTS:
     void reloadShowsTheSkeleton()
     {
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
-        QTRY_VERIFY(!rig.state->homeLoading());
+        QTRY_VERIFY(!rig.state->home().homeLoading());
         auto* page = rig.open(new BrowsePage(new ScrollController(rig.window.get()), std::nullopt));
         QTRY_VERIFY(page->hero() && !page->hero()->slides().isEmpty());
         QPointer<HomeHero> before = page->hero();
         auto pending = std::make_shared<PendingAnswer>();
-        const HomeFeed feed = rig.state->homeFeed();
-        rig.state->setHomeFeedSourceForTest([pending, feed](ApiClient&) -> QCoro::Task<HomeFeed> {
+        const HomeFeed feed = rig.state->home().homeFeed();
+        rig.state->home().setHomeFeedSourceForTest([pending, feed](ApiClient&) -> QCoro::Task<HomeFeed> {
             co_await awaitAnswer(pending);
             co_return feed;
         });
-        launchDetached(rig.state->loadHome(), "Reload the home feed");
+        launchDetached(rig.state->home().loadHome(), "Reload the home feed");
         QTRY_VERIFY(qobject_cast<BrowseSkeleton*>(page->bleedView()));
         QTRY_VERIFY(!before);
         QVERIFY(!page->hero() && !page->rowList());
@@ -274,7 +274,7 @@ private Q_SLOTS:
     void seeAllOpensTheCollection()
     {
         SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
-        QTRY_VERIFY(!rig.state->homeLoading());
+        QTRY_VERIFY(!rig.state->home().homeLoading());
         auto* browse = rig.open(new BrowsePage(new ScrollController(rig.window.get()), std::nullopt));
         QTRY_VERIFY(browse->rowList());
         QWidget* base = browse->rowList();

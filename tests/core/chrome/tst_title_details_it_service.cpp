@@ -1,10 +1,12 @@
 // A title's details behind the busy layer, against the local service: the
-// cached copy without a request, a stub loaded while the layer is up, and
-// the failure snack with what each caller gets back.
+// cached copy without a request, a stub loaded while the layer is up, the
+// failure snack with what each caller gets back, and the time limit of the
+// player of downloaded episodes.
 #include "core/chrome/title_details.h"
 #include "core/state/app_state.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/snack_bar.h"
+#include "support/frozen_clock.h"
 #include "support/outcome.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
@@ -83,6 +85,29 @@ private Q_SLOTS:
             QCOMPARE(result->titleEn, QStringLiteral("Known Name"));
         QTRY_VERIFY(snackText(page).startsWith(QStringLiteral("بارگذاری جزئیات ناموفق بود: ")));
         QTRY_COMPARE(overlaysOver(rig.window.get()), 0);
+    }
+
+    // Without a time limit's worth of answer, the player of downloaded
+    // episodes goes on without the details; the fetch goes on and fills the cache.
+    void withinGivesNoneAtTheLimit()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(900, 700));
+        QWidget* page = rig.navigator->topRoute()->page();
+        g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/titles/t01"}, {"delay_ms", 300},
+                               {"body", Json{{"data", Json{{"id", "t01"}, {"title_en", "Late Orchard"}}}}}});
+        FrozenClock clock;
+        auto task = loadTitleDetailsWithin(page, titleStub(QStringLiteral("t01")), 6000);
+        QTRY_COMPARE(overlaysOver(rig.window.get()), 1);
+        clock.advance(6000);
+        const std::optional<Title> none = QCoro::waitFor(std::move(task));
+        QVERIFY(!none);
+        QTRY_COMPARE(overlaysOver(rig.window.get()), 0);
+        QTRY_VERIFY(titleDetailsAtHand(page, titleStub(QStringLiteral("t01"))));
+        // Then the cached copy, at once and without the layer.
+        const std::optional<Title> cached =
+            QCoro::waitFor(loadTitleDetailsWithin(page, titleStub(QStringLiteral("t01")), 6000));
+        QVERIFY(cached && cached->isDetailed);
+        QCOMPARE(cached->titleEn, QStringLiteral("Late Orchard"));
     }
 
     // The layer goes when the operation fails, and the failure reaches the caller.

@@ -1,6 +1,8 @@
 // The app state without a service: records it reads, the scope lookups, the
 // start-up restore, local-only changes and sign-out with the service away.
 #include "core/state/app_state.h"
+#include "core/service/api_client_scope.h"
+#include "library/downloads/download_manager_scope.h"
 #include "core/state/home_store.h"
 #include "core/state/library_store.h"
 #include "core/state/prefs_store.h"
@@ -224,15 +226,21 @@ private Q_SLOTS:
         auto* button = new QWidget(page);
         QCOMPARE(appStateOf(button), &state);
         QCOMPARE(appStateOf(&root), &state);
+        // The service client and the download manager come with the state.
+        QCOMPARE(apiClientOf(button), &state.apiClient());
+        QCOMPARE(downloadManagerOf(button), &state.downloads());
 
         QWidget orphan;
         QCOMPARE(appStateOf(&orphan), nullptr);
+        QCOMPARE(apiClientOf(&orphan), nullptr);
+        QCOMPARE(downloadManagerOf(&orphan), nullptr);
         int orphanRebuilds = 0;
         QCOMPARE(watchAppState(&orphan, [&] { ++orphanRebuilds; }), nullptr);
 
         // A separate top-level window below the root does not look past itself.
         auto* popup = new QWidget(page, Qt::Window);
         QCOMPARE(appStateOf(popup), nullptr);
+        QCOMPARE(apiClientOf(popup), nullptr);
     }
 
     void watchRebuildsUntilTheViewIsGone()

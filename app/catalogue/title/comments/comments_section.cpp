@@ -1,4 +1,5 @@
 #include "catalogue/title/comments/comments_section.h"
+#include "core/service/api_client_scope.h"
 #include "kit/controls/accent_heading.h"
 #include "catalogue/title/comments/comment_composer.h"
 #include "catalogue/title/comments/comment_entry.h"
@@ -343,8 +344,8 @@ QCoro::Task<> CommentsSection::loadComments(bool more, int pages)
     if (m_titleId.isEmpty())
         co_return;
     QPointer<CommentsSection> self(this);
-    QPointer<AppState> state(appStateOf(this));
-    if (!state)
+    QPointer<ApiClient> client(apiClientOf(this));
+    if (!client)
         co_return;
     const int generation = more ? m_generation : ++m_generation;
     const int offset = more ? int(m_state.comments.size()) : 0;
@@ -355,7 +356,7 @@ QCoro::Task<> CommentsSection::loadComments(bool more, int pages)
         QList<Json> loaded;
         std::optional<int> total;
         for (int i = 0; i < std::max(1, pages); ++i) {
-            const CommentPage page = co_await CommentsApi(state->apiClient()).page(m_titleId, offset + int(loaded.size()));
+            const CommentPage page = co_await CommentsApi(*client).page(m_titleId, offset + int(loaded.size()));
             if (!self || generation != m_generation)
                 co_return;
             loaded.append(page.items);
@@ -389,11 +390,11 @@ QCoro::Task<> CommentsSection::reloadComments()
 
 QCoro::Task<std::optional<QString>> CommentsSection::postComment(QString text, bool spoiler, QString parentId)
 {
-    AppState* state = appStateOf(this);
-    if (!state)
+    ApiClient* client = apiClientOf(this);
+    if (!client)
         co_return std::nullopt;
     std::optional<QString> message =
-        co_await CommentsApi(state->apiClient()).post(m_titleId, commentPostBody(text, spoiler, parentId));
+        co_await CommentsApi(*client).post(m_titleId, commentPostBody(text, spoiler, parentId));
     co_return message;
 }
 
@@ -403,12 +404,12 @@ QCoro::Task<> CommentsSection::reactToComment(QString commentId, QString kind)
     const bool signedIn = co_await requireSignIn(this);
     if (!signedIn || !self || !isScreenOpen(QPointer<QWidget>(self.data())))
         co_return;
-    QPointer<AppState> state(appStateOf(this));
-    if (!state)
+    QPointer<ApiClient> client(apiClientOf(this));
+    if (!client)
         co_return;
     const int generation = m_generation;
     try {
-        const CommentReactionCounts counts = co_await CommentsApi(state->apiClient()).react(commentId, kind);
+        const CommentReactionCounts counts = co_await CommentsApi(*client).react(commentId, kind);
         // A reload since then replaced the objects: the answer shows nowhere.
         if (!self || generation != m_generation)
             co_return;

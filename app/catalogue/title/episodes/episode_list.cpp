@@ -126,17 +126,9 @@ void EpisodeList::updateRows()
 {
     if (!isVisible() || width() <= 0 || m_items.isEmpty())
         return;
-    const QRect seen = m_scrollWatch.visiblePart();
-    int first = 0;
-    int last = -1;
-    if (!seen.isEmpty()) {
-        const int from = seen.top() - kBuildAhead;
-        const int to = seen.bottom() + kBuildAhead;
-        first = int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, from) - m_tops.begin()) - 1;
-        first = std::max(0, first);
-        last = int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, to) - m_tops.begin()) - 1;
-        last = std::min(last, int(m_items.size()) - 1);
-    }
+    const RowSpan span = m_inView.rows(kBuildAhead, std::span<const int>(m_tops.constData(), m_tops.size()));
+    const int first = span.first;
+    const int last = std::min(span.last, int(m_items.size()) - 1);
     // Rows well outside the built range are dropped; they do not enter again when they come back.
     const int keepFrom = first - 4;
     const int keepTo = last + 4;
@@ -161,25 +153,4 @@ void EpisodeList::resizeEvent(QResizeEvent* event)
     for (int i = 0; i < m_items.size(); ++i)
         if (FadeSlideIn* entrance = m_rows.value(m_items[i].key).entrance)
             entrance->setGeometry(itemRect(i));
-    updateRows();
-}
-
-void EpisodeList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_scrollWatch.attach();
-    updateRows();
-}
-
-void EpisodeList::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    updateRows();
-}
-
-void EpisodeList::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange)
-        m_scrollWatch.attach();
-    QWidget::changeEvent(event);
 }

@@ -4,7 +4,7 @@
 // a rebuild updates the rows in place, and a row enters (fading in while it
 // rises) only the first time its key is shown.
 #include "catalogue/title/episodes/episode_row.h"
-#include "kit/lists/scroll_area_watch.h"
+#include "kit/lists/rows_in_view.h"
 
 #include <QHash>
 #include <QList>
@@ -62,9 +62,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     struct Built
@@ -79,5 +76,5 @@ private:
     QList<int> m_tops; // the top of each item, and the total height last
     QHash<QString, Built> m_rows;
     QSet<QString> m_seen;
-    ScrollAreaWatch m_scrollWatch{this, [this] { updateRows(); }};
+    RowsInView m_inView{this, [this] { updateRows(); }};
 };

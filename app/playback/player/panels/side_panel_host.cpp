@@ -1,6 +1,6 @@
 #include "playback/player/panels/side_panel_host.h"
 
-#include "core/state/app_state.h"
+#include "core/service/api_client_scope.h"
 #include "kit/motion/cross_fade_group.h"
 #include "kit/paint/blur.h"
 #include "kit/tokens/motion_tokens.h"
@@ -108,8 +108,7 @@ QWidget* SidePanelHost::buildContent(PlayerPanel panel)
     case PlayerPanel::sources: return new SourcesPanel(m_controller, m_surface);
     case PlayerPanel::episodes: return new EpisodesPanel(m_controller, m_surface);
     case PlayerPanel::subtitles: {
-        AppState* state = appStateOf(this);
-        return new AudioSubtitlePanel(m_controller, state ? &state->apiClient() : nullptr, m_surface);
+        return new AudioSubtitlePanel(m_controller, apiClientOf(this), m_surface);
     }
     case PlayerPanel::party: return new PanelFrame(QStringLiteral("دورهمی"), close, m_surface);
     }
