@@ -31,9 +31,7 @@
 #include "playback/player/screen/subtitle_view.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTimer>
 
@@ -100,8 +98,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
     } else {
         factory = [this](QObject* parent) -> MediaPlayer* {
             MediaPlayer* player = createMpvMediaPlayer(MpvOutput::video, parent);
-            // Shown at once (under the backdrop until playback starts): libmpv
-            // needs the view's OpenGL context before the media opens.
+            // Shown at once, under the backdrop until playback starts.
             m_video = createMpvVideoView(player, m_videoArea);
             m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_picture = m_video.data();
@@ -147,7 +144,7 @@ PlayerScreenPage::~PlayerScreenPage()
 {
     teardown();
     // The engine goes first: its media player frees the render context while
-    // the video view still has its OpenGL context.
+    // the video view is still there.
     delete m_engine;
     m_engine = nullptr;
 }
@@ -241,17 +238,12 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     actions.isFullScreen = [this] { return m_fullScreen; };
     actions.partyMemberCount = [this] { return m_engine ? m_engine->party()->memberCount() : 0; };
     m_overlay = new PlayerOverlay(c, std::move(actions), this);
-    m_overlayFade = new QGraphicsOpacityEffect(m_overlay);
-    m_overlayFade->setOpacity(1);
-    m_overlayFade->setEnabled(false);
-    m_overlay->setGraphicsEffect(m_overlayFade);
     m_overlayClock = new AnimationClock(this, Motion::hoverMs);
     m_overlayClock->setCurve(Motion::easeOut());
     m_overlayClock->setValue(1);
     connect(m_overlayClock, &AnimationClock::valueChanged, this, [this] {
         const qreal v = m_overlayClock->curvedValue();
-        m_overlayFade->setEnabled(v < 1);
-        m_overlayFade->setOpacity(v);
+        m_overlay->setFade(v);
         const PlayerController* c = controller();
         m_overlay->setVisible(v > 0 && c && c->phase == PlayerPhase::playing);
     });
@@ -427,8 +419,7 @@ QImage PlayerScreenPage::videoStill() const
     for (QWidget* w : {static_cast<QWidget*>(m_backdrop), m_picture.data()}) {
         if (!w || !w->isVisible() || w->size().isEmpty())
             continue;
-        auto* gl = qobject_cast<QOpenGLWidget*>(w);
-        const QImage frame = gl ? gl->grabFramebuffer() : w->grab().toImage();
+        const QImage frame = w == m_video ? m_video->picture() : w->grab().toImage();
         painter.drawImage(QRect(w->mapTo(this, QPoint(0, 0)), w->size()), frame);
     }
     return still;

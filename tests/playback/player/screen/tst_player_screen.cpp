@@ -509,8 +509,8 @@ private Q_SLOTS:
             page->repaint(); // flushes what the position change asked for
         }
         QVERIFY(page->overlay()->seekBar()->paintCount() > barPaints);
-        // The overlay's own painting (its gradient) happens only when the whole page repaints.
-        QCOMPARE(page->overlay()->paintCount() - overlayPaints, 5);
+        // The rest of the overlay is drawn from its kept picture, even when the whole page repaints.
+        QCOMPARE(page->overlay()->paintCount() - overlayPaints, 0);
     }
 
     void lockLayer()
