@@ -37,13 +37,19 @@
 
 namespace {
 // A black layer of (1 - brightness) × 0.9 that ignores the pointer.
+// How much of the picture the brightness veil takes away: black at (1 - brightness) × 0.9.
+double veilAlpha(double brightness)
+{
+    return std::clamp((1 - brightness) * 0.9, 0.0, 1.0);
+}
+
 class BrightnessVeil : public QWidget
 {
 public:
     explicit BrightnessVeil(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
     void setBrightness(double b)
     {
-        const double alpha = std::clamp((1 - b) * 0.9, 0.0, 1.0);
+        const double alpha = veilAlpha(b);
         setVisible(alpha > 0);
         if (alpha != m_alpha) {
             m_alpha = alpha;
@@ -357,14 +363,14 @@ void PlayerScreenPage::rebuild()
 
     m_mediaSubtitles->setVisible(c->started && c->subtitleTrackIndex != -1);
     m_mediaSubtitles->setControlsVisible(m_controlsVisible);
+    m_mediaSubtitles->setDimming(veilAlpha(c->brightness));
     m_mediaSubtitles->refresh();
     m_spinner->setVisible(playingPhase && m_engine->isStreamBuffering());
     refreshInputLayers(playingPhase);
 
-    // An open panel over the video (not the docked party panel) hides the controls under it.
-    const bool underPanel =
-        c->panel != PlayerPanel::none && !dockedPanelTop(size(), safeAreaInsetsOf(this).top(), c->panel, isCompact());
-    const bool overlayOpaque = m_controlsVisible && !c->locked && !underPanel;
+    // The controls stay while a panel is open: the panel's surface (an
+    // opaque blurred still of the video under its fill) hides those under it.
+    const bool overlayOpaque = m_controlsVisible && !c->locked;
     if (playingPhase) {
         const qreal target = overlayOpaque ? 1 : 0;
         if (m_overlayClock->value() != target && !(m_overlayClock->isRunning()))
@@ -380,6 +386,7 @@ void PlayerScreenPage::rebuild()
 
     m_cues->setVisible(c->externalSubtitlesOn && !c->externalCues.isEmpty());
     m_cues->setControlsVisible(m_controlsVisible);
+    m_cues->setDimming(veilAlpha(c->brightness));
     m_cues->refresh();
     m_nextCard->refresh();
     m_skipIntro->refresh();
@@ -458,9 +465,10 @@ void PlayerScreenPage::place()
     m_partyChat->setGeometry(chatX, area.top() + 76 + insets.top(), chatSize.width(), chatSize.height());
     m_host->setGeometry(rect());
     m_lockLayer->setGeometry(rect());
-    // The stacking order of the layers: the subtitles under the brightness veil, so they dim with the picture.
-    for (QWidget* w : {static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_cues), m_veil,
-                       static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_overlay),
+    // The stacking order of the layers: the subtitles over the controls' gradient, which would darken
+    // them while the controls show (they dim with the brightness veil by themselves).
+    for (QWidget* w : {m_veil, static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_overlay),
+                       static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_cues),
                        static_cast<QWidget*>(m_nextCard), static_cast<QWidget*>(m_skipIntro),
                        static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
                        static_cast<QWidget*>(m_partyChat), static_cast<QWidget*>(m_host),
