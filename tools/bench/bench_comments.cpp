@@ -180,7 +180,8 @@ int main(int argc, char** argv)
     std::printf("%8s %10s %10s\n", "held", "CPU ms", "wall ms");
     std::vector<double> cpus;
     double worst = 0;
-    while (section->moreChip()->isVisible()) {
+    // Bounded: one tap per scripted page, and a page that does not come ends the run.
+    for (int taps = 0; taps < total / kPage && section->moreChip()->isVisible(); ++taps) {
         // The viewer has scrolled to the chip at the end.
         scroll->ensureWidgetVisible(section->moreChip(), 0, 40);
         root.repaint();
@@ -188,8 +189,11 @@ int main(int argc, char** argv)
         QElapsedTimer wall;
         wall.start();
         section->moreChip()->activate();
-        if (!idle(section))
+        if (!idle(section)) {
+            std::printf("a page did not come within 20 s: stopped at %d comments\n",
+                        int(section->state().comments.size()));
             break;
+        }
         root.repaint();
         const double spent = threadCpuMs() - cpu;
         const int held = int(section->state().comments.size());
@@ -200,7 +204,12 @@ int main(int argc, char** argv)
     const FrameStats pages = frameStatsOf(cpus, 50);
     printFrameStats("further pages (CPU)", pages, 50);
 
-    // A reaction near the end, from the tap to the next frame.
+    // A reaction near the end, from the tap to the next frame: the viewer
+    // scrolls to the end, where the threads are built as they come into view.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTest::qWait(100);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTest::qWait(100);
     CommentEntry* entry = nullptr;
     for (CommentEntry* e : section->findChildren<CommentEntry*>())
         if (e->commentId() == QString::fromStdString(reacted))
@@ -214,7 +223,10 @@ int main(int argc, char** argv)
         root.repaint();
         reactionCpu = threadCpuMs() - cpu;
     }
-    std::printf("reaction at %d comments: %.1f ms CPU\n\n", int(section->state().comments.size()), reactionCpu);
+    if (reactionCpu < 0)
+        std::printf("reaction: the comment %s was not on screen\n\n", reacted.c_str());
+    else
+        std::printf("reaction at %d comments: %.1f ms CPU\n\n", int(section->state().comments.size()), reactionCpu);
     std::printf("targets:\n");
     std::printf("  %-50s %s\n", "every further page at most 50 ms of CPU", worst <= 50 ? "met" : "NOT MET");
     std::printf("  %-50s %s\n", "a reaction at most 16 ms", reactionCpu >= 0 && reactionCpu <= 16 ? "met" : "NOT MET");

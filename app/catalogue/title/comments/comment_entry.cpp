@@ -10,6 +10,9 @@ CommentEntry::CommentEntry(const Json& comment, bool reply, std::optional<QStrin
     : QWidget(parent)
     , m_reply(reply)
     , m_callbacks(std::move(callbacks))
+    , m_shown(comment)
+    , m_replyTo(replyTo)
+    , m_replyOpen(replyOpen)
 {
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -20,6 +23,13 @@ CommentEntry::CommentEntry(const Json& comment, bool reply, std::optional<QStrin
 
 void CommentEntry::setComment(const Json& comment, std::optional<QString> replyTo, bool replyOpen)
 {
+    // A comment shown as it is costs nothing: the list grows without
+    // measuring again what it already showed.
+    if (comment == m_shown && replyTo == m_replyTo && replyOpen == m_replyOpen)
+        return;
+    m_shown = comment;
+    m_replyTo = replyTo;
+    m_replyOpen = replyOpen;
     if (m_item->canShow(comment)) {
         m_item->update(comment, std::move(replyTo), replyOpen);
         return;
@@ -47,6 +57,8 @@ void CommentEntry::setReplyComposer(CommentComposer* composer)
         m_room = new AnimatedSizeBox(Motion::hoverMs, Motion::standardCurve(), this);
         m_room->setObjectName(QStringLiteral("replyRoom"));
         m_column->addWidget(m_room);
+        // Empty and on screen first, so that the composer grows into it.
+        m_room->show();
     }
     m_composer = composer;
     if (!composer) {

@@ -42,6 +42,9 @@ private:
     CommentItem* m_item;
     bool m_reply;
     CommentItemCallbacks m_callbacks;
+    Json m_shown; // the comment as last shown, with its reply-to line and reply state
+    std::optional<QString> m_replyTo;
+    bool m_replyOpen = false;
     AnimatedSizeBox* m_room = nullptr;
     QPointer<CommentComposer> m_composer;
 };

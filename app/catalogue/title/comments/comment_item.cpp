@@ -69,10 +69,16 @@ void CommentReactions::setComment(const Json& comment)
     const QString mine = commentText(comment, "my_reaction");
     auto show = [&](ChipButton* chip, const QString& kind, const char* filled, const char* outlined,
                     const char* countKey) {
+        // Only what changed: a new label or icon measures the row again.
         const bool active = mine == kind;
-        chip->setIcon(Icon(active ? filled : outlined));
-        chip->setLabel(countLabel(commentCount(comment, countKey)));
-        chip->setSelected(active);
+        const Icon icon(active ? filled : outlined);
+        if (!(chip->icon() == icon))
+            chip->setIcon(icon);
+        const QString label = countLabel(commentCount(comment, countKey));
+        if (label != chip->label())
+            chip->setLabel(label);
+        if (chip->isSelected() != active)
+            chip->setSelected(active);
     };
     show(m_like, QStringLiteral("like"), "thumb_up", "thumb_up_outlined", "likes");
     show(m_dislike, QStringLiteral("dislike"), "thumb_down", "thumb_down_outlined", "dislikes");
@@ -179,6 +185,8 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
     const bool spoiler = comment.is_object() && comment.value("spoiler", Json()) == Json(true);
     if (spoiler) {
         m_spoiler = new SpoilerCover(m_body, this);
+        if (callbacks.onReveal)
+            connect(m_spoiler, &SpoilerCover::revealed, this, callbacks.onReveal);
         column->addWidget(m_spoiler);
     } else {
         column->addWidget(m_body);
@@ -222,7 +230,7 @@ void CommentItem::update(const Json& comment, std::optional<QString> replyTo, bo
     }
     setReplyTo(replyTo);
     showReactions(comment);
-    if (m_replyChip)
+    if (m_replyChip && m_replyChip->isSelected() != replyOpen)
         m_replyChip->setSelected(replyOpen);
 }
 

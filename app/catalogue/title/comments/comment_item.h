@@ -45,6 +45,7 @@ struct CommentItemCallbacks
     std::function<void()> onReport;
     std::function<void(const QString& kind)> onReact;
     std::function<void()> onReply;
+    std::function<void()> onReveal; // the spoiler was uncovered
 };
 
 class CommentItem : public QWidget

@@ -6,6 +6,7 @@
 #include "catalogue/title/comments/comment_item.h"
 #include "catalogue/title/comments/comment_thread_card.h"
 #include "catalogue/title/comments/comments_placeholders.h"
+#include "catalogue/title/comments/spoiler_cover.h"
 #include "core/base/digits.h"
 #include "core/base/launch.h"
 #include "core/chrome/report_dialog.h"
@@ -17,6 +18,7 @@
 #include "kit/controls/linear_progress.h"
 #include "kit/controls/notice_box.h"
 #include "kit/layers/dialog_route.h"
+#include "kit/lists/lazy_row_column.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/text_view.h"
@@ -24,6 +26,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 
 namespace {
 constexpr int kCardGap = 12;
@@ -113,11 +116,9 @@ CommentsSection::CommentsSection(const QString& titleId, QWidget* parent)
     m_column->addWidget(m_skeleton);
     m_empty = new CommentsEmptyState(body);
     m_column->addWidget(m_empty);
-    m_cards = new QWidget(body);
-    m_cardColumn = new QVBoxLayout(m_cards);
-    m_cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardColumn->setSpacing(kCardGap);
-    m_column->addWidget(m_cards);
+    m_threadSlot = new QVBoxLayout;
+    m_threadSlot->setContentsMargins(0, 0, 0, 0);
+    m_column->addLayout(m_threadSlot);
 
     QPointer<CommentsSection> self(this);
     m_more = new ChipButton(Icon("expand_more"), kMoreText, [self] {
@@ -143,6 +144,7 @@ CommentsSection::CommentsSection(const QString& titleId, QWidget* parent)
 
 void CommentsSection::start()
 {
+    placeThreads();
     QPointer<CommentsSection> self(this);
     watchAppState(this, StateArea::account, [self] {
         if (self)
@@ -179,9 +181,51 @@ void CommentsSection::rebuildComposer()
     }
 }
 
+void CommentsSection::placeThreads()
+{
+    if (m_threads)
+        return;
+    QScrollArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget() && scroll->widget()->isAncestorOf(this))
+            area = scroll;
+    if (!area) {
+        // Not in a scrolling page: a view of its own, never shown, tall
+        // enough that every thread counts as near it.
+        m_ownArea = new QScrollArea(this);
+        m_ownArea->hide();
+        m_ownArea->resize(1, QWIDGETSIZE_MAX / 4);
+        area = m_ownArea;
+    }
+    QPointer<CommentsSection> self(this);
+    m_threads = new LazyRowColumn(area, [self](int index) -> QWidget* {
+        return self ? self->buildThreadRow(index) : nullptr;
+    }, m_column->parentWidget());
+    m_threadSlot->addWidget(m_threads);
+    showThreads();
+}
+
 QList<CommentItem*> CommentsSection::items() const
 {
-    return m_cards->findChildren<CommentItem*>();
+    QList<CommentItem*> shown;
+    if (!m_threads)
+        return shown;
+    for (CommentItem* item : m_threads->findChildren<CommentItem*>())
+        if (item->isVisibleTo(m_threads))
+            shown << item;
+    return shown;
+}
+
+QList<ChipButton*> CommentsSection::foldChips() const
+{
+    QList<ChipButton*> chips;
+    if (!m_threads)
+        return chips;
+    for (int i = 0; i < m_threads->count(); ++i)
+        if (QWidget* row = m_threads->builtRow(i))
+            if (auto* card = row->findChild<CommentThreadCard*>(); card && card->foldChip())
+                chips << card->foldChip();
+    return chips;
 }
 
 bool CommentsSection::showsSkeleton() const
@@ -202,7 +246,7 @@ CommentThreadCard* CommentsSection::cardFor(const QString& rootId)
     return new CommentThreadCard(rootId, [self, rootId] {
         if (self)
             self->expandThread(rootId);
-    }, m_cards);
+    });
 }
 
 CommentEntry* CommentsSection::entryFor(const QString& key, int index, bool reply, std::optional<QString> replyTo)
@@ -210,7 +254,7 @@ CommentEntry* CommentsSection::entryFor(const QString& key, int index, bool repl
     const Json& comment = m_state.comments[index];
     const QString id = commentText(comment, "id");
     const bool replyOpen = m_state.replyingTo == id;
-    CommentEntry* entry = m_entriesById.take(key);
+    CommentEntry* entry = m_entriesById.take(key).data();
     if (entry && entry->isReply() == reply) {
         entry->setComment(comment, std::move(replyTo), replyOpen);
         return entry;
@@ -230,7 +274,15 @@ CommentEntry* CommentsSection::entryFor(const QString& key, int index, bool repl
         if (self)
             launchDetached(self->openReplyComposer(id), "Reply to a comment");
     };
-    return new CommentEntry(comment, reply, std::move(replyTo), replyOpen, callbacks, m_cards);
+    callbacks.onReveal = [self, id] {
+        if (self)
+            self->m_state.revealedSpoilers.insert(id);
+    };
+    auto* built = new CommentEntry(comment, reply, std::move(replyTo), replyOpen, callbacks);
+    // A spoiler uncovered before its thread was let go stays uncovered.
+    if (m_state.revealedSpoilers.contains(id) && built->item()->spoilerCover())
+        built->item()->spoilerCover()->reveal();
+    return built;
 }
 
 void CommentsSection::rebuild()
@@ -249,55 +301,95 @@ void CommentsSection::showStatus()
     m_progress->setVisible(s.loading && !s.comments.isEmpty());
     m_skeleton->setVisible(s.loading && s.comments.isEmpty() && !s.error);
     m_empty->setVisible(!s.loading && s.comments.isEmpty() && !s.error);
+    // While a page loads under the comments the chip keeps its room, so a
+    // view at the end of the page stays where it is.
+    QSizePolicy policy = m_more->sizePolicy();
+    policy.setRetainSizeWhenHidden(s.loading && !s.comments.isEmpty() && !m_more->isHidden());
+    m_more->setSizePolicy(policy);
     m_more->setVisible(!s.loading && s.comments.size() < s.total);
 }
 
 void CommentsSection::showThreads()
 {
     const CommentsState& s = m_state;
-    // Threads and comments by id: what is on screen already stays and is
-    // shown again in place; what is not is built; what left the list goes.
-    // A second comment with an id already shown is kept under a key of its own.
+    m_threadList = buildCommentThreads(s.comments, s.expandedThreads);
+    if (!m_threads)
+        return;
+    // The rows near the view show their threads again in place: cards and
+    // comments are taken by id, so what is on screen already stays; what is
+    // not is built; what left the list goes. Rows further away are built
+    // when they come near.
     QHash<QString, CommentThreadCard*> cards;
     QHash<QString, CommentEntry*> entries;
-    QList<QWidget*> order;
-    m_foldChips.clear();
-    auto keyFor = [](const QHash<QString, CommentEntry*>& taken, QString id) {
-        while (taken.contains(id))
+    m_threads->setCount(int(m_threadList.size()));
+    for (int i = 0; i < m_threads->count(); ++i)
+        if (QWidget* row = m_threads->builtRow(i))
+            fillThreadRow(row, i, cards, entries);
+    // Cards and comments that left the list (a chip of one may be the caller).
+    for (const QPointer<CommentEntry>& gone : std::as_const(m_entriesById))
+        retire(gone);
+    for (const QPointer<CommentThreadCard>& gone : std::as_const(m_cardsById))
+        retire(gone);
+    m_entriesById.clear();
+    m_cardsById.clear();
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        m_entriesById.insert(it.key(), it.value());
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+        m_cardsById.insert(it.key(), it.value());
+    showReplyComposer();
+    m_threads->setVisible(!s.comments.isEmpty());
+}
+
+QWidget* CommentsSection::buildThreadRow(int index)
+{
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The maps hold the cards and comments of the other rows: this row adds its own.
+    QHash<QString, CommentThreadCard*> cards;
+    QHash<QString, CommentEntry*> entries;
+    fillThreadRow(row, index, cards, entries);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        m_entriesById.insert(it.key(), it.value());
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+        m_cardsById.insert(it.key(), it.value());
+    showReplyComposer();
+    return row;
+}
+
+void CommentsSection::fillThreadRow(QWidget* row, int index, QHash<QString, CommentThreadCard*>& cards,
+                                    QHash<QString, CommentEntry*>& entries)
+{
+    if (index < 0 || index >= m_threadList.size())
+        return;
+    const CommentsState& s = m_state;
+    const CommentThread& thread = m_threadList[index];
+    // A second comment with an id already shown is kept under a key of its own.
+    auto keyFor = [&](QString id) {
+        while (entries.contains(id))
             id += QLatin1Char('#');
         return id;
     };
-    for (const CommentThread& thread : buildCommentThreads(s.comments, s.expandedThreads)) {
-        const QString rootId = keyFor(entries, commentText(s.comments[thread.index], "id"));
-        CommentEntry* root = entryFor(rootId, thread.index, false, std::nullopt);
-        entries.insert(rootId, root);
-        QList<CommentEntry*> replies;
-        for (int i = 0; i < thread.shownReplies; ++i) {
-            const CommentReply& reply = thread.replies[i];
-            const QString id = keyFor(entries, commentText(s.comments[reply.index], "id"));
-            CommentEntry* entry = entryFor(id, reply.index, true, reply.replyTo);
-            entries.insert(id, entry);
-            replies << entry;
-        }
-        CommentThreadCard* card = cardFor(rootId);
-        card->setEntries(root, replies, thread.foldedReplies);
-        if (ChipButton* chip = card->foldChip())
-            m_foldChips << chip;
-        cards.insert(rootId, card);
-        order << card;
+    const QString rootId = keyFor(commentText(s.comments[thread.index], "id"));
+    CommentEntry* root = entryFor(rootId, thread.index, false, std::nullopt);
+    entries.insert(rootId, root);
+    QList<CommentEntry*> replies;
+    for (int i = 0; i < thread.shownReplies; ++i) {
+        const CommentReply& reply = thread.replies[i];
+        const QString id = keyFor(commentText(s.comments[reply.index], "id"));
+        CommentEntry* entry = entryFor(id, reply.index, true, reply.replyTo);
+        entries.insert(id, entry);
+        replies << entry;
     }
-    arrangeInColumn(m_cardColumn, order);
-    for (QWidget* card : order)
-        card->show();
-    // Cards and comments that left the list (a chip of one may be the caller).
-    for (CommentEntry* gone : std::as_const(m_entriesById))
-        retire(gone);
-    for (CommentThreadCard* gone : std::as_const(m_cardsById))
-        retire(gone);
-    m_entriesById = entries;
-    m_cardsById = cards;
-    showReplyComposer();
-    m_cards->setVisible(!s.comments.isEmpty());
+    CommentThreadCard* card = cardFor(rootId);
+    card->setEntries(root, replies, thread.foldedReplies);
+    cards.insert(rootId, card);
+    // Cards 12 px apart.
+    auto* column = static_cast<QVBoxLayout*>(row->layout());
+    column->setContentsMargins(0, index > 0 ? kCardGap : 0, 0, 0);
+    QList<QWidget*> holds{card};
+    arrangeInColumn(column, holds);
+    card->show();
 }
 
 void CommentsSection::showReplyComposer()

@@ -21,7 +21,9 @@ class CommentThreadCard;
 class CommentsEmptyState;
 class CommentsSkeleton;
 class ErrorBanner;
+class LazyRowColumn;
 class LinearProgress;
+class QScrollArea;
 class QVBoxLayout;
 class TextView;
 
@@ -33,6 +35,7 @@ struct CommentsState
     std::optional<QString> error;
     std::optional<QString> replyingTo;
     QSet<QString> expandedThreads;
+    QSet<QString> revealedSpoilers; // ids whose spoiler the viewer uncovered
 };
 
 class CommentsSection : public QWidget
@@ -63,7 +66,8 @@ public:
     CommentSignInPrompt* signInPrompt() const { return m_prompt; }
     CommentComposer* replyComposer() const { return m_replyComposer; }
     QList<CommentItem*> items() const;
-    QList<ChipButton*> foldChips() const { return m_foldChips; }
+    QList<ChipButton*> foldChips() const;
+    LazyRowColumn* threadColumn() const { return m_threads; }
     ChipButton* moreChip() const { return m_more; }
     bool showsSkeleton() const;
     bool showsEmptyState() const;
@@ -77,11 +81,18 @@ protected:
 private:
     // Shows the state: threads and comments are kept by id and updated in
     // place; only comments not on screen yet are built, and only those that
-    // left it go.
+    // left it go. Threads are built as they come near the view (a title with
+    // a thousand comments holds a few dozen cards).
     void rebuild();
     void showStatus();
     void showThreads();
     void rebuildComposer();
+    // The column of threads, in the page's scroll view (one of its own outside one).
+    void placeThreads();
+    QWidget* buildThreadRow(int index);
+    // Shows thread `index` in `row`, taking its card and entries by id.
+    void fillThreadRow(QWidget* row, int index, QHash<QString, CommentThreadCard*>& cards,
+                       QHash<QString, CommentEntry*>& entries);
     CommentThreadCard* cardFor(const QString& rootId);
     CommentEntry* entryFor(const QString& key, int index, bool reply, std::optional<QString> replyTo);
     void showReplyComposer();
@@ -102,12 +113,13 @@ private:
     LinearProgress* m_progress;
     CommentsSkeleton* m_skeleton;
     CommentsEmptyState* m_empty;
-    QWidget* m_cards;
-    QVBoxLayout* m_cardColumn;
-    QHash<QString, CommentThreadCard*> m_cardsById;
-    QHash<QString, CommentEntry*> m_entriesById;
+    QVBoxLayout* m_threadSlot;
+    LazyRowColumn* m_threads = nullptr;
+    QScrollArea* m_ownArea = nullptr; // outside a scroll view: every thread is built
+    QList<CommentThread> m_threadList;
+    QHash<QString, QPointer<CommentThreadCard>> m_cardsById;
+    QHash<QString, QPointer<CommentEntry>> m_entriesById;
     QPointer<CommentComposer> m_replyComposer;
     QString m_replyComposerFor;
-    QList<ChipButton*> m_foldChips;
     ChipButton* m_more;
 };

@@ -40,6 +40,7 @@ void SpoilerCover::reveal()
     m_blurred = QImage();
     updateGeometry();
     update();
+    Q_EMIT revealed();
 }
 
 int SpoilerCover::heightForWidth(int width) const

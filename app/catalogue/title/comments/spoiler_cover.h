@@ -23,6 +23,11 @@ public:
     void reveal();
 
     bool hasHeightForWidth() const override { return true; }
+
+Q_SIGNALS:
+    void revealed();
+
+public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

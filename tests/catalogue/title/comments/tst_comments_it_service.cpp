@@ -7,7 +7,11 @@
 #include "catalogue/title/comments/comment_item.h"
 #include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/comments/spoiler_cover.h"
+#include "catalogue/title/comments/comment_entry.h"
 #include "core/state/app_state.h"
+#include "kit/lists/lazy_row_column.h"
+#include "kit/motion/animated_size_box.h"
+#include "kit/motion/animation.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/gradient_pill_button.h"
 #include "kit/controls/status_chip.h"
@@ -127,7 +131,8 @@ private Q_SLOTS:
         g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/titles/t09/comments"}, {"delay_ms", 600},
                                {"body", {{"data", {{"items", Json::array({{{"id", "late"}, {"body", "x"}}})}, {"total", 25}}}}}});
         auto more = section->loadComments(true);
-        QTest::qWait(100);
+        // The reload starts once the service has the request for the further page.
+        QTRY_COMPARE(int(g_service->requests(kApi + "/titles/t09/comments", QStringLiteral("GET")).size()), 2);
         QCoro::waitFor(section->reloadComments());
         QCoro::waitFor(std::move(more));
         QVERIFY(idle(section));
@@ -238,9 +243,13 @@ private Q_SLOTS:
     // What the viewer did stays while the list changes: a revealed spoiler
     // stays revealed, and the page keeps its place, through a reaction to
     // another comment, a further page and a reply (which appears under its
-    // comment). Everything is done by taps at window positions.
+    // comment, its composer growing under the comment). Everything is done by
+    // taps and keys at window positions; the motion runs on the manual clock.
     void keyedInPlace()
     {
+        AnimationDriver& motion = AnimationDriver::instance();
+        motion.setManualForTest(true);
+        const auto realClock = qScopeGuard([&motion] { motion.setManualForTest(false); });
         SignedInWindow rig("viewer", "viewer-pass-1", QSize(800, 600));
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
@@ -248,59 +257,137 @@ private Q_SLOTS:
         scroll->setWidget(section);
         rig.open(scroll);
         QVERIFY(idle(section));
+        QScrollBar* bar = scroll->verticalScrollBar();
+        // The view settles: rows coming into it are built on the next turn of the loop.
+        auto settle = [&] {
+            for (int i = 0; i < 4; ++i)
+                QCoreApplication::processEvents();
+        };
+        // The viewer scrolls until `w` shows, 150 px from the view's edge.
+        auto bringIntoView = [&](QWidget* w) {
+            settle();
+            scroll->ensureWidgetVisible(w, 0, 150);
+            settle();
+        };
+        auto inView = [&](QWidget* w) {
+            return w && w->isVisible()
+                && scroll->viewport()->rect().contains(w->mapTo(scroll->viewport(), w->rect().center()));
+        };
+        // Only the threads near the view are built.
+        QVERIFY(section->threadColumn()->builtCount() < section->threadColumn()->count());
+
+        // The spoiler some way down the page.
         CommentItem* spoiler = itemFor(section, QStringLiteral("c06"));
         QVERIFY(spoiler && spoiler->spoilerCover());
+        bringIntoView(spoiler->spoilerCover());
         SpoilerCover* cover = spoiler->spoilerCover();
-        // The spoiler some way down the page.
-        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
-        scroll->verticalScrollBar()->setValue(cover->mapTo(section, QPoint(0, 0)).y() - 200);
-        QCoreApplication::processEvents();
-        QVERIFY(scroll->viewport()->rect().contains(cover->mapTo(scroll->viewport(), cover->rect().center())));
+        QVERIFY(inView(cover));
+        QVERIFY(!cover->isRevealed());
         tapAt(rig, cover);
         QVERIFY(cover->isRevealed());
-        const int place = scroll->verticalScrollBar()->value();
-        QVERIFY(place > 0);
+        // The page's place: where the spoiler's comment stands in the view.
+        auto shownAt = [&](QWidget* w) { return w->mapTo(scroll->viewport(), QPoint(0, 0)); };
+        QVERIFY(bar->value() > 0);
+        QPoint place = shownAt(spoiler);
+        // Measuring what changed may take a few turns of the loop.
         auto holds = [&] {
-            QCoreApplication::processEvents();
+            settle();
             return itemFor(section, QStringLiteral("c06")) == spoiler && spoiler->spoilerCover() == cover
-                && cover->isRevealed() && scroll->verticalScrollBar()->value() == place;
+                && cover->isRevealed() && shownAt(spoiler) == place;
+        };
+        auto where = [&] {
+            return QStringLiteral("c06 at %1 (was %2), revealed %3")
+                .arg(itemFor(section, QStringLiteral("c06")) ? shownAt(itemFor(section, QStringLiteral("c06"))).y() : -1)
+                .arg(place.y())
+                .arg(cover->isRevealed());
         };
 
-        // A reaction to another comment in view.
+        // A reaction to another comment in view: only its counts change.
         CommentItem* liked = nullptr;
         for (CommentItem* item : section->items())
-            if (item != spoiler && item->reactions() && !item->reactions()->likeChip()->visibleRegion().isEmpty())
+            if (item != spoiler && item->reactions() && inView(item->reactions()->likeChip()))
                 liked = item;
         QVERIFY(liked);
         const QString likedId = liked->commentId();
         tapAt(rig, liked->reactions()->likeChip());
         QTRY_VERIFY(liked->reactions()->likeChip()->isSelected());
         QCOMPARE(itemFor(section, likedId), liked);
-        QVERIFY(holds());
+        QTRY_VERIFY2(holds(), qPrintable(where()));
 
-        // A further page enters below.
-        QCoro::waitFor(section->loadComments(true));
+        // The viewer scrolls on to "نظر‌های بیشتر" and taps it: the further
+        // page enters below and the view stays about where it was.
+        bringIntoView(section->moreChip());
+        QVERIFY(inView(section->moreChip()));
+        CommentItem* last = section->items().isEmpty() ? nullptr : section->items().last();
+        for (CommentItem* item : section->items())
+            if (inView(item) && shownAt(item).y() > shownAt(last).y())
+                last = item;
+        QVERIFY(inView(last));
+        const QPoint lastAt = shownAt(last);
+        tapAt(rig, section->moreChip());
         QVERIFY(idle(section));
-        QVERIFY(itemFor(section, QStringLiteral("c25")));
-        QVERIFY(holds());
+        settle();
+        QVERIFY(section->state().comments.size() > 20);
+        QCOMPARE(int(section->state().comments.size()), section->state().total);
+        // The view did not go back to the top: what was in it still is (a card
+        // above it that joined its parent's thread on the new page leaves its room).
+        QVERIFY(inView(last));
+        QVERIFY(std::abs(shownAt(last).y() - lastAt.y()) < 200);
 
-        // A reply to the spoiler's comment: its composer grows under it, and
-        // after the send the reply shows in that thread; the page has not moved.
+        // Back at the spoiler: it is still uncovered (built again or not).
+        CommentItem* again = itemFor(section, QStringLiteral("c06"));
+        if (!again) {
+            bar->setValue(0);
+            settle();
+            again = itemFor(section, QStringLiteral("c06"));
+        }
+        QVERIFY(again && again->spoilerCover() && again->spoilerCover()->isRevealed());
+        bringIntoView(again->spoilerCover());
+        spoiler = again;
+        cover = again->spoilerCover();
+        place = shownAt(spoiler);
+        QTRY_VERIFY2(holds(), qPrintable(where()));
+
+        // A reply to the spoiler's comment: its composer grows under it over
+        // 280 ms, and after the send the reply shows in that thread; the page
+        // has not moved.
         tapAt(rig, spoiler->replyChip());
         QTRY_VERIFY(section->replyComposer() && section->replyComposer()->isVisible());
+        CommentEntry* holder = nullptr;
+        for (CommentEntry* entry : section->findChildren<CommentEntry*>())
+            if (entry->commentId() == QStringLiteral("c06") && entry->isVisible())
+                holder = entry;
+        QVERIFY(holder && holder->replyRoom());
+        QCOMPARE(holder->replyRoom()->height(), 0);
+        motion.advanceForTest(140);
+        settle();
+        const int halfway = holder->replyRoom()->height();
+        motion.advanceForTest(200);
+        settle();
+        const int grown = holder->replyRoom()->height();
+        QVERIFY(!holder->replyRoom()->isAnimating());
+        QVERIFY2(halfway > 0 && halfway < grown, qPrintable(QStringLiteral("%1 of %2").arg(halfway).arg(grown)));
+        QTRY_VERIFY2(holds(), qPrintable(where()));
         CommentComposer* reply = section->replyComposer();
-        QTest::keyClicks(reply->field(), QStringLiteral("no spoilers please"));
-        QTRY_VERIFY(reply->sendButton()->isEnabled() && !reply->sendButton()->visibleRegion().isEmpty());
+        QVERIFY(reply->field()->hasFocus());
+        // Keys go to the window, which hands them to the focused field.
+        for (const QChar c : QStringLiteral("no spoilers please"))
+            QTest::keyClick(rig.window->windowHandle(), c.toLatin1());
+        QCOMPARE(reply->field()->toPlainText(), QStringLiteral("no spoilers please"));
+        QVERIFY(inView(reply->sendButton()) && reply->sendButton()->isEnabled());
+        place = shownAt(spoiler);
         const qsizetype held = section->state().comments.size();
         tapAt(rig, reply->sendButton());
         QTRY_VERIFY(!section->state().replyingTo && !section->state().loading);
         QTRY_COMPARE(section->state().comments.size(), held + 1);
+        motion.advanceForTest(400);
         const QString newId = QString::fromStdString(section->state().comments.first().value("id", ""));
+        settle();
         CommentItem* mine = itemFor(section, newId);
         QVERIFY(mine);
         QVERIFY(section->findChild<QWidget*>(QStringLiteral("thread-c06"))->isAncestorOf(mine));
-        QVERIFY(itemFor(section, QStringLiteral("c25"))); // the further page is still there
-        QVERIFY(holds());
+        QVERIFY(held > 20); // the further page is still there, reloaded with the first
+        QTRY_VERIFY2(holds(), qPrintable(where()));
     }
 
     void plainTextsAndSpoilers()
