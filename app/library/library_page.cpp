@@ -125,6 +125,7 @@ void LibraryPage::buildBody()
 
     auto* top = new QWidget;
     auto* topLayout = new QVBoxLayout(top);
+    m_topLayout = topLayout;
     topLayout->setContentsMargins(gutter, 0, gutter, 0);
     topLayout->setSpacing(0);
     m_headline = new PageHeadline(tabLabel(Tab::myList), headlineStyle(metrics), shelfInfo(m_shelf).subtitle);
@@ -269,6 +270,7 @@ QWidget* LibraryPage::padded(QWidget* child)
     const int gutter = int(pageGutter(ScreenMetrics::of(this)));
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
+    m_paddedLayout = layout;
     layout->setContentsMargins(gutter, 0, gutter, 0);
     layout->setSpacing(0);
     layout->addWidget(child);
@@ -403,9 +405,18 @@ void LibraryPage::askToClearHistory()
 void LibraryPage::resizeEvent(QResizeEvent* event)
 {
     TitleListPage::resizeEvent(event);
+    applyGutter();
     applyGridMetrics();
     if (m_headline)
         m_headline->setShowTitle(!ScreenMetrics::of(this).isCompact());
+}
+
+void LibraryPage::applyGutter()
+{
+    const int gutter = int(pageGutter(ScreenMetrics::of(this)));
+    for (QVBoxLayout* layout : {m_topLayout, m_paddedLayout.data()})
+        if (layout)
+            layout->setContentsMargins(gutter, 0, gutter, 0);
 }
 
 void LibraryPage::applyGridMetrics()

@@ -82,6 +82,8 @@ private:
     QWidget* discoverEmpty(const QString& icon, const QString& title, const QString& body);
     QWidget* padded(QWidget* child);
     void applyGridMetrics();
+    // The page gutter of the window's class, on the top part and the padded content.
+    void applyGutter();
     void noteTotal(const QString& kind, int total);
 
     std::function<void()> m_onDiscover;
@@ -91,6 +93,8 @@ private:
 
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
+    QVBoxLayout* m_topLayout = nullptr;
+    QPointer<QVBoxLayout> m_paddedLayout;
     PageHeadline* m_headline = nullptr;
     ChoiceChipRowBase* m_chips = nullptr;
     PillButton* m_playlists = nullptr;

@@ -85,7 +85,8 @@ DialogCard::Parts DialogCard::measure(int width) const
     Parts parts;
     const int titleWidth = std::max(0, inner - kBadgeSize - kBadgeGap);
     parts.header = std::max(kBadgeSize, m_title->heightForWidth(titleWidth));
-    parts.naturalBody = m_body ? naturalHeight(m_body, inner) : 0;
+    parts.minimumBody = m_body ? m_body->minimumHeight() : 0;
+    parts.naturalBody = m_body ? std::max(naturalHeight(m_body, inner), parts.minimumBody) : 0;
     parts.actions = layoutActions(inner, false);
     return parts;
 }
@@ -107,8 +108,10 @@ int DialogCard::heightForWidth(int width) const
 {
     const Parts parts = measure(width);
     const int natural = fixedHeight(parts) + parts.naturalBody;
-    // Only the body gives way to the height limit, never the header or the actions.
-    return std::max(fixedHeight(parts), std::min(natural, maxHeight()));
+    // Only the body gives way to the height limit, down to its minimum height,
+    // never the header or the actions (a body set below its minimum would
+    // keep its minimum and run under the actions).
+    return std::max(fixedHeight(parts) + parts.minimumBody, std::min(natural, maxHeight()));
 }
 
 QSize DialogCard::sizeHint() const
@@ -202,7 +205,7 @@ void DialogCard::relayout()
     if (m_body) {
         const int bodyTop = kPadTop + parts.header + kBodyGap;
         const int room = std::max(0, height() - fixedHeight(parts));
-        m_body->setGeometry(kPadSide, bodyTop, inner, std::min(parts.naturalBody, room));
+        m_body->setGeometry(kPadSide, bodyTop, inner, std::max(parts.minimumBody, std::min(parts.naturalBody, room)));
     }
     layoutActions(inner, true);
     updateShadow();

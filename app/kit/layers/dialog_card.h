@@ -59,6 +59,7 @@ private:
     {
         int header = 0;
         int naturalBody = 0;
+        int minimumBody = 0;   // the body's own minimum height: it never gets less
         int actions = 0;
     };
     Parts measure(int width) const;

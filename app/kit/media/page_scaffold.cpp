@@ -119,7 +119,10 @@ public:
         return QSize(qMin(hint.width(), m_maxWidth), hint.height());
     }
     bool hasHeightForWidth() const override { return m_child->hasHeightForWidth(); }
-    int heightForWidth(int width) const override { return heightFor(qMin(width, m_maxWidth)); }
+    int heightForWidth(int width) const override
+    {
+        return heightFor(qMin(width - m_margins.left() - m_margins.right(), m_maxWidth));
+    }
 
     void setContentMargins(const QMargins& margins)
     {
@@ -319,8 +322,12 @@ void PageScaffold::placeChildren()
     // The column keeps clear of the safe area at the left, top and right; the body also at the bottom.
     const QMargins safe = safeAreaInsetsOf(this);
     m_column->setGeometry(rect().adjusted(safe.left(), safe.top(), -safe.right(), 0));
-    if (m_bodyHolder)
-        static_cast<CentredBox*>(m_bodyHolder)->setContentMargins(QMargins(0, 0, 0, safe.bottom()));
+    if (m_bodyHolder) {
+        const int side = !m_spec.bodySideMargins ? 0
+                         : m_compact             ? int(pageGutter(ScreenMetrics::of(this)))
+                                                 : int(kHeaderExtraWidth / 2);
+        static_cast<CentredBox*>(m_bodyHolder)->setContentMargins(QMargins(side, 0, side, safe.bottom()));
+    }
     m_backdrop->lower();
 }
 

@@ -29,6 +29,9 @@ struct PageScaffoldSpec
     std::optional<Icon> icon;            // shown in an icon badge before the title
     QString backdropImageUrl;
     qreal maxContentWidth = 860;
+    // The body keeps a side margin from the window's edges: the page gutter on
+    // compact windows, the header's own padding on wider ones.
+    bool bodySideMargins = false;
 };
 
 class PageScaffold : public QWidget

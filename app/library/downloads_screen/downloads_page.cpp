@@ -22,6 +22,7 @@ PageScaffoldSpec downloadsSpec()
     spec.icon = Icon("download_rounded");
     spec.body = new QWidget;
     spec.maxContentWidth = 860;
+    spec.bodySideMargins = true;
     return spec;
 }
 

@@ -213,6 +213,7 @@ void PlaylistPage::buildScaffold(const QString& backdrop)
     spec.body = m_frame;
     spec.backdropImageUrl = backdrop;
     spec.maxContentWidth = kMaxContentWidth;
+    spec.bodySideMargins = true;
     m_scaffold = new PageScaffold(std::move(spec));
     layout()->addWidget(m_scaffold);
     if (old) {

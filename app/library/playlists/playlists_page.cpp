@@ -53,6 +53,7 @@ PlaylistsPage::PlaylistsPage(QWidget* parent) : QWidget(parent)
     spec.body = m_stack;
     spec.tabs = QStringList{QStringLiteral("کشف"), QStringLiteral("لیست‌های من"), QStringLiteral("دنبال‌شده‌ها")};
     spec.maxContentWidth = kMaxContentWidth;
+    spec.bodySideMargins = true;
     m_scaffold = new PageScaffold(std::move(spec));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

@@ -145,6 +145,32 @@ private Q_SLOTS:
         QCOMPARE(card->width(), 300 - 32);
     }
 
+    // A body held to a minimum height above its natural one (the JSON viewer's
+    // text box) gets that height and stays clear of the actions.
+    void bodyKeepsItsMinimumClearOfTheActions_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("compact") << QSize(420, 800);
+    }
+    void bodyKeepsItsMinimumClearOfTheActions()
+    {
+        QFETCH(QSize, window);
+        Window w(window);
+        auto* body = new TallBody(100);
+        body->setMinimumHeight(160);
+        QWidget* action = nullptr;
+        openAppDialog(w.first, [&] {
+            auto* ok = new QPushButton(QStringLiteral("بستن"));
+            action = ok;
+            return new DialogCard(QStringLiteral("نتیجه"), body, {ok}, Icon("data_object"), Palette::info, 640);
+        });
+        w.advance(300);
+        QCOMPARE(body->height(), 160);
+        QCOMPARE(body->geometry().bottom() + DialogCard::kActionsGap, action->geometry().top() - 1);
+        QCOMPARE(action->geometry().bottom(), w.card()->height() - DialogCard::kPadBottom - 1);
+    }
+
     void actionsWrapAtTheEnd()
     {
         Window w(QSize(360, 600));
