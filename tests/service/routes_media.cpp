@@ -9,8 +9,10 @@
 //       (ffmpeg, Matroska whatever the extension): file names holding "short"
 //       get the 45 s clip (one audio track), names holding "720p-bench" a
 //       20 s 1280x720 clip and names holding "1080p-bench" a 20 s 1920x1080
-//       clip (25 fps, one audio track: the benchmarks' clips), every other
-//       name the 75 s clip (160x90; audio "eng"
+//       clip (25 fps, one audio track: the benchmarks' clips), names holding
+//       "dvdsub" a 20 s 640x360 clip with a subtitle track of pictures
+//       (VobSub, "eng": a framed white box for 3 s every 5 s) before a text
+//       one ("fa"), every other name the 75 s clip (160x90; audio "eng"
 //       titled "English" and "per" without a title; subtitles "fa"); 404 when
 //       ffmpeg is not installed. The first folder may name what the host does:
 //         missing/      404
@@ -173,6 +175,7 @@ struct ClipRecipe
     const char* file;   // cached file name
     QStringList args;   // ffmpeg's arguments between the common head and the output
     QString subtitles;  // SubRip text written beside it, when the recipe takes one
+    QByteArray pictures; // a PGS subtitle stream written beside it, when the recipe takes one
 };
 
 // "00:01:05,000"
@@ -250,6 +253,86 @@ ClipRecipe benchClip(const char* file, const char* size)
     return r;
 }
 
+// One PGS segment: "PG", its time at 90 kHz, no decoding time, its type and size.
+QByteArray pgsSegment(int seconds, quint8 type, const QByteArray& data)
+{
+    QByteArray out("PG");
+    const quint32 pts = quint32(seconds) * 90000;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char(pts >> shift));
+    out.append(4, '\0');
+    out.append(char(type));
+    out.append(char(data.size() >> 8)).append(char(data.size()));
+    return out + data;
+}
+
+QByteArray bigEndian(std::initializer_list<std::pair<int, int>> fields) // (value, bytes)
+{
+    QByteArray out;
+    for (const auto& [value, bytes] : fields)
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+            out.append(char(value >> shift));
+    return out;
+}
+
+// A PGS stream on a width x height picture: a white box 200x40 framed in
+// black, centred 30 px above the bottom, shown for 3 s every 5 s from 1 s
+// on. ffmpeg cannot turn text into a subtitle of pictures, but it turns
+// these pictures into VobSub.
+QByteArray pictureSubtitles(int width, int height, int seconds)
+{
+    constexpr int w = 200, h = 40, frame = 4;
+    const int x = (width - w) / 2, y = height - h - 30;
+    // Run-length lines: "00 (80|40|hi) lo colour" for a run of 64 or more,
+    // "00 (80|n) colour" below that, "00 00" at the end of each line.
+    auto run = [](int n, int colour) {
+        return n >= 64 ? bigEndian({{0, 1}, {0xC000 | n, 2}, {colour, 1}}) : bigEndian({{0, 1}, {0x80 | n, 1}, {colour, 1}});
+    };
+    QByteArray rle;
+    for (int row = 0; row < h; ++row) {
+        if (row < frame || row >= h - frame)
+            rle += run(w, 2);
+        else
+            rle += run(frame, 2) + run(w - 2 * frame, 1) + run(frame, 2);
+        rle += QByteArray(2, '\0');
+    }
+    const QByteArray window = bigEndian({{1, 1}, {0, 1}, {x, 2}, {y, 2}, {w, 2}, {h, 2}});
+    // Palette 0: transparent, white, black (Y, Cr, Cb, alpha).
+    const QByteArray palette = bigEndian({{0, 1}, {0, 1}}) +
+        bigEndian({{0, 1}, {16, 1}, {128, 1}, {128, 1}, {0, 1}, {1, 1}, {235, 1}, {128, 1}, {128, 1}, {255, 1},
+                   {2, 1}, {16, 1}, {128, 1}, {128, 1}, {255, 1}});
+    const QByteArray object = bigEndian({{0, 2}, {0, 1}, {0xC0, 1}, {int(rle.size()) + 4, 3}, {w, 2}, {h, 2}}) + rle;
+    QByteArray out;
+    int composition = 0;
+    for (int at = 1; at + 3 <= seconds; at += 5) {
+        // An epoch start with the box, then a composition without objects that clears it.
+        out += pgsSegment(at, 0x16, bigEndian({{width, 2}, {height, 2}, {0x10, 1}, {++composition, 2}, {0x80, 1},
+                                               {0, 1}, {0, 1}, {1, 1}, {0, 2}, {0, 1}, {0, 1}, {x, 2}, {y, 2}}));
+        out += pgsSegment(at, 0x17, window) + pgsSegment(at, 0x14, palette) + pgsSegment(at, 0x15, object) +
+            pgsSegment(at, 0x80, {});
+        out += pgsSegment(at + 3, 0x16, bigEndian({{width, 2}, {height, 2}, {0x10, 1}, {++composition, 2}, {0, 1},
+                                                   {0, 1}, {0, 1}, {0, 1}}));
+        out += pgsSegment(at + 3, 0x17, window) + pgsSegment(at + 3, 0x80, {});
+    }
+    return out;
+}
+
+// The clip with a subtitle track of pictures: 20 s of 640x360, one audio
+// track, VobSub ("eng", first) and SubRip ("fa").
+ClipRecipe pictureSubtitleClip()
+{
+    ClipRecipe r{"clip-dvdsub-v1.mkv", {}, persianSubtitles(20), pictureSubtitles(640, 360, 20)};
+    r.args << videoInput("640x360", 15) << toneInput(440) << QStringLiteral("-fix_sub_duration") << QStringLiteral("-i")
+           << QStringLiteral("{pictures}") << QStringLiteral("-i") << QStringLiteral("{subtitles}")
+           << QStringLiteral("-t") << QStringLiteral("20");
+    for (const char* m : {"0:v", "1:a", "2:s", "3:s"})
+        r.args << QStringLiteral("-map") << QLatin1String(m);
+    r.args << h264(15, "32") << QStringLiteral("-c:s:0") << QStringLiteral("dvdsub") << QStringLiteral("-c:s:1")
+           << QStringLiteral("srt") << QStringLiteral("-metadata:s:s:0") << QStringLiteral("language=eng")
+           << QStringLiteral("-metadata:s:s:1") << QStringLiteral("language=fa");
+    return r;
+}
+
 std::shared_ptr<const std::string> makeClip(const ClipRecipe& recipe)
 {
     const QString folder = QDir::tempPath() + QStringLiteral("/qv-service-media-%1").arg(getuid());
@@ -262,21 +345,24 @@ std::shared_ptr<const std::string> makeClip(const ClipRecipe& recipe)
         const QString stem = folder + QLatin1Char('/') + QLatin1String(recipe.file) + QStringLiteral(".%1").arg(getpid());
         const QString partial = stem + QStringLiteral(".part.mkv");
         const QString subtitles = stem + QStringLiteral(".srt");
+        const QString pictures = stem + QStringLiteral(".sup");
         QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
                          QStringLiteral("-y")};
         for (const QString& a : recipe.args)
-            args << (a == QLatin1String("{subtitles}") ? subtitles : a);
+            args << (a == QLatin1String("{subtitles}") ? subtitles : a == QLatin1String("{pictures}") ? pictures : a);
         args << partial;
-        if (!recipe.subtitles.isEmpty()) {
-            QFile srt(subtitles);
-            if (!srt.open(QIODevice::WriteOnly))
-                return nullptr;
-            srt.write(recipe.subtitles.toUtf8());
-        }
+        auto writeBeside = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return bytes.isEmpty() || (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        };
+        const bool written = writeBeside(subtitles, recipe.subtitles.toUtf8()) && writeBeside(pictures, recipe.pictures);
         QProcess p;
-        p.start(ffmpeg, args);
-        const bool made = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (written)
+            p.start(ffmpeg, args);
+        const bool made = written && p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit &&
+            p.exitCode() == 0;
         QFile::remove(subtitles);
+        QFile::remove(pictures);
         if (!made) {
             QFile::remove(partial);
             return nullptr;
@@ -292,7 +378,7 @@ std::shared_ptr<const std::string> makeClip(const ClipRecipe& recipe)
     return bytes.isEmpty() ? nullptr : std::make_shared<const std::string>(bytes.toStdString());
 }
 
-enum class ClipKind { standard, shortClip, bench720p, bench1080p };
+enum class ClipKind { standard, shortClip, bench720p, bench1080p, pictureSubtitles };
 
 ClipRecipe recipeOf(ClipKind kind)
 {
@@ -300,6 +386,7 @@ ClipRecipe recipeOf(ClipKind kind)
     case ClipKind::shortClip: return shortClip();
     case ClipKind::bench720p: return benchClip("clip-720p-v1.mkv", "1280x720");
     case ClipKind::bench1080p: return benchClip("clip-1080p-v2.mkv", "1920x1080");
+    case ClipKind::pictureSubtitles: return pictureSubtitleClip();
     case ClipKind::standard: break;
     }
     return longClip();
@@ -307,16 +394,16 @@ ClipRecipe recipeOf(ClipKind kind)
 
 std::shared_ptr<const std::string> clipBytes(ClipKind kind)
 {
-    static std::once_flag once[4];
-    static std::shared_ptr<const std::string> clips[4];
+    static std::once_flag once[5];
+    static std::shared_ptr<const std::string> clips[5];
     const int i = int(kind);
     std::call_once(once[i], [&] { clips[i] = makeClip(recipeOf(kind)); });
     return clips[i];
 }
 
 // The clip a file name asks for: names holding "short" the short one, names
-// holding "720p-bench" or "1080p-bench" the benchmarks', every other name the
-// long one.
+// holding "720p-bench" or "1080p-bench" the benchmarks', names holding
+// "dvdsub" the one with pictures for subtitles, every other name the long one.
 ClipKind clipKindOf(const std::string& path)
 {
     const std::string name = path.substr(path.rfind('/') + 1);
@@ -326,6 +413,8 @@ ClipKind clipKindOf(const std::string& path)
         return ClipKind::bench1080p;
     if (name.find("short") != std::string::npos)
         return ClipKind::shortClip;
+    if (name.find("dvdsub") != std::string::npos)
+        return ClipKind::pictureSubtitles;
     return ClipKind::standard;
 }
 

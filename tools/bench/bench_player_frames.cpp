@@ -1,16 +1,21 @@
-// The player screen's cost while a 720p clip (1280 x 720, 25 fps, the local
-// service's benchmark clip) plays at 1280 × 720: the screen with its overlay
-// shown (openPlayer on a film whose one link is that clip) against a
-// bare QOpenGLWidget drawing the same clip through libmpv's render API. For
-// each, over a fixed stretch of playback: the frames shown, the mean time
-// between them and the process's processor time per frame (decoding
-// included, the same for both). Then the overlay alone: its paint time
-// (rendered with its children into an image, as the window's compositor
-// would ask), and how often the overlay and the seek bar painted while the
-// position moved (the position must repaint only the seek bar).
+// The cost of playing: the player screen playing the local service's 720p
+// clip (1280 x 720, 25 fps) in a 1280 x 720 window against the mpv program
+// (`mpv --vo=gpu --gpu-sw=yes`) playing the same clip on the same display, in
+// interleaved rounds (mpv first in even rounds, the player first in odd
+// ones). Each round opens the player afresh (openPlayer on a film whose one
+// link is that clip) and measures a stretch of playback with the overlay
+// hidden, then one with it shown; mpv's stretch is measured the same way,
+// from /proc. Reported per round and as medians: processor time per second
+// of playback, the player's frames per second, the frames each dropped as
+// late, and the ratios to mpv's within the round. Targets: at most 1.3 x mpv with the overlay hidden, 1.5 x
+// with it shown. And the rule that the position repaints only the seek bar:
+// the overlay's paints and the seek bar's while the overlay is shown (the
+// overlay: none), and the overlay's own paint time, rendered with its
+// children into an image.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-player-frames --origin URL [--seconds N]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-player-frames --origin URL [--rounds N] [--seconds S]
 #include "bench_film.h"
+#include "bench_player_mpv.h"
 #include "core/base/launch.h"
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
@@ -19,7 +24,6 @@
 #include "playback/mpv/mpv_factory.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_video_view.h"
-#include "playback/player/engine/media_player.h"
 #include "playback/player/engine/player_controller.h"
 #include "playback/player/engine/player_engine.h"
 #include "playback/player/open_player.h"
@@ -28,13 +32,10 @@
 #include "playback/player/screen/seek_bar.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 QString option(const QStringList& args, const QString& name, const QString& fallback)
@@ -43,88 +44,59 @@ QString option(const QStringList& args, const QString& name, const QString& fall
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
 
-void waitFor(const std::function<bool()>& done, int limitMs = 30000)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done() && limit.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-}
-
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
+// A stretch of playback: processor time per second, and (for the player)
+// the frames shown and the overlay's and seek bar's paints.
 struct Stretch
 {
+    double cpuPerSecond = 0;
+    double framesPerSecond = 0;
     int frames = 0;
-    double wallMs = 0;
-    double cpuMs = 0;
-    Json json() const
-    {
-        return Json{{"frames", frames},
-                    {"frame_interval_ms", frames ? std::round(wallMs / frames * 100) / 100 : 0},
-                    {"cpu_ms_per_frame", frames ? std::round(cpuMs / frames * 100) / 100 : 0}};
-    }
+    int dropped = 0; // frames libmpv dropped as late
+    int overlayPaints = 0;
+    int seekBarPaints = 0;
 };
 
-// Counts the frames `view` shows over `ms` of playback.
-Stretch measure(MpvVideoView* view, int ms, const std::function<void()>& tick = {})
+// Measures `pid` over `ms` of playback; `tick` runs on every turn of the loop.
+Stretch measure(qint64 pid, int ms, const std::function<void()>& tick = {})
 {
     Stretch s;
-    int frames = 0;
-    auto* watcher = new QObject;
-    QObject::connect(view, &MpvVideoView::frameShown, watcher, [&] { ++frames; });
     QElapsedTimer wall;
     wall.start();
-    const double cpu0 = cpuMs();
+    const double cpu0 = processCpuMs(pid);
     while (wall.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
         if (tick)
             tick();
     }
-    s.frames = frames;
-    s.wallMs = double(wall.elapsed());
-    s.cpuMs = cpuMs() - cpu0;
-    delete watcher;
+    s.cpuPerSecond = (processCpuMs(pid) - cpu0) * 1000.0 / double(wall.elapsed());
     return s;
 }
 
-// The bare program: libmpv's render API in a plain QOpenGLWidget (the video
-// view itself, with nothing above it).
-class BareVideo : public QWidget
+Stretch measurePlayer(PlayerScreenPage* page, int ms, bool keepShown)
 {
-public:
-    BareVideo(const QString& url, QWidget* parent) : QWidget(parent)
-    {
-        m_player = createMpvMediaPlayer(MpvOutput::video, this);
-        m_view = createMpvVideoView(m_player, this);
-        m_url = url;
-    }
-    ~BareVideo() override
-    {
-        m_player->dispose();
-        delete m_view;
-    }
-    MpvVideoView* view() const { return m_view; }
-    MediaPlayer* player() const { return m_player; }
-    void start() { launchDetached(m_player->open(m_url, {}), "Bench bare open"); }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QWidget::resizeEvent(e);
-        m_view->setGeometry(rect());
-    }
-
-private:
-    MediaPlayer* m_player;
-    MpvVideoView* m_view;
-    QString m_url;
-};
+    PlayerOverlay* overlay = page->overlay();
+    const int overlay0 = overlay->paintCount();
+    const int bar0 = overlay->seekBar()->paintCount();
+    int frames = 0;
+    QObject watcher;
+    QObject::connect(page->videoView(), &MpvVideoView::frameShown, &watcher, [&] { ++frames; });
+    MediaPlayer* media = page->engine()->mediaPlayer();
+    const int dropped0 = mpvPropertyText(media, "frame-drop-count").toInt();
+    QElapsedTimer shown;
+    shown.start();
+    Stretch s = measure(thisProcess(), ms, [&] {
+        if (keepShown && shown.elapsed() > 1000) {
+            page->showControls(); // as pointer movement would
+            shown.restart();
+        }
+    });
+    s.frames = frames;
+    s.framesPerSecond = frames * 1000.0 / ms;
+    s.dropped = mpvPropertyText(media, "frame-drop-count").toInt() - dropped0;
+    s.overlayPaints = overlay->paintCount() - overlay0;
+    s.seekBarPaints = overlay->seekBar()->paintCount() - bar0;
+    return s;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,9 +106,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString origin = option(args, QStringLiteral("origin"), QString());
-    const int seconds = std::max(2, option(args, QStringLiteral("seconds"), QStringLiteral("8")).toInt());
+    const int rounds = std::max(1, option(args, QStringLiteral("rounds"), QStringLiteral("5")).toInt());
+    const int seconds = std::clamp(option(args, QStringLiteral("seconds"), QStringLiteral("5")).toInt(), 2, 7);
     if (origin.isEmpty() || !QCoro::waitFor(whenMpvLoaded())) {
-        std::fprintf(stderr, "usage: xvfb-run -a qv-bench-player-frames --origin URL [--seconds N]\n");
+        std::fprintf(stderr, "usage: xvfb-run -a qv-bench-player-frames --origin URL [--rounds N] [--seconds S]\n");
+        return 2;
+    }
+    if (!MpvProgram::isInstalled()) {
+        std::fprintf(stderr, "qv-bench-player-frames: the mpv program is not installed (scripts/setup)\n");
         return 2;
     }
     setServiceOrigin(origin);
@@ -145,11 +122,13 @@ int main(int argc, char** argv)
                      qPrintable(origin));
         return 1;
     }
+    const QString clipUrl = origin + QString::fromLatin1(kClip720p);
     QTemporaryDir folder;
     AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path()),
                    std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads"))));
     QWidget window;
     window.resize(1280, 720);
+    window.move(0, 0);
     provideAppState(&window, &state);
     auto* navigator = new Navigator(&window);
     auto* box = new QVBoxLayout(&window);
@@ -160,81 +139,126 @@ int main(int argc, char** argv)
     window.show();
     QCoro::waitFor(state.restored().wait());
 
-    // The bare view.
-    auto* bare = new BareVideo(origin + QString::fromLatin1(kClip720p), first);
-    bare->setGeometry(first->rect());
-    bare->show();
-    bare->start();
-    waitFor([&] { return bare->view()->framesDrawn() >= 10; });
-    // What was decoded, so that the figures name the clip they ran on.
-    const QString clipSize = mpvPropertyText(bare->player(), "video-params/w") + QLatin1Char('x') +
-                             mpvPropertyText(bare->player(), "video-params/h");
-    const Stretch bareStretch = measure(bare->view(), seconds * 1000);
-    delete bare;
+    QString clipSize;
+    double overlayPaintMedian = 0;
+    auto playerRound = [&]() -> std::pair<Stretch, Stretch> {
+        launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("bench720"))}), "Bench player");
+        PlayerScreenPage* page = nullptr;
+        benchWaitFor([&] {
+            page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());
+            return page && page->videoView() && page->videoView()->framesDrawn() >= 10 && page->controller() &&
+                   page->controller()->phase == PlayerPhase::playing;
+        });
+        if (!page || !page->videoView() || page->videoView()->framesDrawn() < 10)
+            return {};
+        clipSize = mpvPropertyText(page->engine()->mediaPlayer(), "video-params/w") + QLatin1Char('x') +
+                   mpvPropertyText(page->engine()->mediaPlayer(), "video-params/h");
+        if (page->controlsVisible())
+            page->toggleControls();
+        benchSpin(700); // the overlay's fade
+        const Stretch hidden = measurePlayer(page, seconds * 1000, false);
+        page->showControls();
+        benchSpin(700);
+        const Stretch shown = measurePlayer(page, seconds * 1000, true);
 
-    // The player screen with its overlay shown.
-    launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("bench720"))}), "Bench player");
-    PlayerScreenPage* page = nullptr;
-    waitFor([&] {
-        page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());
-        return page && page->videoView() && page->videoView()->framesDrawn() >= 10 && page->controller() &&
-               page->controller()->phase == PlayerPhase::playing;
-    });
-    if (!page || !page->videoView()) {
-        std::fprintf(stderr, "qv-bench-player-frames: the player did not start\n");
-        return 1;
-    }
-    page->showControls();
-    waitFor([] { return false; }, 600); // the overlay's fade
-    PlayerOverlay* overlay = page->overlay();
-    const int overlayPaints0 = overlay->paintCount();
-    const int barPaints0 = overlay->seekBar()->paintCount();
-    const qint64 position0 = page->controller()->positionNotifier->value();
-    QElapsedTimer keepShown;
-    keepShown.start();
-    const Stretch playerStretch = measure(page->videoView(), seconds * 1000, [&] {
-        if (keepShown.elapsed() > 1000) {
-            page->showControls(); // as pointer movement would
-            keepShown.restart();
+        // The overlay alone, rendered with its children.
+        PlayerOverlay* overlay = page->overlay();
+        QImage target(overlay->size() * overlay->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        target.setDevicePixelRatio(overlay->devicePixelRatioF());
+        std::vector<double> paints;
+        for (int i = 0; i < 30; ++i) {
+            target.fill(Qt::transparent);
+            QElapsedTimer t;
+            t.start();
+            {
+                QPainter p(&target);
+                overlay->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+            }
+            paints.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-    });
-    const int overlayPaints = overlay->paintCount() - overlayPaints0;
-    const int barPaints = overlay->seekBar()->paintCount() - barPaints0;
-    const qint64 moved = page->controller()->positionNotifier->value() - position0;
+        overlayPaintMedian = benchMedian(paints);
+        closeRouteOf(page);
+        benchWaitFor([&] { return navigator->depth() == 1; }, 5000);
+        return {hidden, shown};
+    };
+    auto mpvRound = [&]() -> Stretch {
+        MpvProgram mpv(clipUrl);
+        if (!mpv.waitPlaying())
+            return {};
+        benchSpin(1000); // as the player's first frames and fade
+        const int dropped0 = mpv.property(QStringLiteral("frame-drop-count")).toInt();
+        Stretch s = measure(mpv.pid(), seconds * 1000);
+        s.dropped = mpv.property(QStringLiteral("frame-drop-count")).toInt() - dropped0;
+        return s;
+    };
 
-    // The overlay alone, rendered with its children.
-    QImage target(overlay->size() * overlay->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    target.setDevicePixelRatio(overlay->devicePixelRatioF());
-    std::vector<double> paints;
-    for (int i = 0; i < 60; ++i) {
-        target.fill(Qt::transparent);
-        QElapsedTimer t;
-        t.start();
-        {
-            QPainter p(&target);
-            overlay->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    std::vector<double> mpvCpu, hiddenCpu, shownCpu, hiddenRatio, shownRatio, hiddenFps, shownFps;
+    int shownFrames = 0, shownOverlayPaints = 0, shownBarPaints = 0, hiddenOverlayPaints = 0;
+    int mpvDropped = 0, hiddenDropped = 0, shownDropped = 0;
+    Json perRound = Json::array();
+    for (int round = 0; round < rounds; ++round) {
+        Stretch m;
+        std::pair<Stretch, Stretch> p;
+        if (round % 2 == 0) {
+            m = mpvRound();
+            p = playerRound();
+        } else {
+            p = playerRound();
+            m = mpvRound();
         }
-        paints.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (m.cpuPerSecond <= 0 || p.first.frames == 0) {
+            std::fprintf(stderr, "qv-bench-player-frames: round %d did not play (mpv %.0f ms/s, player %d frames)\n",
+                         round, m.cpuPerSecond, p.first.frames);
+            return 1;
+        }
+        mpvCpu.push_back(m.cpuPerSecond);
+        hiddenCpu.push_back(p.first.cpuPerSecond);
+        shownCpu.push_back(p.second.cpuPerSecond);
+        hiddenRatio.push_back(p.first.cpuPerSecond / m.cpuPerSecond);
+        shownRatio.push_back(p.second.cpuPerSecond / m.cpuPerSecond);
+        hiddenFps.push_back(p.first.framesPerSecond);
+        shownFps.push_back(p.second.framesPerSecond);
+        shownFrames += p.second.frames;
+        shownOverlayPaints += p.second.overlayPaints;
+        shownBarPaints += p.second.seekBarPaints;
+        hiddenOverlayPaints += p.first.overlayPaints;
+        mpvDropped += m.dropped;
+        hiddenDropped += p.first.dropped;
+        shownDropped += p.second.dropped;
+        perRound.push_back(Json{{"mpv_cpu_ms_per_s", benchRound(m.cpuPerSecond, 1)},
+                                {"hidden_cpu_ms_per_s", benchRound(p.first.cpuPerSecond, 1)},
+                                {"shown_cpu_ms_per_s", benchRound(p.second.cpuPerSecond, 1)},
+                                {"hidden_ratio", benchRound(hiddenRatio.back(), 0.001)},
+                                {"shown_ratio", benchRound(shownRatio.back(), 0.001)},
+                                {"hidden_fps", benchRound(p.first.framesPerSecond, 0.1)},
+                                {"shown_fps", benchRound(p.second.framesPerSecond, 0.1)},
+                                {"dropped_frames", {{"mpv", m.dropped}, {"hidden", p.first.dropped}, {"shown", p.second.dropped}}}});
     }
-    std::sort(paints.begin(), paints.end());
-    closeRouteOf(page);
-    waitFor([&] { return navigator->depth() == 1; }, 5000);
-
-    Json out{{"window", "1280x720"},
-             {"clip", clipSize.toStdString()},
-             {"bare", bareStretch.json()},
-             {"player", playerStretch.json()},
-             {"cpu_ratio", bareStretch.frames && playerStretch.frames
-                               ? std::round((playerStretch.cpuMs / playerStretch.frames) /
-                                            (bareStretch.cpuMs / bareStretch.frames) * 1000) / 1000
-                               : 0},
-             {"interval_ratio", bareStretch.frames && playerStretch.frames
-                                    ? std::round((playerStretch.wallMs / playerStretch.frames) /
-                                                 (bareStretch.wallMs / bareStretch.frames) * 1000) / 1000
-                                    : 0},
-             {"overlay_paint_ms", {{"median", std::round(paints[paints.size() / 2] * 1000) / 1000},
-                                   {"p90", std::round(paints[paints.size() * 9 / 10] * 1000) / 1000}}},
-             {"while_playing", {{"position_moved_ms", moved}, {"overlay_paints", overlayPaints}, {"seek_bar_paints", barPaints}}}};
+    const double hiddenMedian = benchMedian(hiddenRatio);
+    const double shownMedian = benchMedian(shownRatio);
+    Json out{{"clip", clipSize.toStdString()},
+             {"window", "1280x720"},
+             {"rounds", rounds},
+             {"seconds_per_stretch", seconds},
+             {"cpu_ms_per_s", {{"mpv", benchRound(benchMedian(mpvCpu), 1)},
+                               {"player_overlay_hidden", benchRound(benchMedian(hiddenCpu), 1)},
+                               {"player_overlay_shown", benchRound(benchMedian(shownCpu), 1)}}},
+             {"ratio_to_mpv", {{"overlay_hidden", benchRound(hiddenMedian, 0.001)},
+                               {"overlay_hidden_target", 1.3},
+                               {"overlay_hidden_met", hiddenMedian <= 1.3},
+                               {"overlay_shown", benchRound(shownMedian, 0.001)},
+                               {"overlay_shown_target", 1.5},
+                               {"overlay_shown_met", shownMedian <= 1.5}}},
+             {"player_fps", {{"overlay_hidden", benchRound(benchMedian(hiddenFps), 0.1)},
+                             {"overlay_shown", benchRound(benchMedian(shownFps), 0.1)}}},
+             {"dropped_frames", {{"mpv", mpvDropped}, {"overlay_hidden", hiddenDropped}, {"overlay_shown", shownDropped}}},
+             {"while_shown", {{"frames", shownFrames},
+                              {"overlay_paints", shownOverlayPaints},
+                              {"overlay_paints_per_frame", shownFrames ? benchRound(double(shownOverlayPaints) / shownFrames, 0.001) : 0},
+                              {"seek_bar_paints", shownBarPaints}}},
+             {"while_hidden", {{"overlay_paints", hiddenOverlayPaints}}},
+             {"overlay_paint_ms", benchRound(overlayPaintMedian, 0.001)},
+             {"per_round", perRound}};
     std::printf("%s\n", out.dump().c_str());
     return 0;
 }

@@ -1,7 +1,8 @@
 // Start-up and rest as a user sees them, under an X server:
 //
 //   dbus-run-session -- xvfb-run -a build/bin/qv-bench-startup [--runs N] [--rest SECONDS]
-//                                  [--settle SECONDS] [--skip-first-frame] [--skip-rest]
+//                                  [--settle SECONDS] [--rounds N] [--census]
+//                                  [--skip-first-frame] [--skip-rest]
 //
 // (A desktop has a session bus; without one, the credential store's first
 // call starts a bus of its own, which the program then waits for.)
@@ -14,19 +15,25 @@
 //    Printed: every sample, both medians and their ratio.
 // 2. Rest: the program (its own start-up, run as a child of this bench against
 //    a qv-service it starts on a free port) left alone for 30 s on the home
-//    shell, on the sign-in screen and on the account page (a page with the
-//    animated backdrop): wake-ups (voluntary context switches of all its
-//    threads: each one is a sleep ended by a wake-up) and CPU time (all its
-//    threads); its resident memory on the home shell before and after a visit
-//    to the sign-in, account and support screens; and the home shell at rest
-//    again after those visits. The program runs signed out, so the account
+//    shell, on the sign-in screen, on the empty downloads screen and on the
+//    account page (a page with the animated backdrop), in rounds (3 by
+//    default; medians are held against the targets): wake-ups (voluntary
+//    context switches of all its threads: each one is a sleep ended by a
+//    wake-up) and CPU time (all its threads); its resident memory on the home
+//    shell before and after the rounds of visits to the sign-in, downloads,
+//    account and support screens; and the home shell at rest
+//    again after those visits. With --census each screen is watched 3 s more
+//    for what wakes the main thread (timer and update events per receiver).
+//    The program runs signed out, so the account
 //    page shows its empty state (an animated badge) over the backdrop.
 //
 // Targets: first frame at most 1.5 x the bare window's; the home shell at the
 // top, its hero running (the zoom stepping a few times a second), under 30
 // wake-ups a second and under 2 % of one core; the sign-in screen and the
-// backdrop page under 4 % of one core; resident memory after the visits within
-// 5 MiB of before.
+// backdrop page under 4 % of one core; the empty downloads screen at rest
+// (under 5 wake-ups a second and 0.5 % of one core: its pulsing badge and
+// drifting backdrop keep it from it, see the census); resident memory after
+// the visits within 5 MiB of before.
 #include "core/service/api_client.h"
 #include "core/chrome/destinations.h"
 #include "core/base/launch.h"
@@ -72,6 +79,59 @@ int runBareChild(int argc, char** argv)
     window.show();
     return app.exec();
 }
+
+// What wakes the main thread and what it paints: timer, update-request,
+// queued-call and paint events counted per receiver (its class and object
+// name, and its parent's class) between "census-start" and
+// "census-stop", printed as "census ..." lines, the most frequent first.
+class WakeCensus : public QObject
+{
+public:
+    void start()
+    {
+        m_counts.clear();
+        m_timer.start();
+        qApp->installEventFilter(this);
+    }
+    void stop()
+    {
+        qApp->removeEventFilter(this);
+        const double seconds = std::max<qint64>(1, m_timer.elapsed()) / 1000.0;
+        std::vector<std::pair<int, QByteArray>> rows;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            rows.push_back({it.value(), it.key()});
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        if (rows.empty())
+            std::printf("census (none)\n");
+        for (size_t i = 0; i < rows.size() && i < 16; ++i)
+            std::printf("census %6.1f/s %s\n", rows[i].first / seconds, rows[i].second.constData());
+        std::fflush(stdout);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::MetaCall
+            || type == QEvent::Paint) {
+            const char* kind = type == QEvent::Timer           ? "timer"
+                               : type == QEvent::UpdateRequest ? "update"
+                               : type == QEvent::Paint         ? "paint"
+                                                               : "queued";
+            QByteArray key = QByteArray(kind) + " " + watched->metaObject()->className();
+            if (!watched->objectName().isEmpty())
+                key += " '" + watched->objectName().toUtf8() + "'";
+            if (QObject* parent = watched->parent())
+                key += QByteArray(" in ") + parent->metaObject()->className();
+            ++m_counts[key];
+        }
+        return false;
+    }
+
+private:
+    QHash<QByteArray, int> m_counts;
+    QElapsedTimer m_timer;
+};
 
 // The program's own start-up, steered through its standard input by the
 // parent: "signin", "account", "support" open those screens the way the
@@ -137,6 +197,13 @@ private:
                            "bench");
         else if (command == "support" && destinations)
             launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::support), "bench");
+        else if (command == "downloads" && destinations)
+            launchDetached(destinations->openAccountDestination(context, AccountMenuDestination::downloads),
+                           "bench");
+        else if (command == "census-start")
+            m_census.start();
+        else if (command == "census-stop")
+            m_census.stop();
         else if (command == "back")
             nav->pop();
         else if (command == "quit")
@@ -145,6 +212,7 @@ private:
     }
 
     StartedApp& m_started;
+    WakeCensus m_census;
     QSocketNotifier m_input;
     QByteArray m_pending;
     bool m_homeSaid = false;
@@ -420,9 +488,13 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs) {
-            while (m_process.canReadLine())
-                if (m_process.readLine().trimmed() == line)
+            while (m_process.canReadLine()) {
+                const QByteArray got = m_process.readLine().trimmed();
+                if (got == line)
                     return true;
+                if (got.startsWith("census "))
+                    std::printf("      %s\n", got.constData());
+            }
             m_process.waitForReadyRead(200);
             if (m_process.state() == QProcess::NotRunning)
                 return false;
@@ -491,7 +563,7 @@ void printRest(const char* where, const RestFigures& f, int seconds)
     std::fflush(stdout);
 }
 
-int benchRest(int seconds, int settleSeconds, const Profile& profile)
+int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Profile& profile)
 {
     // The local service with its demo data, on a free port.
     QProcess service;
@@ -525,51 +597,89 @@ int benchRest(int seconds, int settleSeconds, const Profile& profile)
         }
         const qint64 pid = child.pid();
         const auto settle = [&] { QThread::msleep(ulong(settleSeconds) * 1000); };
-        std::printf("at rest for %d s each (after %d s to settle):\n", seconds, settleSeconds);
+        std::printf("at rest for %d s each (after %d s to settle), %d rounds:\n", seconds, settleSeconds, rounds);
         settle();
         const qint64 rssBefore = sampleProcess(pid).rssKiB;
-        const RestFigures home = measureRest(pid, seconds);
-        printRest("home shell", home, seconds);
+        // One screen at rest: measured, then (with --census) what woke its main thread.
+        const auto rest = [&](const char* where) {
+            const RestFigures f = measureRest(pid, seconds);
+            printRest(where, f, seconds);
+            if (census) {
+                child.command("census-start");
+                QThread::msleep(3000);
+                child.command("census-stop");
+            }
+            return f;
+        };
+        std::vector<RestFigures> home, signIn, downloads, backdrop, homeAgain;
+        for (int round = 0; round < rounds; ++round) {
+            std::printf(" round %d\n", round + 1);
+            home.push_back(rest("home shell"));
 
-        child.command("signin");
-        settle();
-        const RestFigures signIn = measureRest(pid, seconds);
-        printRest("sign-in screen", signIn, seconds);
-        child.command("back");
-        settle();
+            child.command("signin");
+            settle();
+            signIn.push_back(rest("sign-in screen"));
+            child.command("back");
+            settle();
 
-        child.command("account");
-        settle();
-        const RestFigures backdrop = measureRest(pid, seconds);
-        printRest("account page (backdrop)", backdrop, seconds);
-        child.command("back");
-        settle();
+            child.command("downloads");
+            settle();
+            downloads.push_back(rest("downloads (empty)"));
+            child.command("back");
+            settle();
 
-        child.command("support");
-        settle();
-        child.command("back");
-        settle();
+            child.command("account");
+            settle();
+            backdrop.push_back(rest("account page (backdrop)"));
+            child.command("back");
+            settle();
+
+            child.command("support");
+            settle();
+            child.command("back");
+            settle();
+            // Nothing the visited screens started may keep running once they are gone.
+            homeAgain.push_back(rest("home shell again"));
+        }
         const qint64 rssAfter = sampleProcess(pid).rssKiB;
-        // Nothing the visited screens started may keep running once they are gone.
-        const RestFigures homeAgain = measureRest(pid, seconds);
-        printRest("home shell again", homeAgain, seconds);
 
+        const auto medianOf = [](const std::vector<RestFigures>& v, double RestFigures::*field) {
+            std::vector<double> values;
+            for (const RestFigures& f : v)
+                values.push_back(f.*field);
+            return median(values);
+        };
+        struct Row
+        {
+            const char* where;
+            const std::vector<RestFigures>& figures;
+        };
+        std::printf("\nmedians over %d rounds:\n", rounds);
+        for (const Row& row : {Row{"home shell", home}, Row{"sign-in screen", signIn}, Row{"downloads (empty)", downloads},
+                               Row{"account page (backdrop)", backdrop}, Row{"home shell again", homeAgain}})
+            std::printf("  %-24s %7.2f wake-ups/s  (%5.2f %% of one core)\n", row.where,
+                        medianOf(row.figures, &RestFigures::wakeupsPerSecond),
+                        medianOf(row.figures, &RestFigures::corePercent));
         const double grown = (rssAfter - rssBefore) / 1024.0;
-        std::printf("resident memory on the home shell: %.1f MiB before, %.1f MiB after the sign-in, account and "
-                    "support screens (%+.1f MiB)\n\n",
-                    rssBefore / 1024.0, rssAfter / 1024.0, grown);
-        const auto check = [&](const char* what, bool ok) {
-            std::printf("  %-58s %s\n", what, ok ? "met" : "NOT MET");
+        std::printf("resident memory on the home shell: %.1f MiB before, %.1f MiB after %d rounds of the sign-in, "
+                    "downloads, account and support screens (%+.1f MiB)\n\n",
+                    rssBefore / 1024.0, rssAfter / 1024.0, rounds, grown);
+        const auto check = [&](const char* what, double value, double limit) {
+            const bool ok = value < limit;
+            std::printf("  %-62s %7.2f  %s\n", what, value, ok ? "met" : "NOT MET");
             failures += ok ? 0 : 1;
         };
-        std::printf("targets:\n");
+        std::printf("targets (medians):\n");
         check("home shell (hero running): under 30 wake-ups a second",
-              std::max(home.wakeupsPerSecond, homeAgain.wakeupsPerSecond) < 30.0);
+              std::max(medianOf(home, &RestFigures::wakeupsPerSecond), medianOf(homeAgain, &RestFigures::wakeupsPerSecond)),
+              30.0);
         check("home shell (hero running): under 2 % of one core",
-              std::max(home.corePercent, homeAgain.corePercent) < 2.0);
-        check("sign-in screen: under 4 % of one core", signIn.corePercent < 4.0);
-        check("backdrop page: under 4 % of one core", backdrop.corePercent < 4.0);
-        check("memory after the visits within 5 MiB of before", std::abs(grown) <= 5.0);
+              std::max(medianOf(home, &RestFigures::corePercent), medianOf(homeAgain, &RestFigures::corePercent)), 2.0);
+        check("sign-in screen: under 4 % of one core", medianOf(signIn, &RestFigures::corePercent), 4.0);
+        check("downloads (empty): under 0.5 % of one core", medianOf(downloads, &RestFigures::corePercent), 0.5);
+        check("downloads (empty): under 5 wake-ups a second", medianOf(downloads, &RestFigures::wakeupsPerSecond), 5.0);
+        check("backdrop page: under 4 % of one core", medianOf(backdrop, &RestFigures::corePercent), 4.0);
+        check("memory after the visits within 5 MiB of before (MiB)", std::abs(grown), 5.0001);
         std::fflush(stdout);
     }
     service.terminate();
@@ -586,6 +696,8 @@ int main(int argc, char** argv)
     int runs = 15;
     int restSeconds = 30;
     int settleSeconds = 5;
+    int rounds = 3;
+    bool census = false;
     bool firstFrame = true;
     bool rest = true;
     for (int i = 1; i < argc; ++i) {
@@ -600,6 +712,10 @@ int main(int argc, char** argv)
             restSeconds = std::max(1, atoi(argv[++i]));
         else if (a == "--settle" && i + 1 < argc)
             settleSeconds = std::max(0, atoi(argv[++i]));
+        else if (a == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, atoi(argv[++i]));
+        else if (a == "--census")
+            census = true;
         else if (a == "--skip-first-frame")
             firstFrame = false;
         else if (a == "--skip-rest")
@@ -618,7 +734,7 @@ int main(int argc, char** argv)
     const Profile profile;
     if (firstFrame && benchFirstFrame(runs, profile) != 0)
         return 1;
-    if (rest && benchRest(restSeconds, settleSeconds, profile) != 0)
+    if (rest && benchRest(restSeconds, settleSeconds, rounds, census, profile) != 0)
         return 1;
     return 0;
 }

@@ -9,7 +9,7 @@
 // and in this thread's CPU time (the frame's own work, whatever else the
 // machine runs meanwhile).
 //
-//   qv-bench-title [--origin URL] [--width W] [--height H] [--opens N]
+//   qv-bench-title [--origin URL] [--width W] [--height H] [--opens N] [--no-scroll]
 // With --origin the series "t22" of the local service is used (its pictures
 // included, the picture loader warmed up by one poster as the home page does
 // in the program); without it, a series of 60 episodes is built here and the
@@ -132,9 +132,14 @@ int main(int argc, char** argv)
     int width = 1280;
     int height = 800;
     int opens = 10;
+    bool scroll = true;
     QString origin;
     const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--no-scroll"))
+            scroll = false;
+        if (i + 1 >= args.size())
+            break;
         if (args[i] == QLatin1String("--width"))
             width = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--height"))
@@ -190,12 +195,16 @@ int main(int argc, char** argv)
     // 1. From the tap to the page's first frame, the details cached.
     std::vector<double> firstFrames;
     std::vector<double> firstFramesCpu;
+    std::vector<double> built;
+    std::vector<double> builtCpu;
     for (int i = 0; i < opens; ++i) {
         const Title tapped = origin.isEmpty() ? title : titleStub(QStringLiteral("t22"));
         QElapsedTimer timer;
         timer.start();
         const double cpu = threadCpuMs();
         QCoro::waitFor(openTitlePage(shell, tapped));
+        built.push_back(timer.nsecsElapsed() / 1e6);
+        builtCpu.push_back(threadCpuMs() - cpu);
         TitleScreen* page = topTitle(root);
         if (!page) {
             std::printf("the page did not open\n");
@@ -215,6 +224,20 @@ int main(int argc, char** argv)
                                   2000);
         }
     }
+
+    const Stats first = statsOf(firstFrames, 100);
+    std::printf("tap to first frame, each opening:");
+    for (double ms : firstFrames)
+        std::printf(" %.0f", ms);
+    std::printf(" ms\n");
+    print("tap to first frame", first, 100);
+    print("tap to first frame, CPU", statsOf(firstFramesCpu, 100), 100);
+    print("  of it, the page built", statsOf(built, 100), 100);
+    print("  the page built, CPU", statsOf(builtCpu, 100), 100);
+    std::printf("first frame within 100 ms: %s\n", first.max <= 100 ? "met (every opening)" : "NOT met");
+    std::fflush(stdout);
+    if (!scroll)
+        return 0;
 
     // 2. Scrolling the open page.
     TitleScreen* page = topTitle(root);
@@ -251,17 +274,9 @@ int main(int argc, char** argv)
                 height, qPrintable(QGuiApplication::platformName()),
                 origin.isEmpty() ? "built series, placeholder pictures" : "service series t22 with pictures", rows,
                 mostBuilt, end + height);
-    const Stats first = statsOf(firstFrames, 100);
-    std::printf("tap to first frame, each opening:");
-    for (double ms : firstFrames)
-        std::printf(" %.0f", ms);
-    std::printf(" ms\n");
-    print("tap to first frame", first, 100);
-    print("tap to first frame, CPU", statsOf(firstFramesCpu, 100), 100);
-    const Stats scroll = statsOf(frames, 16);
-    print("scroll frames", scroll, 16);
+    const Stats scrollStats = statsOf(frames, 16);
+    print("scroll frames", scrollStats, 16);
     print("scroll frames, CPU", statsOf(cpuFrames, 16), 16);
-    std::printf("first frame within 100 ms: %s\n", first.max <= 100 ? "met (every opening)" : "NOT met");
-    std::printf("scroll p95 at most 16 ms: %s\n", scroll.p95 <= 16 ? "met" : "NOT met");
+    std::printf("scroll p95 at most 16 ms: %s\n", scrollStats.p95 <= 16 ? "met" : "NOT met");
     return 0;
 }

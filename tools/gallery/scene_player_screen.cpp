@@ -2,11 +2,12 @@
 // "plays" a film or a series over a test picture, so the overlay, the cards
 // and the side panels can be looked at offscreen:
 //   player-overlay [--series] [--panel subtitles|settings|sources|episodes|party] [--tab audio]
-//                  [--demo-tracks] [--cues]
+//                  [--demo-tracks] [--cues] [--party]
 //                  [--locked] [--hide-controls] [--position SECONDS] [--rate R]
 //                  [--phase loading|error] [--pause] [--after-ms N]
 // (--pause pauses playback last; --after-ms N grabs N ms after the options
-// instead of 700, catching a switch or fade midway)
+// instead of 700, catching a switch or fade midway; --party joins a party of
+// three with a few chat lines, whose service never answers)
 // "player" plays a title of the service through openPlayer for N seconds of
 // real playback (an X display with OpenGL: QT_QPA_PLATFORM=xcb under xvfb-run):
 //   player --origin URL --id ID [--season S --episode E] --play-seconds N
@@ -148,6 +149,41 @@ Title demoTitle(bool series)
     return t;
 }
 
+// A party of three watching the title's first link, with a few lines of chat.
+PartySnapshot demoParty(const Title& title)
+{
+    PartySnapshot p;
+    p.code = QStringLiteral("k7m2q9xa");
+    p.titleId = title.id;
+    p.members = {PartyMember{QStringLiteral("u1"), QStringLiteral("سارا"), QString()},
+                 PartyMember{QStringLiteral("u2"), QStringLiteral("Reza"), QString()},
+                 PartyMember{QString(), QStringLiteral("من"), QString()}};
+    p.state.playing = true;
+    p.state.position = 754;
+    p.state.season = title.links.first().season;
+    p.state.episode = title.links.first().episode;
+    p.state.sourceId = title.links.first().id;
+    p.state.at = QDateTime::currentMSecsSinceEpoch();
+    p.state.by = QStringLiteral("u1");
+    p.serverTime = p.state.at;
+    const QDateTime now = QDateTime::currentDateTime();
+    auto line = [&](qint64 id, const QString& user, const QString& name, const QString& text) {
+        PartyChatMessage m;
+        m.id = id;
+        m.userId = user;
+        m.name = name;
+        m.text = text;
+        m.at = now.addSecs(id * 20 - 200);
+        return m;
+    };
+    PartyChatMessage joined = line(1, QStringLiteral("u2"), QStringLiteral("Reza"), QString());
+    joined.system = true;
+    joined.kind = QStringLiteral("join");
+    p.chat = {joined, line(2, QStringLiteral("u1"), QStringLiteral("سارا"), QStringLiteral("سلام! آماده‌اید؟")),
+              line(3, QStringLiteral("u2"), QStringLiteral("Reza"), QStringLiteral("بله، شروع کنیم"))};
+    return p;
+}
+
 std::optional<PlayerPanel> panelArg(const SceneArgs& args)
 {
     const QString name = args.value(QStringLiteral("panel"));
@@ -235,7 +271,14 @@ QV_GALLERY_SCENE("player-overlay", [](SceneArgs args) -> QCoro::Task<std::unique
     Host h = makeHost(args);
     co_await h.state->restored().wait();
     Title title = demoTitle(series);
-    PlayerScreen screen{title, 1, 2, 0, std::nullopt, std::nullopt, QStringLiteral("gallery")};
+    const bool party = args.flag(QStringLiteral("party"));
+    PlayerScreen screen{title,
+                        1,
+                        series && !party ? 2 : 1,
+                        0,
+                        party ? std::optional<QString>(title.links.first().id) : std::nullopt,
+                        party ? std::optional<PartySnapshot>(demoParty(title)) : std::nullopt,
+                        QStringLiteral("gallery")};
     PlayerRouteNotifier::instance().setCurrentPlayer(screen.key);
     h.navigator->pushRoute(std::make_unique<Route>([screen] { return new PlayerScreenPage(screen); }), false);
     auto* page = qobject_cast<PlayerScreenPage*>(h.navigator->topRoute()->page());

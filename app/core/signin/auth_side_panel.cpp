@@ -19,8 +19,29 @@ AuthSidePanel::AuthSidePanel(const QStringList& posters, QWidget* parent) : QWid
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_clock = new AnimationClock(this, kDefaultPeriodMs);
-    connect(m_clock, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_clock, &AnimationClock::valueChanged, this, &AuthSidePanel::advance);
     setPosters(posters);
+}
+
+void AuthSidePanel::setStillArea(std::function<QRegion()> area, int refreshMs)
+{
+    m_stillArea = std::move(area);
+    m_stillRefreshMs = std::max(0, refreshMs);
+    m_fullFrameAtMs = -1;
+}
+
+void AuthSidePanel::advance()
+{
+    const QRegion still = m_stillArea ? m_stillArea().intersected(rect()) : QRegion();
+    const qint64 now = AnimationDriver::instance().nowMs();
+    if (still.isEmpty() || m_fullFrameAtMs < 0 || now < m_fullFrameAtMs || now - m_fullFrameAtMs >= m_stillRefreshMs) {
+        m_fullFrameAtMs = now;
+        m_lastFrame = QRegion(rect());
+        update();
+        return;
+    }
+    m_lastFrame = QRegion(rect()).subtracted(still);
+    update(m_lastFrame);
 }
 
 AuthSidePanel::~AuthSidePanel()
@@ -185,10 +206,11 @@ const QImage& AuthSidePanel::sprite(int index, const PosterWallGeometry& g, int&
 void AuthSidePanel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (m_background.isValid())
-        p.fillRect(event->rect(), m_background);
-    if (m_posters.isEmpty() || m_images.empty())
+    if (m_posters.isEmpty() || m_images.empty()) {
+        if (m_background.isValid())
+            p.fillRect(event->rect(), m_background);
         return;
+    }
     const PosterWallGeometry g = posterWallGeometry(width(), height());
     const qreal t = m_clock->value();
     const qreal scale = posterWallScale(t);
@@ -213,22 +235,31 @@ void AuthSidePanel::paintEvent(QPaintEvent* event)
 
     // The largest sprite in logical pixels, to skip posters outside what is repainted.
     const qreal reach = 0.5 * m_spriteScale * (g.posterWidth + g.posterHeight) + 2;
-    const QRectF dirty = QRectF(event->rect()).adjusted(-reach, -reach, reach, reach);
     const QRectF box(centre.x() - g.box.width() / 2, centre.y() - g.box.height() / 2, g.box.width(), g.box.height());
     const int n = int(m_images.size());
     const qreal step = g.posterWidth + g.gap;
     int budget = kSpritesPerFrame;
-    for (int r = 0; r < g.rows; ++r) {
-        const qreal y = box.top() + r * (g.posterHeight + g.gap) + g.posterHeight / 2;
-        const qreal shift = posterWallRowShift(r, t, g.period);
-        for (int k = 0; k < g.perRow; ++k) {
-            const QPointF at = wall.map(QPointF(box.left() + shift + k * step + g.posterWidth / 2, y));
-            if (!dirty.contains(at))
-                continue;
-            const QImage& picture = sprite(posterWallAddressIndex(r, k, n), g, budget);
-            // Laid down at a whole device pixel: a plain copy, no resampling.
-            const QPointF corner = at * dpr - QPointF(picture.width() / 2.0, picture.height() / 2.0);
-            p.drawImage(QPointF(std::round(corner.x()) / dpr, std::round(corner.y()) / dpr), picture);
+    // Rectangle by rectangle: under a clip of several (a frame that leaves the
+    // still area alone) Qt would blend every picture span by span.
+    const QRegion region = event->region();
+    for (const QRect& part : region) {
+        if (region.rectCount() > 1)
+            p.setClipRect(part);
+        if (m_background.isValid())
+            p.fillRect(part, m_background);
+        const QRectF dirty = QRectF(part).adjusted(-reach, -reach, reach, reach);
+        for (int r = 0; r < g.rows; ++r) {
+            const qreal y = box.top() + r * (g.posterHeight + g.gap) + g.posterHeight / 2;
+            const qreal shift = posterWallRowShift(r, t, g.period);
+            for (int k = 0; k < g.perRow; ++k) {
+                const QPointF at = wall.map(QPointF(box.left() + shift + k * step + g.posterWidth / 2, y));
+                if (!dirty.contains(at))
+                    continue;
+                const QImage& picture = sprite(posterWallAddressIndex(r, k, n), g, budget);
+                // Laid down at a whole device pixel: a plain copy, no resampling.
+                const QPointF corner = at * dpr - QPointF(picture.width() / 2.0, picture.height() / 2.0);
+                p.drawImage(QPointF(std::round(corner.x()) / dpr, std::round(corner.y()) / dpr), picture);
+            }
         }
     }
 }

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QList>
 #include <QStringList>
+#include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class AnimationClock;
@@ -33,10 +35,19 @@ public:
     void setPeriodMs(int ms);
     // The time between two frames of the drift: the time it takes the fastest
     // poster to move kPixelsPerFrame device pixels (at least one tick, at most
-    // kMaxFrameIntervalMs). About 100 ms for the 90-second drift.
+    // kMaxFrameIntervalMs). About 135 ms for the 90-second drift.
     int frameIntervalMs() const;
-    static constexpr qreal kPixelsPerFrame = 1.5;
+    static constexpr qreal kPixelsPerFrame = 2;
     static constexpr int kMaxFrameIntervalMs = 150;
+    // The part of the panel that something opaque in front covers (the
+    // frosted form), asked for at each frame: frames leave it alone, so
+    // neither the wall under it nor what covers it is painted again, except
+    // that the whole panel is repainted once every `refreshMs` (what covers it
+    // may show the wall through a blur). None (the default) or an empty
+    // region: every frame repaints the whole panel.
+    void setStillArea(std::function<QRegion()> area, int refreshMs);
+    // The region the last frame asked to repaint (for tests).
+    QRegion lastFrameRegion() const { return m_lastFrame; }
     // The picture layer of address i (for tests and the gallery).
     AppNetworkImage* posterImage(int index) const;
     // The tilted poster pictures made so far, the picture of address `index`
@@ -68,6 +79,8 @@ private:
     // Drops the poster pictures and sprites; `fromCache`: their decoded pictures too.
     void releasePictures(bool fromCache);
     void updatePacing();
+    // One step of the drift: repaints what the still area leaves.
+    void advance();
     // The sprite of address `index`, made (again) when outdated and `budget` allows.
     const QImage& sprite(int index, const PosterWallGeometry& g, int& budget);
 
@@ -79,4 +92,8 @@ private:
     qreal m_spriteScale = 0;
     qreal m_spriteRatio = 0;
     AnimationClock* m_clock = nullptr;
+    std::function<QRegion()> m_stillArea;
+    int m_stillRefreshMs = 0;
+    qint64 m_fullFrameAtMs = -1;
+    QRegion m_lastFrame;
 };

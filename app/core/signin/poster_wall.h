@@ -4,8 +4,8 @@
 // the rows drifting in opposite directions and repeating every 90 seconds.
 //
 // The drift moves a poster about 15 pixels a second, so the wall is drawn
-// once per pixel and a half of drift (ten times a second), not every tick. Each poster is kept as a picture
-// already tilted and scaled (its sprite, made again only when the pulse has
+// once per two pixels of drift (seven or eight times a second), not every
+// tick. Each poster is kept as a picture already tilted and scaled (its sprite, made again only when the pulse has
 // changed the scale by a hair), so a frame only lays sprites down at whole
 // pixels; nothing is scaled or rotated per frame. The sprites and the wall's
 // pictures go with the panel.

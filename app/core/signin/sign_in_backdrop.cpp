@@ -14,7 +14,7 @@ SignInShade::SignInShade(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void SignInShade::paintEvent(QPaintEvent*)
+void SignInShade::paintEvent(QPaintEvent* event)
 {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
@@ -26,7 +26,14 @@ void SignInShade::paintEvent(QPaintEvent*)
         ShadeOverlay::paintShade(cp, QRectF(rect()));
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, m_cache);
+    // Rectangle by rectangle: under a clip of several Qt would blend the
+    // picture span by span.
+    const QRegion region = event->region();
+    for (const QRect& part : region) {
+        if (region.rectCount() > 1)
+            p.setClipRect(part);
+        p.drawPixmap(0, 0, m_cache);
+    }
 }
 
 SignInBackdrop::SignInBackdrop(QWidget* parent) : QWidget(parent)
@@ -55,6 +62,14 @@ LoadingBackdrop* SignInBackdrop::loadingBackdrop() const
     return m_loading;
 }
 
+void SignInBackdrop::setStillArea(std::function<QRegion()> area, int refreshMs)
+{
+    m_stillArea = std::move(area);
+    m_stillRefreshMs = refreshMs;
+    if (m_wall)
+        m_wall->setStillArea(m_stillArea, m_stillRefreshMs);
+}
+
 void SignInBackdrop::setPosters(const QStringList& posters)
 {
     if (posters.isEmpty()) {
@@ -71,6 +86,7 @@ void SignInBackdrop::setPosters(const QStringList& posters)
         delete m_loading;
         m_wall = new AuthSidePanel(posters);
         m_wall->setBackgroundColor(Palette::background);
+        m_wall->setStillArea(m_stillArea, m_stillRefreshMs);
         m_entrance = new FadeSlideIn(m_wall, 0, 0, kWallFadeMs, true, this);
         m_shade = new SignInShade(this);
         m_entrance->show();

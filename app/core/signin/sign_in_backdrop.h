@@ -5,7 +5,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
+#include <QRegion>
 #include <QWidget>
+#include <functional>
 
 class AuthSidePanel;
 class FadeSlideIn;
@@ -34,6 +36,9 @@ public:
     // The poster addresses; an empty list shows the loading backdrop.
     void setPosters(const QStringList& posters);
     bool showsWall() const;
+    // What the wall's frames leave alone (in this view's coordinates) and how
+    // often the whole of it is repainted: see AuthSidePanel::setStillArea.
+    void setStillArea(std::function<QRegion()> area, int refreshMs);
     AuthSidePanel* wall() const;
     FadeSlideIn* wallEntrance() const;
     LoadingBackdrop* loadingBackdrop() const;
@@ -51,4 +56,6 @@ private:
     QPointer<FadeSlideIn> m_entrance;
     QPointer<AuthSidePanel> m_wall;
     QPointer<SignInShade> m_shade;
+    std::function<QRegion()> m_stillArea;
+    int m_stillRefreshMs = 0;
 };

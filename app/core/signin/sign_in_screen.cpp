@@ -162,8 +162,8 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     // The kit's frosted panel: the moving poster wall stays a backdrop and
     // never reads through the fields, the captcha or the code boxes.
     m_panel = new SurfacePanel(m_column, QMargins(0, look.top, 0, look.bottom), Radius::sheet, true);
-    // The wall drifts a pixel and a half in a frame; frosted by a blur of 24,
-    // what lay behind three frames ago looks the same.
+    // The wall drifts two pixels in a frame; frosted by a blur of 24,
+    // what lay behind 300 ms ago looks the same.
     m_panel->setFrostMaxAgeMs(kFrostMaxAgeMs);
     // The form on the panel is drawn from a picture of it that is made again
     // only when something in the form changes.
@@ -174,6 +174,12 @@ SignInScreen::SignInScreen(AppState& state, QWidget* parent)
     m_back = new IconActionButton(Icon("arrow_back"), SignInText::back, [this] { closePage(); },
                                   Palette::textPrimary, this);
     m_back->hide();
+
+    // Once in, the frosted panel is opaque inside its rounded corners: the
+    // wall's frames leave that part alone (the form is not painted again at
+    // the wall's pace) and the whole screen is repainted as often as the
+    // frost is made again.
+    m_backdrop->setStillArea([this] { return panelStillArea(); }, kFrostMaxAgeMs);
 
     connect(&state, &AppState::homeChanged, this, &SignInScreen::updatePosters);
     updatePosters();
@@ -671,6 +677,17 @@ void SignInScreen::updatePosters()
 {
     if (m_state)
         m_backdrop->setPosters(authPosterUrls(*m_state));
+}
+
+QRegion SignInScreen::panelStillArea() const
+{
+    if (!m_panel->isVisible() || !m_panel->isBlurred() || m_entrance->progress() < 1 || m_entrance->graphicsEffect())
+        return {};
+    const QPoint origin = m_backdrop->pos();
+    const QRect viewport(m_scroll->viewport()->mapTo(this, QPoint()) - origin, m_scroll->viewport()->size());
+    const QRect box = QRect(m_panel->mapTo(this, QPoint()) - origin, m_panel->size()).intersected(viewport);
+    const int r = int(std::ceil(Radius::sheet));
+    return QRegion(box.adjusted(r, 0, -r, 0)).united(box.adjusted(0, r, 0, -r));
 }
 
 void SignInScreen::relayout()

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 
@@ -114,6 +115,8 @@ private:
     void updatePosters();
     void relayout();
     bool isCompact() const;
+    // The part of the backdrop the entered panel covers opaquely.
+    QRegion panelStillArea() const;
 
     QPointer<AppState> m_state;
     SignIn::Mode m_mode = SignIn::Mode::password;

@@ -8,6 +8,9 @@
 #include <clocale>
 #include <dlfcn.h>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 
 namespace {
@@ -212,6 +215,15 @@ SharedResult<bool> MpvLibrary::startLoad()
     LoaderState& s = loader();
     if (s.phase == LoaderState::Phase::idle) {
         s.phase = LoaderState::Phase::loading;
+#ifdef __GLIBC__
+        // Before libmpv's threads exist: the allocator gives every new thread
+        // an arena of its own, up to eight per core, and keeps what each
+        // arena once held. A player's decoder, demuxer and output threads,
+        // new at every open, then left some 10-20 MiB behind per play and
+        // close. Two arenas hold the program's memory as tightly as one
+        // process should.
+        mallopt(M_ARENA_MAX, 2);
+#endif
         const QStringList names = s.names;
         LoadOutcome* result = &s.pending;
         s.worker.reset(QThread::create([names, result] { *result = loadLibrary(names); }));

@@ -37,7 +37,7 @@ struct MpvApi
     decltype(&mpv_set_property_async) set_property_async = nullptr;
     decltype(&mpv_get_property_async) get_property_async = nullptr;
     decltype(&mpv_free_node_contents) free_node_contents = nullptr;
-    // The render API: the video output draws into an OpenGL framebuffer.
+    // The render API: the video output draws each frame into the video view's image.
     decltype(&mpv_render_context_create) render_context_create = nullptr;
     decltype(&mpv_render_context_set_update_callback) render_context_set_update_callback = nullptr;
     decltype(&mpv_render_context_update) render_context_update = nullptr;

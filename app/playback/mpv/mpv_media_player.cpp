@@ -10,6 +10,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -101,6 +104,17 @@ QList<MediaTrack> readTracks(const mpv_node& list)
     return tracks;
 }
 
+// Ends a core and gives back to the system what it freed: libmpv's threads
+// each allocate from an arena of their own, and the allocator keeps their
+// freed pages (the decoder's frames, the demuxer's cache) unless asked.
+void destroyHandle(mpv_handle* handle)
+{
+    MpvLibrary::api().terminate_destroy(handle);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 qint64 secondsToMs(double seconds)
 {
     return std::isfinite(seconds) ? qint64(std::llround(seconds * 1000)) : 0;
@@ -118,7 +132,7 @@ MpvMediaPlayer::~MpvMediaPlayer()
         // once that has returned.
         mpv_handle* handle = m_handle;
         m_handle = nullptr;
-        QTimer::singleShot(0, [handle] { MpvLibrary::api().terminate_destroy(handle); });
+        QTimer::singleShot(0, [handle] { destroyHandle(handle); });
     }
 }
 
@@ -181,7 +195,7 @@ void MpvMediaPlayer::destroyCore()
         return;
     mpv_handle* handle = m_handle;
     m_handle = nullptr;
-    MpvLibrary::api().terminate_destroy(handle);
+    destroyHandle(handle);
 }
 
 void MpvMediaPlayer::dispose()
@@ -191,7 +205,7 @@ void MpvMediaPlayer::dispose()
     m_disposed = true;
     if (m_handle)
         MpvLibrary::api().set_wakeup_callback(m_handle, nullptr, nullptr);
-    // The render context goes first, with its OpenGL context current.
+    // The render context goes first.
     if (m_view)
         m_view->releaseRenderContext();
     if (m_draining)
@@ -199,8 +213,6 @@ void MpvMediaPlayer::dispose()
     else
         destroyCore();
     const QHash<quint64, Pending> pending = std::exchange(m_pending, {});
-    if (!m_viewReady.isFinished())
-        m_viewReady.complete(false);
     for (Pending p : pending)
         p.reply.complete(Reply{kDisposedError, -1});
 }
@@ -212,43 +224,17 @@ void MpvMediaPlayer::attachView(MpvVideoView* view)
     m_view = view;
 }
 
-void MpvMediaPlayer::viewGlReady()
-{
-    if (m_disposed)
-        return;
-    if (m_handle && m_view && !m_view->hasRenderContext())
-        m_view->createRenderContext(m_handle);
-    if (!m_viewReady.isFinished())
-        m_viewReady.complete(true);
-}
-
 void MpvMediaPlayer::viewGone(MpvVideoView* view)
 {
     if (m_view == view)
         m_view = nullptr;
 }
 
-QCoro::Task<bool> MpvMediaPlayer::ensureRenderContext()
+bool MpvMediaPlayer::ensureRenderContext()
 {
-    if (!m_view)
-        co_return false;
-    if (!m_view->isGlReady() && !m_viewReady.isFinished()) {
-        // The view makes its OpenGL context when it is first shown.
-        QPointer<MpvMediaPlayer> self(this);
-        SharedResult<bool> ready = m_viewReady;
-        QTimer::singleShot(viewWaitMs, this, [ready]() mutable {
-            if (!ready.isFinished())
-                ready.complete(false);
-        });
-        const bool ok = co_await ready.wait();
-        if (!self || m_disposed)
-            co_return false;
-        if (!ok)
-            qDebug().noquote() << "The video view was not ready: the media opens without a picture.";
-    }
-    if (m_view && m_view->isGlReady() && !m_view->hasRenderContext())
+    if (m_view && m_handle && !m_view->hasRenderContext())
         m_view->createRenderContext(m_handle);
-    co_return m_view && m_view->hasRenderContext();
+    return m_view && m_view->hasRenderContext();
 }
 
 // ---- commands ----------------------------------------------------------------
@@ -315,12 +301,8 @@ QCoro::Task<> MpvMediaPlayer::open(QString url, MediaHeaders headers)
         co_return;
     if (!ready)
         throw std::runtime_error("the media player could not be started");
-    if (m_output == Output::video) {
-        const bool drawn = co_await ensureRenderContext();
-        Q_UNUSED(drawn);
-        if (!self || m_disposed)
-            co_return;
-    }
+    if (m_output == Output::video && !ensureRenderContext())
+        qDebug().noquote() << "The media opens without a picture: no video view draws it.";
 
     // The headers of every request of this load.
     QString userAgent;

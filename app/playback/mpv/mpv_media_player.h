@@ -55,15 +55,10 @@ public:
     // The number of loads started so far.
     quint64 loadCount() const { return m_loadSerial; }
 
-    // How long an open waits for the video view's OpenGL context before it
-    // loads without a picture (shortened by tests).
-    int viewWaitMs = 3000;
-
 private:
     friend class MpvVideoView;
     // Called by the video view that draws this player.
     void attachView(MpvVideoView* view);
-    void viewGlReady();
     void viewGone(MpvVideoView* view);
 
     // Replies of libmpv to one request.
@@ -83,7 +78,8 @@ private:
 
     QCoro::Task<bool> ensureCore();
     bool makeCore();
-    QCoro::Task<bool> ensureRenderContext();
+    // The view's render context on the core, made at the first open.
+    bool ensureRenderContext();
     QCoro::Task<Reply> send(mpv_node* command, RequestKind kind);
     void setProperty(const char* name, const QString& value);
     void setFlag(const char* name, bool value);
@@ -105,7 +101,6 @@ private:
     Output m_output;
     mpv_handle* m_handle = nullptr;
     QPointer<MpvVideoView> m_view;
-    SharedResult<bool> m_viewReady = SharedResult<bool>::pending();
     std::atomic<bool> m_wakePosted{false};
     bool m_draining = false;
     bool m_disposed = false;

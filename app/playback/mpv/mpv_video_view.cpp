@@ -4,67 +4,36 @@
 #include "playback/mpv/mpv_media_player.h"
 
 #include <QDebug>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cstdlib>
 
 namespace {
-void* glProcAddress(void*, const char* name)
-{
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
-}
+// Lines start on 64-byte boundaries, as libmpv's converters like them.
+constexpr qsizetype kLineAlign = 64;
 } // namespace
 
-MpvVideoView::MpvVideoView(MpvMediaPlayer* player, QWidget* parent) : QOpenGLWidget(parent), m_player(player)
+MpvVideoView::MpvVideoView(MpvMediaPlayer* player, QWidget* parent) : QWidget(parent), m_player(player)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The framebuffer keeps the last frame: a repaint for any other reason
-    // (the page's transition grabs it on every step) does not draw it again.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     if (m_player)
         m_player->attachView(this);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (!m_shownDue)
-            return;
-        m_shownDue = false;
-        Q_EMIT frameShown();
-    });
 }
 
 MpvVideoView::~MpvVideoView()
 {
-    // QOpenGLWidget's own destructor destroys the context after this one has
-    // run; the handler must not reach this object then.
-    disconnect(m_contextGone);
     releaseRenderContext();
     if (m_player)
         m_player->viewGone(this);
 }
 
-void MpvVideoView::initializeGL()
-{
-    // A widget moved to another window gets a new OpenGL context: the render
-    // context goes with the old one and is made again on the new.
-    disconnect(m_contextGone);
-    m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        releaseRenderContext();
-        m_glReady = false;
-    });
-    m_glReady = true;
-    if (m_player)
-        m_player->viewGlReady();
-}
-
 bool MpvVideoView::createRenderContext(mpv_handle* core)
 {
-    if (m_render || !core || !m_glReady)
+    if (m_render || !core)
         return m_render != nullptr;
-    makeCurrent();
-    mpv_opengl_init_params gl{&glProcAddress, nullptr};
     int advanced = 0;
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
@@ -75,22 +44,21 @@ bool MpvVideoView::createRenderContext(mpv_handle* core)
     } else {
         api.render_context_set_update_callback(m_render, &MpvVideoView::onRenderUpdate, this);
     }
-    doneCurrent();
     update();
     return m_render != nullptr;
 }
 
 void MpvVideoView::releaseRenderContext()
 {
-    if (!m_render)
-        return;
-    const MpvApi& api = MpvLibrary::api();
-    makeCurrent();
-    // Taken away first: once this returns, no update call is on its way.
-    api.render_context_set_update_callback(m_render, nullptr, nullptr);
-    api.render_context_free(m_render);
-    m_render = nullptr;
-    doneCurrent();
+    if (m_render) {
+        const MpvApi& api = MpvLibrary::api();
+        // Taken away first: once this returns, no update call is on its way.
+        api.render_context_set_update_callback(m_render, nullptr, nullptr);
+        api.render_context_free(m_render);
+        m_render = nullptr;
+    }
+    m_image = QImage();
+    update();
 }
 
 void MpvVideoView::onRenderUpdate(void* self)
@@ -103,38 +71,75 @@ void MpvVideoView::renderUpdate()
 {
     if (!m_render)
         return;
-    const uint64_t flags = MpvLibrary::api().render_context_update(m_render);
-    if (flags & MPV_RENDER_UPDATE_FRAME) {
-        m_frameDue = true;
+    if (MpvLibrary::api().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        renderFrame();
+        ++m_frames;
+        m_shownDue = true;
         update();
     }
 }
 
-void MpvVideoView::paintGL()
+QSize MpvVideoView::deviceSize() const
 {
-    QOpenGLFunctions* gl = context()->functions();
     const qreal ratio = devicePixelRatioF();
-    const QSize size(int(width() * ratio), int(height() * ratio));
-    if (!m_render) {
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        m_drawnSize = QSize();
+    return QSize(int(width() * ratio), int(height() * ratio));
+}
+
+void MpvVideoView::renderFrame()
+{
+    const QSize size = deviceSize();
+    if (!m_render || size.isEmpty())
         return;
+    if (m_image.size() != size) {
+        // An image over a buffer of aligned lines (QImage aligns them to 4 bytes only).
+        const qsizetype stride = (qsizetype(size.width()) * 4 + kLineAlign - 1) / kLineAlign * kLineAlign;
+        auto* buffer = static_cast<uchar*>(std::aligned_alloc(kLineAlign, size_t(stride * size.height())));
+        if (!buffer)
+            return;
+        m_image = QImage(buffer, size.width(), size.height(), stride, QImage::Format_RGB32, &std::free, buffer);
+        m_image.setDevicePixelRatio(devicePixelRatioF());
     }
-    if (!m_frameDue && size == m_drawnSize)
-        return; // the framebuffer still holds this frame
-    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), size.width(), size.height(), 0};
-    int flipY = 1;
+    int imageSize[2] = {size.width(), size.height()};
+    size_t stride = size_t(m_image.bytesPerLine());
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_SW_SIZE, imageSize},
+        // QImage's RGB32 in memory order, its padding byte set to 255 (in "bgr0" it is left undefined).
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgra")},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, m_image.bits()},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    MpvLibrary::api().render_context_render(m_render, params);
-    m_drawnSize = size;
-    if (m_frameDue) {
-        m_frameDue = false;
-        ++m_frames;
-        m_shownDue = true;
+    if (const int rc = MpvLibrary::api().render_context_render(m_render, params); rc < 0)
+        qDebug().noquote() << "The video frame could not be drawn:" << MpvLibrary::api().error_string(rc);
+}
+
+QImage MpvVideoView::picture() const
+{
+    if (m_image.isNull() || m_image.size() != deviceSize()) {
+        QImage black(deviceSize(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        black.setDevicePixelRatio(devicePixelRatioF());
+        return black;
+    }
+    return m_image.copy();
+}
+
+void MpvVideoView::paintEvent(QPaintEvent* event)
+{
+    // A new size draws the current frame again at it.
+    if (m_render && !m_image.isNull() && m_image.size() != deviceSize())
+        renderFrame();
+    QPainter painter(this);
+    if (m_image.isNull() || m_image.size() != deviceSize()) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(event->rect(), m_image, QRectF(QRectF(event->rect()).topLeft() * devicePixelRatioF(),
+                                                     QSizeF(event->rect().size()) * devicePixelRatioF()));
+    if (m_shownDue) {
+        m_shownDue = false;
+        // Heard once this paint has reached the window.
+        QMetaObject::invokeMethod(this, &MpvVideoView::frameShown, Qt::QueuedConnection);
     }
 }

@@ -1,15 +1,20 @@
 #pragma once
-// The player's picture: libmpv draws each video frame through its render API
-// into this view's OpenGL framebuffer, fitted inside it (the whole picture,
-// black around it). libmpv's update callback only posts a repaint.
-#include <QOpenGLWidget>
+// The player's picture: libmpv's software renderer converts each new video
+// frame into this view's image, fitted inside it (the whole picture, black
+// around it), and the view paints that image like any other widget. So the
+// window stays a plain raster window: a frame costs the conversion and the
+// copy of the view's own rectangle, not a composition of the whole window
+// through OpenGL, and the layers above the video keep their looks. libmpv's
+// update callback only posts a call to the UI thread.
+#include <QImage>
 #include <QPointer>
+#include <QWidget>
 
 class MpvMediaPlayer;
 struct mpv_handle;
 struct mpv_render_context;
 
-class MpvVideoView : public QOpenGLWidget
+class MpvVideoView : public QWidget
 {
     Q_OBJECT
 public:
@@ -17,35 +22,36 @@ public:
     explicit MpvVideoView(MpvMediaPlayer* player, QWidget* parent = nullptr);
     ~MpvVideoView() override;
 
-    bool isGlReady() const { return m_glReady; }
     bool hasRenderContext() const { return m_render != nullptr; }
     // Video frames drawn so far.
     int framesDrawn() const { return m_frames; }
+    // The picture as the view shows it now, in device pixels (black before
+    // the first frame).
+    QImage picture() const;
 
 Q_SIGNALS:
-    // A new video frame is on screen (after the swap of the paint that drew it).
+    // A new video frame is on screen (after the paint that drew it).
     void frameShown();
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class MpvMediaPlayer;
-    // On the player's core, with this view's OpenGL context current.
+    // On the player's core.
     bool createRenderContext(mpv_handle* core);
-    // Frees the render context with this view's OpenGL context current.
+    // Frees the render context and the image it drew into.
     void releaseRenderContext();
 
     static void onRenderUpdate(void* self);
     void renderUpdate();
+    // Draws the current video frame into m_image at the view's size.
+    void renderFrame();
+    QSize deviceSize() const;
 
     QPointer<MpvMediaPlayer> m_player;
     mpv_render_context* m_render = nullptr;
-    QMetaObject::Connection m_contextGone;
-    bool m_glReady = false;
-    bool m_frameDue = false;
+    QImage m_image; // the last frame, fitted on black, in device pixels
     bool m_shownDue = false;
     int m_frames = 0;
-    QSize m_drawnSize; // of the frame the framebuffer holds
 };

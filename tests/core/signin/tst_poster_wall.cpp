@@ -130,8 +130,8 @@ private Q_SLOTS:
         QCOMPARE(panel.clock()->duration(), AuthSidePanel::kDefaultPeriodMs);
         // The 90-second drift moves its fastest poster (one period of 8 x 144
         // pixels at the largest scale, 1.15) 14.7 pixels a second: a frame
-        // for every pixel and a half, about ten a second.
-        QVERIFY2(std::abs(panel.frameIntervalMs() - 101) <= 1, qPrintable(QString::number(panel.frameIntervalMs())));
+        // for every two pixels, seven or eight a second.
+        QVERIFY2(std::abs(panel.frameIntervalMs() - 136) <= 1, qPrintable(QString::number(panel.frameIntervalMs())));
         QCOMPARE(panel.clock()->frameIntervalMs(), panel.frameIntervalMs());
         panel.setPeriodMs(1000);
         AnimationDriver::instance().advanceForTest(250);
@@ -184,6 +184,58 @@ private Q_SLOTS:
         (void)panel.grab();
         QVERIFY(panel.spriteScale() > scale * (1 + AuthSidePanel::kSpriteScaleTolerance));
         QVERIFY(std::abs(panel.spriteScale() - posterWallScale(panel.clock()->value())) < 1e-6);
+        AnimationDriver::instance().setManualForTest(false);
+    }
+
+    // Behind something opaque (the frosted form) the wall's frames leave that
+    // part alone and repaint all of it only once per refresh; what they do
+    // paint, rectangle by rectangle, is what a whole frame paints there.
+    void framesLeaveTheStillAreaAlone()
+    {
+        AnimationDriver::instance().setManualForTest(true);
+        AuthSidePanel panel({QStringLiteral("https://img.test/a.jpg"), QStringLiteral("https://img.test/b.jpg")});
+        panel.setBackgroundColor(Qt::darkBlue);
+        panel.resize(800, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QRegion still = QRegion(QRect(200, 100, 400, 400)).united(QRect(180, 120, 440, 360));
+        bool covered = true;
+        panel.setStillArea([&] { return covered ? still : QRegion(); }, 300);
+        const int step = panel.frameIntervalMs();
+        const QRegion all(panel.rect());
+
+        AnimationDriver::instance().advanceForTest(step);
+        QCOMPARE(panel.lastFrameRegion(), all); // the first frame: all of it
+        AnimationDriver::instance().advanceForTest(step);
+        QCOMPARE(panel.lastFrameRegion(), all.subtracted(still));
+        int partial = 1;
+        while (panel.lastFrameRegion() != all && partial < 10) {
+            AnimationDriver::instance().advanceForTest(step);
+            partial += panel.lastFrameRegion() == all ? 0 : 1;
+        }
+        // Whole frames come once per 300 ms.
+        QCOMPARE(partial, (300 + step - 1) / step - 1);
+
+        // The partial frame's rectangles against a whole frame, at the same moment.
+        AnimationDriver::instance().advanceForTest(step);
+        const QRegion part = panel.lastFrameRegion();
+        QVERIFY(part.rectCount() > 1);
+        QImage whole(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::red);
+        panel.render(&whole);
+        QImage pieces(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        pieces.fill(Qt::red);
+        panel.render(&pieces, QPoint(), part);
+        for (const QRect& r : part)
+            QCOMPARE(pieces.copy(r), whole.copy(r));
+        QCOMPARE(pieces.pixel(400, 300), QColor(Qt::red).rgb()); // the still area stayed untouched
+
+        // Without a still area every frame is whole again.
+        covered = false;
+        AnimationDriver::instance().advanceForTest(step);
+        QCOMPARE(panel.lastFrameRegion(), all);
+        AnimationDriver::instance().advanceForTest(step);
+        QCOMPARE(panel.lastFrameRegion(), all);
         AnimationDriver::instance().setManualForTest(false);
     }
 

@@ -7,6 +7,7 @@
 #include "core/state/home_store.h"
 #include "core/state/session_store.h"
 #include "core/shell/shell_destinations.h"
+#include "core/signin/auth_side_panel.h"
 #include "core/signin/captcha_box.h"
 #include "core/signin/captcha_controller.h"
 #include "core/signin/code_field.h"
@@ -788,6 +789,19 @@ private Q_SLOTS:
         QVERIFY(s->backdrop()->wall()->posters().size() <= 40);
         // The form stands on the frosted panel: the wall never reads through it.
         QVERIFY(s->panel()->isBlurred());
+        // Once the panel is in, the wall's frames leave what it covers alone
+        // (its rounded corners excepted) and still paint around it.
+        const AuthSidePanel* wall = s->backdrop()->wall();
+        const QRect panel(s->panel()->mapTo(s, QPoint()), s->panel()->size());
+        QVERIFY(QTest::qWaitFor([&] {
+            const QRegion frame = wall->lastFrameRegion();
+            return !frame.isEmpty() && !frame.contains(panel.center());
+        }, 5000));
+        const QRegion frame = wall->lastFrameRegion();
+        QVERIFY(frame.contains(panel.topLeft()));
+        QVERIFY(frame.contains(panel.topLeft() + QPoint(-2, panel.height() / 2)));
+        QVERIFY(!frame.contains(panel.topLeft() + QPoint(2, panel.height() / 2)));
+        QVERIFY(!frame.contains(panel.topLeft() + QPoint(panel.width() / 2, 2)));
     }
 };
 

@@ -1,7 +1,8 @@
-// One headless libmpv run with the service's clip (two audio tracks, one
-// subtitle track): the options and the automatic choices, a chosen track and
-// a clamped delay read back from libmpv, and libmpv drawing no subtitles of
-// its own.
+// Headless libmpv runs with the service's clips: the clip with two audio
+// tracks and one subtitle track (the options and the automatic choices, a
+// chosen track and a clamped delay read back from libmpv, and libmpv drawing
+// no subtitles of its own), and the clip whose first subtitle track is of
+// pictures (VobSub), which is not offered while its text track is.
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"
@@ -67,6 +68,54 @@ private Q_SLOTS:
         c.changeAudioDelay(-0.25);
         QTRY_COMPARE_WITH_TIMEOUT(player->readStringProperty("sub-delay").toDouble(), 10.0, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(player->readStringProperty("audio-delay").toDouble(), -0.25, 5000);
+        engine.close();
+    }
+
+    void aSubtitleTrackOfPicturesIsNotOffered()
+    {
+        SignedInWindow window{nullptr, nullptr, QSize(900, 600)};
+        Link link;
+        link.id = QStringLiteral("dvdsub");
+        link.label = QStringLiteral("360p");
+        link.qualityLabel = QStringLiteral("360p");
+        link.kind = QStringLiteral("softsub");
+        link.subtitled = true;
+        link.url = serviceOrigin() + QStringLiteral("/media/film-dvdsub.mkv");
+        Title title;
+        title.id = QStringLiteral("f-dvdsub");
+        title.titleEn = QStringLiteral("Film");
+        title.kind = MediaType::movie;
+        title.links = {link};
+        QPointer<MpvMediaPlayer> player;
+        QStringList lines; // every subtitle line the media reported
+        PlayerEngine engine(PlayerScreen{title, 0, 0, 0, link.id, std::nullopt, QStringLiteral("k")}, window.state.get(),
+                            [&player, &lines](QObject* parent) {
+                                player = new MpvMediaPlayer(MpvMediaPlayer::Output::none, parent);
+                                QObject::connect(player, &MediaPlayer::subtitleLinesChanged,
+                                                 [&lines](const QStringList& shown) { lines << shown; });
+                                return player.data();
+                            },
+                            PlayerTimings{0.2});
+        engine.start();
+        PlayerController& c = *engine.controller();
+        // libmpv reports both subtitle tracks, the pictures by their codec.
+        auto subtitleCodecs = [&] {
+            QStringList codecs;
+            if (player)
+                for (const MediaTrack& t : player->tracks())
+                    if (t.type == QLatin1String("sub"))
+                        codecs << t.codec;
+            return codecs;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(c.phase == PlayerPhase::playing && subtitleCodecs().size() == 2, 30000);
+        QCOMPARE(subtitleCodecs(), (QStringList{QStringLiteral("dvd_subtitle"), QStringLiteral("subrip")}));
+        // Only the text track is offered, and chosen: the screen draws its lines.
+        QCOMPARE(c.subtitleTracks.size(), 1);
+        QCOMPARE(c.subtitleTracks[0].label, QStringLiteral("فارسی"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.subtitleTrackIndex, 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->readStringProperty("sid"), c.subtitleTracks[0].id, 5000);
+        QCOMPARE(player->readStringProperty("sub-visibility"), QStringLiteral("no"));
+        QTRY_VERIFY_WITH_TIMEOUT(lines.join(QLatin1Char(' ')).contains(QStringLiteral("زیرنویس آزمایشی")), 10000);
         engine.close();
     }
 

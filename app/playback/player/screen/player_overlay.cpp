@@ -3,6 +3,7 @@
 #include "core/base/digits.h"
 #include "kit/text/media_texts.h"
 #include "kit/text/persian.h"
+#include "kit/paint/layer_effect.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
@@ -48,7 +49,58 @@ QString playTooltip(bool playing)
 {
     return playing ? QStringLiteral("توقف (Space)") : QStringLiteral("پخش (Space)");
 }
+
+// The overlay's layer: the gradient under the controls. Presses on its empty
+// parts go on to the screen below.
+class OverlayLayer : public QWidget
+{
+public:
+    OverlayLayer(int* paints, QWidget* parent) : QWidget(parent), m_paints(paints) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++*m_paints;
+        QPainter painter(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, blackAt(0.7));
+        g.setColorAt(0.22, blackAt(0));
+        g.setColorAt(0.6, blackAt(0));
+        g.setColorAt(1, blackAt(0.85));
+        painter.fillRect(rect(), g);
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
+
+private:
+    int* m_paints;
+};
 } // namespace
+
+// The layer's kept picture, drawn at the overlay's fade.
+class OverlayLayerEffect : public LayerEffect
+{
+public:
+    using LayerEffect::LayerEffect;
+    void setOpacity(qreal opacity)
+    {
+        if (opacity == m_opacity)
+            return;
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        painter->save();
+        painter->setOpacity(painter->opacity() * m_opacity);
+        LayerEffect::draw(painter);
+        painter->restore();
+    }
+
+private:
+    qreal m_opacity = 1;
+};
 
 PlayerOverlay::PlayerOverlay(PlayerController* controller, PlayerOverlayActions actions, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_actions(std::move(actions))
@@ -79,26 +131,31 @@ PlayerOverlay::PlayerOverlay(PlayerController* controller, PlayerOverlayActions 
         };
     };
 
-    m_back = new OverlayButton(Icon("arrow_back"), QStringLiteral("بازگشت"), call(m_actions.closePage), 30, this);
-    m_title = new TextView(this);
+    m_layer = new OverlayLayer(&m_paints, this);
+    m_layerEffect = new OverlayLayerEffect(m_layer);
+    m_layer->setGraphicsEffect(m_layerEffect);
+    QWidget* layer = m_layer;
+
+    m_back = new OverlayButton(Icon("arrow_back"), QStringLiteral("بازگشت"), call(m_actions.closePage), 30, layer);
+    m_title = new TextView(layer);
     m_title->setMaxLines(2);
-    m_episode = new TextView(this);
+    m_episode = new TextView(layer);
     m_episode->setStyle(textStyle(13.5, 400, Palette::textSecondary));
     m_episode->setDirection(Qt::RightToLeft);
     m_episode->setMaxLines(2);
-    m_lock = new OverlayButton(Icon("lock_open"), QStringLiteral("قفل صفحه"), call(m_actions.lock), 30, this);
-    m_sourceChip = new SourceChip(toggle(PlayerPanel::sources), this);
+    m_lock = new OverlayButton(Icon("lock_open"), QStringLiteral("قفل صفحه"), call(m_actions.lock), 30, layer);
+    m_sourceChip = new SourceChip(toggle(PlayerPanel::sources), layer);
 
-    m_centreBack = new OverlayButton(Icon("replay_10"), QString(), step(-1), 40, this);
-    m_centrePlay = new OverlayButton(Icon("play_arrow"), QString(), togglePlay, 64, this);
-    m_centreForward = new OverlayButton(Icon("forward_10"), QString(), step(1), 40, this);
+    m_centreBack = new OverlayButton(Icon("replay_10"), QString(), step(-1), 40, layer);
+    m_centrePlay = new OverlayButton(Icon("play_arrow"), QString(), togglePlay, 64, layer);
+    m_centreForward = new OverlayButton(Icon("forward_10"), QString(), step(1), 40, layer);
 
-    m_seek = new SeekBar(controller, call(m_actions.showControls), this);
-    m_barPlay = new OverlayButton(Icon("play_arrow"), QString(), togglePlay, 40, this);
-    m_barBack = new OverlayButton(Icon("replay_10"), QString(), step(-1), 30, this);
-    m_barForward = new OverlayButton(Icon("forward_10"), QString(), step(1), 30, this);
-    m_volume = new VolumeControl(controller, this);
-    m_rate = new TextView(this);
+    m_seek = new SeekBar(controller, call(m_actions.showControls), this); // above the layer
+    m_barPlay = new OverlayButton(Icon("play_arrow"), QString(), togglePlay, 40, layer);
+    m_barBack = new OverlayButton(Icon("replay_10"), QString(), step(-1), 30, layer);
+    m_barForward = new OverlayButton(Icon("forward_10"), QString(), step(1), 30, layer);
+    m_volume = new VolumeControl(controller, layer);
+    m_rate = new TextView(layer);
     m_rate->setStyle(textStyle(14, 700, Palette::white));
     m_rate->setDirection(Qt::LeftToRight);
     m_rate->setMaxLines(1);
@@ -122,7 +179,7 @@ PlayerOverlay::PlayerOverlay(PlayerController* controller, PlayerOverlayActions 
 
 OverlayButton* PlayerOverlay::barButton(const QString& icon, const QString& tooltip, std::function<void()> onTap)
 {
-    return new OverlayButton(Icon(icon), tooltip, std::move(onTap), 30, this);
+    return new OverlayButton(Icon(icon), tooltip, std::move(onTap), 30, m_layer);
 }
 
 void PlayerOverlay::refresh()
@@ -294,9 +351,16 @@ void PlayerOverlay::layoutControls()
     m_seek->setGeometry(left, seekBottom - SeekBar::kHeight, right - left, SeekBar::kHeight);
 }
 
+void PlayerOverlay::setFade(qreal opacity)
+{
+    m_layerEffect->setOpacity(opacity);
+    m_seek->setFade(opacity);
+}
+
 void PlayerOverlay::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_layer->setGeometry(rect());
     refresh();
 }
 
@@ -304,16 +368,4 @@ void PlayerOverlay::mousePressEvent(QMouseEvent* event)
 {
     // Empty parts of the overlay leave the press to the screen below.
     event->ignore();
-}
-
-void PlayerOverlay::paintEvent(QPaintEvent*)
-{
-    ++m_paints;
-    QPainter painter(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, blackAt(0.7));
-    g.setColorAt(0.22, blackAt(0));
-    g.setColorAt(0.6, blackAt(0));
-    g.setColorAt(1, blackAt(0.85));
-    painter.fillRect(rect(), g);
 }

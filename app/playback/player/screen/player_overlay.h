@@ -6,11 +6,18 @@
 // and volume on wide windows, the rate on compact ones; the episodes, party,
 // subtitles, settings and full-screen buttons). Rebuilt in place from the
 // controller; the seek bar alone follows the position.
+//
+// Everything but the seek bar lies on one layer drawn from a picture of it,
+// made again only when something on it changes: each video frame under the
+// overlay copies that picture instead of painting the gradient and every
+// control again. The seek bar, which changes as the position moves, lies
+// above that layer and repaints its own rectangle only.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class OverlayButton;
+class OverlayLayerEffect;
 class PartyIcon;
 class PlayerController;
 class SeekBar;
@@ -39,7 +46,10 @@ public:
     void refresh();
     bool isCompact() const { return m_compact; }
     bool hasWideCaptions() const { return m_wideCaptions; }
+    // Paints of the overlay's layer (the gradient and the controls but the seek bar).
     int paintCount() const { return m_paints; }
+    // The overlay's opacity as it fades in and out (1: opaque).
+    void setFade(qreal opacity);
 
     SeekBar* seekBar() const { return m_seek; }
     VolumeControl* volumeControl() const { return m_volume; }
@@ -59,7 +69,6 @@ public:
     TextView* rateLabel() const { return m_rate; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -72,6 +81,8 @@ private:
     bool m_compact = false;
     bool m_wideCaptions = false;
     int m_paints = 0;
+    QWidget* m_layer;              // the gradient, parent of every control but the seek bar
+    OverlayLayerEffect* m_layerEffect;
     // top bar
     OverlayButton* m_back;
     TextView* m_title;

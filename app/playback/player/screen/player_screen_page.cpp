@@ -31,21 +31,25 @@
 #include "playback/player/screen/subtitle_view.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTimer>
 
 namespace {
 // A black layer of (1 - brightness) × 0.9 that ignores the pointer.
+// How much of the picture the brightness veil takes away: black at (1 - brightness) × 0.9.
+double veilAlpha(double brightness)
+{
+    return std::clamp((1 - brightness) * 0.9, 0.0, 1.0);
+}
+
 class BrightnessVeil : public QWidget
 {
 public:
     explicit BrightnessVeil(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
     void setBrightness(double b)
     {
-        const double alpha = std::clamp((1 - b) * 0.9, 0.0, 1.0);
+        const double alpha = veilAlpha(b);
         setVisible(alpha > 0);
         if (alpha != m_alpha) {
             m_alpha = alpha;
@@ -100,8 +104,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
     } else {
         factory = [this](QObject* parent) -> MediaPlayer* {
             MediaPlayer* player = createMpvMediaPlayer(MpvOutput::video, parent);
-            // Shown at once (under the backdrop until playback starts): libmpv
-            // needs the view's OpenGL context before the media opens.
+            // Shown at once, under the backdrop until playback starts.
             m_video = createMpvVideoView(player, m_videoArea);
             m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_picture = m_video.data();
@@ -147,7 +150,7 @@ PlayerScreenPage::~PlayerScreenPage()
 {
     teardown();
     // The engine goes first: its media player frees the render context while
-    // the video view still has its OpenGL context.
+    // the video view is still there.
     delete m_engine;
     m_engine = nullptr;
 }
@@ -241,17 +244,12 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     actions.isFullScreen = [this] { return m_fullScreen; };
     actions.partyMemberCount = [this] { return m_engine ? m_engine->party()->memberCount() : 0; };
     m_overlay = new PlayerOverlay(c, std::move(actions), this);
-    m_overlayFade = new QGraphicsOpacityEffect(m_overlay);
-    m_overlayFade->setOpacity(1);
-    m_overlayFade->setEnabled(false);
-    m_overlay->setGraphicsEffect(m_overlayFade);
     m_overlayClock = new AnimationClock(this, Motion::hoverMs);
     m_overlayClock->setCurve(Motion::easeOut());
     m_overlayClock->setValue(1);
     connect(m_overlayClock, &AnimationClock::valueChanged, this, [this] {
         const qreal v = m_overlayClock->curvedValue();
-        m_overlayFade->setEnabled(v < 1);
-        m_overlayFade->setOpacity(v);
+        m_overlay->setFade(v);
         const PlayerController* c = controller();
         m_overlay->setVisible(v > 0 && c && c->phase == PlayerPhase::playing);
     });
@@ -365,14 +363,14 @@ void PlayerScreenPage::rebuild()
 
     m_mediaSubtitles->setVisible(c->started && c->subtitleTrackIndex != -1);
     m_mediaSubtitles->setControlsVisible(m_controlsVisible);
+    m_mediaSubtitles->setDimming(veilAlpha(c->brightness));
     m_mediaSubtitles->refresh();
     m_spinner->setVisible(playingPhase && m_engine->isStreamBuffering());
     refreshInputLayers(playingPhase);
 
-    // An open panel over the video (not the docked party panel) hides the controls under it.
-    const bool underPanel =
-        c->panel != PlayerPanel::none && !dockedPanelTop(size(), safeAreaInsetsOf(this).top(), c->panel, isCompact());
-    const bool overlayOpaque = m_controlsVisible && !c->locked && !underPanel;
+    // The controls stay while a panel is open: the panel's surface (an
+    // opaque blurred still of the video under its fill) hides those under it.
+    const bool overlayOpaque = m_controlsVisible && !c->locked;
     if (playingPhase) {
         const qreal target = overlayOpaque ? 1 : 0;
         if (m_overlayClock->value() != target && !(m_overlayClock->isRunning()))
@@ -388,6 +386,7 @@ void PlayerScreenPage::rebuild()
 
     m_cues->setVisible(c->externalSubtitlesOn && !c->externalCues.isEmpty());
     m_cues->setControlsVisible(m_controlsVisible);
+    m_cues->setDimming(veilAlpha(c->brightness));
     m_cues->refresh();
     m_nextCard->refresh();
     m_skipIntro->refresh();
@@ -427,8 +426,7 @@ QImage PlayerScreenPage::videoStill() const
     for (QWidget* w : {static_cast<QWidget*>(m_backdrop), m_picture.data()}) {
         if (!w || !w->isVisible() || w->size().isEmpty())
             continue;
-        auto* gl = qobject_cast<QOpenGLWidget*>(w);
-        const QImage frame = gl ? gl->grabFramebuffer() : w->grab().toImage();
+        const QImage frame = w == m_video ? m_video->picture() : w->grab().toImage();
         painter.drawImage(QRect(w->mapTo(this, QPoint(0, 0)), w->size()), frame);
     }
     return still;
@@ -467,9 +465,10 @@ void PlayerScreenPage::place()
     m_partyChat->setGeometry(chatX, area.top() + 76 + insets.top(), chatSize.width(), chatSize.height());
     m_host->setGeometry(rect());
     m_lockLayer->setGeometry(rect());
-    // The stacking order of the layers: the subtitles under the brightness veil, so they dim with the picture.
-    for (QWidget* w : {static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_cues), m_veil,
-                       static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_overlay),
+    // The stacking order of the layers: the subtitles over the controls' gradient, which would darken
+    // them while the controls show (they dim with the brightness veil by themselves).
+    for (QWidget* w : {m_veil, static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_overlay),
+                       static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_cues),
                        static_cast<QWidget*>(m_nextCard), static_cast<QWidget*>(m_skipIntro),
                        static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
                        static_cast<QWidget*>(m_partyChat), static_cast<QWidget*>(m_host),

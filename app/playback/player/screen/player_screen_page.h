@@ -42,7 +42,6 @@ class SidePanelHost;
 class SkipIntroButton;
 class Spinner;
 class SubtitleView;
-class QGraphicsOpacityEffect;
 
 class PlayerScreenPage : public QWidget
 {
@@ -146,7 +145,6 @@ private:
     SubtitleView* m_mediaSubtitles = nullptr;
     Spinner* m_spinner = nullptr;
     PlayerOverlay* m_overlay = nullptr;
-    QGraphicsOpacityEffect* m_overlayFade = nullptr;
     SubtitleView* m_cues = nullptr;
     NextEpisodeCard* m_nextCard = nullptr;
     SkipIntroButton* m_skipIntro = nullptr;

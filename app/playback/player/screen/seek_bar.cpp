@@ -113,10 +113,19 @@ void SeekBar::setHovered(bool hovered)
     m_active.animateTo(isActive() ? 1 : 0, Motion::pressMs, Motion::standardCurve());
 }
 
+void SeekBar::setFade(qreal opacity)
+{
+    if (opacity == m_fade)
+        return;
+    m_fade = opacity;
+    update();
+}
+
 void SeekBar::paintEvent(QPaintEvent*)
 {
     ++m_paints;
     QPainter painter(this);
+    painter.setOpacity(m_fade);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal a = m_active.value();
     const qreal w = trackWidth();

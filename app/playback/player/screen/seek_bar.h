@@ -36,6 +36,8 @@ public:
     QString remainingText() const;
     int paintCount() const { return m_paints; }
     const TabularText& timeLabel() const { return m_label; }
+    // The opacity of the overlay it lies on, as that fades.
+    void setFade(qreal opacity);
 
     QSize sizeHint() const override { return QSize(320, kHeight); }
 
@@ -58,4 +60,5 @@ private:
     Animated<qreal> m_active; // 0 resting, 1 active
     TabularText m_label; // the time left, in tabular digits
     int m_paints = 0;
+    qreal m_fade = 1;
 };

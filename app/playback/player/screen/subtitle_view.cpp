@@ -32,6 +32,21 @@ void SubtitleView::setControlsVisible(bool visible)
     m_bottom.animateTo(visible ? 140 : 48, Motion::hoverMs, Motion::standardCurve());
 }
 
+void SubtitleView::setDimming(qreal alpha)
+{
+    if (alpha == m_dimming)
+        return;
+    m_dimming = alpha;
+    refresh();
+}
+
+QColor SubtitleView::dimmed(const QColor& colour) const
+{
+    // What the veil's black at m_dimming makes of the colour.
+    const qreal keep = 1 - m_dimming;
+    return QColor::fromRgbF(colour.redF() * keep, colour.greenF() * keep, colour.blueF() * keep, colour.alphaF());
+}
+
 void SubtitleView::refresh()
 {
     if (!m_controller)
@@ -41,8 +56,11 @@ void SubtitleView::refresh()
     text.size *= m_controller->subtitleScale;
     if (!(text == m_block.style()))
         m_block.setStyle(text);
-    m_block.setShadows(style.shadows);
-    m_background = style.background;
+    std::vector<TextShadow> shadows = style.shadows;
+    for (TextShadow& shadow : shadows)
+        shadow.color = dimmed(shadow.color);
+    m_block.setShadows(shadows);
+    m_background = style.background ? std::optional<QColor>(dimmed(*style.background)) : std::nullopt;
     if (m_source == Source::cues) {
         const QString cue = activeCueText(*m_controller, m_controller->positionNotifier->value());
         m_block.setDirection(std::nullopt);
@@ -75,5 +93,5 @@ void SubtitleView::paintEvent(QPaintEvent*)
         painter.setBrush(*m_background);
         painter.drawRoundedRect(QRectF(box.center().x() - tw / 2 - 8, box.top() - 4, tw + 16, box.height() + 8), 4, 4);
     }
-    m_block.paint(painter, box);
+    m_block.paint(painter, box, dimmed(m_block.style().color));
 }

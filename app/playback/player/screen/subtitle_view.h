@@ -23,6 +23,10 @@ public:
     // Bottom padding: 140 while the controls show, 48 otherwise, so a line
     // never sits under the control bar.
     void setControlsVisible(bool visible);
+    // The brightness veil's black (0 .. 1): the layer lies over the controls'
+    // gradient, above the veil, so it dims by itself as the picture does.
+    void setDimming(qreal alpha);
+    qreal dimming() const { return m_dimming; }
     // Reads the controller's style, scale and cues again.
     void refresh();
     QString shownText() const { return m_block.text(); }
@@ -33,9 +37,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor dimmed(const QColor& colour) const;
+
     QPointer<PlayerController> m_controller;
     Source m_source;
     TextBlock m_block;
     std::optional<QColor> m_background;
     Animated<qreal> m_bottom;
+    qreal m_dimming = 0;
 };

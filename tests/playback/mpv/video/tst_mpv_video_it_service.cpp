@@ -69,7 +69,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 3, 20000);
         QVERIFY(view->hasRenderContext());
 
-        const QImage frame = view->grabFramebuffer();
+        const QImage frame = view->picture();
         QCOMPARE(frame.size(), QSize(640, 480) * view->devicePixelRatio());
         const int bar = (480 - 360) / 2 - 8; // 640 wide at 16:9 is 360 high
         QCOMPARE(litShare(frame, 0, bar), 0.0);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         // Two seconds into playback, under the player's overlay, the picture is still there.
         QTest::qWait(2000);
         QVERIFY(page->overlay());
-        const QImage frame = page->videoView()->grabFramebuffer();
+        const QImage frame = page->videoView()->picture();
         QVERIFY(litShare(frame, 0, frame.height()) > 0.5);
 
         // Escape, as typed: the page holds its window's keyboard focus.
@@ -109,7 +109,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // The picture needs OpenGL on the X display (the tests run under Xvfb).
+    // The picture is drawn on the X display (the tests run under Xvfb).
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

@@ -11,39 +11,15 @@
 #include "core/state/app_state.h"
 #include "core/state/home_store.h"
 #include "support/fake_media_player.h"
+#include "support/silent_service.h"
 #include "support/store_folder.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
 const QString kEndedFallback = QStringLiteral("دورهمی تمام شد.");
-
-// Holds every event stream open and silent; answers anything else with 503.
-class SilentService : public QTcpServer
-{
-public:
-    SilentService()
-    {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    const QByteArray head = socket->peek(socket->bytesAvailable());
-                    if (!head.contains("\r\n\r\n") || head.contains("/events "))
-                        return;
-                    socket->readAll();
-                    socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
-};
 
 Link link(const QString& id, int season, int episode, const QString& quality, const QString& kind = "softsub")
 {

@@ -2,6 +2,7 @@
 // at a hundredth: the controls rule, the next-episode card and the
 // skip-intro button, the route notifier's black page, the teardown's order,
 // the seek bar, the lock layer, full screen and the side panels.
+#include "playback/player/engine/party_sync.h"
 #include "playback/player/engine/player_controller.h"
 #include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_engine_overrides.h"
@@ -30,11 +31,17 @@
 #include "core/base/origin.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
+#include "core/state/home_store.h"
+#include "library/downloads/downloads_folder.h"
 #include "kit/layers/navigator.h"
 #include "kit/motion/cross_fade_group.h"
 #include "support/fake_media_player.h"
 #include "support/navigator_window.h"
+#include "support/silent_service.h"
+#include "support/store_folder.h"
 
+#include <QCoro/QCoroTask>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -125,10 +132,11 @@ struct Rig
     }
     ~Rig() { setPlayerEngineOverrides(std::nullopt); }
 
-    PlayerScreenPage* open(const Title& title, int season = 1, int episode = 1)
+    PlayerScreenPage* open(const Title& title, int season = 1, int episode = 1,
+                           std::optional<PartySnapshot> party = std::nullopt)
     {
-        const PlayerScreen screen{title, season, episode, 0, std::nullopt, std::nullopt,
-                                  QStringLiteral("key-%1").arg(++m_count)};
+        const std::optional<QString> source = party ? std::optional<QString>(party->state.sourceId) : std::nullopt;
+        const PlayerScreen screen{title, season, episode, 0, source, party, QStringLiteral("key-%1").arg(++m_count)};
         PlayerRouteNotifier::instance().setCurrentPlayer(screen.key);
         win.nav->pushRoute(std::make_unique<Route>([screen] { return new PlayerScreenPage(screen); }), false);
         auto* page = qobject_cast<PlayerScreenPage*>(win.nav->topRoute()->page());
@@ -148,6 +156,29 @@ private:
 void clickAt(QWidget* w, QPointF at)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, at.toPoint());
+}
+
+// A press and release at the middle of a widget, sent to its window.
+void clickOnWindow(NavigatorWindow& win, QWidget* w)
+{
+    QTest::mouseClick(win.window.windowHandle(), Qt::LeftButton, {}, w->mapTo(&win.window, w->rect().center()));
+}
+
+// A party another member is playing the title's first link in, from its start.
+PartySnapshot partyOn(const Title& title)
+{
+    PartySnapshot snapshot;
+    snapshot.code = QStringLiteral("abc123");
+    snapshot.titleId = title.id;
+    snapshot.members = {PartyMember{QStringLiteral("other"), QStringLiteral("Other"), QString()},
+                        PartyMember{QString(), QStringLiteral("Me"), QString()}};
+    snapshot.state.playing = true;
+    snapshot.state.sourceId = title.links.first().id;
+    snapshot.state.at = Clock::nowMs();
+    snapshot.state.by = QStringLiteral("other");
+    snapshot.state.seq = 7;
+    snapshot.serverTime = Clock::nowMs();
+    return snapshot;
 }
 } // namespace
 
@@ -251,9 +282,7 @@ private Q_SLOTS:
         };
         end();
         page->showControls();
-        OverlayButton* play = page->overlay()->playButton();
-        QTest::mouseClick(rig.win.window.windowHandle(), Qt::LeftButton, {},
-                          play->mapTo(&rig.win.window, play->rect().center()));
+        clickOnWindow(rig.win, page->overlay()->playButton());
         QTRY_VERIFY(page->controller()->playing);
         QCOMPARE(rig.media()->seeks, QList<qint64>{0});
         // Space does the same.
@@ -270,7 +299,56 @@ private Q_SLOTS:
         QCOMPARE(rig.media()->seeks.size(), 2);
     }
 
-    void subtitlesClearTheControlsAndDimWithTheVeil()
+    void playAfterTheEndInAPartyPublishesOnlyThePlay()
+    {
+        // A signed-out viewer's state (a party needs one) over a service that
+        // keeps the party connecting and never moves the player.
+        SilentService service;
+        setServiceOrigin(service.origin());
+        StoreFolder folder;
+        AppState state(folder.store(), std::make_shared<DownloadsFolder>(folder.dir.filePath(QStringLiteral("downloads"))));
+        QCoro::waitFor(state.restored().wait());
+        auto settle = qScopeGuard([&] {
+            const bool settled = QTest::qWaitFor([&] { return !state.home().homeLoading() && !state.storeWritesPending(); }, 5000);
+            Q_UNUSED(settled);
+        });
+        Rig rig;
+        setServiceOrigin(service.origin());
+        provideAppState(&rig.win.window, &state);
+        const Title title = film();
+        PlayerScreenPage* page = rig.open(title, 1, 1, partyOn(title));
+        PartySync* party = page->engine()->party();
+        QVERIFY(party->session());
+        QList<PartyState> published;
+        connect(party, &PartySync::partyPublished, this, [&](const PartyState& s) { published << s; });
+        auto end = [&] {
+            rig.media()->emitPosition(rig.durationMs);
+            rig.media()->emitPlaying(false);
+            rig.media()->emitCompleted();
+            QVERIFY(!page->controller()->playing);
+        };
+        auto playedFromTheStartOnce = [&] {
+            QTRY_VERIFY(page->controller()->playing);
+            QCOMPARE(rig.media()->seeks.last(), 0);
+            QCOMPARE(published.size(), 1);
+            QVERIFY(published[0].playing);
+            QCOMPARE(published[0].position, 0.0);
+            QVERIFY(!party->isSeekPending());
+            published.clear();
+        };
+        // The end publishes nothing; Space plays again and publishes that play only.
+        end();
+        QVERIFY(published.isEmpty());
+        QTest::keyClick(page, Qt::Key_Space);
+        playedFromTheStartOnce();
+        // So does the play button.
+        end();
+        page->showControls();
+        clickOnWindow(rig.win, page->overlay()->playButton());
+        playedFromTheStartOnce();
+    }
+
+    void subtitlesClearTheControlsAndDimWithTheBrightness()
     {
         Rig rig;
         PlayerScreenPage* page = rig.open(film());
@@ -296,12 +374,37 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->controlsVisible());
         rig.win.advance(400);
         QCOMPARE(bottomGap(media), 48.0);
-        // Both lie under the brightness veil and the overlay.
-        const QObjectList& layers = page->children();
-        for (QWidget* w : {static_cast<QWidget*>(media), static_cast<QWidget*>(cues)}) {
-            QVERIFY(layers.indexOf(w) < layers.indexOf(page->brightnessVeil()));
-            QVERIFY(layers.indexOf(w) < layers.indexOf(page->overlay()));
-        }
+        // A loaded file's cues take the same places, a whole line inside the view.
+        c->attachExternalCues(QStringLiteral("film.srt"),
+                              {SubtitleCue{0, rig.durationMs, QStringLiteral("یک خط از فایل زیرنویس")}});
+        QTRY_VERIFY(cues->isVisible());
+        QVERIFY(!media->isVisible());
+        QCOMPARE(cues->shownText(), QStringLiteral("یک خط از فایل زیرنویس"));
+        rig.win.advance(400);
+        QCOMPARE(bottomGap(cues), 48.0);
+        rig.media()->playStarts = false;
+        rig.media()->emitPlaying(false);
+        QVERIFY(page->controlsVisible());
+        rig.win.advance(400);
+        QCOMPARE(bottomGap(cues), 140.0);
+        QVERIFY(cues->textBox().top() >= 0 && cues->textBox().height() > 0);
+        // The line lies over the controls' gradient, not darkened by it: its brightest point is white.
+        auto brightest = [&] {
+            const QImage shown = page->grab().toImage();
+            const QRect box = cues->textBox().toRect().translated(cues->mapTo(page, QPoint(0, 0)));
+            int best = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    best = std::max(best, shown.pixelColor(x, y).lightness());
+            return best;
+        };
+        QVERIFY2(brightest() > 240, qPrintable(QString::number(brightest())));
+        // Both layers dim with the brightness as the picture does under its veil.
+        c->brightness = 0.3;
+        c->notifyListeners();
+        QCOMPARE(cues->dimming(), (1 - 0.3) * 0.9);
+        QCOMPARE(media->dimming(), (1 - 0.3) * 0.9);
+        QVERIFY2(brightest() < 110, qPrintable(QString::number(brightest())));
     }
 
     void volumeKeysShowTheLevel()
@@ -326,7 +429,7 @@ private Q_SLOTS:
         QCOMPARE(pill->icon(), QStringLiteral("volume_off"));
     }
 
-    void panelsOverABlurredStillHideTheControls()
+    void panelsOverABlurredStillHideTheControlsUnderThem()
     {
         Rig rig;
         // A red picture stands in for the video.
@@ -347,6 +450,19 @@ private Q_SLOTS:
         page->showControls();
         rig.win.advance(400);
         QVERIFY(page->overlay()->isVisible());
+        // The brightest point of the settings button (its icon or caption), which the panel will cover.
+        QWidget* settingsButton = page->overlay()->settingsButton();
+        const QImage before = page->grab().toImage();
+        QPoint button;
+        QColor buttonColour(Qt::black);
+        const QRect buttonRect(settingsButton->mapTo(page, QPoint(0, 0)), settingsButton->size());
+        for (int y = buttonRect.top(); y <= buttonRect.bottom(); ++y)
+            for (int x = buttonRect.left(); x <= buttonRect.right(); ++x)
+                if (before.pixelColor(x, y).lightness() > buttonColour.lightness()) {
+                    buttonColour = before.pixelColor(x, y);
+                    button = QPoint(x, y);
+                }
+        QVERIFY2(buttonColour.lightness() > 200, qPrintable(buttonColour.name()));
         page->controller()->togglePanel(PlayerPanel::settings);
         rig.win.advance(600);
         // The surface shows the picture's still, blurred, under its 86 % fill.
@@ -355,12 +471,15 @@ private Q_SLOTS:
         const QRect panel = page->panelHost()->surface()->geometry();
         const QColor under = still.pixelColor(panel.center());
         QVERIFY2(under.red() > 200 && under.green() < 60, qPrintable(under.name()));
-        // The controls under the panel are hidden, and come back with its close.
+        // The controls stay (dimmed beside the panel); the one under the panel does not show through it.
         QVERIFY(page->controlsVisible());
-        QVERIFY(!page->overlay()->isVisible());
-        page->controller()->closePanel();
-        rig.win.advance(400);
         QVERIFY(page->overlay()->isVisible());
+        QVERIFY(panel.contains(button));
+        const QImage shown = page->grab().toImage();
+        const QColor through = shown.pixelColor(button);
+        const QColor surface = shown.pixelColor(panel.left() + 8, button.y());
+        QVERIFY2(qAbs(through.red() - surface.red()) < 12 && qAbs(through.green() - surface.green()) < 12,
+                 qPrintable(through.name() + QLatin1Char(' ') + surface.name()));
     }
 
     void panelsCrossFade()
@@ -509,8 +628,8 @@ private Q_SLOTS:
             page->repaint(); // flushes what the position change asked for
         }
         QVERIFY(page->overlay()->seekBar()->paintCount() > barPaints);
-        // The overlay's own painting (its gradient) happens only when the whole page repaints.
-        QCOMPARE(page->overlay()->paintCount() - overlayPaints, 5);
+        // The rest of the overlay is drawn from its kept picture, even when the whole page repaints.
+        QCOMPARE(page->overlay()->paintCount() - overlayPaints, 0);
     }
 
     void lockLayer()
