@@ -14,36 +14,16 @@
 // children into an image.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-player-frames --origin URL [--rounds N] [--seconds S]
-#include "bench_film.h"
-#include "bench_player_mpv.h"
-#include "core/base/launch.h"
-#include "core/base/origin.h"
-#include "core/service/secret_store.h"
-#include "core/state/app_state.h"
-#include "kit/layers/navigator.h"
+#include "bench_player_rig.h"
 #include "playback/mpv/mpv_factory.h"
-#include "playback/mpv/mpv_load.h"
-#include "playback/mpv/mpv_video_view.h"
-#include "playback/player/engine/player_controller.h"
 #include "playback/player/engine/player_engine.h"
-#include "playback/player/open_player.h"
 #include "playback/player/screen/player_overlay.h"
-#include "playback/player/screen/player_screen_page.h"
 #include "playback/player/screen/seek_bar.h"
 
 #include <QApplication>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
-QString option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int i = args.indexOf(QStringLiteral("--") + name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 // A stretch of playback: processor time per second, and (for the player)
 // the frames shown and the overlay's and seek bar's paints.
 struct Stretch
@@ -51,7 +31,8 @@ struct Stretch
     double cpuPerSecond = 0;
     double framesPerSecond = 0;
     int frames = 0;
-    int dropped = 0; // frames libmpv dropped as late
+    int rendered = 0; // frames converted into the view's image (some may never reach the screen)
+    int dropped = 0;  // frames libmpv dropped as late
     int overlayPaints = 0;
     int seekBarPaints = 0;
 };
@@ -82,6 +63,7 @@ Stretch measurePlayer(PlayerScreenPage* page, int ms, bool keepShown)
     QObject::connect(page->videoView(), &MpvVideoView::frameShown, &watcher, [&] { ++frames; });
     MediaPlayer* media = page->engine()->mediaPlayer();
     const int dropped0 = mpvPropertyText(media, "frame-drop-count").toInt();
+    const int rendered0 = page->videoView()->framesDrawn();
     QElapsedTimer shown;
     shown.start();
     Stretch s = measure(thisProcess(), ms, [&] {
@@ -93,6 +75,7 @@ Stretch measurePlayer(PlayerScreenPage* page, int ms, bool keepShown)
     s.frames = frames;
     s.framesPerSecond = frames * 1000.0 / ms;
     s.dropped = mpvPropertyText(media, "frame-drop-count").toInt() - dropped0;
+    s.rendered = page->videoView()->framesDrawn() - rendered0;
     s.overlayPaints = overlay->paintCount() - overlay0;
     s.seekBarPaints = overlay->seekBar()->paintCount() - bar0;
     return s;
@@ -104,52 +87,19 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString origin = option(args, QStringLiteral("origin"), QString());
-    const int rounds = std::max(1, option(args, QStringLiteral("rounds"), QStringLiteral("5")).toInt());
-    const int seconds = std::clamp(option(args, QStringLiteral("seconds"), QStringLiteral("5")).toInt(), 2, 7);
-    if (origin.isEmpty() || !QCoro::waitFor(whenMpvLoaded())) {
-        std::fprintf(stderr, "usage: xvfb-run -a qv-bench-player-frames --origin URL [--rounds N] [--seconds S]\n");
+    const int rounds = std::max(1, benchOption(QStringLiteral("rounds"), QStringLiteral("5")).toInt());
+    const int seconds = std::clamp(benchOption(QStringLiteral("seconds"), QStringLiteral("5")).toInt(), 2, 7);
+    const std::unique_ptr<PlayerBenchRig> rig = PlayerBenchRig::start(
+        "qv-bench-player-frames",
+        "xvfb-run -a -s \"-screen 0 1920x1080x24\" qv-bench-player-frames --origin URL [--rounds N] [--seconds S]");
+    if (!rig)
         return 2;
-    }
-    if (!MpvProgram::isInstalled()) {
-        std::fprintf(stderr, "qv-bench-player-frames: the mpv program is not installed (scripts/setup)\n");
-        return 2;
-    }
-    setServiceOrigin(origin);
-    if (!scriptBenchFilm(origin, QStringLiteral("bench720"), "720p", kClip720p)) {
-        std::fprintf(stderr, "qv-bench-player-frames: the service at %s did not serve the 720p clip\n",
-                     qPrintable(origin));
-        return 1;
-    }
-    const QString clipUrl = origin + QString::fromLatin1(kClip720p);
-    QTemporaryDir folder;
-    AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path()),
-                   std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads"))));
-    QWidget window;
-    window.resize(1280, 720);
-    window.move(0, 0);
-    provideAppState(&window, &state);
-    auto* navigator = new Navigator(&window);
-    auto* box = new QVBoxLayout(&window);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(navigator);
-    auto* first = new QWidget;
-    navigator->pushRoute(std::make_unique<Route>([first] { return first; }), false);
-    window.show();
-    QCoro::waitFor(state.restored().wait());
 
     QString clipSize;
     double overlayPaintMedian = 0;
     auto playerRound = [&]() -> std::pair<Stretch, Stretch> {
-        launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("bench720"))}), "Bench player");
-        PlayerScreenPage* page = nullptr;
-        benchWaitFor([&] {
-            page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());
-            return page && page->videoView() && page->videoView()->framesDrawn() >= 10 && page->controller() &&
-                   page->controller()->phase == PlayerPhase::playing;
-        });
-        if (!page || !page->videoView() || page->videoView()->framesDrawn() < 10)
+        PlayerScreenPage* page = rig->openPlayer(10);
+        if (!page)
             return {};
         clipSize = mpvPropertyText(page->engine()->mediaPlayer(), "video-params/w") + QLatin1Char('x') +
                    mpvPropertyText(page->engine()->mediaPlayer(), "video-params/h");
@@ -177,12 +127,11 @@ int main(int argc, char** argv)
             paints.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         overlayPaintMedian = benchMedian(paints);
-        closeRouteOf(page);
-        benchWaitFor([&] { return navigator->depth() == 1; }, 5000);
+        rig->closePlayer(page);
         return {hidden, shown};
     };
     auto mpvRound = [&]() -> Stretch {
-        MpvProgram mpv(clipUrl);
+        MpvProgram mpv(rig->clipUrl());
         if (!mpv.waitPlaying())
             return {};
         benchSpin(1000); // as the player's first frames and fade
@@ -232,7 +181,8 @@ int main(int argc, char** argv)
                                 {"shown_ratio", benchRound(shownRatio.back(), 0.001)},
                                 {"hidden_fps", benchRound(p.first.framesPerSecond, 0.1)},
                                 {"shown_fps", benchRound(p.second.framesPerSecond, 0.1)},
-                                {"dropped_frames", {{"mpv", m.dropped}, {"hidden", p.first.dropped}, {"shown", p.second.dropped}}}});
+                                {"dropped_frames", {{"mpv", m.dropped}, {"hidden", p.first.dropped}, {"shown", p.second.dropped}}},
+                                {"rendered_frames", {{"hidden", p.first.rendered}, {"shown", p.second.rendered}}}});
     }
     const double hiddenMedian = benchMedian(hiddenRatio);
     const double shownMedian = benchMedian(shownRatio);

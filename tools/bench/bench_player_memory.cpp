@@ -10,32 +10,11 @@
 // mpv's.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-player-memory --origin URL [--seconds S]
-#include "bench_film.h"
-#include "bench_player_mpv.h"
-#include "core/base/launch.h"
-#include "core/base/origin.h"
-#include "core/service/secret_store.h"
-#include "core/state/app_state.h"
-#include "kit/layers/navigator.h"
-#include "playback/mpv/mpv_load.h"
-#include "playback/mpv/mpv_video_view.h"
-#include "playback/player/engine/player_controller.h"
-#include "playback/player/open_player.h"
-#include "playback/player/screen/player_screen_page.h"
+#include "bench_player_rig.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
-QString option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int i = args.indexOf(QStringLiteral("--") + name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 Json memoryJson(const ResidentMemory& m)
 {
     return Json{{"rss_mib", benchRound(m.total, 0.1)}, {"anon_mib", benchRound(m.anon, 0.1)},
@@ -48,61 +27,27 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString origin = option(args, QStringLiteral("origin"), QString());
-    const int seconds = std::clamp(option(args, QStringLiteral("seconds"), QStringLiteral("4")).toInt(), 1, 15);
-    if (origin.isEmpty() || !QCoro::waitFor(whenMpvLoaded())) {
-        std::fprintf(stderr, "usage: xvfb-run -a qv-bench-player-memory --origin URL [--seconds S]\n");
+    const int seconds = std::clamp(benchOption(QStringLiteral("seconds"), QStringLiteral("4")).toInt(), 1, 15);
+    const std::unique_ptr<PlayerBenchRig> rig = PlayerBenchRig::start(
+        "qv-bench-player-memory",
+        "xvfb-run -a -s \"-screen 0 1920x1080x24\" qv-bench-player-memory --origin URL [--seconds S]");
+    if (!rig)
         return 2;
-    }
-    if (!MpvProgram::isInstalled()) {
-        std::fprintf(stderr, "qv-bench-player-memory: the mpv program is not installed (scripts/setup)\n");
-        return 2;
-    }
-    setServiceOrigin(origin);
-    if (!scriptBenchFilm(origin, QStringLiteral("bench720"), "720p", kClip720p)) {
-        std::fprintf(stderr, "qv-bench-player-memory: the service at %s did not serve the 720p clip\n",
-                     qPrintable(origin));
-        return 1;
-    }
-    const QString clipUrl = origin + QString::fromLatin1(kClip720p);
-    QTemporaryDir folder;
-    AppState state(std::make_unique<LocalStore>(std::make_shared<MemorySecretStore>(), folder.path()),
-                   std::make_shared<DownloadsFolder>(folder.filePath(QStringLiteral("downloads"))));
-    QWidget window;
-    window.resize(1280, 720);
-    window.move(0, 0);
-    provideAppState(&window, &state);
-    auto* navigator = new Navigator(&window);
-    auto* box = new QVBoxLayout(&window);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(navigator);
-    auto* first = new QWidget;
-    navigator->pushRoute(std::make_unique<Route>([first] { return first; }), false);
-    window.show();
-    QCoro::waitFor(state.restored().wait());
     benchSpin(500);
 
     // One play and close; gives resident memory while playing (0 when it did not play).
     auto cycle = [&]() -> ResidentMemory {
-        launchDetached(openPlayer(first, {.title = titleStub(QStringLiteral("bench720"))}), "Bench player");
-        QPointer<PlayerScreenPage> page;
-        benchWaitFor([&] {
-            page = qobject_cast<PlayerScreenPage*>(navigator->topRoute()->page());
-            return page && page->videoView() && page->videoView()->framesDrawn() >= 1 && page->controller() &&
-                   page->controller()->phase == PlayerPhase::playing;
-        });
-        if (!page || !page->videoView() || page->videoView()->framesDrawn() < 1)
+        PlayerScreenPage* page = rig->openPlayer(1);
+        if (!page)
             return {};
         benchSpin(seconds * 1000);
         const ResidentMemory playing = processResident(thisProcess());
-        closeRouteOf(page);
-        benchWaitFor([&] { return navigator->depth() == 1 && !page; }, 10000);
+        rig->closePlayer(page);
         benchSpin(1000); // what the close let go of, and the transition
         return playing;
     };
     auto mpvPlaying = [&]() -> ResidentMemory {
-        MpvProgram mpv(clipUrl);
+        MpvProgram mpv(rig->clipUrl());
         if (!mpv.waitPlaying())
             return {};
         benchSpin(seconds * 1000);

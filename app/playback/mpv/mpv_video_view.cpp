@@ -71,10 +71,10 @@ void MpvVideoView::renderUpdate()
 {
     if (!m_render)
         return;
+    // The frame is converted when the view paints: frames that come faster
+    // than the window repaints are passed over, not converted for nothing.
     if (MpvLibrary::api().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-        renderFrame();
-        ++m_frames;
-        m_shownDue = true;
+        m_frameDue = true;
         update();
     }
 }
@@ -126,9 +126,16 @@ QImage MpvVideoView::picture() const
 
 void MpvVideoView::paintEvent(QPaintEvent* event)
 {
-    // A new size draws the current frame again at it.
-    if (m_render && !m_image.isNull() && m_image.size() != deviceSize())
+    // A new frame, or the current one at a new size.
+    if (m_render && (m_frameDue || (!m_image.isNull() && m_image.size() != deviceSize()))) {
         renderFrame();
+        if (m_frameDue) {
+            m_frameDue = false;
+            ++m_frames;
+            // Heard once this paint has reached the window.
+            QMetaObject::invokeMethod(this, &MpvVideoView::frameShown, Qt::QueuedConnection);
+        }
+    }
     QPainter painter(this);
     if (m_image.isNull() || m_image.size() != deviceSize()) {
         painter.fillRect(event->rect(), Qt::black);
@@ -137,9 +144,4 @@ void MpvVideoView::paintEvent(QPaintEvent* event)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(event->rect(), m_image, QRectF(QRectF(event->rect()).topLeft() * devicePixelRatioF(),
                                                      QSizeF(event->rect().size()) * devicePixelRatioF()));
-    if (m_shownDue) {
-        m_shownDue = false;
-        // Heard once this paint has reached the window.
-        QMetaObject::invokeMethod(this, &MpvVideoView::frameShown, Qt::QueuedConnection);
-    }
 }

@@ -23,7 +23,7 @@ public:
     ~MpvVideoView() override;
 
     bool hasRenderContext() const { return m_render != nullptr; }
-    // Video frames drawn so far.
+    // Video frames drawn so far (each on screen once its paint has reached the window).
     int framesDrawn() const { return m_frames; }
     // The picture as the view shows it now, in device pixels (black before
     // the first frame).
@@ -45,13 +45,13 @@ private:
 
     static void onRenderUpdate(void* self);
     void renderUpdate();
-    // Draws the current video frame into m_image at the view's size.
+    // Converts the current video frame into m_image at the view's size.
     void renderFrame();
     QSize deviceSize() const;
 
     QPointer<MpvMediaPlayer> m_player;
     mpv_render_context* m_render = nullptr;
     QImage m_image; // the last frame, fitted on black, in device pixels
-    bool m_shownDue = false;
+    bool m_frameDue = false; // libmpv has a new frame to draw
     int m_frames = 0;
 };
