@@ -1,11 +1,12 @@
 #pragma once
 // The client's own data between runs: one preferences file of typed values
-// (text, integer, true/false, text list) in the application-support folder,
-// and the session token pair in a SecretStore. Every operation completes
-// without failing because of storage: what cannot be read gives its default,
-// what cannot be written is dropped.
+// (text, integer, true/false, text list) in the application-support folder
+// (preferences_store.h), and the session token pair in a SecretStore. Every
+// operation completes without failing because of storage: what cannot be
+// read gives its default, what cannot be written is dropped.
 #include "core/base/json.h"
 #include "core/models/player_prefs.h"
+#include "core/state/preferences_store.h"
 #include "core/service/secret_store.h"
 #include "core/service/session.h"
 #include "core/models/title.h"
@@ -48,83 +49,6 @@ using IntroPoints = QList<QPair<QString, qint64>>;
 // could not be written (a full disk, a folder that became read-only).
 inline const QString kPreferencesNotSaved =
     QStringLiteral("تنظیمات و فهرست‌های شما روی دیسک ذخیره نشد؛ تغییرها تا بستن برنامه نگه داشته می‌شوند.");
-
-// The preferences file. Readers see what was on disk at the last read or
-// write, with this run's changes. Each write changes only its own key in the
-// file as it is on disk at that moment (another running copy of the program
-// or a tool may have changed other keys), under the lock file beside it, and
-// replaces the file atomically (owner-only). A value of another kind than
-// asked reads as none.
-class PreferencesStore
-{
-public:
-    // Opens (creating the folder, owner-only) the file "preferences.json" in
-    // the folder; null when the folder cannot be used. A file that is not a
-    // JSON object, or not a regular file at all (a FIFO, a link to a device),
-    // is set aside as "preferences.json.unreadable" and the store starts
-    // empty. Temporary files left by a write that was killed are removed.
-    static std::shared_ptr<PreferencesStore> open(const QString& folder);
-
-    QString filePath() const { return m_path; }
-
-    bool contains(const QString& key) const;
-    std::optional<QString> readString(const QString& key) const;
-    std::optional<qint64> readInt(const QString& key) const;
-    std::optional<bool> readBool(const QString& key) const;
-    std::optional<QStringList> readStringList(const QString& key) const;
-
-    // Each write keeps the value for this run and saves it; false when the
-    // file could not be saved (the old file stays as it was). A change that
-    // could not be saved is saved again with the next write that succeeds.
-    bool writeString(const QString& key, const QString& value);
-    bool writeInt(const QString& key, qint64 value);
-    bool writeBool(const QString& key, bool value);
-    bool writeStringList(const QString& key, const QStringList& value);
-    bool remove(const QString& key);
-    // The same as writeString for a large text (UTF-8): readers see it at
-    // once; the file is read, merged, written and synced on the file worker,
-    // so the UI thread only hands the text over. Completes on the UI thread.
-    QCoro::Task<bool> writeLargeString(QString key, std::string utf8);
-
-    // Changes of this run that are not on disk yet.
-    bool hasUnsavedChanges() const;
-    // Run after every save that failed.
-    std::function<void()> onSaveFailed;
-
-    // How long a write waits for another process's write to end.
-    static constexpr int kLockWaitMs = 3000;
-
-private:
-    explicit PreferencesStore(QString path, Json values);
-    bool put(const QString& key, Json value);
-    bool change(const QString& key, std::optional<Json> value);
-    // Keeps the change for this run and among the unsaved ones.
-    void keep(const std::string& key, std::optional<Json> value);
-    bool saveUnsaved();
-    // Writes the unsaved changes into the file; from any thread, one at a time.
-    bool writeUnsaved();
-    bool failed();
-
-    struct Unsaved
-    {
-        std::string key;
-        std::optional<Json> value; // none removes the key
-        quint64 serial = 0;
-    };
-
-    QString m_path;
-    // Guards m_values, m_unsaved and m_serial: the file worker writes too.
-    mutable std::mutex m_state;
-    Json m_values;
-    // Changes not on disk yet, in the order they were made.
-    std::vector<Unsaved> m_unsaved;
-    quint64 m_serial = 0;
-    // One file operation at a time; it alone touches m_diskBytes and m_diskValues.
-    std::mutex m_file;
-    // The file's bytes as this store last read or wrote them, and their values.
-    QByteArray m_diskBytes;
-    Json m_diskValues;
-};
 
 // The one store of the application's keys. It must outlive the operations
 // it has started (the app state owns it for the whole run).
