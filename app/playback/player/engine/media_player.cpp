@@ -1,5 +1,17 @@
 #include "playback/player/engine/media_player.h"
 
+namespace {
+// Keeps `value` in `mirror` and tells the listeners, only when it changed.
+template <typename T, typename Signal>
+void reportChange(MediaPlayer* player, T& mirror, const T& value, Signal signal)
+{
+    if (mirror == value)
+        return;
+    mirror = value;
+    Q_EMIT(player->*signal)(value);
+}
+} // namespace
+
 void MediaPlayer::resetLoadMirrors()
 {
     m_durationMs = 0;
@@ -14,60 +26,24 @@ void MediaPlayer::resetLoadMirrors()
     m_subtitleLines.clear();
 }
 
-void MediaPlayer::reportPosition(qint64 ms)
-{
-    if (ms == m_positionMs)
-        return;
-    m_positionMs = ms;
-    Q_EMIT positionChanged(ms);
-}
-
-void MediaPlayer::reportBuffer(qint64 ms)
-{
-    if (ms == m_bufferMs)
-        return;
-    m_bufferMs = ms;
-    Q_EMIT bufferChanged(ms);
-}
-
-void MediaPlayer::reportDuration(qint64 ms)
-{
-    if (ms == m_durationMs)
-        return;
-    m_durationMs = ms;
-    Q_EMIT durationChanged(ms);
-}
-
-void MediaPlayer::reportPlaying(bool playing)
-{
-    if (playing == m_playing)
-        return;
-    m_playing = playing;
-    Q_EMIT playingChanged(playing);
-}
+void MediaPlayer::reportPosition(qint64 ms) { reportChange(this, m_positionMs, ms, &MediaPlayer::positionChanged); }
+void MediaPlayer::reportBuffer(qint64 ms) { reportChange(this, m_bufferMs, ms, &MediaPlayer::bufferChanged); }
+void MediaPlayer::reportDuration(qint64 ms) { reportChange(this, m_durationMs, ms, &MediaPlayer::durationChanged); }
+void MediaPlayer::reportPlaying(bool playing) { reportChange(this, m_playing, playing, &MediaPlayer::playingChanged); }
 
 void MediaPlayer::reportBuffering(bool buffering)
 {
-    if (buffering == m_buffering)
-        return;
-    m_buffering = buffering;
-    Q_EMIT bufferingChanged(buffering);
+    reportChange(this, m_buffering, buffering, &MediaPlayer::bufferingChanged);
 }
 
 void MediaPlayer::reportCompleted(bool completed)
 {
-    if (completed == m_completed)
-        return;
-    m_completed = completed;
-    Q_EMIT completedChanged(completed);
+    reportChange(this, m_completed, completed, &MediaPlayer::completedChanged);
 }
 
 void MediaPlayer::reportTracks(const QList<MediaTrack>& tracks)
 {
-    if (tracks == m_tracks)
-        return;
-    m_tracks = tracks;
-    Q_EMIT tracksChanged(tracks);
+    reportChange(this, m_tracks, tracks, &MediaPlayer::tracksChanged);
 }
 
 void MediaPlayer::reportChosenTracks(const QString& audioId, const QString& subtitleId)
@@ -81,8 +57,5 @@ void MediaPlayer::reportChosenTracks(const QString& audioId, const QString& subt
 
 void MediaPlayer::reportSubtitleLines(const QStringList& lines)
 {
-    if (lines == m_subtitleLines)
-        return;
-    m_subtitleLines = lines;
-    Q_EMIT subtitleLinesChanged(lines);
+    reportChange(this, m_subtitleLines, lines, &MediaPlayer::subtitleLinesChanged);
 }
