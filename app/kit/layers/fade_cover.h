@@ -11,6 +11,7 @@
 
 class FadeCover : public QWidget
 {
+    Q_OBJECT
 public:
     // Covers `parent` with `picture`.
     FadeCover(QImage picture, QWidget* parent);
@@ -22,6 +23,7 @@ public:
     // The cover's own opacity: 1 at the start, 0 once the page is in.
     void setCoverOpacity(qreal opacity);
     qreal coverOpacity() const { return m_opacity; }
+    const QImage& picture() const { return m_picture; }
 
     // What `widget` shows now: the window's last drawn pixels where the
     // window keeps them in memory, otherwise the widget drawn anew.

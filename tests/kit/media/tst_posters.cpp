@@ -4,6 +4,7 @@
 #include "catalogue/title/open_title_page.h"
 #include "core/base/launch.h"
 #include "core/service/api_client.h"
+#include "kit/layers/fade_cover.h"
 #include "kit/layers/navigator.h"
 #include "kit/motion/animation.h"
 #include "kit/media/app_network_image.h"
@@ -215,6 +216,12 @@ private Q_SLOTS:
         QVERIFY(source && source->host() == card);
         QVERIFY(frame->isHiddenForFlight());
         QVERIFY(source->isHiddenForFlight());
+        // What the page fades in over shows the card as it draws now, without its poster.
+        auto* cover = f.nav->topRoute()->host()->findChild<FadeCover*>();
+        QVERIFY(cover);
+        const QRect cardBox(card->mapTo(f.nav, QPoint(0, 0)), card->size());
+        QCOMPARE(cover->picture().copy(cardBox).convertToFormat(QImage::Format_ARGB32),
+                 f.nav->routeAt(0)->host()->grab(cardBox).toImage().convertToFormat(QImage::Format_ARGB32));
         f.advance(600);
         QVERIFY(!frame->isHiddenForFlight());
         QVERIFY(!source->isHiddenForFlight());
