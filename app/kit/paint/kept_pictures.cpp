@@ -4,8 +4,8 @@
 #include <QPainter>
 
 namespace {
-// About two full-window pictures; cost in KiB.
-constexpr qsizetype kKeptKiB = 12 * 1024;
+// One or two window-wide pictures; cost in KiB.
+constexpr qsizetype kKeptKiB = 8 * 1024;
 
 QCache<QString, QPixmap>& kept()
 {
