@@ -6,7 +6,6 @@
 #include "kit/media/title_name.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/paint/hidden_release.h"
-#include "kit/paint/kept_pictures.h"
 #include "kit/tokens/tokens.h"
 
 #include <QHBoxLayout>
@@ -325,19 +324,18 @@ QPixmap TitleHeader::restPicture() const
     AppNetworkImage* picture = m_backdrop->picture();
     if (!picture->isShowingPicture() || picture->image()->isFading())
         return QPixmap();
+    const qreal dpr = devicePixelRatioF();
     const QSize size(std::max(1, width()), std::max(1, int(std::ceil(m_data.height))));
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QString key = QStringLiteral("title-header|%1|%2|%3")
-                            .arg(picture->image()->address())
-                            .arg(m_data.wide ? 'w' : 'c')
-                            .arg(rtl ? 'r' : 'l');
-    return keptPicture(key, size, devicePixelRatioF(), [&](QPainter& p) {
-        const QRectF box(QPointF(0, 0), QSizeF(size));
-        p.fillRect(box, Palette::background);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_backdrop->paint(p, box);
-        paintShades(p, box);
-    });
+    QPixmap rest(size * dpr);
+    rest.setDevicePixelRatio(dpr);
+    QPainter p(&rest);
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    p.fillRect(box, Palette::background);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_backdrop->paint(p, box);
+    paintShades(p, box);
+    p.end();
+    return rest;
 }
 
 void TitleHeader::paintEvent(QPaintEvent* event)
@@ -345,7 +343,7 @@ void TitleHeader::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setClipRect(event->rect());
     if (m_offset == 0 && height() == int(std::ceil(m_data.height))) {
-        // At rest (as every page opens): one picture, likely made by an earlier page.
+        // At rest (as every page opens): one picture, the backdrop with its shades.
         if (m_restPicture.isNull())
             m_restPicture = restPicture();
         if (!m_restPicture.isNull()) {

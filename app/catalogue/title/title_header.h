@@ -81,8 +81,8 @@ private:
     void refreshBackdropCache();
     void refreshShadeCache();
     void paintShades(QPainter& painter, const QRectF& box) const;
-    // The header at rest (the backdrop with its shades), kept across pages
-    // for its picture and size; null while the picture has not arrived.
+    // The header at rest (the backdrop with its shades); null while the
+    // picture has not arrived or still fades in.
     QPixmap restPicture() const;
     void releasePictures();
     qreal posterWidth() const;
