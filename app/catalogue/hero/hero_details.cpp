@@ -126,16 +126,20 @@ void HeroDetails::buildButtons()
             if (m_actions.play)
                 m_actions.play(shown());
         }));
-    if (!hasLink || !d.ctaLink->isEmpty())
-        wrap->addWidget(new SecondaryButton(Icon("info_outline"), kMoreInfo, [this] {
+    if (!hasLink || !d.ctaLink->isEmpty()) {
+        auto* more = new SecondaryButton(Icon("info_outline"), kMoreInfo, [this] {
             if (m_actions.more)
                 m_actions.more(shown());
-        }));
+        });
+        more->setFrostMaxAgeMs(HeroMeasure::kFrostMaxAgeMs);
+        wrap->addWidget(more);
+    }
     if (!hasLink) {
         m_myListButton = new SecondaryButton(myListIcon(m_inMyList), QString(), [this] {
             if (m_actions.myList)
                 m_actions.myList(shown());
         });
+        m_myListButton->setFrostMaxAgeMs(HeroMeasure::kFrostMaxAgeMs);
         m_myListButton->setToolTip(m_inMyList ? kRemoveTooltip : kAddTooltip);
         wrap->addWidget(m_myListButton);
     }
