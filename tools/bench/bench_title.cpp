@@ -234,7 +234,10 @@ int main(int argc, char** argv)
     print("tap to first frame, CPU", statsOf(firstFramesCpu, 100), 100);
     print("  of it, the page built", statsOf(built, 100), 100);
     print("  the page built, CPU", statsOf(builtCpu, 100), 100);
-    std::printf("first frame within 100 ms: %s\n", first.max <= 100 ? "met (every opening)" : "NOT met");
+    std::printf("first frame: median %.0f ms against the target of 100 ms: %s; every opening within it: %s "
+                "(the first, cold one %.0f ms; the slowest %.0f ms)\n",
+                first.median, first.median <= 100 ? "met" : "NOT met", first.max <= 100 ? "yes" : "no",
+                firstFrames.empty() ? 0.0 : firstFrames.front(), first.max);
     std::fflush(stdout);
     if (!scroll)
         return 0;

@@ -4,7 +4,8 @@
 //   row --origin URL --section KEY [--hover 0:ITEM]
 //   carousel --origin URL --section KEY [--page P] [--drag DX]
 // --page turns the ring P pages from where it opens; --drag holds a drag of
-// DX pixels. --hover puts the pointer on item ITEM of row ROW (from 0);
+// DX pixels. --hover puts the pointer on item ITEM of row ROW (from 0; a
+// compact spotlight row's strip is scrolled to it instead);
 // --progress records watch progress for the feed's first N titles (the
 // continue-watching row).
 #include "gallery/gallery.h"
@@ -51,7 +52,11 @@ QCoro::Task<AppState*> loadedState(QWidget* owner, const SceneArgs& args)
 void hoverItem(QWidget* row, int item)
 {
     if (auto* spotlight = qobject_cast<SpotlightRow*>(row)) {
-        spotlight->cardHovered(item);
+        // Compact windows choose by the strip's scroll instead of the pointer.
+        if (row->width() < 640)
+            spotlight->strip()->setOffset(item * spotlight->stride());
+        else
+            spotlight->cardHovered(item);
         return;
     }
     if (auto* titled = qobject_cast<TitledScrollRow*>(row))

@@ -52,6 +52,19 @@ GenreChipRow::GenreChipRow(int height, QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, m_fade, qOverload<>(&QWidget::update));
 }
 
+void GenreChipRow::setChips(QWidget* chips)
+{
+    delete takeWidget();
+    setWidget(chips);
+    if (!chips)
+        return;
+    // The scroll area fills its content with the window colour; the page shows through instead.
+    chips->setAutoFillBackground(false);
+    // A content set while the row is visible stays hidden unless shown.
+    chips->show();
+    m_fade->raise();
+}
+
 bool GenreChipRow::fadesAtStart() const
 {
     return horizontalScrollBar()->value() > horizontalScrollBar()->minimum();

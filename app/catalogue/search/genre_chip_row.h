@@ -12,6 +12,10 @@ public:
 
     explicit GenreChipRow(int height, QWidget* parent = nullptr);
 
+    // Puts `chips` in place of the row's current chips (deleted), shown and
+    // see-through, whether or not the row is on screen already.
+    void setChips(QWidget* chips);
+
     // Whether chips lie beyond the start (reading direction) or the end edge.
     bool fadesAtStart() const;
     bool fadesAtEnd() const;

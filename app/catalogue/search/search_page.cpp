@@ -39,8 +39,6 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -375,7 +373,6 @@ void SearchPage::rebuildGenreChips()
         }
     }
     auto* row = new QWidget;
-    row->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(kChipSpacing);
@@ -390,8 +387,7 @@ void SearchPage::rebuildGenreChips()
         layout->addWidget(staggeredFadeIn(int(i), chip));
     }
     layout->addStretch(1);
-    delete m_genreRow->takeWidget();
-    m_genreRow->setWidget(row);
+    m_genreRow->setChips(row);
 }
 
 void SearchPage::rebuildButtons()

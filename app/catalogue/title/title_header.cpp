@@ -5,6 +5,8 @@
 #include "kit/media/backdrop_image.h"
 #include "kit/media/title_name.h"
 #include "kit/motion/fade_slide_in.h"
+#include "kit/paint/hidden_release.h"
+#include "kit/paint/kept_pictures.h"
 #include "kit/tokens/tokens.h"
 
 #include <QHBoxLayout>
@@ -57,12 +59,24 @@ TitleHeader::TitleHeader(const TitleHeaderData& data, const std::optional<Poster
     m_backdrop = new BackdropImageLayer(m_backdropUrl, Palette::imagePlaceholder, this, this);
     connect(m_backdrop, &PaintLayer::changed, this, [this] {
         m_backdropDirty = true;
+        m_restPicture = QPixmap();
         update();
     });
     m_poster = new PosterFrame(data.title, posterWidth(), hero, this);
     buildTitleBlock();
     setFixedHeight(int(std::ceil(data.height)));
     place();
+    m_release = std::make_unique<HiddenRelease>(this, [this] { releasePictures(); });
+}
+
+TitleHeader::~TitleHeader() = default;
+
+void TitleHeader::releasePictures()
+{
+    m_backdropCache = QPixmap();
+    m_shadeCache = QPixmap();
+    m_restPicture = QPixmap();
+    m_backdropDirty = m_shadeDirty = true;
 }
 
 QWidget* TitleHeader::titleBlock() const
@@ -170,9 +184,11 @@ void TitleHeader::setData(const TitleHeaderData& data)
         m_backdrop = new BackdropImageLayer(m_backdropUrl, Palette::imagePlaceholder, this, this);
         connect(m_backdrop, &PaintLayer::changed, this, [this] {
             m_backdropDirty = true;
+            m_restPicture = QPixmap();
             update();
         });
         m_backdropDirty = true;
+        m_restPicture = QPixmap();
     }
     m_poster->setPoster(data.title, posterWidth());
     if (formChanged)
@@ -188,6 +204,7 @@ void TitleHeader::setData(const TitleHeaderData& data)
     if (sizeChanged || formChanged) {
         m_shadeDirty = true;
         m_backdropDirty = true;
+        m_restPicture = QPixmap();
     }
     setScrollOffset(m_offset);
     place();
@@ -214,8 +231,10 @@ QSize TitleHeader::sizeHint() const
 void TitleHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (event->oldSize().width() != width())
+    if (event->oldSize().width() != width()) {
         m_backdropDirty = m_shadeDirty = true;
+        m_restPicture = QPixmap();
+    }
     place();
 }
 
@@ -275,31 +294,65 @@ void TitleHeader::refreshShadeCache()
     cache.fill(Qt::transparent);
     {
         QPainter p(&cache);
-        const QRectF box(QPointF(0, 0), QSizeF(size));
-        if (m_data.wide) {
-            // From the bottom corner of the start side to the top corner of the end side.
-            const bool rtl = layoutDirection() == Qt::RightToLeft;
-            QLinearGradient diagonal(rtl ? box.bottomRight() : box.bottomLeft(), rtl ? box.topLeft() : box.topRight());
-            diagonal.setColorAt(0, blackAt(0.7));
-            diagonal.setColorAt(0.45, blackAt(0.35));
-            diagonal.setColorAt(0.8, blackAt(0));
-            diagonal.setColorAt(1, blackAt(0));
-            p.fillRect(box, diagonal);
-        }
-        QLinearGradient vertical(box.topLeft(), box.bottomLeft());
-        vertical.setColorAt(0, blackAt(0.25));
-        vertical.setColorAt(0.5, blackAt(0));
-        vertical.setColorAt(1, Palette::background);
-        p.fillRect(box, vertical);
+        paintShades(p, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     m_shadeCache = cache;
     m_shadeDirty = false;
+}
+
+void TitleHeader::paintShades(QPainter& p, const QRectF& box) const
+{
+    if (m_data.wide) {
+        // From the bottom corner of the start side to the top corner of the end side.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        QLinearGradient diagonal(rtl ? box.bottomRight() : box.bottomLeft(), rtl ? box.topLeft() : box.topRight());
+        diagonal.setColorAt(0, blackAt(0.7));
+        diagonal.setColorAt(0.45, blackAt(0.35));
+        diagonal.setColorAt(0.8, blackAt(0));
+        diagonal.setColorAt(1, blackAt(0));
+        p.fillRect(box, diagonal);
+    }
+    QLinearGradient vertical(box.topLeft(), box.bottomLeft());
+    vertical.setColorAt(0, blackAt(0.25));
+    vertical.setColorAt(0.5, blackAt(0));
+    vertical.setColorAt(1, Palette::background);
+    p.fillRect(box, vertical);
+}
+
+QPixmap TitleHeader::restPicture() const
+{
+    // Only the picture as it stays (not while it fades in).
+    AppNetworkImage* picture = m_backdrop->picture();
+    if (!picture->isShowingPicture() || picture->image()->isFading())
+        return QPixmap();
+    const QSize size(std::max(1, width()), std::max(1, int(std::ceil(m_data.height))));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QString key = QStringLiteral("title-header|%1|%2|%3")
+                            .arg(picture->image()->address())
+                            .arg(m_data.wide ? 'w' : 'c')
+                            .arg(rtl ? 'r' : 'l');
+    return keptPicture(key, size, devicePixelRatioF(), [&](QPainter& p) {
+        const QRectF box(QPointF(0, 0), QSizeF(size));
+        p.fillRect(box, Palette::background);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_backdrop->paint(p, box);
+        paintShades(p, box);
+    });
 }
 
 void TitleHeader::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setClipRect(event->rect());
+    if (m_offset == 0 && height() == int(std::ceil(m_data.height))) {
+        // At rest (as every page opens): one picture, likely made by an earlier page.
+        if (m_restPicture.isNull())
+            m_restPicture = restPicture();
+        if (!m_restPicture.isNull()) {
+            p.drawPixmap(QPointF(0, 0), m_restPicture);
+            return;
+        }
+    }
     p.fillRect(event->rect(), Palette::background);
     refreshBackdropCache();
     refreshShadeCache();

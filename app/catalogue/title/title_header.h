@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BackdropImageLayer;
 class FadeSlideIn;
+class HiddenRelease;
 class IconLabelButton;
 class PlayButton;
 class PosterFrame;
@@ -41,6 +43,7 @@ public:
     static constexpr qreal kMyListSize = 46;
 
     TitleHeader(const TitleHeaderData& data, const std::optional<PosterHeroSpec>& hero, QWidget* parent = nullptr);
+    ~TitleHeader() override;
 
     void setData(const TitleHeaderData& data);
     const TitleHeaderData& data() const { return m_data; }
@@ -77,6 +80,11 @@ private:
     void place();
     void refreshBackdropCache();
     void refreshShadeCache();
+    void paintShades(QPainter& painter, const QRectF& box) const;
+    // The header at rest (the backdrop with its shades), kept across pages
+    // for its picture and size; null while the picture has not arrived.
+    QPixmap restPicture() const;
+    void releasePictures();
     qreal posterWidth() const;
 
     TitleHeaderData m_data;
@@ -94,4 +102,6 @@ private:
     bool m_backdropDirty = true;
     QPixmap m_shadeCache;    // the shades at the rest size
     bool m_shadeDirty = true;
+    QPixmap m_restPicture;   // the backdrop with its shades, at rest
+    std::unique_ptr<HiddenRelease> m_release;
 };

@@ -1,4 +1,5 @@
 #include "kit/layers/navigator.h"
+#include "kit/layers/fade_cover.h"
 #include "core/base/launch.h"
 #include "core/base/memory.h"
 #include "kit/motion/animation.h"
@@ -71,7 +72,12 @@ public:
         m_route->paintBarrier(p, this, event->rect(), m_route->animationValue());
     }
 
-    void resizeEvent(QResizeEvent*) override { layoutPage(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        layoutPage();
+        if (m_route->m_cover)
+            m_route->m_cover->setGeometry(rect());
+    }
 
     bool event(QEvent* e) override
     {
@@ -426,8 +432,12 @@ Route* Navigator::pushRoute(std::unique_ptr<Route> owned, bool animated)
         if (focus && below->m_host && below->m_host->isAncestorOf(focus))
             below->m_savedFocus = focus;
     }
+    QImage covered;
+    if (fadesInUnderCover(route, animated))
+        covered = FadeCover::shownPicture(this);
     m_routes.push_back(route);
     mount(route);
+    coverWith(route, std::move(covered));
     startTransition(route, true, animated);
     focusInto(route);
     updateVisibility();
@@ -458,8 +468,12 @@ Route* Navigator::replaceRoute(std::unique_ptr<Route> owned, RouteResult resultF
         old->m_host->setAttribute(Qt::WA_TransparentForMouseEvents);
     completeLater(old->m_completion, std::move(resultForOld));
     Route* route = owned.release();
+    QImage covered;
+    if (fadesInUnderCover(route, true))
+        covered = FadeCover::shownPicture(this);
     m_routes.push_back(route);
     mount(route);
+    coverWith(route, std::move(covered));
     route->setProperty("_replaces", QVariant::fromValue(static_cast<QObject*>(old)));
     startTransition(route, true, true);
     focusInto(route);
@@ -558,6 +572,41 @@ void Navigator::popToFirst()
     popUntil([first](Route* r) { return r == first; });
 }
 
+bool Navigator::fadesInUnderCover(const Route* route, bool animated) const
+{
+    // Only a plain fade of an opaque page, over something already on screen.
+    return animated && route->forwardDuration > 0 && route->opaque && !route->hasBarrier() && !m_routes.empty()
+        && isVisible() && route->scaleAt(0) == 1 && route->shiftAt(0).isNull();
+}
+
+void Navigator::coverWith(Route* route, QImage picture)
+{
+    if (picture.isNull() || !route->m_host)
+        return;
+    route->m_cover = new FadeCover(std::move(picture), route->m_host);
+    route->m_cover->show();
+    route->m_cover->raise();
+}
+
+void Navigator::redrawCovered(Route* route, const QRect& area)
+{
+    if (!route || !route->m_cover)
+        return;
+    const auto at = std::find(m_routes.begin(), m_routes.end(), route);
+    if (at == m_routes.end())
+        return;
+    // The pages below, from the last opaque one up.
+    std::vector<QWidget*> layers;
+    for (auto it = at; it != m_routes.begin();) {
+        --it;
+        if ((*it)->m_host && (*it)->m_host->isVisible())
+            layers.insert(layers.begin(), (*it)->m_host);
+        if ((*it)->opaque)
+            break;
+    }
+    route->m_cover->redraw(layers, area);
+}
+
 void Navigator::startTransition(Route* route, bool forward, bool animated)
 {
     route->m_forward = forward;
@@ -582,6 +631,15 @@ void Navigator::applyTransition(Route* route)
         return;
     const qreal t = route->animationValue();
     const qreal opacity = route->opacityAt(t);
+    if (route->m_cover) {
+        // Coming in: the picture of what it covers fades out over the page.
+        // Going back, or in, the cover has done its part.
+        if (route->m_forward && opacity < 1) {
+            route->m_cover->setCoverOpacity(1 - opacity);
+            return;
+        }
+        delete route->m_cover.data();
+    }
     const qreal scale = route->scaleAt(t);
     const QPointF shift = route->shiftAt(t);
     if (opacity >= 1 && scale == 1 && shift.isNull()) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 class AnimationClock;
+class FadeCover;
 class Navigator;
 class QPainter;
 
@@ -93,6 +94,7 @@ private:
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_savedFocus;
     AnimationClock* m_clock = nullptr;
+    QPointer<FadeCover> m_cover; // what was below, fading out while the page fades in
     SharedResult<RouteResult> m_completion = SharedResult<RouteResult>::pending();
     bool m_active = false;
     bool m_leaving = false;
@@ -162,6 +164,11 @@ public:
     // Pops every route above the first.
     void popToFirst();
 
+    // While `route` fades in over a picture of what it covers, that picture
+    // takes `area` of the pages below as they are drawn now (a card that has
+    // just given its poster to a flight).
+    void redrawCovered(Route* route, const QRect& area);
+
     int depth() const { return int(m_routes.size()); }
     Route* topRoute() const { return m_routes.empty() ? nullptr : m_routes.back(); }
     Route* routeAt(int index) const;
@@ -191,6 +198,9 @@ private:
     friend class RouteHost;
     void mount(Route* route);
     void startTransition(Route* route, bool forward, bool animated);
+    // Whether `route` comes in by fading out a picture of what it covers.
+    bool fadesInUnderCover(const Route* route, bool animated) const;
+    void coverWith(Route* route, QImage picture);
     void applyTransition(Route* route);
     void transitionEnded(Route* route);
     void destroyRoute(Route* route);

@@ -47,18 +47,17 @@ PagedTitleGrid::PagedTitleGrid(Loader loader, Options options, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    // The posters and the skeleton are inset; the footer spans the full width.
-    m_body = new QWidget(this);
-    auto* bodyLayout = new QVBoxLayout(m_body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
+    // The posters and the skeleton are inset; the ranked cells are inset
+    // inside their full-width grid, whose numerals glow into the margin; the
+    // footer spans the full width.
     const qreal w = windowWidthOf(this);
     if (m_options.ranked) {
-        m_rankedPart = new QWidget(m_body);
+        m_rankedPart = new QWidget(this);
         auto* ranked = new QVBoxLayout(m_rankedPart);
         ranked->setContentsMargins(0, 0, 0, 0);
         ranked->setSpacing(0);
-        ranked->addWidget(new TopTenHeader);
+        m_rankedHeader = new TopTenHeader;
+        ranked->addWidget(m_rankedHeader);
         ranked->addSpacing(kRankedHeaderGap);
         m_ranked = new RankedTitleGrid({}, maxCellWidthFor(w) / RankedTitleGrid::kPosterShare, baseGapFor(w) + 4,
                                        m_options.rankNumeral, m_options.onOpen);
@@ -66,8 +65,12 @@ PagedTitleGrid::PagedTitleGrid(Loader loader, Options options, QWidget* parent)
         m_rankedAfterGap = new QWidget;
         m_rankedAfterGap->setFixedHeight(kRankedAfterGap);
         ranked->addWidget(m_rankedAfterGap);
-        bodyLayout->addWidget(m_rankedPart);
+        m_layout->addWidget(m_rankedPart);
     }
+    m_body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
     m_grid = new StaggeredGrid({}, maxCellWidthFor(w), baseGapFor(w) + 4, true, m_body);
     m_grid->setOnOpen(m_options.onOpen);
     bodyLayout->addWidget(m_grid);
@@ -168,8 +171,11 @@ void PagedTitleGrid::applyMetrics()
     const int inset = int(std::round(m_options.inset ? m_options.inset(w) : pageGutter(ScreenMetrics::of(this))));
     m_body->layout()->setContentsMargins(inset, 0, inset, 0);
     m_grid->setCellGeometry(maxCellWidthFor(w), baseGapFor(w) + 4);
-    if (m_ranked)
+    if (m_ranked) {
+        m_rankedHeader->setContentsMargins(inset, 0, inset, 0);
+        m_ranked->setCellInset(inset);
         m_ranked->setCellGeometry(maxCellWidthFor(w) / RankedTitleGrid::kPosterShare, baseGapFor(w) + 4);
+    }
     if (m_skeleton)
         m_skeleton->setCellGeometry(maxCellWidthFor(w), baseGapFor(w) + 4);
 }

@@ -100,6 +100,7 @@ private:
     QWidget* m_body;
     StaggeredGrid* m_grid;
     QWidget* m_rankedPart = nullptr;
+    QWidget* m_rankedHeader = nullptr;
     RankedTitleGrid* m_ranked = nullptr;
     QWidget* m_rankedAfterGap = nullptr;
     PosterGridSkeleton* m_skeleton = nullptr;

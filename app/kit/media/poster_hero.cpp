@@ -126,6 +126,9 @@ void flyIfBothEnds(Route* route, const PosterHeroSpec& spec, bool forward)
     if (!from || !to || !from->host()->isVisible() || !to->host())
         return;
     new HeroFlight(navigator, spec, from, to, forward, forward ? route->forwardDuration : route->reverseDuration);
+    // The card has just given its poster to the flight.
+    if (forward)
+        navigator->redrawCovered(route, from->rectIn(navigator).toAlignedRect());
 }
 } // namespace
 

@@ -79,6 +79,36 @@ void RankedTitleGrid::setCellGeometry(qreal maxCellWidth, qreal gap)
     place();
 }
 
+void RankedTitleGrid::setCellInset(int inset)
+{
+    inset = qMax(0, inset);
+    if (inset == m_cellInset)
+        return;
+    m_cellInset = inset;
+    updateGeometry();
+    place();
+}
+
+std::pair<qreal, qreal> RankedTitleGrid::sideRoom() const
+{
+    if (m_cellInset > 0)
+        return {m_cellInset, m_cellInset};
+    return {m_glowRoom, 0};
+}
+
+qreal RankedTitleGrid::innerWidth(qreal width) const
+{
+    const auto [start, end] = sideRoom();
+    return width - start - end;
+}
+
+QRectF RankedTitleGrid::cellArea() const
+{
+    const auto [start, end] = sideRoom();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    return QRectF(rtl ? end : start, 0, innerWidth(width()), height());
+}
+
 qreal RankedTitleGrid::cellWidthFor(qreal width) const
 {
     const int columns = StaggeredGrid::columnCountFor(width, m_maxCellWidth, m_gap);
@@ -87,15 +117,14 @@ qreal RankedTitleGrid::cellWidthFor(qreal width) const
 
 QRectF RankedTitleGrid::cellRect(int index) const
 {
-    // The cells keep the glow's room at the start edge.
-    const qreal inner = this->width() - m_glowRoom;
-    const int columns = StaggeredGrid::columnCountFor(inner, m_maxCellWidth, m_gap);
-    const qreal cellW = cellWidthFor(inner);
+    const QRectF area = cellArea();
+    const int columns = StaggeredGrid::columnCountFor(area.width(), m_maxCellWidth, m_gap);
+    const qreal cellW = cellWidthFor(area.width());
     const qreal cellH = cellW / kCellAspect;
     const int row = index / columns;
-    qreal x = m_glowRoom + (index % columns) * (cellW + m_gap);
+    qreal x = area.left() + (index % columns) * (cellW + m_gap);
     if (layoutDirection() == Qt::RightToLeft)
-        x = this->width() - x - cellW;
+        x = area.right() - (x - area.left()) - cellW;
     return QRectF(x, row * (cellH + m_gap + StaggeredGrid::kRowExtraGap), cellW, cellH);
 }
 
@@ -103,7 +132,7 @@ int RankedTitleGrid::heightForWidth(int width) const
 {
     if (m_titles.isEmpty())
         return 0;
-    const qreal inner = width - m_glowRoom;
+    const qreal inner = innerWidth(width);
     const int columns = StaggeredGrid::columnCountFor(inner, m_maxCellWidth, m_gap);
     const int rows = (int(m_titles.size()) + columns - 1) / columns;
     const qreal cellH = cellWidthFor(inner) / kCellAspect;
@@ -131,7 +160,7 @@ void RankedTitleGrid::rebuild()
         delete cell.poster;
     }
     m_cells.clear();
-    const qreal posterW = kPosterShare * cellWidthFor(width() - m_glowRoom);
+    const qreal posterW = kPosterShare * cellWidthFor(innerWidth(width()));
     for (int i = 0; i < m_titles.size(); ++i) {
         Cell cell;
         // The number first, so the poster lies over it.
@@ -146,14 +175,14 @@ void RankedTitleGrid::rebuild()
         cell.poster = card;
         m_cells << cell;
     }
-    m_builtCellWidth = cellWidthFor(width() - m_glowRoom);
+    m_builtCellWidth = cellWidthFor(innerWidth(width()));
 }
 
 void RankedTitleGrid::place()
 {
     if (width() <= 0)
         return;
-    if (m_builtCellWidth != cellWidthFor(width() - m_glowRoom) || m_cells.size() != m_titles.size())
+    if (m_builtCellWidth != cellWidthFor(innerWidth(width())) || m_cells.size() != m_titles.size())
         rebuild();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     for (int i = 0; i < m_cells.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 // The trophy badge with "۱۰ برتر" and its line.
 class TopTenHeader : public QWidget
@@ -33,6 +34,13 @@ public:
 
     void setTitles(QList<Title> titles);
     void setCellGeometry(qreal maxCellWidth, qreal gap);
+    // The cells keep `inset` from both sides of the grid: the host lends its
+    // margin, so the first column's numeral glow paints into it instead of
+    // being cut at the cells' edge. Without an inset the glow's room is kept
+    // inside, at the start edge.
+    void setCellInset(int inset);
+    // The box the cells fill.
+    QRectF cellArea() const;
     const QList<Title>& titles() const { return m_titles; }
     int cellCount() const { return int(m_cells.size()); }
     QRectF cellRect(int index) const;
@@ -53,7 +61,10 @@ private:
     void rebuild();
     void place();
     void measureGlowRoom();
+    // The room beside the cells at each side (start, end) for a grid `width` wide.
+    std::pair<qreal, qreal> sideRoom() const;
     qreal cellWidthFor(qreal width) const;
+    qreal innerWidth(qreal width) const;
 
     QList<Title> m_titles;
     qreal m_maxCellWidth;
@@ -62,5 +73,6 @@ private:
     TiltCard::OpenIntent m_onOpen;
     QList<Cell> m_cells;
     int m_glowRoom = 0; // room for the numerals' glow at the start edge and the bottom
+    int m_cellInset = 0;
     qreal m_builtCellWidth = -1;
 };

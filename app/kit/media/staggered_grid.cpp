@@ -50,7 +50,9 @@ int StaggeredGrid::columnCountFor(qreal width, qreal maxCellWidth, qreal gap)
 {
     if (!(width > 0))
         return 1;
-    return qMax(1, int(std::ceil(width / (maxCellWidth + gap))));
+    // n columns have n - 1 gaps: cells stay within the maximum once
+    // n x (maximum + gap) >= width + gap.
+    return qMax(1, int(std::ceil((width + gap) / (maxCellWidth + gap) - 1e-9)));
 }
 
 int StaggeredGrid::columnsFor(qreal width) const

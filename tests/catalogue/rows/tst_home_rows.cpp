@@ -340,6 +340,61 @@ private Q_SLOTS:
         QCOMPARE(row->currentIndex(), 7);
     }
 
+    // On compact windows the details sit above the strip: the row keeps the
+    // height of its tallest details while the scroll changes the title, and
+    // measures again at another width.
+    void spotlightHoldsItsTallestDetails_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("resizedTo");
+        QTest::newRow("600, then 420") << 600 << 420;
+        QTest::newRow("420, then 600") << 420 << 600;
+    }
+    void spotlightHoldsItsTallestDetails()
+    {
+        QFETCH(int, width);
+        QFETCH(int, resizedTo);
+        QList<Title> list = titles(10);
+        list[1].titleEn = QStringLiteral("A Considerably Longer Name That Needs Two Lines");
+        list[1].overview = QStringLiteral("خلاصه‌ای بلند که در پنجره‌ی کوچک دو سطر را پر می‌کند و باز هم ادامه دارد تا "
+                                          "هیچ پنجره‌ای آن را در یک سطر جا ندهد.");
+        // Two long genre names: the chips take one line on a wide panel, more on a narrow one.
+        list[1].genres = {QStringLiteral("Speculative Neighbourhood Chronicles"), QStringLiteral("Interwoven Seafaring Recollections")};
+        list[3].overview = QStringLiteral("خلاصه‌ی کوتاه");
+        const SpotlightRowData data{QStringLiteral("محبوب"), list, SectionStyles::popular(), QStringLiteral("زیرعنوان"),
+                                    std::nullopt};
+        auto* row = new SpotlightRow(data);
+        Window w(width, row);
+        RowStrip* strip = row->strip();
+        // Turns the strip sideways by touchpad until title i is the nearest.
+        auto swipeTo = [&](int i) {
+            const int pixels = int(std::lround(i * row->stride() - strip->offset()));
+            const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
+            QWheelEvent e(at, strip->mapToGlobal(at), QPoint(pixels, 0), QPoint(pixels, 0), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip, &e);
+            QCoreApplication::processEvents();
+            advance(900);
+        };
+        const int held = row->height();
+        const int stripTop = strip->y();
+        for (int i : {1, 2, 3, 4, 0}) {
+            swipeTo(i);
+            QCOMPARE(row->currentIndex(), i);
+            QCOMPARE(row->height(), held);
+            QCOMPARE(strip->y(), stripTop);
+        }
+
+        // Another width: the height a row made at that width has, whichever title is current.
+        swipeTo(3);
+        w.window.resize(resizedTo, 900);
+        QCoreApplication::processEvents();
+        auto* fresh = new SpotlightRow(data);
+        Window other(resizedTo, fresh);
+        QCOMPARE(row->height(), fresh->height());
+        QVERIFY(row->height() != held); // the long genres wrap differently there
+    }
+
     void rebuildsKeepTheirViews()
     {
         auto* list = new HomeRowList;

@@ -9,6 +9,8 @@
 #include "support/navigator_window.h"
 
 #include <QCoro/QCoroTask>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -204,7 +206,18 @@ private Q_SLOTS:
     void sheetRouteFadesOnly()
     {
         Window w;
-        auto* page = new QWidget;
+        QPalette red = w.first->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        w.first->setPalette(red);
+        w.first->setAutoFillBackground(true);
+        w.window.repaint();
+        auto* page = new QPushButton;
+        QPalette blue = page->palette();
+        blue.setColor(QPalette::Button, Qt::blue);
+        page->setPalette(blue);
+        page->setFlat(true);
+        page->setAutoFillBackground(true);
+        QSignalSpy taps(page, &QPushButton::clicked);
         auto task = pushSheet(w.first, [page] { return page; });
         Route* route = w.nav->topRoute();
         QVERIFY(qobject_cast<SheetRoute*>(route));
@@ -217,12 +230,28 @@ private Q_SLOTS:
         QCOMPARE(route->curved(0.5, true), Motion::easeOut().valueForProgress(0.5));
         QCOMPARE(route->curved(0.5, false), Motion::easeOut().valueForProgress(0.5));
         w.advance(240);
-        auto* e = qobject_cast<DecorationEffect*>(route->host()->graphicsEffect());
-        QVERIFY(e);
-        QVERIFY(std::abs(e->opacity() - Motion::easeOut().valueForProgress(0.5)) < 0.03);
+        // Halfway, the window shows the page blended over what it covers, in place.
+        const qreal in = Motion::easeOut().valueForProgress(0.5);
+        const QColor mid = w.window.grab().toImage().pixelColor(400, 300);
+        QVERIFY2(std::abs(mid.redF() - (1 - in)) < 0.03 && std::abs(mid.blueF() - in) < 0.03,
+                 qPrintable(mid.name()));
+        // A part of the covered page that changes (a card giving its poster to
+        // a flight) is drawn anew into the cover, in place.
+        auto* green = new QWidget(w.first);
+        green->setGeometry(100, 100, 50, 50);
+        green->setStyleSheet(QStringLiteral("background: #00ff00"));
+        green->show();
+        w.nav->redrawCovered(route, QRect(100, 100, 50, 50));
+        const QImage shown = w.window.grab().toImage();
+        QVERIFY2(std::abs(shown.pixelColor(120, 120).greenF() - (1 - in)) < 0.03, qPrintable(shown.pixelColor(120, 120).name()));
+        QCOMPARE(shown.pixelColor(160, 160), mid);
+        // A tap at the page's place reaches it while it comes in.
+        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(taps.count(), 1);
         w.advance(250);
-        // Once in, it covers the page below; a tap on it does not close it.
+        // Once in, it covers the page below and shows alone; a tap on it does not close it.
         QVERIFY(w.nav->routeAt(0)->host()->isHidden());
+        QCOMPARE(w.window.grab().toImage().pixelColor(400, 300), QColor(Qt::blue));
         QTest::mouseClick(route->host(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(w.nav->depth(), 2);
         w.nav->pop(QVariant(7));

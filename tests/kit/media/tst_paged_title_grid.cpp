@@ -4,9 +4,15 @@
 #include "kit/lists/empty_state.h"
 #include "kit/media/paged_title_grid.h"
 #include "kit/media/staggered_grid.h"
+#include "kit/media/ranked_title_grid.h"
+#include "kit/tokens/tokens.h"
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QMap>
 #include <QScrollArea>
 #include <QtTest>
 #include <memory>
@@ -39,6 +45,28 @@ struct FakeFeed
                                  {"title", "Title"}});
         calls.back()->answer(Json{{"items", items}, {"total", total}});
     }
+};
+
+// A rank number stand-in whose glow is its margin: it paints its whole box,
+// margin included, in one colour, so a cut glow shows in the picture.
+class GlowingNumber : public QWidget
+{
+public:
+    static constexpr int kGlow = 12;
+    static inline const QColor kColour{0xF5, 0xC5, 0x18};
+    explicit GlowingNumber(qreal size)
+    {
+        setContentsMargins(kGlow, kGlow, kGlow, kGlow);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_box = QSize(int(size * 0.6), int(size));
+    }
+    QSize sizeHint() const override { return m_box.grownBy(contentsMargins()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kColour); }
+
+private:
+    QSize m_box;
 };
 
 } // namespace
@@ -211,6 +239,67 @@ private Q_SLOTS:
         QCOMPARE(grid.rankedGrid()->titles().first().id, QStringLiteral("t0"));
         QCOMPARE(grid.grid()->titles().size(), rest);
         QCOMPARE(grid.grid()->isVisibleTo(&grid), rest > 0);
+    }
+
+    // The ranked cells line up with the ordinary grid under them, at the
+    // page's margin, and the first column's numbers glow into that margin
+    // whole: nothing cuts them at the cells' edge.
+    void rankedNumbersGlowIntoTheMargin_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact") << 420;
+        QTest::newRow("medium") << 800;
+        QTest::newRow("wide") << 1280;
+    }
+    void rankedNumbersGlowIntoTheMargin()
+    {
+        QFETCH(int, width);
+        FakeFeed feed;
+        QMap<int, QPointer<QWidget>> numbers;
+        PagedTitleGrid::Options options{.ranked = true};
+        options.rankNumeral = [&numbers](int rank, qreal size) -> QWidget* {
+            auto* number = new GlowingNumber(size);
+            numbers[rank] = number;
+            return number;
+        };
+        QWidget window;
+        window.resize(width, 2400);
+        QPalette page = window.palette();
+        page.setColor(QPalette::Window, Qt::black);
+        window.setPalette(page);
+        window.setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* grid = new PagedTitleGrid(feed.loader(), std::move(options));
+        column->addWidget(grid);
+        column->addStretch(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        feed.answer(14);
+        QTRY_VERIFY(!grid->isLoading());
+        QCoreApplication::processEvents();
+
+        RankedTitleGrid* ranked = grid->rankedGrid();
+        const int inset = int(pageGutter(ScreenMetrics{qreal(width), 2400}));
+        // Right to left: the first column is the rightmost, its start edge at the margin.
+        const QRectF first = ranked->cellRect(0).translated(ranked->mapTo(&window, QPoint(0, 0)));
+        const QRectF plain = grid->grid()->cellRect(0).translated(grid->grid()->mapTo(&window, QPoint(0, 0)));
+        QCOMPARE(qRound(first.right()), width - inset);
+        QCOMPARE(qRound(plain.right()), width - inset);
+
+        const QImage picture = window.grab().toImage();
+        QVERIFY(!numbers.isEmpty());
+        for (const auto& number : std::as_const(numbers)) {
+            QVERIFY(number);
+            const QRect glow(number->mapTo(&window, QPoint(0, 0)), number->size());
+            if (glow.right() < first.left())
+                continue; // only the first column's numbers stand at the margin
+            QVERIFY(glow.right() > first.right()); // it reaches into the margin
+            const int y = glow.center().y();
+            for (int x = qCeil(first.right()) + 1; x <= glow.right(); ++x)
+                QVERIFY2(QColor(picture.pixel(x, y)) == GlowingNumber::kColour,
+                         qPrintable(QStringLiteral("cut at x=%1").arg(x)));
+        }
     }
 
     // Only the cells near the visible part exist, whatever the number of titles.

@@ -256,8 +256,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("width");
         QTest::addColumn<int>("columns");
         QTest::newRow("one narrow cell") << 100.0 << 1;
-        QTest::newRow("exactly fits one") << 194.0 << 1;
-        QTest::newRow("just over one") << 195.0 << 2;
+        QTest::newRow("exactly fits one") << 180.0 << 1;
+        QTest::newRow("just over one") << 181.0 << 2;
+        QTest::newRow("exactly fits two") << 374.0 << 2;
+        QTest::newRow("just over two") << 375.0 << 3;
         QTest::newRow("wide") << 1280.0 << 7;
     }
     void gridColumns()
@@ -265,6 +267,49 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(int, columns);
         QCOMPARE(StaggeredGrid::columnCountFor(width, 180, 14), columns);
+        // No cell is wider than the maximum, and one column fewer would make them so.
+        QVERIFY((width - 14 * (columns - 1)) / columns <= 180);
+        if (columns > 1)
+            QVERIFY((width - 14 * (columns - 2)) / (columns - 1) > 180);
+    }
+
+    // Related titles (tiles at most 160 wide, 12 apart): a last row of one
+    // card under full rows takes more, narrower columns instead.
+    void noLoneLastCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("nine in eight columns") << 1336 << 9 << 9;
+        QTest::newRow("seventeen in eight") << 1336 << 17 << 9;
+        QTest::newRow("two full rows of eight") << 1336 << 16 << 8;
+        QTest::newRow("one short row") << 1336 << 5 << 8;
+        QTest::newRow("eight in seven") << 1192 << 8 << 8;
+        QTest::newRow("ten in seven") << 1192 << 10 << 7;
+        QTest::newRow("compact, four in three") << 388 << 4 << 4;
+        QTest::newRow("compact, five in three") << 388 << 5 << 3;
+    }
+    void noLoneLastCard()
+    {
+        QFETCH(int, width);
+        QFETCH(int, count);
+        QFETCH(int, columns);
+        QList<Title> titles;
+        for (int i = 0; i < count; ++i)
+            titles << titleStub(QStringLiteral("r%1").arg(i));
+        StaggeredGrid grid(titles, 160, 12, false);
+        grid.setAvoidLoneLastCard(true);
+        grid.resize(width, grid.heightForWidth(width));
+        QCOMPARE(grid.columnsFor(width), columns);
+        int lastRowCards = 0;
+        for (int i = 0; i < count; ++i) {
+            const QRectF cell = grid.cellRect(i);
+            QVERIFY(cell.width() <= 160);
+            if (qFuzzyCompare(cell.top(), grid.cellRect(count - 1).top()))
+                ++lastRowCards;
+        }
+        QVERIFY(count == 1 || lastRowCards > 1);
+        QCOMPARE(grid.height(), int(std::ceil(grid.cellRect(count - 1).bottom())));
     }
 
     void entranceDelays()
