@@ -9,15 +9,19 @@
 // main tab (series, films, new and hot, my list, search), the title page of
 // t01, the playlists page and the downloads page, each closed again, and comes
 // back to the home tab. Each screen is given `--settle` seconds (3) to load
-// its pictures. Printed: the resident memory on the home shell before the
-// first round and after each round, with the difference.
+// its pictures. Printed: the resident memory on the home shell (the median of
+// samples over another `--settle` seconds) before the first round and after
+// each round, with the difference, and each time what the kit's picture
+// caches hold and how many widgets live.
 //
 // Target: after the first round at most 15 MiB over the home figure.
 #include "program_child.h"
 #include "program_remote.h"
 
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr double kTourTargetMiB = 15;
@@ -25,6 +29,19 @@ constexpr double kTourTargetMiB = 15;
 double residentMiB(qint64 pid)
 {
     return sampleProcess(pid).rssKiB / 1024.0;
+}
+
+// The median of samples taken over `seconds`: the home shell's hero changes
+// its pictures every few seconds, which moves a single sample by several MiB.
+double medianResidentMiB(qint64 pid, int seconds)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < std::max(1, seconds * 4); ++i) {
+        samples.push_back(residentMiB(pid));
+        QThread::msleep(250);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
 }
 
 int runTour(int settleSeconds, int rounds, bool signIn)
@@ -54,9 +71,11 @@ int runTour(int settleSeconds, int rounds, bool signIn)
     if (signIn && !step("login viewer viewer-pass-1"))
         return 1;
     settle();
-    const double home = residentMiB(pid);
+    const double home = medianResidentMiB(pid, settleSeconds);
     std::printf("the home shell%s: %.1f MiB resident\n", signIn ? " (signed in as the demo viewer)" : "", home);
     std::fflush(stdout);
+    if (!child.command("pictures"))
+        return 1;
 
     const QList<QByteArray> tour = {"tab series", "tab films", "tab newHot", "tab myList", "tab search", "tab home",
                                     "title t01",  "back",      "playlists",  "back",       "downloads",  "back"};
@@ -66,13 +85,15 @@ int runTour(int settleSeconds, int rounds, bool signIn)
             if (!step(command))
                 return 1;
         settle();
-        const double after = residentMiB(pid);
+        const double after = medianResidentMiB(pid, settleSeconds);
         if (round == 1)
             first = after;
         std::printf("after tour %d (every tab, a title page, playlists, downloads, back home): %.1f MiB resident "
                     "(%+.1f MiB over the home shell)\n",
                     round, after, after - home);
         std::fflush(stdout);
+        if (!child.command("pictures"))
+            return 1;
     }
     const double grown = first - home;
     std::printf("\ntarget: after the first tour at most %.0f MiB over the home shell: %+.1f MiB, %s\n", kTourTargetMiB,

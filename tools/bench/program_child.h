@@ -119,7 +119,7 @@ public:
                 const QByteArray got = m_process.readLine().trimmed();
                 if (got == line)
                     return true;
-                if (got.startsWith("census "))
+                if (got.startsWith("census ") || got.startsWith("kept "))
                     std::printf("      %s\n", got.constData());
             }
             m_process.waitForReadyRead(200);

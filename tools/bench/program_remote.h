@@ -7,6 +7,8 @@
 //   tab NAME                   shows a main tab (home, series, films, newHot, myList, search)
 //   title ID                   opens the title page of ID
 //   census-start, census-stop  count what wakes the main thread between the two
+//   pictures                   prints what the kit's picture caches hold and how many
+//                              widgets live ("kept ...")
 //   back                       closes the top page
 //   quit                       ends the program
 // It says "home" once the tab shell is the only page, and "ok <command>" once
@@ -22,6 +24,7 @@
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
+#include "kit/paint/picture_cache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -208,6 +211,8 @@ private:
             m_census.start();
         else if (verb == "census-stop")
             m_census.stop();
+        else if (verb == "pictures")
+            say("kept " + keptPicturesReport().toUtf8() + ", widgets: " + QByteArray::number(QApplication::allWidgets().size()));
         else if (verb == "back")
             nav->pop();
         else if (verb == "quit")

@@ -8,6 +8,7 @@
 #include "core/chrome/main_nav_bar.h"
 #include "core/chrome/top_bar_frame.h"
 #include "kit/motion/animation.h"
+#include "kit/paint/picture_cache.h"
 #include "kit/tokens/motion_tokens.h"
 #include "kit/tokens/tokens.h"
 #include "library/library_page.h"
@@ -136,8 +137,9 @@ void HomeShell::showCurrentPage()
         if (tab == m_currentTab) {
             page->setGeometry(m_body->rect());
             page->show();
-        } else {
+        } else if (!page->isHidden()) {
             page->hide();
+            dropUndrawnPicturesSoon(); // what it drew is not on screen any more
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "kit/motion/animation.h"
 #include "kit/paint/backdrop.h"
 #include "kit/paint/decoration_effect.h"
+#include "kit/paint/picture_cache.h"
 #include "kit/tokens/tokens.h"
 
 #include <QApplication>
@@ -691,6 +692,7 @@ void Navigator::destroyRoute(Route* route)
     if (route->m_host) {
         QWidget* host = route->m_host;
         host->hide();
+        dropUndrawnPicturesSoon();
         // What the page held (its pictures above all) goes back to the system with it.
         connect(host, &QObject::destroyed, qApp, &releaseFreedMemorySoon);
         host->deleteLater();
@@ -704,8 +706,11 @@ void Navigator::updateVisibility()
     bool show = true;
     for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
         Route* r = *it;
-        if (r->m_host && r->m_host->isHidden() == show)
+        if (r->m_host && r->m_host->isHidden() == show) {
             r->m_host->setVisible(show);
+            if (!show)
+                dropUndrawnPicturesSoon(); // covered: what it drew is not on screen any more
+        }
         const bool settled = !(r->m_clock && r->m_clock->isRunning());
         if (show && r->opaque && settled)
             show = false;

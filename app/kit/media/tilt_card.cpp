@@ -122,6 +122,7 @@ TiltCard::TiltCard(const Title& title, qreal width, std::optional<QString> badge
     m_release = std::make_unique<HiddenRelease>(this, [this] {
         m_layer = QPixmap();
         m_layerDirty = true;
+        m_nameOverlay.releasePictures();
     });
 
     setHoverScale(1);

@@ -1,6 +1,6 @@
 #include "kit/paint/blur.h"
+#include "kit/paint/picture_cache.h"
 
-#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintDevice>
@@ -201,9 +201,12 @@ int shadowExtent(qreal blurRadius)
 }
 
 namespace {
-QCache<QString, QPixmap>& shadowCache()
+constexpr qint64 kShadowCacheBytes = 12 * 1024 * 1024;
+constexpr qint64 kWholeShadowCacheBytes = 16 * 1024 * 1024;
+
+PictureCache<QString>& shadowCache()
 {
-    static QCache<QString, QPixmap> cache(24 * 1024 * 1024); // cost in bytes
+    static PictureCache<QString> cache(QStringLiteral("shadows"), kShadowCacheBytes);
     return cache;
 }
 
@@ -218,7 +221,7 @@ QPixmap shadowPicture(QSize size, qreal radius, const QColor& color, qreal sigma
                             .arg(extent)
                             .arg(color.rgba(), 0, 16)
                             .arg(dpr, 0, 'f', 2);
-    if (QPixmap* hit = shadowCache().object(key))
+    if (const QPixmap* hit = shadowCache().find(key))
         return *hit;
     const QSize full = size + QSize(2 * extent, 2 * extent);
     // A shadow is smooth: large blurs are made at reduced resolution and scaled up.
@@ -237,11 +240,10 @@ QPixmap shadowPicture(QSize size, qreal radius, const QColor& color, qreal sigma
     gaussianBlurInPlace(image, sigma / f);
     if (f > 1)
         image = image.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(image)));
-    pixmap->setDevicePixelRatio(dpr);
-    const QPixmap copy = *pixmap;
-    shadowCache().insert(key, pixmap, int(std::min<qint64>(INT_MAX, qint64(pixmap->width()) * pixmap->height() * 4)));
-    return copy;
+    QPixmap picture = QPixmap::fromImage(std::move(image));
+    picture.setDevicePixelRatio(dpr);
+    shadowCache().insert(key, picture);
+    return picture;
 }
 // Nine pieces of `picture` over `d`: corners as they are, edges stretched
 // along, and the middle (fully inside the blurred shape, so the plain colour)
@@ -269,9 +271,9 @@ void drawNinePatch(QPainter& painter, const QRect& d, const QPixmap& picture, in
 // Whole shadows up to about a large card's size are kept as one picture.
 constexpr qint64 kWholeShadowMaxPixels = 800 * 800;
 
-QCache<QString, QPixmap>& wholeShadowCache()
+PictureCache<QString>& wholeShadowCache()
 {
-    static QCache<QString, QPixmap> cache(32 * 1024 * 1024); // cost in bytes
+    static PictureCache<QString> cache(QStringLiteral("whole shadows"), kWholeShadowCacheBytes);
     return cache;
 }
 
@@ -361,18 +363,17 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const QC
                                 .arg(d.height())
                                 .arg(mLogical)
                                 .arg(opaque.rgba(), 0, 16);
-        QPixmap* whole = wholeShadowCache().object(key);
+        const QPixmap* whole = wholeShadowCache().find(key);
         if (!whole && seenShadowSizes().seenBefore(key)) {
-            whole = new QPixmap(deviceSize);
-            whole->setDevicePixelRatio(dpr);
-            whole->fill(Qt::transparent);
+            QPixmap made(deviceSize);
+            made.setDevicePixelRatio(dpr);
+            made.fill(Qt::transparent);
             {
-                QPainter p(whole);
+                QPainter p(&made);
                 drawNinePatch(p, QRect(QPoint(), d.size()), picture, mLogical, opaque);
             }
-            const QPixmap kept = *whole;
-            wholeShadowCache().insert(key, whole, int(qint64(deviceSize.width()) * deviceSize.height() * 4));
-            painter.drawPixmap(d.topLeft(), kept);
+            painter.drawPixmap(d.topLeft(), made);
+            wholeShadowCache().insert(key, std::move(made));
             painter.restore();
             return;
         }

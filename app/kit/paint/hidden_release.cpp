@@ -1,5 +1,6 @@
 #include "kit/paint/hidden_release.h"
 #include "core/base/memory.h"
+#include "kit/paint/picture_cache.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -17,6 +18,7 @@ bool HiddenRelease::eventFilter(QObject*, QEvent* event)
         if (m_release)
             m_release();
         releaseFreedMemorySoon();
+        dropUndrawnPicturesSoon();
     } else if (event->type() == QEvent::Show && m_shown) {
         m_shown();
     }

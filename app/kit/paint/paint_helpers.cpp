@@ -1,6 +1,6 @@
 #include "kit/paint/paint_helpers.h"
+#include "kit/paint/picture_cache.h"
 
-#include <QCache>
 #include <QGradient>
 #include <QHash>
 #include <QPaintEngine>
@@ -46,9 +46,9 @@ size_t qHash(const ShapeKey& k, size_t seed = 0)
 
 qint32 sub(qreal v) { return qint32(std::lround(v * kSubpixel)); }
 
-QCache<ShapeKey, QPixmap>& shapeCache()
+PictureCache<ShapeKey>& shapeCache()
 {
-    static QCache<ShapeKey, QPixmap> cache(kShapeCacheBytes);
+    static PictureCache<ShapeKey> cache(QStringLiteral("shapes"), kShapeCacheBytes);
     return cache;
 }
 
@@ -93,7 +93,7 @@ bool drawCachedShape(QPainter& painter, const QRectF& rect, ShapeKey key,
     key.height = sub(device.height());
     key.dx = sub(device.x() - left);
     key.dy = sub(device.y() - top);
-    QPixmap* picture = shapeCache().object(key);
+    const QPixmap* picture = shapeCache().find(key);
     if (!picture) {
         const QRectF local(qreal(key.dx) / kSubpixel, qreal(key.dy) / kSubpixel, qreal(key.width) / kSubpixel,
                            qreal(key.height) / kSubpixel);
@@ -104,13 +104,9 @@ bool drawCachedShape(QPainter& painter, const QRectF& rect, ShapeKey key,
             QPainter p(&image);
             draw(p, local);
         }
-        picture = new QPixmap(QPixmap::fromImage(std::move(image)));
-        const qint64 bytes = qint64(picture->width()) * picture->height() * 4;
-        if (!shapeCache().insert(key, picture, int(bytes)))
-            return false; // too large for the cache after all: drawn directly
-        picture = shapeCache().object(key);
+        picture = shapeCache().insert(key, QPixmap::fromImage(std::move(image)));
         if (!picture)
-            return false;
+            return false; // too large for the cache after all: drawn directly
     }
     const QPointF at(left - t.dx(), top - t.dy());
     // Under a clip of several rectangles (parts covered by opaque children)

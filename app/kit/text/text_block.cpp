@@ -1,6 +1,7 @@
 #include "kit/text/text_block.h"
 #include "kit/text/shown_texts.h"
 #include "kit/paint/blur.h"
+#include "kit/paint/picture_cache.h"
 #include "kit/text/fact_separator.h"
 #include "kit/text/persian.h"
 
@@ -9,8 +10,27 @@
 #include <QTextOption>
 #include <cmath>
 
+namespace {
+// The blurred shadows of shown texts: one picture per block, shadow and
+// layout, dropped with the block or its layout and when its view hides.
+constexpr qint64 kTextShadowBytes = 4 * 1024 * 1024;
+
+PictureCache<QString>& textShadows()
+{
+    static PictureCache<QString> cache(QStringLiteral("text shadows"), kTextShadowBytes);
+    return cache;
+}
+
+quint64 nextLayoutSerial()
+{
+    static quint64 serial = 0;
+    return ++serial;
+}
+} // namespace
+
 struct TextBlock::Layout
 {
+    quint64 serial = nextLayoutSerial(); // never reused, unlike the layout's address
     qreal width = -1;
     QFont font;
     qreal lineHeight = 0;
@@ -55,13 +75,23 @@ TextBlock& TextBlock::operator=(const TextBlock& other)
     return *this;
 }
 
-TextBlock::~TextBlock() = default;
+TextBlock::~TextBlock()
+{
+    releasePictures();
+}
 
 void TextBlock::invalidate()
 {
     m_layout.reset();
     m_naturalWidth.reset();
-    m_shadowKey.clear();
+    releasePictures();
+}
+
+void TextBlock::releasePictures() const
+{
+    for (const QString& key : m_shadowKeys)
+        textShadows().remove(key);
+    m_shadowKeys.clear();
 }
 
 void TextBlock::setText(const QString& text)
@@ -134,7 +164,7 @@ void TextBlock::setShadows(std::vector<TextShadow> shadows)
     if (shadows == m_shadows)
         return;
     m_shadows = std::move(shadows);
-    m_shadowKey.clear();
+    releasePictures();
 }
 
 void TextBlock::setColorSpans(std::vector<TextColorSpan> spans)
@@ -324,7 +354,9 @@ void TextBlock::paint(QPainter& painter, const QRectF& rect, const QColor& color
     notePaintedText(painter, m_text);
     const Layout& layout = layoutFor(rect.width());
     painter.save();
-    for (const TextShadow& s : m_shadows) {
+    m_shadowKeys.resize(m_shadows.size());
+    for (size_t i = 0; i < m_shadows.size(); ++i) {
+        const TextShadow& s = m_shadows[i];
         if (s.color.alpha() == 0)
             continue;
         const qreal sigma = blurRadiusToSigma(s.blurRadius);
@@ -334,24 +366,35 @@ void TextBlock::paint(QPainter& painter, const QRectF& rect, const QColor& color
         }
         const int pad = int(std::ceil(3 * sigma));
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(rect.width()).arg(s.color.rgba()).arg(s.blurRadius).arg(dpr).arg(
-            quintptr(layout.body.get()));
-        if (key != m_shadowKey) {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(layout.serial)
+                                .arg(i)
+                                .arg(rect.width())
+                                .arg(s.color.rgba())
+                                .arg(s.blurRadius)
+                                .arg(dpr);
+        const QPixmap* picture = textShadows().find(key);
+        if (!picture) {
             const QSize size(int(std::ceil((rect.width() + 2 * pad) * dpr)),
                              int(std::ceil((layout.lines * layout.lineHeight + 2 * pad) * dpr)));
-            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-            picture.fill(Qt::transparent);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
             {
-                QPainter p(&picture);
+                QPainter p(&image);
                 p.scale(dpr, dpr);
                 paintLines(p, QPointF(pad, pad), layout, s.color);
             }
-            gaussianBlurInPlace(picture, sigma * dpr);
-            picture.setDevicePixelRatio(dpr);
-            m_shadowPicture = picture;
-            m_shadowKey = key;
+            gaussianBlurInPlace(image, sigma * dpr);
+            image.setDevicePixelRatio(dpr);
+            if (m_shadowKeys[i] != key)
+                textShadows().remove(m_shadowKeys[i]);
+            m_shadowKeys[i] = key;
+            QPixmap made = QPixmap::fromImage(std::move(image));
+            painter.drawPixmap(rect.topLeft() + s.offset - QPointF(pad, pad), made);
+            textShadows().insert(key, std::move(made));
+            continue;
         }
-        painter.drawImage(rect.topLeft() + s.offset - QPointF(pad, pad), m_shadowPicture);
+        painter.drawPixmap(rect.topLeft() + s.offset - QPointF(pad, pad), *picture);
     }
     paintLines(painter, rect.topLeft(), layout, color);
     painter.restore();

@@ -85,6 +85,9 @@ public:
     // Paints the text in `rect` (laid out for its width, from its top).
     void paint(QPainter& painter, const QRectF& rect) const;
     void paint(QPainter& painter, const QRectF& rect, const QColor& color) const;
+    // Lets go of the shadow pictures kept for painting (its view was hidden);
+    // they are made again when the text is next painted.
+    void releasePictures() const;
 
 private:
     struct Layout;
@@ -103,8 +106,8 @@ private:
     std::vector<TextColorSpan> m_colorSpans;
     mutable std::unique_ptr<Layout> m_layout;
     mutable std::optional<qreal> m_naturalWidth; // measured once per text and style
-    mutable QImage m_shadowPicture;
-    mutable QString m_shadowKey;
+    // What this block keeps in the shared shadow pictures, one a shadow.
+    mutable std::vector<QString> m_shadowKeys;
 };
 
 // A tooltip text that Qt shows exactly as written (never as markup).

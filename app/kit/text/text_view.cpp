@@ -96,6 +96,13 @@ void TextView::setShadows(std::vector<TextShadow> shadows)
     update();
 }
 
+void TextView::hideEvent(QHideEvent* event)
+{
+    // Shadow pictures are only worth their memory while the text can be seen.
+    m_block.releasePictures();
+    QWidget::hideEvent(event);
+}
+
 void TextView::setVerticalAlignment(Qt::Alignment alignment)
 {
     m_vertical = alignment & Qt::AlignVertical_Mask;
