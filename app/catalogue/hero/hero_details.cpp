@@ -60,7 +60,7 @@ HeroDetails::HeroDetails(const Title& slide, const std::optional<Title>& detaile
     m_extraSlot = new AnimatedSizeBox(HeroMeasure::kResizeMs, Motion::standardCurve(), this);
     m_column->addWidget(m_extraSlot);
     m_column->addSpacing(26);
-    buildExtra();
+    buildExtra(false);
     buildButtons();
 }
 
@@ -70,7 +70,7 @@ void HeroDetails::setDetails(const std::optional<Title>& detailed, bool inMyList
     const bool linkChanged = shown().ctaLink != detailed.value_or(m_slide).ctaLink;
     m_detailed = detailed;
     if (!hadDetails)
-        buildExtra();
+        buildExtra(true);
     if (linkChanged) {
         buildButtons();
     } else if (inMyList != m_inMyList && m_myListButton) {
@@ -80,9 +80,10 @@ void HeroDetails::setDetails(const std::optional<Title>& detailed, bool inMyList
     m_inMyList = inMyList;
 }
 
-void HeroDetails::buildExtra()
+void HeroDetails::buildExtra(bool arriving)
 {
-    // Nothing but the name shows until the details are cached.
+    // Nothing but the name shows until the details are cached; details cached
+    // before the slide came are there from the start (they enter with it).
     if (m_extra || !m_detailed)
         return;
     const Title d = *m_detailed;
@@ -108,7 +109,7 @@ void HeroDetails::buildExtra()
         overview->setShadows({TextShadow{QColor(0, 0, 0, 150), QPointF(0, 1), 8}});
         column->addWidget(overview);
     }
-    m_extra = new FadeSlideIn(block, 0, 0, HeroMeasure::kExtraFadeMs);
+    m_extra = new FadeSlideIn(block, 0, 0, HeroMeasure::kExtraFadeMs, arriving);
     m_extraSlot->setChild(m_extra);
 }
 
@@ -126,16 +127,20 @@ void HeroDetails::buildButtons()
             if (m_actions.play)
                 m_actions.play(shown());
         }));
-    if (!hasLink || !d.ctaLink->isEmpty())
-        wrap->addWidget(new SecondaryButton(Icon("info_outline"), kMoreInfo, [this] {
+    if (!hasLink || !d.ctaLink->isEmpty()) {
+        auto* more = new SecondaryButton(Icon("info_outline"), kMoreInfo, [this] {
             if (m_actions.more)
                 m_actions.more(shown());
-        }));
+        });
+        more->setFrostMaxAgeMs(HeroMeasure::kFrostMaxAgeMs);
+        wrap->addWidget(more);
+    }
     if (!hasLink) {
         m_myListButton = new SecondaryButton(myListIcon(m_inMyList), QString(), [this] {
             if (m_actions.myList)
                 m_actions.myList(shown());
         });
+        m_myListButton->setFrostMaxAgeMs(HeroMeasure::kFrostMaxAgeMs);
         m_myListButton->setToolTip(m_inMyList ? kRemoveTooltip : kAddTooltip);
         wrap->addWidget(m_myListButton);
     }

@@ -49,7 +49,8 @@ public:
 
 private:
     Title shown() const { return m_detailed.value_or(m_slide); }
-    void buildExtra();
+    // `arriving`: the details came after the slide was shown, and fade in.
+    void buildExtra(bool arriving);
     void buildButtons();
 
     Title m_slide;

@@ -30,6 +30,9 @@ constexpr qreal kZoom = 0.07;
 // The zoom (7 % over the slide) and the dot's fill step four times a second:
 // a visible pace for so slow a motion, and a home at rest that costs little.
 constexpr int kZoomFrameMs = 250;
+// The frosted buttons over the zooming picture frost it again every second
+// step: blurred by 20, a step's pixel of growth does not show.
+constexpr int kFrostMaxAgeMs = 2 * kZoomFrameMs;
 constexpr qreal kCompactExtra = 46;   // the gap and the dots under the cards
 } // namespace HeroMeasure
 

@@ -1,6 +1,6 @@
 #include "catalogue/hero/hero_slide.h"
 
-#include "catalogue/hero/hero_bands.h"
+#include "kit/paint/row_bands.h"
 #include "catalogue/hero/hero_layout.h"
 #include "core/base/origin.h"
 #include "kit/media/backdrop_image.h"
@@ -88,7 +88,7 @@ void HeroSlide::paintEvent(QPaintEvent* event)
         m_frame.setDevicePixelRatio(dpr);
         m_frame.fill(kPlaceholder);
         QPainter f(&m_frame);
-        HeroBands::paintInBands(f, QRect(QPoint(0, 0), zoomed.toSize()), dpr, [&] {
+        RowBands::paintInBands(f, QRect(QPoint(0, 0), zoomed.toSize()), dpr, [&] {
             f.translate(zoomed.width() / 2, zoomed.height() / 2);
             f.scale(s, s);
             f.translate(-box.center());
@@ -106,5 +106,5 @@ void HeroSlide::paintEvent(QPaintEvent* event)
         p.fillRect(QRect(0, 0, width(), at.y()).intersected(event->rect()), kPlaceholder);
     const QRect frame(at, (QSizeF(m_frame.size()) / dpr).toSize());
     const QRect dirty = frame.intersected(event->rect());
-    HeroBands::drawPixmap(p, dirty, m_frame, QRectF(QPointF(dirty.topLeft() - at) * dpr, QSizeF(dirty.size()) * dpr));
+    RowBands::drawPixmap(p, dirty, m_frame, QRectF(QPointF(dirty.topLeft() - at) * dpr, QSizeF(dirty.size()) * dpr));
 }

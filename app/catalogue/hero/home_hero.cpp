@@ -1,7 +1,7 @@
 #include "catalogue/hero/home_hero.h"
 
 #include "catalogue/hero/hero_arrow.h"
-#include "catalogue/hero/hero_bands.h"
+#include "kit/paint/row_bands.h"
 #include "catalogue/hero/hero_card.h"
 #include "catalogue/hero/hero_dots.h"
 #include "catalogue/hero/hero_pager.h"
@@ -58,7 +58,7 @@ protected:
         }
         QPainter p(this);
         const QRect dirty = event->rect();
-        HeroBands::drawPixmap(p, dirty, m_picture, QRectF(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr));
+        RowBands::drawPixmap(p, dirty, m_picture, QRectF(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr));
     }
 
 private:
@@ -332,8 +332,12 @@ void HomeHero::showSlide(bool animate)
                                     ScreenMetrics::of(this).width, actionsFor([this, shownSlide] {
                                         return std::optional<PosterHeroSpec>(posterSpecFor(shownSlide));
                                     }));
-        m_detailsEntry = new FadeSlideIn(m_details, 0, Motion::riseOffset, HeroMeasure::kSwitchMs, animate);
+        auto* detailsEntry = new FadeSlideIn(m_details, 0, Motion::riseOffset, HeroMeasure::kSwitchMs, animate);
+        m_detailsEntry = detailsEntry;
         m_detailsEntry->setFocusPolicy(Qt::NoFocus);
+        // The details enter over the moving slides: their picture is taken
+        // once, not rendered again (frosted buttons and all) on every frame.
+        detailsEntry->setHoldsPicture(true);
         m_detailsBox->layout()->addWidget(m_detailsEntry);
         m_detailsEntry->show();
 
@@ -343,6 +347,7 @@ void HomeHero::showSlide(bool animate)
         posterColumn->setContentsMargins(0, 0, 0, 0);
         m_poster = new PosterFrame(slide, m_layout.posterWidth, posterSpecFor(slide));
         auto* entry = new FadeSlideIn(m_poster, 0, 0, HeroMeasure::kSwitchMs, animate);
+        entry->setHoldsPicture(true);
         posterColumn->addWidget(entry);
         entry->show();
     }

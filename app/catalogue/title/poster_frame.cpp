@@ -1,9 +1,12 @@
 #include "catalogue/title/poster_frame.h"
 #include "core/base/origin.h"
 #include "kit/paint/blur.h"
+#include "kit/paint/hidden_release.h"
+#include "kit/paint/row_bands.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/tokens/tokens.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -31,10 +34,19 @@ PosterFrame::PosterFrame(const Title& title, qreal width, const std::optional<Po
     setFixedSize(int(std::ceil(m_width)) + 2 * m_margin, int(std::ceil(1.5 * m_width)) + 2 * m_margin);
     if (spec) {
         m_hero = new HeroPoster(*spec, this, [this] { return frameRect(); });
-        connect(m_hero, &HeroPoster::hiddenChanged, this, qOverload<>(&QWidget::update));
+        connect(m_hero, &HeroPoster::hiddenChanged, this, &PosterFrame::pictureChanged);
     }
     m_image = new AppNetworkImage(imageSpec(m_url), this, this);
-    connect(m_image, &PaintLayer::changed, this, qOverload<>(&QWidget::update));
+    connect(m_image, &PaintLayer::changed, this, &PosterFrame::pictureChanged);
+    m_release = std::make_unique<HiddenRelease>(this, [this] { m_picture = QPixmap(); });
+}
+
+PosterFrame::~PosterFrame() = default;
+
+void PosterFrame::pictureChanged()
+{
+    m_picture = QPixmap();
+    update();
 }
 
 AppNetworkImageSpec PosterFrame::imageSpec(const QString& url) const
@@ -68,7 +80,7 @@ void PosterFrame::setPoster(const Title& title, qreal width)
     setFixedSize(int(std::ceil(m_width)) + 2 * m_margin, int(std::ceil(1.5 * m_width)) + 2 * m_margin);
     if (newPicture)
         m_image->setSpec(imageSpec(m_url));
-    update();
+    pictureChanged();
 }
 
 QRectF PosterFrame::frameRect() const
@@ -76,14 +88,40 @@ QRectF PosterFrame::frameRect() const
     return QRectF(m_margin, m_margin, m_width, 1.5 * m_width);
 }
 
-void PosterFrame::paintEvent(QPaintEvent*)
+void PosterFrame::paintEvent(QPaintEvent* event)
 {
+    // The shadow and the rounded poster are put together once and laid in
+    // bands: the frame stands over the home hero's zooming picture and is
+    // drawn again with every step of it.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+    if (m_picture.size() != pixels || m_picture.devicePixelRatioF() != dpr) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter painter(&m_picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = frameRect();
+        RowBands::paintInBands(painter, rect(), dpr, [&] {
+            paintBoxShadow(painter, frame, kRadius, blackAt(0.6), QPointF(0, kShadowDrop), kShadowBlur);
+        });
+        if (!m_hero || !m_hero->isHiddenForFlight()) {
+            // The poster on its own picture, its corners cut, then laid over the shadow.
+            const QRect box(QPoint(0, 0), frame.size().toSize());
+            QPixmap poster((QSizeF(box.size()) * dpr).toSize().expandedTo(QSize(1, 1)));
+            poster.setDevicePixelRatio(dpr);
+            poster.fill(Qt::transparent);
+            {
+                QPainter p(&poster);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                RowBands::paintInBands(p, box, dpr, [&] { m_image->paint(p, QRectF(box)); });
+                RowBands::cutCorners(p, box, kRadius, dpr);
+            }
+            RowBands::drawPixmap(painter, QRect(frame.topLeft().toPoint(), box.size()), poster,
+                                 QRectF(QPointF(0, 0), QSizeF(poster.size())));
+        }
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = frameRect();
-    paintBoxShadow(painter, frame, kRadius, blackAt(0.6), QPointF(0, kShadowDrop), kShadowBlur);
-    if (m_hero && m_hero->isHiddenForFlight())
-        return;
-    painter.setClipPath(roundedPath(frame, kRadius));
-    m_image->paint(painter, frame);
+    for (const QRect& part : event->region())
+        RowBands::drawPixmap(painter, part, m_picture, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
 }

@@ -6,8 +6,12 @@
 #include "core/models/title.h"
 #include "kit/media/poster_hero.h"
 
+#include <QPixmap>
 #include <QWidget>
+#include <memory>
 #include <optional>
+
+class HiddenRelease;
 
 class PosterFrame : public QWidget
 {
@@ -19,6 +23,7 @@ public:
 
     // `width`: the poster's width; the widget adds room for the shadow around it.
     PosterFrame(const Title& title, qreal width, const std::optional<PosterHeroSpec>& spec, QWidget* parent = nullptr);
+    ~PosterFrame() override;
 
     // A new width or another poster; the same ones change nothing.
     void setPoster(const Title& title, qreal width);
@@ -35,6 +40,7 @@ protected:
 
 private:
     AppNetworkImageSpec imageSpec(const QString& url) const;
+    void pictureChanged();
 
     qreal m_width;
     int m_margin;
@@ -42,4 +48,6 @@ private:
     std::optional<PosterHeroSpec> m_spec;
     HeroPoster* m_hero = nullptr;
     AppNetworkImage* m_image = nullptr;
+    QPixmap m_picture; // the shadow and the poster, drawn once per look
+    std::unique_ptr<HiddenRelease> m_release;
 };

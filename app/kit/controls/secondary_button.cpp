@@ -62,10 +62,66 @@ QSize SecondaryButton::minimumSizeHint() const
     return QSize(int(2 * padding() + iconSize()), int(side()));
 }
 
+void SecondaryButton::setFrostMaxAgeMs(int ms)
+{
+    m_frostMaxAgeMs = std::max(0, ms);
+    m_frost = QPixmap();
+}
+
 void SecondaryButton::pressableStateChanged()
 {
     m_fill.animateTo(isHighlighted() ? kLitFill : kRestFill, Motion::pressMs);
     update();
+}
+
+void SecondaryButton::paintFace(QPainter& painter, const QRegion& dirty)
+{
+    const QRectF box(rect());
+    const qreal fill = m_fill.value();
+    // Inside another frosted layer's capture the backdrop paints nothing: not a picture to keep.
+    if (m_frostMaxAgeMs <= 0 || Backdrop::isCapturing()) {
+        painter.save();
+        painter.setClipPath(roundedPath(box, radius()));
+        Backdrop::paintBlurred(painter, this, rect(), kBlurSigma, dirty.boundingRect());
+        painter.fillRect(box, whiteAt(fill));
+        painter.restore();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const qint64 now = AnimationDriver::instance().nowMs();
+    // Made again when old, and at once when the button moved over what lies behind (a scroll) or lit up.
+    const QPoint inWindow = mapTo(window(), QPoint());
+    if (m_frost.size() != pixels || m_frost.devicePixelRatio() != ratio || now - m_frostAtMs >= m_frostMaxAgeMs
+        || now < m_frostAtMs || inWindow != m_frostPosition || fill != m_frostFill) {
+        m_frost = QPixmap(pixels.expandedTo(QSize(1, 1)));
+        m_frost.setDevicePixelRatio(ratio);
+        m_frost.fill(Qt::transparent);
+        if (m_frostMask.size() != pixels || m_frostMask.devicePixelRatio() != ratio) {
+            m_frostMask = QPixmap(pixels.expandedTo(QSize(1, 1)));
+            m_frostMask.setDevicePixelRatio(ratio);
+            m_frostMask.fill(Qt::transparent);
+            QPainter mask(&m_frostMask);
+            fillRounded(mask, box, radius(), Qt::black);
+        }
+        QPainter frost(&m_frost);
+        Backdrop::paintBlurred(frost, this, rect(), kBlurSigma, rect());
+        frost.fillRect(box, whiteAt(fill));
+        // The corners cut by a kept mask, not a rounded clip: under one Qt
+        // blends span by span and hands the spans to its threads.
+        frost.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        frost.drawPixmap(0, 0, m_frostMask);
+        m_frostAtMs = now;
+        m_frostPosition = inWindow;
+        m_frostFill = fill;
+    }
+    // Rectangle by rectangle: a rounded clip would make Qt blend the picture span by span.
+    painter.save();
+    for (const QRect& part : dirty) {
+        painter.setClipRect(part);
+        painter.drawPixmap(0, 0, m_frost);
+    }
+    painter.restore();
 }
 
 void SecondaryButton::paintEvent(QPaintEvent* event)
@@ -73,11 +129,7 @@ void SecondaryButton::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    painter.save();
-    painter.setClipPath(roundedPath(box, radius()));
-    Backdrop::paintBlurred(painter, this, rect(), kBlurSigma, event->rect());
-    painter.fillRect(box, whiteAt(m_fill.value()));
-    painter.restore();
+    paintFace(painter, event->region());
 
     const Qt::LayoutDirection direction = layoutDirection();
     const bool rtl = direction == Qt::RightToLeft;

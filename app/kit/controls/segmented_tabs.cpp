@@ -125,8 +125,12 @@ void SegmentedTabs::applyHighlight()
     m_highlight->setVisible(opacity > 0.001);
     auto* e = qobject_cast<DecorationEffect*>(m_highlight->graphicsEffect());
     if (opacity >= 1) {
-        if (e)
+        // Shown in full: no effect left to render the highlight again with
+        // every repaint of what lies under the bar.
+        if (e) {
             e->setOpacity(1);
+            dropDecorationIfIdle(m_highlight);
+        }
     } else {
         decorationOf(m_highlight)->setOpacity(opacity);
     }

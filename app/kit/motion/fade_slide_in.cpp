@@ -65,6 +65,7 @@ void FadeSlideIn::apply()
         return;
     }
     DecorationEffect* e = decorationOf(this);
+    e->setHoldsPicture(m_holdsPicture);
     e->setOpacity(c);
     e->setShift(QPointF(0, m_rise * (1 - c)));
 }

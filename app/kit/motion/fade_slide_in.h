@@ -23,6 +23,10 @@ public:
     // The curved progress of the entrance (1 when done or disabled).
     qreal progress() const;
     bool hasStarted() const { return m_started; }
+    // The content's picture is taken at the first frame and moved and faded
+    // as it is (DecorationEffect::setHoldsPicture): for content drawn over
+    // moving pictures that stays as it is while it enters.
+    void setHoldsPicture(bool hold) { m_holdsPicture = hold; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,6 +38,7 @@ private:
     qreal m_rise;
     int m_durationMs;
     bool m_started = false;
+    bool m_holdsPicture = false;
     AnimationClock* m_clock;
 };
 

@@ -41,6 +41,13 @@ void DecorationEffect::setShift(QPointF shift)
     changed();
 }
 
+void DecorationEffect::setHoldsPicture(bool hold)
+{
+    m_holds = hold;
+    if (!hold)
+        m_held = QPixmap();
+}
+
 bool DecorationEffect::isIdentity() const
 {
     return m_opacity >= 1 && m_scale == 1 && m_shift.isNull();
@@ -66,7 +73,19 @@ void DecorationEffect::draw(QPainter* painter)
     // Always from a picture: a widget painting straight through an effect
     // that sits inside another effect's picture is drawn by two painters at once.
     QPoint offset;
-    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    QPixmap picture;
+    const QRect box = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
+    if (m_holds && !m_held.isNull() && m_heldBounds == box) {
+        picture = m_held;
+        offset = m_heldOffset;
+    } else {
+        picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (m_holds) {
+            m_held = picture;
+            m_heldOffset = offset;
+            m_heldBounds = box;
+        }
+    }
     if (isIdentity()) {
         painter->drawPixmap(offset, picture);
         return;

@@ -7,6 +7,7 @@
 // with a glow inside another effect's picture would be drawn as a blur only.
 // The widget's ShadowUnderlay follows the transform.
 #include <QGraphicsEffect>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 
@@ -23,6 +24,11 @@ public:
     qreal scale() const { return m_scale; }
     QPointF shift() const { return m_shift; }
     bool isIdentity() const;
+    // While held, the widget's picture is taken once and drawn on every
+    // frame until its size changes: for an entrance over moving content
+    // whose own content stays as it is while it runs (the picture is made
+    // again only when the hold ends and the effect goes).
+    void setHoldsPicture(bool hold);
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 
@@ -36,6 +42,10 @@ private:
     qreal m_opacity = 1;
     qreal m_scale = 1;
     QPointF m_shift;
+    bool m_holds = false;
+    QPixmap m_held;
+    QPoint m_heldOffset;
+    QRect m_heldBounds;
 };
 
 class QWidget;

@@ -50,6 +50,22 @@ qreal near(qreal a, qreal b, qreal tolerance)
 {
     return qAbs(a - b) <= tolerance;
 }
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 } // namespace
 
 class TestHeroMotion : public QObject
@@ -95,6 +111,53 @@ private Q_SLOTS:
         advance(win, 340);
         QTRY_VERIFY(!hero->leavingDetails() && !hero->leavingPoster());
         QCOMPARE(entering->progress(), 1.0);
+    }
+
+    // The entering details and poster are faded as one picture taken at their
+    // first frame: the zoom and the slides moving under them, repainted on
+    // every frame, do not paint them again; once in, they paint as widgets.
+    void enteringSlideDrawnFromOnePicture()
+    {
+        NavigatorWindow win{NavigatorWindowSetup{QSize(1280, 800)}};
+        auto* hero = place(win, new HomeHero({slide("a", "First"), slide("b", "Second")}, nullptr, kH));
+        QVERIFY(hero->moveBy(1));
+        for (int waited = 0; hero->details()->titleId() == QStringLiteral("a") && waited < 900; waited += 10)
+            advance(win, 10);
+        QCOMPARE(hero->details()->titleId(), QStringLiteral("b"));
+        auto* entering = qobject_cast<FadeSlideIn*>(hero->details()->parentWidget());
+        QVERIFY(entering && entering->progress() < 0.5);
+        const PaintCounter* details = new PaintCounter(hero->details());
+        const PaintCounter* poster = new PaintCounter(hero->findChild<PosterFrame*>());
+        advance(win, 30);
+        hero->repaint();
+        // The picture is taken (the frosted buttons paint the details under them as they frost).
+        const int detailsTaken = details->paints;
+        const int posterTaken = poster->paints;
+        QVERIFY(detailsTaken >= 1 && posterTaken >= 1);
+        for (int i = 0; i < 9; ++i) {
+            advance(win, 30);
+            hero->repaint();
+        }
+        QVERIFY(entering->progress() < 1);
+        QCOMPARE(details->paints, detailsTaken);
+        QCOMPARE(poster->paints, posterTaken);
+
+        advance(win, 400);
+        QCOMPARE(entering->progress(), 1.0);
+        QVERIFY(!entering->graphicsEffect()); // in: painted as widgets again
+    }
+
+    // Details cached before the slide is built are there from its start: no
+    // second fade of the facts inside the details' own entrance.
+    void cachedDetailsEnterWithTheSlide()
+    {
+        NavigatorWindow win{NavigatorWindowSetup{QSize(1280, 800)}};
+        Title detailed = slide("a", "First");
+        detailed.overview = QStringLiteral("خلاصه‌ی داستان.");
+        detailed.year = 2020;
+        auto* details = place(win, new HeroDetails(detailed, detailed, false, heroLayoutFor(1280, 800, kH), 1280, {}));
+        QVERIFY(details->showsExtra());
+        QCOMPARE(details->extraEntrance()->progress(), 1.0);
     }
 
     // The facts and synopsis arrive with the cached details: their block grows
