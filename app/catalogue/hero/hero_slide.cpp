@@ -83,11 +83,21 @@ void HeroSlide::paintEvent(QPaintEvent* event)
     const qreal dpr = devicePixelRatioF();
     // The zoomed box, about the centre, moved down by the parallax.
     const QSizeF zoomed = box.size() * s;
+    const QSize zoomedPixels = (zoomed * dpr).toSize().expandedTo(QSize(1, 1));
     if (m_frameDirty || m_frameBox != size() || !qFuzzyCompare(m_frameZoom, s) || m_frame.devicePixelRatioF() != dpr) {
-        m_frame = QPixmap((zoomed * dpr).toSize().expandedTo(QSize(1, 1)));
-        m_frame.setDevicePixelRatio(dpr);
-        m_frame.fill(kPlaceholder);
+        // One picture for the whole zoom, the size of its largest step: each
+        // step paints into its top-left corner, so that no step allocates
+        // (and faults in) a window-wide picture of its own.
+        const QSize largest = (QSizeF(size()) * (1 + HeroMeasure::kZoom) * dpr).toSize() + QSize(2, 2);
+        if (m_frame.isNull() || m_frame.devicePixelRatioF() != dpr || m_frame.width() < zoomedPixels.width()
+            || m_frame.height() < zoomedPixels.height() || m_frameBox != size()) {
+            m_frame = QPixmap(largest.expandedTo(zoomedPixels));
+            m_frame.setDevicePixelRatio(dpr);
+        }
         QPainter f(&m_frame);
+        f.setCompositionMode(QPainter::CompositionMode_Source);
+        f.fillRect(QRect(QPoint(0, 0), zoomed.toSize() + QSize(1, 1)), kPlaceholder);
+        f.setCompositionMode(QPainter::CompositionMode_SourceOver);
         RowBands::paintInBands(f, QRect(QPoint(0, 0), zoomed.toSize()), dpr, [&] {
             f.translate(zoomed.width() / 2, zoomed.height() / 2);
             f.scale(s, s);
@@ -104,7 +114,7 @@ void HeroSlide::paintEvent(QPaintEvent* event)
     // The parallax may uncover a strip at the top.
     if (at.y() > 0)
         p.fillRect(QRect(0, 0, width(), at.y()).intersected(event->rect()), kPlaceholder);
-    const QRect frame(at, (QSizeF(m_frame.size()) / dpr).toSize());
+    const QRect frame(at, (QSizeF(zoomedPixels) / dpr).toSize());
     const QRect dirty = frame.intersected(event->rect());
     RowBands::drawPixmap(p, dirty, m_frame, QRectF(QPointF(dirty.topLeft() - at) * dpr, QSizeF(dirty.size()) * dpr));
 }
