@@ -41,6 +41,7 @@ void HeroSlide::setCurrent(bool current)
     disconnect(m_tick);
     if (current && m_timer)
         m_tick = connect(m_timer, &AnimationClock::valueChanged, this, &HeroSlide::timerMoved);
+    m_shownZoom = zoomStep();
     update();
 }
 
@@ -69,17 +70,22 @@ qreal HeroSlide::zoomStep() const
 
 void HeroSlide::timerMoved()
 {
-    // Between steps the picture would not move: nothing to repaint.
-    if (!qFuzzyCompare(zoomStep(), m_shownZoom))
-        update();
+    // The zoom moves with the timer's frames only: a repaint for another
+    // reason in between (the pager moving, a view over the slide) copies the
+    // kept frame instead of drawing the next step out of turn. Between steps
+    // the picture would not move: nothing to repaint.
+    const qreal step = zoomStep();
+    if (qFuzzyCompare(step, m_shownZoom))
+        return;
+    m_shownZoom = step;
+    update();
 }
 
 void HeroSlide::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRectF box = rect();
-    const qreal s = zoomStep();
-    m_shownZoom = s;
+    const qreal s = m_shownZoom;
     const qreal dpr = devicePixelRatioF();
     // The zoomed box, about the centre, moved down by the parallax.
     const QSizeF zoomed = box.size() * s;

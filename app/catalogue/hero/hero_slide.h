@@ -2,8 +2,8 @@
 // One page of the wide hero: the slide's picture as a backdrop, zooming with
 // the slide timer while it is the current slide, moved down by the parallax.
 // The zoomed picture is drawn once per zoom step into a kept frame; repaints
-// in between (the page scrolling, the views over it) copy that frame, and the
-// timer repaints the slide only when the zoom has reached its next step.
+// in between (the page scrolling, the pager moving, the views over it) copy
+// that frame, and only the timer's frames move the zoom to its next step.
 #include "core/models/title.h"
 
 #include <QPixmap>
@@ -53,7 +53,7 @@ private:
     qreal m_frameZoom = 0;
     QSize m_frameBox;
     bool m_frameDirty = true;
-    qreal m_shownZoom = 1;     // the step last painted
+    qreal m_shownZoom = 1;     // the step the timer last reached: the one painted
     int m_frames = 0;
     // The frame goes while the slide is hidden.
     std::unique_ptr<HiddenRelease> m_release;

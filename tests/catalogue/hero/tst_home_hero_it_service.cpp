@@ -5,6 +5,7 @@
 #include "catalogue/hero/hero_card.h"
 #include "catalogue/hero/hero_dots.h"
 #include "catalogue/hero/hero_details.h"
+#include "catalogue/hero/hero_layout.h"
 #include "catalogue/hero/hero_pager.h"
 #include "catalogue/hero/hero_slide.h"
 #include "catalogue/hero/home_hero.h"
@@ -168,6 +169,18 @@ private Q_SLOTS:
         QVERIFY(slide->zoomStep() > step);
         const int side = std::max(slide->width(), slide->height());
         QVERIFY(std::abs(slide->zoomStep() - slide->zoom()) * side <= 0.5 + 1e-6);
+
+        // Between the timer's frames the zoom has moved on, but a repaint for
+        // another reason (the pager moving over a slide switch) copies the
+        // kept frame; the next frame of the timer draws the next step.
+        const qreal shown = slide->zoomStep();
+        AnimationDriver::instance().advanceForTest(HeroMeasure::kZoomFrameMs - 50, 10);
+        QVERIFY(slide->zoomStep() > shown);
+        slide->repaint();
+        QCOMPARE(slide->frameCount(), frames + 1);
+        AnimationDriver::instance().advanceForTest(50, 10);
+        slide->repaint();
+        QCOMPARE(slide->frameCount(), frames + 2);
     }
 
     void dotTargets_data()
