@@ -75,7 +75,7 @@ private Q_SLOTS:
         // Most of a scene's time is spent waiting (for the service, for its
         // settling): many run at once.
         const int parallel = std::clamp(QThread::idealThreadCount() * 3 / 2, 4, 12);
-        const std::vector<GalleryOutcome> outcomes = runGallery(runs, parallel, 60000);
+        const std::vector<GalleryOutcome> outcomes = runGallery(runs, parallel, kGalleryRunTimeoutMs);
         QString failures;
         QStringList refused;
         for (size_t i = 0; i < runs.size(); ++i) {

@@ -114,7 +114,7 @@ private Q_SLOTS:
             runs.push_back(GalleryRun{s.scene, args, s.size, m_pictures.filePath(s.name + QStringLiteral(".png"))});
         }
         m_runs = runs;
-        m_outcomes = runGallery(runs, std::clamp(QThread::idealThreadCount() / 2, 2, 6), 60000);
+        m_outcomes = runGallery(runs, std::clamp(QThread::idealThreadCount() / 2, 2, 6), kGalleryRunTimeoutMs);
     }
 
     void matchesReference_data()

@@ -23,6 +23,11 @@ struct GalleryOutcome
 // The scenes qv-gallery knows (from its --help).
 QStringList galleryScenes();
 
+// How long one scene may take. A scene takes about 10 s in the sanitizer
+// build alone; at the start of a whole CTest run it shares the machine with
+// the other tests and the other scenes, and has been seen to need over 60 s.
+constexpr int kGalleryRunTimeoutMs = 150000;
+
 // Runs every run, at most `parallel` at once, each given `timeoutMs`; the
 // outcomes are in the order of the runs.
 std::vector<GalleryOutcome> runGallery(const std::vector<GalleryRun>& runs, int parallel, int timeoutMs);
