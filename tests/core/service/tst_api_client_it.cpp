@@ -270,9 +270,10 @@ private Q_SLOTS:
     {
         signIn();
         const Session before = *client->session();
-        Json expired = script("GET", QStringLiteral("/auth/me"), 401);
-        expired["repeat"] = 2;
-        service.script(expired);
+        // The access token expires: both requests carry it and are refused,
+        // in whatever order they reach the service, and the repeats with the
+        // refreshed one are answered.
+        service.call("POST", "/__service/set", jsonBytes(Json{{"expire_access_tokens", true}}));
         auto a = attempt(client->apiGet(QStringLiteral("/auth/me")));
         auto b = attempt(client->apiGet(QStringLiteral("/auth/me")));
         const Outcome<Json> oa = QCoro::waitFor(std::move(a));
