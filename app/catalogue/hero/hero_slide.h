@@ -49,7 +49,7 @@ private:
     QMetaObject::Connection m_tick;
     void timerMoved();
 
-    QPixmap m_frame;           // the picture at m_frameZoom, the size of the zoomed box
+    QPixmap m_frame;           // the picture at m_frameZoom in its top-left corner; sized for the largest step
     qreal m_frameZoom = 0;
     QSize m_frameBox;
     bool m_frameDirty = true;
