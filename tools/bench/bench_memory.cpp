@@ -104,31 +104,17 @@ int runTour(int settleSeconds, int rounds, bool signIn)
 
 int main(int argc, char** argv)
 {
-    QString mode;
-    QString origin;
-    int settleSeconds = 3;
-    int rounds = 2;
     bool signIn = true;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a == "--child" && i + 1 < argc)
-            mode = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--origin" && i + 1 < argc)
-            origin = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--settle" && i + 1 < argc)
-            settleSeconds = std::max(0, atoi(argv[++i]));
-        else if (a == "--rounds" && i + 1 < argc)
-            rounds = std::max(1, atoi(argv[++i]));
-        else if (a == "--signed-out")
+    const ChildBenchArgs args = readChildBenchArgs(argc, argv, {QString(), QString(), 3, 2}, [&](const QByteArray& a, const char*) {
+        if (a == "--signed-out")
             signIn = false;
-    }
-    if (mode == QLatin1String("program"))
-        return runProgramChild(argc, argv, origin);
+        return false;
+    });
+    if (args.mode == QLatin1String("program"))
+        return runProgramChild(argc, argv, args.origin);
 
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "qv-bench-memory: needs an X server (run it under xvfb-run -a)\n");
+    if (!hasDisplay("qv-bench-memory"))
         return 1;
-    }
-    return runTour(settleSeconds, rounds, signIn);
+    return runTour(args.settleSeconds, args.rounds, signIn);
 }

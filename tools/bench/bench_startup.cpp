@@ -291,24 +291,8 @@ void printRest(const char* where, const RestFigures& f, int seconds)
 
 int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Profile& profile)
 {
-    // The local service with its demo data, on a free port.
-    QProcess service;
-    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-service"), {QStringLiteral("--port"), QStringLiteral("0")});
-    QString origin;
-    if (service.waitForStarted(10000)) {
-        QElapsedTimer timer;
-        timer.start();
-        while (origin.isEmpty() && timer.elapsed() < 10000) {
-            service.waitForReadyRead(200);
-            while (service.canReadLine()) {
-                const QString line = QString::fromUtf8(service.readLine()).trimmed();
-                const int at = line.indexOf(QStringLiteral("127.0.0.1:"));
-                if (at >= 0)
-                    origin = QStringLiteral("http://") + line.mid(at);
-            }
-        }
-    }
+    LocalService service;
+    const QString origin = service.start();
     if (origin.isEmpty()) {
         std::fprintf(stderr, "qv-bench-startup: qv-service did not start\n");
         return 1;
@@ -416,59 +400,46 @@ int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Pro
         check("home shell 8 s after start: at most 110 MiB resident (MiB)", homeMiB, kHomeMemoryTargetMiB + 0.0001);
         std::fflush(stdout);
     }
-    service.terminate();
-    if (!service.waitForFinished(5000))
-        service.kill();
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QString mode;
-    QString origin;
     int runs = 15;
     int restSeconds = 30;
-    int settleSeconds = 5;
-    int rounds = 3;
     bool census = false;
     bool firstFrame = true;
     bool rest = true;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a == "--child" && i + 1 < argc)
-            mode = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--origin" && i + 1 < argc)
-            origin = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--runs" && i + 1 < argc)
-            runs = std::max(kMinRuns, atoi(argv[++i]));
-        else if (a == "--rest" && i + 1 < argc)
-            restSeconds = std::max(1, atoi(argv[++i]));
-        else if (a == "--settle" && i + 1 < argc)
-            settleSeconds = std::max(0, atoi(argv[++i]));
-        else if (a == "--rounds" && i + 1 < argc)
-            rounds = std::max(1, atoi(argv[++i]));
-        else if (a == "--census")
+    const ChildBenchArgs args = readChildBenchArgs(argc, argv, {QString(), QString(), 5, 3}, [&](const QByteArray& a, const char* next) {
+        if (a == "--runs" && next) {
+            runs = std::max(kMinRuns, atoi(next));
+            return true;
+        }
+        if (a == "--rest" && next) {
+            restSeconds = std::max(1, atoi(next));
+            return true;
+        }
+        if (a == "--census")
             census = true;
         else if (a == "--skip-first-frame")
             firstFrame = false;
         else if (a == "--skip-rest")
             rest = false;
-    }
-    if (mode == QLatin1String("bare"))
+        return false;
+    });
+    if (args.mode == QLatin1String("bare"))
         return runBareChild(argc, argv);
-    if (mode == QLatin1String("program"))
-        return runProgramChild(argc, argv, origin);
+    if (args.mode == QLatin1String("program"))
+        return runProgramChild(argc, argv, args.origin);
 
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "qv-bench-startup: needs an X server (run it under xvfb-run -a)\n");
+    if (!hasDisplay("qv-bench-startup"))
         return 1;
-    }
     const Profile profile;
     if (firstFrame && benchFirstFrame(runs, profile) != 0)
         return 1;
-    if (rest && benchRest(restSeconds, settleSeconds, rounds, census, profile) != 0)
+    if (rest && benchRest(restSeconds, args.settleSeconds, args.rounds, census, profile) != 0)
         return 1;
     return 0;
 }

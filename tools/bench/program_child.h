@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 // A profile whose preferences say that the intro was seen.
@@ -178,3 +180,45 @@ public:
 private:
     QProcess m_process;
 };
+
+// The arguments every bench that runs the program as its child reads:
+// --child MODE (this process is that child), --origin URL, --settle SECONDS
+// and --rounds N, over the given defaults. Any other argument goes to
+// `other(argument, next)` (next is null at the end), which returns whether it
+// took `next` as its value.
+struct ChildBenchArgs
+{
+    QString mode;
+    QString origin;
+    int settleSeconds = 0;
+    int rounds = 1;
+};
+
+template <typename Other>
+ChildBenchArgs readChildBenchArgs(int argc, char** argv, ChildBenchArgs args, Other other)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--child" && next)
+            args.mode = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--origin" && next)
+            args.origin = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--settle" && next)
+            args.settleSeconds = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--rounds" && next)
+            args.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (other(a, next))
+            ++i;
+    }
+    return args;
+}
+
+// Whether there is an X server to run the program on; says so for `name` when not.
+inline bool hasDisplay(const char* name)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return true;
+    std::fprintf(stderr, "%s: needs an X server (run it under xvfb-run -a)\n", name);
+    return false;
+}
