@@ -1,4 +1,5 @@
 #include "kit/controls/secondary_button.h"
+#include "kit/paint/row_bands.h"
 #include "kit/text/shown_texts.h"
 #include "kit/paint/backdrop.h"
 #include "kit/paint/paint_helpers.h"
@@ -97,20 +98,12 @@ void SecondaryButton::paintFace(QPainter& painter, const QRegion& dirty)
         m_frost = QPixmap(pixels.expandedTo(QSize(1, 1)));
         m_frost.setDevicePixelRatio(ratio);
         m_frost.fill(Qt::transparent);
-        if (m_frostMask.size() != pixels || m_frostMask.devicePixelRatio() != ratio) {
-            m_frostMask = QPixmap(pixels.expandedTo(QSize(1, 1)));
-            m_frostMask.setDevicePixelRatio(ratio);
-            m_frostMask.fill(Qt::transparent);
-            QPainter mask(&m_frostMask);
-            fillRounded(mask, box, radius(), Qt::black);
-        }
         QPainter frost(&m_frost);
         Backdrop::paintBlurred(frost, this, rect(), kBlurSigma, rect());
         frost.fillRect(box, whiteAt(fill));
-        // The corners cut by a kept mask, not a rounded clip: under one Qt
+        // The corners cut piece by piece, not by a rounded clip: under one Qt
         // blends span by span and hands the spans to its threads.
-        frost.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        frost.drawPixmap(0, 0, m_frostMask);
+        RowBands::cutCorners(frost, rect(), radius(), ratio);
         m_frostAtMs = now;
         m_frostPosition = inWindow;
         m_frostFill = fill;

@@ -50,7 +50,6 @@ private:
     // The frosted backdrop with the fill on it, clipped to the rounded box,
     // and when and where it was made; kept while younger than m_frostMaxAgeMs.
     QPixmap m_frost;
-    QPixmap m_frostMask; // the rounded box, opaque inside
     qint64 m_frostAtMs = 0;
     QPoint m_frostPosition;
     qreal m_frostFill = -1;
