@@ -7,7 +7,7 @@
 #include "admin/genres/admin_genres_page.h"
 #include "admin/home/admin_home_page.h"
 #include "admin/home/home_section_items_editor.h"
-#include "admin/sources/source_actions.h"
+#include "admin/kit/admin_actions.h"
 #include "core/base/digits.h"
 #include "core/service/admin_home_api.h"
 #include "core/state/app_state.h"

@@ -6,7 +6,6 @@
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/fact_line.h"
 #include "admin/kit/json_details.h"
-#include "admin/sources/source_actions.h"
 #include "admin/sources/source_model.h"
 #include "core/base/launch.h"
 #include "core/service/admin_crawl_api.h"

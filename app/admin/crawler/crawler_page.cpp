@@ -1,5 +1,6 @@
 #include "admin/crawler/crawler_page.h"
 
+#include "admin/kit/admin_actions.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_grid.h"
 #include "admin/kit/admin_label.h"
@@ -11,7 +12,6 @@
 #include "admin/kit/status_pill.h"
 #include "admin/sources/domains_tab.h"
 #include "admin/sources/run_indicators.h"
-#include "admin/sources/source_actions.h"
 #include "core/base/launch.h"
 #include "core/service/admin_crawl_api.h"
 #include "core/state/app_state.h"

@@ -7,7 +7,6 @@
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/admin_toolbar.h"
 #include "admin/kit/fact_line.h"
-#include "admin/sources/source_actions.h"
 #include "core/base/launch.h"
 #include "core/service/admin_home_api.h"
 #include "core/state/app_state.h"

@@ -1,7 +1,7 @@
 #include "admin/home/home_actions.h"
 
 #include "admin/home/home_model.h"
-#include "admin/sources/source_actions.h"
+#include "admin/kit/admin_actions.h"
 #include "core/state/app_state.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/dialog_route.h"

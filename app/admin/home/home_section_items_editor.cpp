@@ -1,12 +1,12 @@
 #include "admin/home/home_section_items_editor.h"
 
 #include "admin/home/home_parts.h"
+#include "admin/kit/admin_actions.h"
 #include "admin/kit/admin_buttons.h"
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/admin_toolbar.h"
 #include "admin/kit/fact_line.h"
 #include "admin/picker/title_picker.h"
-#include "admin/sources/source_actions.h"
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "core/service/admin_home_api.h"

@@ -6,7 +6,6 @@
 #include "admin/kit/admin_list_tile.h"
 #include "admin/kit/admin_parts.h"
 #include "admin/kit/fact_line.h"
-#include "admin/sources/source_actions.h"
 #include "admin/sources/source_model.h"
 #include "core/base/counts.h"
 #include "core/base/digits.h"

@@ -9,7 +9,6 @@
 #include "admin/kit/json_details.h"
 #include "admin/kit/status_pill.h"
 #include "admin/sources/run_indicators.h"
-#include "admin/sources/source_actions.h"
 #include "admin/sources/source_model.h"
 #include "core/base/counts.h"
 #include "core/base/digits.h"
