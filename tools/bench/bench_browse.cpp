@@ -20,6 +20,7 @@
 #include "core/shell/app_root.h"
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/bouncing_scroll_area.h"

@@ -16,6 +16,7 @@
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/lazy_row_column.h"
 #include "library/downloads/download_manager.h"

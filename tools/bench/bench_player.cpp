@@ -16,6 +16,7 @@
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/prefs_store.h"
 #include "core/state/title_cache.h"
 #include "kit/layers/navigator.h"

@@ -10,6 +10,7 @@
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/layers/navigator.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_video_view.h"

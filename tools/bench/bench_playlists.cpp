@@ -13,6 +13,7 @@
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/local_store.h"
 #include "kit/images/network_image.h"
 #include "kit/media/app_network_image.h"

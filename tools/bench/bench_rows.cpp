@@ -19,6 +19,7 @@
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "kit/media/blurred_picture.h"
 #include "kit/media/poster_width.h"

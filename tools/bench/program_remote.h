@@ -23,6 +23,7 @@
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/layers/navigator.h"
 #include "kit/paint/picture_cache.h"
 

@@ -7,7 +7,6 @@
 
 #include "core/shell/shell_destinations.h"
 #include "core/account/account_page.h"
-#include "core/state/app_state.h"
 #include "core/account/avatar_maker_page.h"
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"

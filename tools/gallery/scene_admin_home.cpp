@@ -10,7 +10,6 @@
 #include "admin/kit/admin_actions.h"
 #include "core/base/digits.h"
 #include "core/service/admin_home_api.h"
-#include "core/state/app_state.h"
 #include "kit/style/app_theme.h"
 
 #include <QApplication>

@@ -8,7 +8,6 @@
 #include "admin/moderation/admin_playlists_page.h"
 #include "admin/moderation/moderation_queues.h"
 #include "admin/users/admin_users_page.h"
-#include "core/state/app_state.h"
 #include "kit/lists/paged_list.h"
 #include "kit/style/app_theme.h"
 

@@ -18,6 +18,7 @@
 #include "core/shell/app_root.h"
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/layers/navigator.h"

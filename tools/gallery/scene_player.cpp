@@ -8,6 +8,7 @@
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/layers/navigator.h"
 #include "kit/style/app_theme.h"
 #include "playback/mpv/mpv_video_view.h"

@@ -9,6 +9,7 @@
 #include "core/shell/home_shell.h"
 #include "core/shell/shell_destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/media/app_network_image.h"

@@ -20,6 +20,7 @@
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "core/state/progress_store.h"
 #include "kit/media/app_network_image.h"

@@ -8,6 +8,7 @@
 #include "gallery/gallery.h"
 #include "core/shell/shell_destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "core/signin/captcha_controller.h"
 #include "core/state/local_store.h"

@@ -6,7 +6,6 @@
 #include "admin/crawler/audit_log_page.h"
 #include "admin/crawler/crawler_page.h"
 #include "admin/sources/sources_page.h"
-#include "core/state/app_state.h"
 #include "kit/layers/navigator.h"
 #include "kit/style/app_theme.h"
 

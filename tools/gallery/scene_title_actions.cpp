@@ -17,6 +17,7 @@
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/controls/chip_button.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/tokens/tokens.h"

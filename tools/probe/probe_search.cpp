@@ -18,6 +18,7 @@
 #include "core/service/catalogue_api.h"
 #include "core/service/secret_store.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/search_history_store.h"
 #include "kit/layers/navigator.h"
 

@@ -24,6 +24,7 @@
 #include "probe/probe.h"
 #include "probe/probe_library.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "core/state/library_store.h"
 #include "core/state/prefs_store.h"

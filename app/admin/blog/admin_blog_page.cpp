@@ -12,6 +12,7 @@
 #include "core/base/launch.h"
 #include "core/service/admin_home_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/forms/form_dialog.h"

@@ -15,6 +15,7 @@
 #include "core/base/launch.h"
 #include "core/service/admin_crawl_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/controls/status_chip.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/dialog_route.h"

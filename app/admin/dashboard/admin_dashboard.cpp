@@ -24,6 +24,7 @@
 #include "core/service/admin_api.h"
 #include "core/service/api_client_scope.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/controls/notice_box.h"
 #include "kit/controls/primary_button.h"

@@ -2,7 +2,6 @@
 
 #include "admin/home/home_model.h"
 #include "admin/kit/admin_actions.h"
-#include "core/state/app_state.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/dialog_route.h"
 

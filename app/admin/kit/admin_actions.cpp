@@ -3,6 +3,7 @@
 #include "core/base/api_error.h"
 #include "core/service/admin_sources_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/title_cache.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/copy_or_show.h"

@@ -12,6 +12,7 @@
 #include "core/base/launch.h"
 #include "core/service/admin_sources_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/controls/status_chip.h"
 #include "kit/controls/surface_panel.h"
 #include "kit/lists/wrap_layout.h"

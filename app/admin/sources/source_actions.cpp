@@ -6,6 +6,7 @@
 #include "core/base/api_error.h"
 #include "core/service/admin_sources_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/dialog_route.h"

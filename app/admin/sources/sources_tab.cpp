@@ -11,6 +11,7 @@
 #include "core/base/launch.h"
 #include "core/service/admin_sources_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/lists/paged_list.h"

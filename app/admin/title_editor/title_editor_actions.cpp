@@ -12,6 +12,7 @@
 #include "core/service/admin_api.h"
 #include "core/service/api_client_scope.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/title_cache.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/primary_button.h"

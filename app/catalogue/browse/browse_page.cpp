@@ -10,6 +10,7 @@
 #include "kit/lists/empty_state.h"
 #include "core/chrome/tab.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "catalogue/rows/row_geometry.h"
 #include "kit/media/poster_width.h"

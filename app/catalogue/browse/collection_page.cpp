@@ -7,6 +7,7 @@
 #include "core/chrome/title_top_bar.h"
 #include "core/service/catalogue_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/lists/bouncing_scroll_area.h"
 #include "kit/media/page_scaffold.h"
 #include "kit/media/paged_title_grid.h"

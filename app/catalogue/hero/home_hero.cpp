@@ -11,6 +11,7 @@
 #include "catalogue/title/title_actions.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/library_store.h"
 #include "core/state/title_cache.h"
 #include "kit/motion/animation.h"

@@ -4,6 +4,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/progress_store.h"
 
 #include <QPointer>

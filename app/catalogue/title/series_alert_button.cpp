@@ -2,6 +2,7 @@
 #include "catalogue/title/title_reactions.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/library_store.h"
 
 #include <QPointer>

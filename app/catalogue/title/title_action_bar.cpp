@@ -1,7 +1,7 @@
 #include "catalogue/title/title_action_bar.h"
 #include "catalogue/title/action_bar_item.h"
 #include "core/base/launch.h"
-#include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "core/chrome/report_dialog.h"
 #include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/library_store.h"
 #include "core/state/progress_store.h"
 #include "core/state/session_store.h"

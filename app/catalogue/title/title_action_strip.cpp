@@ -1,7 +1,7 @@
 #include "catalogue/title/title_action_strip.h"
 #include "catalogue/title/series_alert_button.h"
 #include "core/chrome/download_button.h"
-#include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/controls/pill_button.h"
 #include "kit/lists/wrap_layout.h"
 

@@ -4,6 +4,7 @@
 #include "core/chrome/destinations.h"
 #include "core/service/catalogue_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/library_store.h"
 #include "core/state/title_cache.h"
 #include "kit/layers/copy_or_show.h"

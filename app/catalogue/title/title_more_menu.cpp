@@ -1,6 +1,6 @@
 #include "catalogue/title/title_more_menu.h"
 #include "core/base/launch.h"
-#include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/layers/bottom_sheet.h"
 #include "kit/lists/list_tile.h"
 #include "kit/tokens/tokens.h"

@@ -2,6 +2,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/service/title_actions_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/library_store.h"
 #include "core/state/session_store.h"
 #include "core/state/title_cache.h"

@@ -17,6 +17,7 @@
 #include "core/chrome/title_top_bar.h"
 #include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/library_store.h"
 #include "core/state/prefs_store.h"
 #include "core/state/progress_store.h"

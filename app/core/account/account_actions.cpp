@@ -2,6 +2,7 @@
 
 #include "core/service/api_client_scope.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/account/avatar_maker_page.h"
 #include "core/base/launch.h"
 #include "kit/layers/navigator.h"

@@ -4,6 +4,7 @@
 #include "core/service/api_client_scope.h"
 #include "core/service/auth_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/dialog_route.h"

@@ -8,6 +8,7 @@
 #include "core/account/account_profile_card.h"
 #include "core/account/account_session_tile.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "core/base/launch.h"
 #include "kit/lists/empty_state.h"

@@ -5,6 +5,7 @@
 #include "core/account/account_actions.h"
 #include "kit/controls/glyph_buttons.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "core/account/avatar_maker_options.h"
 #include "core/base/launch.h"

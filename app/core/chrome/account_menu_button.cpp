@@ -4,6 +4,7 @@
 
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "core/chrome/downloads_button.h"
 #include "core/base/launch.h"

@@ -1,6 +1,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 
 QCoro::Task<bool> requireSignIn(QWidget* context)

@@ -3,6 +3,7 @@
 #include "core/base/launch.h"
 #include "core/base/shared_result.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/title_cache.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/dialog_route.h"

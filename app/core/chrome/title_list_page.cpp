@@ -2,6 +2,7 @@
 #include "kit/style/transparent_scroll.h"
 
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "kit/controls/pressable.h"

@@ -1,6 +1,7 @@
 #include "core/shell/app_root.h"
 
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/shell/home_shell.h"
 #include "core/shell/shell_destinations.h"
 #include "core/intro/intro_screen.h"

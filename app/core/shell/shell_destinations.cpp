@@ -6,6 +6,7 @@
 #include "core/account/account_page.h"
 #include "core/signin/sign_in_screen.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "core/support/support_page.h"
 #include "core/support/tickets_page.h"

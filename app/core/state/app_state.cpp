@@ -1,26 +1,24 @@
 #include "core/state/app_state.h"
+#include "core/service/api_client.h"
 #include "core/state/home_store.h"
 #include "core/state/library_store.h"
 #include "core/state/local_download_store.h"
+#include "core/state/local_store.h"
 #include "core/state/prefs_store.h"
 #include "core/state/progress_store.h"
 #include "core/state/search_history_store.h"
 #include "core/state/session_store.h"
 #include "core/state/store_writer.h"
 #include "core/state/title_cache.h"
-#include "core/service/catalogue_api.h"
+#include "library/downloads/download_candidates.h"
+#include "library/downloads/download_manager.h"
 #include "library/downloads/download_transfer.h"
 #include "core/base/launch.h"
-#include "core/base/widget_scope.h"
-#include "core/service/api_client_scope.h"
-#include "library/downloads/download_manager_scope.h"
 #include "core/models/models_json.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QVariant>
-#include <QWidget>
 #include <stdexcept>
 
 namespace {
@@ -67,12 +65,12 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
 
     // The download manager with its folder and its two stored keys; its
     // restore starts at once; queued items transfer through the engine.
-    QPointer<AppState> self(this);
+    QPointer<ApiClient> api(m_api);
     m_downloads = initDownloadManager(
-        [self](DownloadItem item) -> QCoro::Task<QList<DownloadCandidate>> {
-            if (!self)
+        [api](DownloadItem item) -> QCoro::Task<QList<DownloadCandidate>> {
+            if (!api)
                 co_return QList<DownloadCandidate>();
-            co_return co_await self->downloadCandidates(std::move(item));
+            co_return co_await downloadCandidates(*api, std::move(item));
         },
         downloadsFolder ? std::move(downloadsFolder) : std::make_shared<DownloadsFolder>(),
         std::make_shared<LocalDownloadStore>(m_writer->sharedStore()), downloadJobRunner(), this);
@@ -84,6 +82,10 @@ AppState::AppState(std::unique_ptr<LocalStore> store, std::shared_ptr<DownloadsF
     // The restore and the home load.
     m_restored = SharedResult<StateRestored>::start(runRestore());
     launchDetached(m_home->loadHome(), "Home load");
+}
+
+AppState::AppState() : AppState(nullptr, nullptr)
+{
 }
 
 AppState::~AppState()
@@ -239,139 +241,4 @@ void AppState::clearUserData()
         m_progress->clearForSignOut();
     }
     notifyAll();
-}
-
-// ---- downloads ----
-
-QCoro::Task<QList<DownloadCandidate>> AppState::downloadCandidates(DownloadItem item)
-{
-    const Title title = co_await requestTitleDetails(*m_api, downloadTitleId(item));
-    const Link* own = nullptr;
-    for (const Link& link : title.links) {
-        if (link.id == item.id) {
-            own = &link;
-            break;
-        }
-    }
-    QList<DownloadCandidate> candidates;
-    if (own)
-        candidates.append(DownloadCandidate{own->id, own->url});
-    const QString quality = item.quality.toLower();
-    for (const Link& link : title.links) {
-        if (link.id == item.id || link.season != item.season || link.episode != item.episode)
-            continue;
-        if (link.qualityLabel.toLower() != quality || isDubbedLink(link) != item.dubbed
-            || isSubtitledLink(link) != item.subbed)
-            continue;
-        if (own && !item.size.isEmpty() && !link.size.isEmpty() && link.size != item.size)
-            continue;
-        candidates.append(DownloadCandidate{link.id, link.url});
-    }
-    co_return candidates;
-}
-
-// ---- scope lookups ----
-
-namespace {
-const char* const kScopeProperty = "quorvaneAppState";
-
-AppState* findAppState(const QWidget* widget)
-{
-    return qobject_cast<AppState*>(findInScope(widget, kScopeProperty));
-}
-
-// Holds a view's subscription; replaced when the view subscribes again.
-class AppStateWatch : public QObject
-{
-public:
-    static inline const QString kName = QStringLiteral("quorvaneAppStateWatch");
-    explicit AppStateWatch(QObject* view) : QObject(view) { setObjectName(kName); }
-    ~AppStateWatch() override { QObject::disconnect(connection); }
-    QMetaObject::Connection connection;
-};
-
-// Waits on the view's show events for the first one inside a scope.
-class ScopeStart : public QObject
-{
-public:
-    ScopeStart(QWidget* view, std::function<void(AppState&)> start)
-        : QObject(view), m_view(view), m_start(std::move(start))
-    {
-        view->installEventFilter(this);
-    }
-
-    // Runs the start when the view is shown inside a scope; true then.
-    bool tryStart()
-    {
-        AppState* state = m_view->isVisible() ? findAppState(m_view) : nullptr;
-        if (!state)
-            return false;
-        m_view->removeEventFilter(this);
-        const auto start = std::move(m_start);
-        deleteLater();
-        start(*state);
-        return true;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_view && event->type() == QEvent::Show && m_start)
-            tryStart();
-        return false;
-    }
-
-private:
-    QWidget* m_view;
-    std::function<void(AppState&)> m_start;
-};
-} // namespace
-
-void provideAppState(QWidget* scope, AppState* state)
-{
-    provideInScope(scope, kScopeProperty, state);
-    provideApiClient(scope, state ? &state->apiClient() : nullptr);
-    provideDownloadManager(scope, state ? &state->downloads() : nullptr);
-}
-
-AppState* appStateOf(const QWidget* widget)
-{
-    return findAppState(widget);
-}
-
-AppState* watchAppState(QWidget* view, std::function<void()> rebuild)
-{
-    return watchAppState(view, AppState::allAreas(), std::move(rebuild));
-}
-
-AppState* watchAppState(QWidget* view, StateAreas areas, std::function<void()> rebuild)
-{
-    AppState* found = findAppState(view);
-    if (!found)
-        return nullptr;
-    AppState& state = *found;
-    auto* watch = static_cast<AppStateWatch*>(
-        view->findChild<QObject*>(AppStateWatch::kName, Qt::FindDirectChildrenOnly));
-    if (watch)
-        QObject::disconnect(watch->connection);
-    else
-        watch = new AppStateWatch(view);
-    watch->connection = QObject::connect(
-        &state, &AppState::areasChanged, view, [areas, rebuild = std::move(rebuild)](StateAreas changed) {
-            if (!(changed & areas))
-                return;
-            try {
-                rebuild();
-            } catch (const std::exception& e) {
-                qDebug().noquote() << "View rebuild failed:" << e.what();
-            } catch (...) {
-                qDebug().noquote() << "View rebuild failed";
-            }
-        });
-    return found;
-}
-
-void startInScope(QWidget* view, std::function<void(AppState&)> start)
-{
-    (new ScopeStart(view, std::move(start)))->tryStart();
 }

@@ -1,27 +1,25 @@
 #pragma once
 #include "core/base/json.h"
 #include "core/base/shared_result.h"
-#include "core/service/api_client.h"
-#include "core/state/local_store.h"
 #include "core/state/state_areas.h"
-#include "library/downloads/download_manager.h"
 
 #include <QCoro/QCoroTask>
-#include <QList>
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
+class ApiClient;
+class DownloadManager;
+class DownloadsFolder;
 class HomeStore;
 class LibraryStore;
+class LocalStore;
 class PrefsStore;
 class ProgressStore;
 class SearchHistoryStore;
 class SessionStore;
 class StoreWriter;
 class TitleCache;
-class QWidget;
 
 // The end of the start-up restore (and of its synchronisation).
 struct StateRestored
@@ -52,8 +50,10 @@ public:
     // the restore of local data (then the synchronisation when a session was
     // stored) and the home load. `store` null: the real store (preferences
     // file and the credential store); `downloadsFolder` null: the real folder.
-    explicit AppState(std::unique_ptr<LocalStore> store = nullptr,
+    explicit AppState(std::unique_ptr<LocalStore> store,
                       std::shared_ptr<DownloadsFolder> downloadsFolder = nullptr, QObject* parent = nullptr);
+    // The real store and the real downloads folder.
+    AppState();
     ~AppState() override;
 
     // ---- the stores ----
@@ -85,10 +85,6 @@ public:
     // Forgets everything of the user (the recent titles, the search history
     // and the preferences stay); one notification of every area.
     void clearUserData();
-
-    // Where a queued download may be fetched from: its own link first, then
-    // the title's links of the same episode, quality and kind.
-    QCoro::Task<QList<DownloadCandidate>> downloadCandidates(DownloadItem item);
 
 Q_SIGNALS:
     // Every notification, whatever its areas.
@@ -123,30 +119,3 @@ private:
     std::unique_ptr<SearchHistoryStore> m_searchHistory;
     bool m_quiet = false; // notifyAll is making every store notify
 };
-
-// ---- scope lookups ----
-// The root view provides the AppState to everything inside its window by
-// calling provideAppState on itself (or on the window), with its service
-// client and download manager (api_client_scope.h, download_manager_scope.h:
-// a widget that needs only those finds them there). A lookup walks from the
-// given widget up its parent chain to its top-level window and takes the
-// first widget that provides the object (widget_scope.h).
-void provideAppState(QWidget* scope, AppState* state);
-
-// The AppState above the widget, without subscribing (actions, start-up code,
-// callbacks); null when no scope is above it (a view outside the root view).
-AppState* appStateOf(const QWidget* widget);
-
-// The same, and the view's rebuild runs on every notification of the state
-// until the view is destroyed. Calling it again for the same view replaces
-// the earlier rebuild. Null, and nothing watched, when no scope is above it.
-AppState* watchAppState(QWidget* view, std::function<void()> rebuild);
-
-// The same for the notifications that touch one of `areas` only.
-AppState* watchAppState(QWidget* view, StateAreas areas, std::function<void()> rebuild);
-
-// The one place a page starts its loads and subscriptions: `start` runs once,
-// the first time the view is shown inside a window that provides the
-// AppState (pages are built before they are pushed), or at once when the
-// view is already shown inside one.
-void startInScope(QWidget* view, std::function<void(AppState&)> start);

@@ -1,6 +1,7 @@
 #include "core/support/support_page.h"
 #include "core/service/tickets_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/support/tickets_page.h"
 #include "core/base/launch.h"
 #include "kit/lists/paged_list.h"

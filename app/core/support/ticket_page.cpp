@@ -5,6 +5,7 @@
 #include "kit/controls/glyph_buttons.h"
 #include "kit/lists/wrap_layout.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "core/base/launch.h"
 #include "core/service/tickets_api.h"

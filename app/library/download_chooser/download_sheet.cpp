@@ -2,6 +2,7 @@
 #include "core/base/launch.h"
 #include "core/chrome/download_button.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/prefs_store.h"
 #include "core/state/title_cache.h"
 #include "kit/controls/chip_button.h"

@@ -36,8 +36,8 @@ struct DownloadCandidate
     bool operator==(const DownloadCandidate&) const = default;
 };
 
-// Where the manager looks up the current links of an item (the app state's
-// downloadCandidates: fresh title details, the item's own link first).
+// Where the manager looks up the current links of an item (downloadCandidates
+// in download_candidates.h: fresh title details, the item's own link first).
 using DownloadCandidatesSource = std::function<QCoro::Task<QList<DownloadCandidate>>(DownloadItem)>;
 
 class DownloadManager;

@@ -2,12 +2,14 @@
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/progress_store.h"
 #include "kit/layers/confirm_dialog.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/run_with_snack.h"
 #include "kit/layers/snack_bar.h"
+#include "library/downloads/download_candidates.h"
 #include "library/downloads/download_manager_scope.h"
 #include "library/downloads_screen/download_row_texts.h"
 #include "library/downloads/download_job.h"
@@ -65,7 +67,7 @@ QCoro::Task<QString> resolveDownloadLink(AppState* state, DownloadItem item)
 {
     if (!state)
         throw DownloadError(kDownloadLinkGone);
-    const QList<DownloadCandidate> candidates = co_await state->downloadCandidates(item);
+    const QList<DownloadCandidate> candidates = co_await downloadCandidates(state->apiClient(), item);
     if (candidates.isEmpty())
         throw DownloadError(kDownloadLinkGone);
     const QString url = candidates.first().url;

@@ -5,6 +5,7 @@
 #include "core/chrome/destinations.h"
 #include "core/models/models_json.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/progress_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/thin_progress_bar.h"

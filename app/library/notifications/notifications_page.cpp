@@ -5,6 +5,7 @@
 #include "core/service/api_client_scope.h"
 #include "core/service/notifications_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/controls/icon_action_button.h"
 #include "kit/layers/confirm_dialog.h"

@@ -1,5 +1,6 @@
 #include "library/playlists/playlist_card.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/text/name_text.h"
 #include "kit/controls/status_chip.h"

@@ -7,6 +7,7 @@
 #include "core/service/api_client_scope.h"
 #include "core/service/playlists_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/lists/empty_state.h"

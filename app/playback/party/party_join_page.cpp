@@ -5,6 +5,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/service/party_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/controls/busy_push_button.h"
 #include "kit/layers/busy_overlay.h"

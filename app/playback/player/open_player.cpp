@@ -2,6 +2,7 @@
 
 #include "core/chrome/title_details.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/library_store.h"
 #include "core/state/prefs_store.h"
 #include "core/state/progress_store.h"

@@ -4,7 +4,6 @@
 #include "core/state/search_history_store.h"
 #include "catalogue/search/filters_sheet_model.h"
 #include "catalogue/search/search_query.h"
-#include "core/state/app_state.h"
 
 #include <QtTest>
 

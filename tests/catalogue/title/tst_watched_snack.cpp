@@ -2,6 +2,7 @@
 // the snack says what happened.
 #include "catalogue/title/watched_snack.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "core/state/progress_store.h"
 #include "kit/layers/snack_bar.h"

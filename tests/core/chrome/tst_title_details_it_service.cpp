@@ -3,7 +3,6 @@
 // failure snack with what each caller gets back, and the time limit of the
 // player of downloaded episodes.
 #include "core/chrome/title_details.h"
-#include "core/state/app_state.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/snack_bar.h"
 #include "support/frozen_clock.h"

@@ -3,6 +3,7 @@
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "core/shell/home_shell.h"
 #include "core/intro/intro_screen.h"

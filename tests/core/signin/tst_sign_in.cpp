@@ -4,6 +4,7 @@
 // whole register / confirm / sign out / sign in / reset journey, and
 // requireSignIn handing control back to the action.
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "core/state/session_store.h"
 #include "core/shell/shell_destinations.h"

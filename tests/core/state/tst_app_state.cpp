@@ -1,6 +1,7 @@
 // The app state without a service: records it reads, the scope lookups, the
 // start-up restore, local-only changes and sign-out with the service away.
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/service/api_client_scope.h"
 #include "library/downloads/download_manager_scope.h"
 #include "core/state/home_store.h"

@@ -3,6 +3,7 @@
 // refused hand-off that changes and shows nothing, and the chooser's
 // versions of a film on two hosts.
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/title_cache.h"
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/snack_bar.h"

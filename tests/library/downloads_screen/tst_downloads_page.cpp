@@ -2,6 +2,7 @@
 // place while transfers notify, the confirmations, and the chooser as a
 // dialog or a sheet with its episode picker queueing.
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/pill_button.h"
 #include "kit/layers/bottom_sheet.h"

@@ -2,6 +2,7 @@
 #include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/gradient_pill_button.h"

@@ -13,6 +13,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/service/comments_api.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/linear_progress.h"

@@ -1,6 +1,7 @@
 #include "playback/player/panels/episodes_panel.h"
 
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/prefs_store.h"
 #include "kit/text/media_texts.h"
 #include "kit/text/text_view.h"

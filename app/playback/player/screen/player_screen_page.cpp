@@ -4,6 +4,7 @@
 #include "core/chrome/require_sign_in.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 #include "kit/controls/spinner.h"
 #include "kit/layers/navigator.h"

@@ -31,6 +31,7 @@
 #include "core/base/origin.h"
 #include "core/chrome/window_full_screen.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "library/downloads/downloads_folder.h"
 #include "kit/layers/navigator.h"

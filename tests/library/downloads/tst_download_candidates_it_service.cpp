@@ -1,8 +1,8 @@
-// The app state's candidates of a download: fresh title details every time,
-// the item's own link first, then the links of the same version.
-#include "core/state/app_state.h"
+// The candidates of a download: fresh title details every time, the item's
+// own link first, then the links of the same version.
+#include "core/service/api_client.h"
+#include "library/downloads/download_candidates.h"
 #include "support/service_fixture.h"
-#include "support/store_folder.h"
 
 #include <QTest>
 
@@ -50,8 +50,7 @@ private Q_SLOTS:
         const Json title{{"id", "t1"}, {"kind", "series"}, {"title_en", "Film"}, {"links", links}};
         g_service->script(Json{{"method", "GET"}, {"path", "/api/v1/titles/t1"}, {"body", {{"data", title}}}, {"repeat", 2}});
 
-        StoreFolder folder;
-        AppState state(folder.store(), std::make_shared<DownloadsFolder>(folder.dir.filePath("dl")));
+        ApiClient api;
         DownloadItem item;
         item.id = QStringLiteral("l1");
         item.title = Json{{"id", "t1"}};
@@ -61,7 +60,7 @@ private Q_SLOTS:
         item.dubbed = true;
         item.size = QStringLiteral("1 GB");
         for (int round = 0; round < 2; ++round) {
-            const QList<DownloadCandidate> found = QCoro::waitFor(state.downloadCandidates(item));
+            const QList<DownloadCandidate> found = QCoro::waitFor(downloadCandidates(api, item));
             QStringList got;
             for (const DownloadCandidate& c : found)
                 got << c.linkId;
