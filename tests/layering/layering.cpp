@@ -2,14 +2,22 @@
 // feature by its folder, and may include only what ranks below it; inside a
 // feature its folders are ranked too. Also checks that libmpv's headers stay
 // in the mpv adapter, that service paths are written only by the service
-// areas and the app state, and that the program reads JSON only through
-// core/base's one reader.
+// areas and the app state, that the program reads JSON only through
+// core/base's one reader, and that the look's raw numbers (text styles and
+// white tints given as numbers, file-local metric constants) stay in
+// kit/tokens and the folders' style files: the files that still hold some
+// are listed, each with its count, in raw_look_allow_list.txt beside this
+// file, and none of them may grow.
 //
 // Usage: qv-layering SOURCE_DIR   (exit 1 and one line per fault)
 //        qv-layering --self-test  (plants faults in a small tree and checks
 //                                  that each one is reported)
+//        qv-layering --write-allow-list SOURCE_DIR
+//                                 (writes today's raw look counts into the
+//                                  allow-list, after a merge or a move)
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +162,8 @@ struct Rules {
     const std::map<std::string, int>& featureFolderRanks = kFeatureFolderRanks;
     const std::set<std::pair<std::string, std::string>>& notYetSorted = kNotYetSorted;
     bool mpvWrappersPrivate = true;
+    // Files allowed to hold raw look numbers, with how many.
+    std::map<std::string, int> rawLookAllowed = {};
 };
 
 bool isRankedFeature(const Rules& rules, const std::string& unit)
@@ -269,6 +279,168 @@ const std::regex kJsonParse(
     R"((\b(Json|json|ordered_json|basic_json\s*<[^;]*>)\s*::\s*(parse|accept|sax_parse|from_cbor|from_msgpack|from_ubjson|from_bson|from_bjdata)\s*\()|\b(nlohmann::detail::parser|QJsonDocument::fromJson|operator\s*>>)\b|"_json\b)");
 
 
+// ---- the look's raw numbers ----
+
+const char* const kRawLookAllowListPath = "tests/layering/raw_look_allow_list.txt";
+
+// Where the look's numbers belong: kit/tokens, and each folder's style file
+// (a file named style.h/.cpp, or one whose name ends in _style.h/.cpp).
+bool mayHoldRawLook(const std::string& rel)
+{
+    if (rel.rfind("app/kit/tokens/", 0) == 0)
+        return true;
+    const std::string stem = fs::path(rel).stem().string();
+    return stem == "style" || (stem.size() > 6 && stem.compare(stem.size() - 6, 6, "_style") == 0);
+}
+
+// The text with its comments and the insides of its string and character
+// literals blanked out (line breaks kept).
+std::string codeOnly(const std::string& text)
+{
+    std::string out = text;
+    auto blank = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to && k < out.size(); ++k)
+            if (out[k] != '\n')
+                out[k] = ' ';
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            const size_t end = text.find('\n', i);
+            blank(i, end == std::string::npos ? text.size() : end);
+            i = end == std::string::npos ? text.size() : end;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            const size_t stop = end == std::string::npos ? text.size() : end + 2;
+            blank(i, stop);
+            i = stop - 1;
+        } else if (c == '"' && i > 0 && text[i - 1] == 'R') {
+            const size_t open = text.find('(', i);
+            if (open == std::string::npos)
+                break;
+            const std::string delim = ")" + text.substr(i + 1, open - i - 1) + "\"";
+            const size_t close = text.find(delim, open);
+            const size_t stop = close == std::string::npos ? text.size() : close + delim.size();
+            blank(i + 1, stop - 1);
+            i = stop - 1;
+        } else if (c == '"' || (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(text[i - 1]))))) {
+            // A quote after a hex digit is a digit separator (1'000), not a literal.
+            size_t k = i + 1;
+            while (k < text.size() && text[k] != c && text[k] != '\n')
+                k += text[k] == '\\' ? 2 : 1;
+            blank(i + 1, k);
+            i = k;
+        }
+    }
+    return out;
+}
+
+// A number written in the code (not a digit inside a name).
+const std::regex kNumberLiteral(R"((^|[^A-Za-z0-9_.])\.?[0-9])");
+const std::regex kRawLookCall(R"(\b(textStyle|whiteAt)\s*\()");
+// A file-local constant holding a number; counts, limits and durations are
+// not the look's metrics and may stay where they are used.
+const std::regex kLocalConstant(
+    R"(^\s*(static\s+)?(inline\s+)?(constexpr|const)\s+(int|qreal|double|float|auto)\s+(k[A-Za-z0-9_]*)\s*=\s*-?[0-9][0-9.']*[fF]?\s*;)");
+const std::regex kNotAMetric(R"((Ms|Limit|Count|Least|Most|Lines|Units|Items|Index|Code|Digits|Length|Entries|Redirects|Seconds|PageSize|Cap)$)");
+
+// The lines of the look's raw numbers in one file's code: each call of
+// textStyle or whiteAt whose first argument holds a number, and each
+// file-local metric constant.
+std::vector<int> rawLookLines(const std::string& text)
+{
+    const std::string code = codeOnly(text);
+    std::vector<int> out;
+    std::stringstream lines(code);
+    int lineNo = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNo;
+        std::smatch m;
+        if (std::regex_search(line, m, kLocalConstant) && !std::regex_search(m[5].str(), kNotAMetric))
+            out.push_back(lineNo);
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), kRawLookCall); it != std::sregex_iterator(); ++it) {
+            // The first argument: up to its comma or the call's closing parenthesis.
+            size_t k = size_t(it->position() + it->length());
+            int depth = 0;
+            std::string argument;
+            for (; k < line.size(); ++k) {
+                const char c = line[k];
+                if ((c == ',' || c == ')') && depth == 0)
+                    break;
+                depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+                argument += c;
+            }
+            if (std::regex_search(argument, kNumberLiteral))
+                out.push_back(lineNo);
+        }
+    }
+    return out;
+}
+
+using RawLookCounts = std::map<std::string, int>;
+
+// "path count" lines; '#' starts a comment.
+RawLookCounts readAllowList(const fs::path& file)
+{
+    RawLookCounts out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::stringstream fields(line);
+        std::string path;
+        int count = 0;
+        if (fields >> path >> count)
+            out[path] = count;
+    }
+    return out;
+}
+
+// Today's raw look numbers of every file under app/ that may not hold them.
+RawLookCounts countRawLook(const fs::path& root)
+{
+    RawLookCounts out;
+    if (!fs::exists(root / "app"))
+        return out;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "app")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        const std::string rel = fs::relative(entry.path(), root).generic_string();
+        if (mayHoldRawLook(rel))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        if (const size_t n = rawLookLines(buffer.str()).size())
+            out[rel] = int(n);
+    }
+    return out;
+}
+
+int writeAllowList(const fs::path& root)
+{
+    const RawLookCounts counts = countRawLook(root);
+    std::ofstream out(root / kRawLookAllowListPath);
+    out << "# Files under app/ that still hold raw look numbers outside kit/tokens and the\n"
+           "# style files, with how many each may hold: textStyle(<number>...),\n"
+           "# whiteAt(<number>...) and file-local metric constants (constexpr int kGap = 12;).\n"
+           "# A file may only go down. Move a folder's numbers into tokens or its style\n"
+           "# file, then regenerate: build/bin/qv-layering --write-allow-list .\n";
+    int total = 0;
+    for (const auto& [path, count] : counts) {
+        out << path << " " << count << "\n";
+        total += count;
+    }
+    if (!out) {
+        std::cerr << "cannot write " << (root / kRawLookAllowListPath).string() << "\n";
+        return 2;
+    }
+    std::cout << counts.size() << " files, " << total << " raw look numbers written to "
+              << kRawLookAllowListPath << "\n";
+    return 0;
+}
+
 } // namespace
 
 namespace {
@@ -374,6 +546,20 @@ std::vector<std::string> checkTree(const fs::path& root, const Rules& rules, int
                               + (to == from ? " beside it" : " above it") + " (\"" + target + "\")");
             }
 
+            if (inApp && !mayHoldRawLook(rel)) {
+                const std::vector<int> raw = rawLookLines(text);
+                const auto allowed = rules.rawLookAllowed.find(rel);
+                const int mayHold = allowed == rules.rawLookAllowed.end() ? 0 : allowed->second;
+                if (int(raw.size()) > mayHold) {
+                    std::string where;
+                    for (int n : raw)
+                        where += (where.empty() ? "" : ", ") + std::to_string(n);
+                    fault(path, raw.front(),
+                          "raw look numbers: " + std::to_string(raw.size()) + " (lines " + where + "), allowed "
+                              + std::to_string(mayHold) + "; take them from kit/tokens or the folder's style file");
+                }
+            }
+
             const bool mayWritePaths = inApp
                 && (unit == "core/service" || unit == "core/state");
             if (inApp && !mayWritePaths) {
@@ -451,6 +637,35 @@ int selfTest()
          "return Json::parse(b, e, nullptr, false);"},
         {"tests/core/base/reads_fixture.cpp", "core/base/json.h", "", "const Json j = Json::parse(text);"},
         {"app/core/models/mentions_json.cpp", "core/base/json.h", "", "// not Json::parse(text): parseJsonBytes"},
+        // The look's numbers: only in kit/tokens and the style files, or
+        // within a file's allowance.
+        {"app/catalogue/rows/raw_text.cpp", "kit/tokens/tokens.h", "raw look numbers: 1 (lines 3), allowed 0",
+         "auto s = textStyle(13, 400);"},
+        {"app/catalogue/rows/raw_text_choice.cpp", "kit/tokens/tokens.h", "raw look numbers: 1 (lines 3)",
+         "auto s = textStyle(compact ? 12.5 : 14, 700);"},
+        {"app/admin/kit/raw_white.cpp", "kit/tokens/tokens.h", "raw look numbers: 1 (lines 3)",
+         "p.setBrush(whiteAt(0.08));"},
+        {"app/admin/kit/raw_white_choice.cpp", "kit/tokens/tokens.h", "raw look numbers: 1 (lines 3)",
+         "p.setBrush(whiteAt(hovered() ? .2 : .1));"},
+        {"app/library/history/raw_gap.cpp", "kit/tokens/tokens.h", "raw look numbers: 1 (lines 3)",
+         "constexpr int kGap = 12;"},
+        {"app/library/history/raw_share.h", "kit/tokens/tokens.h", "raw look numbers: 1 (lines 3)",
+         "    static constexpr qreal kBar = 0.5;"},
+        {"app/core/chrome/grew.cpp", "kit/tokens/tokens.h", "raw look numbers: 2 (lines 3, 3), allowed 1",
+         "auto a = whiteAt(0.1); auto b = textStyle(12);"},
+        {"app/core/chrome/within.cpp", "kit/tokens/tokens.h", "",
+         "auto a = whiteAt(0.1); auto b = textStyle(12);"},
+        {"app/kit/tokens/tokens_inside.cpp", "kit/tokens/tokens.h", "", "constexpr int kGap = 12;"},
+        {"app/catalogue/rows/section_style.h", "kit/tokens/tokens.h", "", "auto s = textStyle(13, 400);"},
+        {"app/admin/kit/style.cpp", "kit/tokens/tokens.h", "", "p.setBrush(whiteAt(0.08));"},
+        {"app/catalogue/rows/named.cpp", "kit/tokens/tokens.h", "",
+         "auto s = textStyle(kTitleSize, 700, Palette::text); auto w = whiteAt(kTint); auto t = textStyle(s2);"},
+        {"app/catalogue/rows/a_duration.cpp", "kit/tokens/tokens.h", "", "constexpr int kFadeMs = 200;"},
+        {"app/catalogue/rows/a_limit.cpp", "kit/tokens/tokens.h", "", "static constexpr int kRecentLimit = 50;"},
+        {"app/catalogue/rows/a_count.cpp", "kit/tokens/tokens.h", "", "constexpr int kPageSize = 20;"},
+        {"app/catalogue/rows/comment.cpp", "kit/tokens/tokens.h", "",
+         "auto s = label(\"textStyle(13\"); // not whiteAt(0.1) nor textStyle(12)"},
+        {"tests/catalogue/rows/tst_raw.cpp", "kit/tokens/tokens.h", "", "auto s = textStyle(13, 400);"},
     };
 
     std::string pattern = (fs::temp_directory_path() / "qv-layering-XXXXXX").string();
@@ -465,7 +680,9 @@ int selfTest()
     }
     // The target ranking, without the pairs still waiting for their moves.
     const std::set<std::pair<std::string, std::string>> nothingPending;
-    Rules rules{.notYetSorted = nothingPending, .mpvWrappersPrivate = true};
+    Rules rules{.notYetSorted = nothingPending,
+                .mpvWrappersPrivate = true,
+                .rawLookAllowed = {{"app/core/chrome/grew.cpp", 1}, {"app/core/chrome/within.cpp", 2}}};
     const auto faults = checkTree(root, rules, nullptr);
     fs::remove_all(root);
 
@@ -495,16 +712,30 @@ int selfTest()
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--write-allow-list")
+        return writeAllowList(fs::path(argv[2]));
     if (argc != 2) {
-        std::cerr << "usage: qv-layering SOURCE_DIR | --self-test\n";
+        std::cerr << "usage: qv-layering SOURCE_DIR | --self-test | --write-allow-list SOURCE_DIR\n";
         return 2;
     }
     if (std::string(argv[1]) == "--self-test")
         return selfTest();
     int files = 0;
-    const auto faults = checkTree(fs::path(argv[1]), Rules{}, &files);
+    const fs::path root(argv[1]);
+    Rules rules;
+    rules.rawLookAllowed = readAllowList(root / kRawLookAllowListPath);
+    const auto faults = checkTree(root, rules, &files);
     for (const auto& line : faults)
         std::cout << line << "\n";
+    int shrinkable = 0;
+    const RawLookCounts today = countRawLook(root);
+    for (const auto& [path, count] : rules.rawLookAllowed) {
+        const auto it = today.find(path);
+        shrinkable += (it == today.end() ? 0 : it->second) < count;
+    }
+    if (shrinkable)
+        std::cout << shrinkable << " files hold fewer raw look numbers than allowed: "
+                  << "qv-layering --write-allow-list SOURCE_DIR shrinks the list\n";
     std::cout << files << " files checked, " << faults.size() << " faults\n";
     return faults.empty() ? 0 : 1;
 }
