@@ -1,4 +1,5 @@
 #include "catalogue/title/title_reactions.h"
+#include "core/base/api_error.h"
 #include "core/chrome/require_sign_in.h"
 #include "core/service/title_actions_api.h"
 #include "core/state/app_state.h"

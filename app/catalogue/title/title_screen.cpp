@@ -1,4 +1,5 @@
 #include "catalogue/title/title_screen.h"
+#include "core/base/api_error.h"
 #include "kit/controls/accent_heading.h"
 #include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/title_action_bar.h"

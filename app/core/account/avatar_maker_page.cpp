@@ -1,4 +1,5 @@
 #include "core/account/avatar_maker_page.h"
+#include "core/base/api_error.h"
 #include "kit/style/transparent_scroll.h"
 #include "core/service/auth_api.h"
 

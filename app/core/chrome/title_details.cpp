@@ -1,4 +1,5 @@
 #include "core/chrome/title_details.h"
+#include "core/base/api_error.h"
 #include "core/base/clock_timer.h"
 #include "core/base/launch.h"
 #include "core/base/shared_result.h"

@@ -5,10 +5,12 @@
 #include "core/shell/home_shell.h"
 #include "core/shell/shell_destinations.h"
 #include "core/intro/intro_screen.h"
+#include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/tokens/fonts.h"
+#include "library/downloads/download_manager.h"
 #include "playback/player/player_overlay_layer.h"
 
 #include <QLocale>

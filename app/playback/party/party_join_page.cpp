@@ -1,5 +1,6 @@
 #include "playback/party/party_join_page.h"
 
+#include "core/base/api_error.h"
 #include "core/base/launch.h"
 #include "core/chrome/destinations.h"
 #include "core/chrome/require_sign_in.h"

@@ -10,6 +10,7 @@
 #include "kit/layers/fade_scale_route.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
+#include "library/downloads/download_manager.h"
 #include "library/downloads/offline_links.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player_plan.h"

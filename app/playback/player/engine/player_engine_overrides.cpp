@@ -1,5 +1,6 @@
 #include "playback/player/engine/player_engine_overrides.h"
 
+#include "core/state/app_state.h"
 
 namespace {
 std::optional<PlayerEngineOverrides>& overrides()
