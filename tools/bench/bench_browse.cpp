@@ -10,6 +10,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-browse --origin URL [--width W] [--height H]
 #include "bench_args.h"
+#include "core/state/local_store.h"
 #include "frame_stats.h"
 #include "catalogue/browse/browse_page.h"
 #include "catalogue/hero/home_hero.h"

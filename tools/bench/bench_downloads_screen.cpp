@@ -11,6 +11,8 @@
 //   qv-bench-downloads-screen
 // Run it under a display (xvfb-run -a) for figures of a real window system;
 // without one it uses the offscreen platform.
+#include "core/base/origin.h"
+#include "core/state/local_store.h"
 #include "frame_stats.h"
 #include "core/chrome/destinations.h"
 #include "core/service/secret_store.h"

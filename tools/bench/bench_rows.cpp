@@ -10,6 +10,7 @@
 // Start qv-service first; run it under a display (xvfb-run -a) for figures of
 // a real window system.
 #include "bench_args.h"
+#include "core/state/local_store.h"
 #include "frame_stats.h"
 #include "catalogue/browse/home_composition.h"
 #include "catalogue/rows/home_row_list.h"

@@ -15,6 +15,7 @@
 // in the program); without it, a series of 60 episodes is built here and the
 // pictures stay placeholders. Run it under xvfb-run -a for the figures of a
 // real window system; without a display it uses the offscreen platform.
+#include "core/state/local_store.h"
 #include "frame_stats.h"
 #include "catalogue/title/episodes/episode_list.h"
 #include "catalogue/title/episodes/episodes_section.h"
@@ -30,6 +31,7 @@
 #include "core/state/title_cache.h"
 #include "kit/layers/navigator.h"
 #include "kit/lists/bouncing_scroll_area.h"
+#include "library/downloads/downloads_folder.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>

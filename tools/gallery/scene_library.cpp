@@ -4,6 +4,7 @@
 //     half-watched, a series mid-season and a film finished)
 //   history-row --entry JSON (an entry in its stored form)
 //   continue-card --title JSON --fraction F [--season S --episode E]
+#include "core/service/api_client.h"
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 

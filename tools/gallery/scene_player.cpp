@@ -2,6 +2,7 @@
 // played through openPlayer (--title ID, default t01) until libmpv has drawn
 // a few frames. Needs --origin and an X display with OpenGL (run it with
 // QT_QPA_PLATFORM=xcb under xvfb-run).
+#include "core/state/local_store.h"
 #include "gallery/gallery.h"
 
 #include "core/base/launch.h"
@@ -11,6 +12,7 @@
 #include "core/state/app_state_scope.h"
 #include "kit/layers/navigator.h"
 #include "kit/style/app_theme.h"
+#include "library/downloads/downloads_folder.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"

@@ -12,6 +12,7 @@
 // real playback (an X display with OpenGL: QT_QPA_PLATFORM=xcb under xvfb-run):
 //   player --origin URL --id ID [--season S --episode E] --play-seconds N
 //          [--panel ...] [--locked] [--hide-controls]
+#include "core/state/local_store.h"
 #include "gallery/gallery.h"
 
 #include "core/base/launch.h"
@@ -22,6 +23,7 @@
 #include "kit/layers/navigator.h"
 #include "kit/style/app_theme.h"
 #include "kit/tokens/tokens.h"
+#include "library/downloads/downloads_folder.h"
 #include "playback/mpv/mpv_video_view.h"
 #include "playback/player/engine/media_player.h"
 #include "playback/player/engine/player_controller.h"

@@ -8,6 +8,7 @@
 // compact spotlight row's strip is scrolled to it instead);
 // --progress records watch progress for the feed's first N titles (the
 // continue-watching row).
+#include "core/state/local_store.h"
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 

@@ -20,6 +20,7 @@
 #include "kit/style/app_theme.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/tokens/tokens.h"
+#include "library/downloads/downloads_folder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,6 +5,7 @@
 //   state script STEPS --origin URL [--session ACCESS,REFRESH] (probe_state.cpp
 //     runs the state; runLibraryScript below runs the steps and prints after
 //     each one what the library holds and the requests the step sent)
+#include "core/service/api_client.h"
 #include "probe/probe.h"
 #include "probe/probe_library.h"
 

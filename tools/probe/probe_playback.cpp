@@ -30,6 +30,7 @@
 // prints the track options and the chosen indices whenever they change. --for (default 30) closes the player
 // when nothing closed it before; the run then waits for the requests still
 // in flight (the progress push) and ends.
+#include "library/downloads/download_manager.h"
 #include "probe/probe.h"
 #include "probe/probe_player_rig.h"
 #include "probe/probe_records.h"

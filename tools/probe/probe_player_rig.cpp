@@ -1,4 +1,5 @@
 #include "probe/probe_player_rig.h"
+#include "core/service/api_client.h"
 #include "core/service/secret_store.h"
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"

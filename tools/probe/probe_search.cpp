@@ -6,6 +6,8 @@
 // counts from the end of the first keys, --wait-ms from the last key. It
 // prints every request the service logged meanwhile (path and query), the
 // shown count and the stored history at the end.
+#include "core/state/local_store.h"
+#include "library/downloads/downloads_folder.h"
 #include "probe/probe.h"
 
 #include "catalogue/search/filters_sheet_model.h"

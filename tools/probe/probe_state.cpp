@@ -21,6 +21,10 @@
 // after the restore. "home" and "because" keep their data in a temporary
 // folder and an in-memory secret store, not in the real ones.
 // Each prints what it did and then one summary line of the state.
+#include "core/base/api_error.h"
+#include "core/service/api_client.h"
+#include "core/state/local_store.h"
+#include "library/downloads/downloads_folder.h"
 #include "probe/probe.h"
 #include "probe/probe_library.h"
 #include "core/state/app_state.h"

@@ -9,6 +9,8 @@
 // with the item in its stored form, its file and the file's SHA-256.
 // --kill-after ends the process at once, as a kill would, once the partial
 // file holds that many bytes.
+#include "core/service/api_client.h"
+#include "library/downloads/download_manager.h"
 #include "probe/probe.h"
 
 #include "core/base/origin.h"

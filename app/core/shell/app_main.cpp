@@ -5,6 +5,7 @@
 #include "core/shell/single_instance.h"
 #include "core/state/app_state.h"
 #include "core/chrome/window_full_screen.h"
+#include "core/state/local_store.h"
 #include "kit/style/app_theme.h"
 #include "kit/tokens/fonts.h"
 #include "kit/images/network_image_cache.h"

@@ -4,6 +4,7 @@
 #include "admin/title_editor/admin_title_editor.h"
 #include "catalogue/title/title_actions.h"
 #include "core/chrome/report_dialog.h"
+#include "core/service/api_client.h"
 #include "core/state/app_state.h"
 #include "core/state/library_store.h"
 #include "core/state/title_cache.h"

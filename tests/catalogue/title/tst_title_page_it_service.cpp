@@ -26,6 +26,7 @@
 #include "kit/layers/copy_or_show.h"
 #include "kit/layers/snack_bar.h"
 #include "kit/lists/bouncing_scroll_area.h"
+#include "library/downloads/download_manager.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 

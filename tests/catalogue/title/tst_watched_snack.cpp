@@ -1,11 +1,13 @@
 // Marking watched from a page: the marks follow the title's episode order and
 // the snack says what happened.
 #include "catalogue/title/watched_snack.h"
+#include "core/base/origin.h"
 #include "core/state/app_state.h"
 #include "core/state/app_state_scope.h"
 #include "core/state/home_store.h"
 #include "core/state/progress_store.h"
 #include "kit/layers/snack_bar.h"
+#include "library/downloads/downloads_folder.h"
 #include "support/navigator_window.h"
 #include "support/service_fixture.h"
 #include "support/store_folder.h"

@@ -3,6 +3,7 @@
 // first, the list loaded again), the password change going past the client's
 // write path without a second try, and the avatar maker's one PATCH.
 #include "core/account/account_actions.h"
+#include "core/service/api_client.h"
 #include "core/service/auth_api.h"
 #include "kit/lists/list_tile.h"
 #include "core/account/account_page.h"

@@ -4,6 +4,7 @@
 // the service is down.
 #include "core/chrome/account_menu.h"
 #include "core/chrome/account_menu_button.h"
+#include "core/service/api_client.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
 #include "core/state/home_store.h"
@@ -22,6 +23,7 @@
 #include "kit/motion/animation.h"
 #include "kit/tokens/fonts.h"
 #include "kit/layers/snack_bar.h"
+#include "library/downloads/downloads_folder.h"
 #include "library/downloads_screen/downloads_page.h"
 #include "library/notifications/notifications_page.h"
 #include "support/service_fixture.h"

@@ -2,6 +2,8 @@
 // cached copy without a request, a stub loaded while the layer is up, the
 // failure snack with what each caller gets back, and the time limit of the
 // player of downloaded episodes.
+#include "core/base/api_error.h"
+#include "core/base/origin.h"
 #include "core/chrome/title_details.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/snack_bar.h"

@@ -1,5 +1,6 @@
 // The root view: its named routes, the player's overlay layer, the start-up
 // steps, and leaving full screen.
+#include "core/base/origin.h"
 #include "core/shell/app_main.h"
 #include "core/shell/app_root.h"
 #include "core/state/app_state.h"
@@ -7,12 +8,14 @@
 #include "core/state/home_store.h"
 #include "core/shell/home_shell.h"
 #include "core/intro/intro_screen.h"
+#include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
 #include "core/service/secret_store.h"
 #include "core/chrome/window_full_screen.h"
 #include "kit/motion/animation.h"
 #include "kit/layers/fade_scale_route.h"
 #include "kit/images/network_image_cache.h"
+#include "library/downloads/downloads_folder.h"
 #include "playback/mpv/mpv_factory.h"
 #include "playback/player/player_overlay_layer.h"
 

@@ -31,6 +31,7 @@
 #include "kit/controls/primary_button.h"
 #include "kit/controls/surface_panel.h"
 #include "kit/text/text_view.h"
+#include "library/downloads/downloads_folder.h"
 #include "support/service_fixture.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,7 @@
 // The app state against qv-service: restore, sign-in and its synchronisation,
 // the delayed preference push, the title-detail cache, sign-out, a refused
 // refresh, and answers that arrive for a session that has ended.
+#include "core/service/api_client.h"
 #include "core/state/app_state.h"
 #include "core/state/home_store.h"
 #include "core/state/library_store.h"
@@ -11,6 +12,7 @@
 #include "core/base/clock.h"
 #include "core/state/local_store.h"
 #include "core/models/models_json.h"
+#include "library/downloads/downloads_folder.h"
 #include "support/outcome.h"
 #include "support/service_fixture.h"
 #include "support/store_folder.h"

@@ -5,6 +5,7 @@
 #include "core/state/home_store.h"
 #include "core/base/clock.h"
 #include "core/service/catalogue_api.h"
+#include "library/downloads/downloads_folder.h"
 #include "support/outcome.h"
 #include "support/pending_answer.h"
 #include "support/store_folder.h"

@@ -9,6 +9,7 @@
 #include "core/state/title_cache.h"
 #include "core/base/clock.h"
 #include "core/models/models_json.h"
+#include "library/downloads/downloads_folder.h"
 #include "support/client_sign_in.h"
 #include "support/service_fixture.h"
 #include "support/store_folder.h"

@@ -3,6 +3,8 @@
 #include "core/state/local_download_store.h"
 #include "library/downloads/download_file_name.h"
 #include "core/models/models_json.h"
+#include "library/downloads/download_manager.h"
+#include "library/downloads/downloads_folder.h"
 #include "library/downloads/held_download_jobs.h"
 #include "support/store_folder.h"
 

@@ -1,5 +1,6 @@
 // The version rules: which links fit an audio preference, one link per
 // version, the link to start with, and how far a download has come.
+#include "library/downloads/download_manager.h"
 #include "library/downloads/link_rules.h"
 #include "support/store_folder.h"
 

@@ -1,6 +1,7 @@
 // The downloads screen and the download chooser on a navigator: updates in
 // place while transfers notify, the confirmations, and the chooser as a
 // dialog or a sheet with its episode picker queueing.
+#include "core/base/origin.h"
 #include "core/state/app_state.h"
 #include "core/state/app_state_scope.h"
 #include "kit/controls/chip_button.h"

@@ -3,6 +3,7 @@
 // chosen track and a clamped delay read back from libmpv, and libmpv drawing
 // no subtitles of its own), and the clip whose first subtitle track is of
 // pictures (VobSub), which is not offered while its text track is.
+#include "core/base/origin.h"
 #include "playback/mpv/mpv_library.h"
 #include "playback/mpv/mpv_load.h"
 #include "playback/mpv/mpv_media_player.h"

@@ -8,6 +8,7 @@
 #include "core/state/progress_store.h"
 #include "core/state/title_cache.h"
 #include "kit/text/persian.h"
+#include "library/downloads/download_manager.h"
 #include "playback/player/engine/link_probe.h"
 #include "playback/player/engine/party_sync.h"
 #include "playback/player/engine/playback_rules.h"

@@ -3,6 +3,7 @@
 // refuses every other request with 503 (pushes are dropped, the party stays
 // connecting): what is published and what is not, what the follow does to
 // the media, the end notice, joining, leaving and teardown.
+#include "library/downloads/downloads_folder.h"
 #include "playback/player/engine/party_sync.h"
 #include "playback/player/engine/player_engine.h"
 

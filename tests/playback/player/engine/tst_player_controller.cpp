@@ -1,5 +1,6 @@
 // The player's controller: its defaults, the commands' effects and what
 // reaches the screen's callbacks.
+#include "library/downloads/downloads_folder.h"
 #include "playback/player/engine/player_controller.h"
 
 #include "core/base/clock.h"

@@ -3,6 +3,7 @@
 // finds nobody): opening runs, start detection, resume and nudges, recovery,
 // the end of an episode, the sleep timer, progress reports, intro learning
 // and teardown.
+#include "library/downloads/downloads_folder.h"
 #include "playback/player/engine/player_engine.h"
 
 #include "core/base/clock.h"

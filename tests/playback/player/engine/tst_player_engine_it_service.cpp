@@ -2,6 +2,7 @@
 // the link refresh rule, the probe's texts, and openPlayer from a play
 // action to the engine (its snacks, the resume band, downloads played
 // first, the page that Escape closes with a last progress report).
+#include "library/downloads/download_manager.h"
 #include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "playback/player/open_player.h"

@@ -2,6 +2,7 @@
 // controller's choices and toggles, and the automatic choices of the engine
 // on a fake media player (once per opened link, late lists, the "off"
 // preference, the exact language or the first track).
+#include "library/downloads/downloads_folder.h"
 #include "playback/player/engine/player_controller.h"
 #include "playback/player/engine/player_engine.h"
 #include "playback/player/engine/track_chooser.h"
