@@ -1,5 +1,6 @@
 #include "support/signed_in_window.h"
 #include "core/service/auth_api.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/local_store.h"
 #include "core/service/secret_store.h"
 #include "library/downloads/downloads_folder.h"

@@ -1,6 +1,7 @@
 #include "probe/probe_player_rig.h"
 #include "core/service/api_client.h"
 #include "core/service/secret_store.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
 #include "kit/layers/snack_bar.h"
