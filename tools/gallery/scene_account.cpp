@@ -2,6 +2,7 @@
 // the avatar maker, the support tickets and one ticket. Each signs in with a
 // demo account first (--identifier / --password, the viewer by default;
 // --staff signs in as the staff user).
+#include "core/state/app_state.h"
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 

@@ -1,5 +1,6 @@
 // Scenes of the home-page editor (each tab), a section's items editor, the
 // genres page and the blog page, signed in as staff against a running service.
+#include "core/state/app_state.h"
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 

@@ -5,6 +5,7 @@
 //   collection --origin URL --title TEXT --query JSON [--more N]
 // --more N taps the load-more button N times; --wait-ms N waits at most N ms
 // for the posters' pictures once the loads have ended.
+#include "core/state/local_store.h"
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 

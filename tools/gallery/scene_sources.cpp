@@ -1,5 +1,6 @@
 // Scenes of the sources page (each tab), the crawler page and the audit log,
 // signed in as staff against a running service.
+#include "core/state/app_state.h"
 #include "gallery/gallery.h"
 #include "gallery/scene_root.h"
 

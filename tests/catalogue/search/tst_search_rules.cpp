@@ -1,6 +1,7 @@
 // The search page's and the filters sheet's rules: the query map's order,
 // the sort label, the history list, the sliders, presets, range taps, the
 // kind removals, the genre chips shown while collapsed and the sheet's texts.
+#include "core/state/app_state.h"
 #include "core/state/search_history_store.h"
 #include "catalogue/search/filters_sheet_model.h"
 #include "catalogue/search/search_query.h"

@@ -5,6 +5,7 @@
 #include "core/base/api_error.h"
 #include "core/base/origin.h"
 #include "core/chrome/title_details.h"
+#include "core/state/app_state.h"
 #include "kit/layers/busy_overlay.h"
 #include "kit/layers/snack_bar.h"
 #include "support/frozen_clock.h"

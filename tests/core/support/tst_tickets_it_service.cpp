@@ -2,6 +2,7 @@
 // reply (trimmed, the field cleared, the ticket loaded again; kept on a
 // failure), the thread's sides, and the staff status buttons (shown to staff
 // only) with their PATCH.
+#include "core/state/app_state.h"
 #include "core/state/local_store.h"
 #include "kit/layers/navigator.h"
 #include "core/service/secret_store.h"

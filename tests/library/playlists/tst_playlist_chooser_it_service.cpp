@@ -2,6 +2,7 @@
 // the viewer's playlists (limit 60), a choice sends the add request and its
 // snack, "لیست پخش جدید" creates one through the form and adds to it, a
 // dismissed chooser sends nothing.
+#include "core/state/app_state.h"
 #include "kit/controls/hover_card.h"
 #include "kit/controls/primary_button.h"
 #include "kit/forms/form_dialog.h"

@@ -8,6 +8,7 @@
 #include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/comments/spoiler_cover.h"
 #include "catalogue/title/comments/comment_entry.h"
+#include "core/state/app_state.h"
 #include "kit/lists/lazy_row_column.h"
 #include "kit/motion/animated_size_box.h"
 #include "kit/motion/animation.h"

@@ -4,6 +4,7 @@
 // label's tabular digits.
 #include "core/base/launch.h"
 #include "core/base/origin.h"
+#include "core/state/app_state.h"
 #include "kit/motion/cross_fade_group.h"
 #include "kit/tokens/motion_tokens.h"
 #include "playback/player/engine/player_controller.h"
