@@ -2,6 +2,7 @@
 // What the scenes that show real pages share: a window-like root that owns an
 // AppState over a throw-away store and a navigator filling it, signing in
 // with a demo account, and showing a page as the navigator's first page.
+#include "core/state/local_store.h"
 #include "gallery/gallery.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 
 class AppState;
 class HomeShell;
-class LocalStore;
 class Navigator;
 class NetworkImage;
 
