@@ -26,8 +26,11 @@ PartFileSink::PartFileSink(const QString& path, bool append, qint64 size) : m_fi
     // would stand where the start of the file belongs.
     if (append)
         checkFileSize(path, size);
-    const QIODevice::OpenMode mode = append ? (QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)
-                                            : (QIODevice::WriteOnly | QIODevice::Truncate);
+    // Always at the end of the file: a file cut by someone else then shows
+    // as too short after the next chunk, where writing on at the old offset
+    // would fill the cut with zeros and keep the size.
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append
+        | (append ? QIODevice::ExistingOnly : QIODevice::Truncate);
     if (!m_file.open(mode)) {
         qDebug().noquote() << "A partial file could not be opened:" << m_file.errorString();
         if (append)

@@ -320,6 +320,10 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
         }
         fetch.reset();
         removeFile(part);
+        t.update([](DownloadItem& i) {
+            i.received = 0;
+            i.total = 0;
+        });
         throw DownloadError(kChanged);
     }
     throw DownloadError(badStatus(head.status));
