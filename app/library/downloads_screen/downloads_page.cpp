@@ -117,10 +117,6 @@ void DownloadsPage::showEvent(QShowEvent* event)
     if (!m_downloads)
         if (DownloadManager* downloads = downloadManagerOf(this))
             setDownloadManager(downloads);
-    // A finished file may have been cut or removed while the screen was
-    // away: what it lists as ready is checked against the disk again.
-    if (m_downloads)
-        m_downloads->recheckFinishedDownloads();
 }
 
 void DownloadsPage::setFilter(DownloadsShow::Value show)
