@@ -1,5 +1,7 @@
 #include "common.h"
 
+#include <zlib.h>
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -173,6 +175,22 @@ std::map<std::string, std::string> queryMap(const httplib::Request& req)
 bool startsWith(const std::string& s, const std::string& prefix)
 {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string gzipped(const std::string& data)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out;
+    out.resize(deflateBound(&z, data.size()) + 32);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
 }
 
 } // namespace svc

@@ -73,6 +73,9 @@ std::map<std::string, std::string> queryMap(const httplib::Request& req);
 
 bool startsWith(const std::string& s, const std::string& prefix);
 
+// The data as one gzip stream.
+std::string gzipped(const std::string& data);
+
 } // namespace svc
 
 // Persian texts of the error answers.

@@ -290,24 +290,67 @@ bool serveScript(const httplib::Request& req, httplib::Response& res, ServiceSta
             contentType = "application/json; charset=utf-8";
     }
 
+    if (hasBody && spec.value("gzip", false)) {
+        body = svc::gzipped(body);
+        res.set_header("Content-Encoding", "gzip");
+    }
+    if (hasBody && spec.contains("truncate_to")) {
+        // n bytes kept; a negative n drops the last -n.
+        const std::int64_t n = intOf(spec, "truncate_to", 0);
+        const std::int64_t size = std::int64_t(body.size());
+        body.resize(size_t(std::clamp<std::int64_t>(n < 0 ? size + n : n, 0, size)));
+    }
+    if (hasBody && spec.value("chunked", false)) {
+        // Chunked framing, properly ended: the body has no declared length.
+        auto shared = std::make_shared<std::string>(std::move(body));
+        auto sent = std::make_shared<size_t>(0);
+        res.set_chunked_content_provider(contentType, [shared, sent](size_t, httplib::DataSink& sink) {
+            if (*sent >= shared->size()) {
+                sink.done();
+                return true;
+            }
+            const size_t n = std::min<size_t>(shared->size() - *sent, 4096);
+            const bool written = sink.write(shared->data() + *sent, n);
+            *sent += n;
+            return written;
+        });
+        return true;
+    }
+
     const Json trickle = spec.value("trickle", Json::object());
     const std::int64_t cutAfter = intOf(spec, "cut_after_bytes", -1);
-    if (hasBody && !body.empty() && ((trickle.is_object() && !trickle.empty()) || cutAfter >= 0)) {
+    const std::int64_t stallAfter = intOf(spec, "stall_after_bytes", -1);
+    if (hasBody && !body.empty() && ((trickle.is_object() && !trickle.empty()) || cutAfter >= 0 || stallAfter >= 0)) {
         const size_t chunk = static_cast<size_t>(std::max<std::int64_t>(1, intOf(trickle, "chunk_bytes", body.size())));
         const std::int64_t interval = intOf(trickle, "interval_ms", 0);
         auto shared = std::make_shared<std::string>(std::move(body));
+        // Waits that long unless the service is reset meanwhile; false then.
+        auto pause = [generation, &st](std::int64_t ms) {
+            for (std::int64_t left = ms; left > 0; left -= 50) {
+                if (st.streamGeneration.load() != generation)
+                    return false;
+                sleepMs(std::min<std::int64_t>(left, 50));
+            }
+            return st.streamGeneration.load() == generation;
+        };
         res.set_content_provider(shared->size(), contentType,
-                                 [shared, chunk, interval, cutAfter, generation, &st](size_t offset, size_t length,
-                                                                                    httplib::DataSink& sink) {
-                                     if (offset > 0)
-                                         sleepMs(interval);
-                                     if (st.streamGeneration.load() != generation)
+                                 [shared, chunk, interval, cutAfter, stallAfter, pause](size_t offset, size_t length,
+                                                                                       httplib::DataSink& sink) {
+                                     if (offset > 0 && !pause(interval))
                                          return false;
                                      if (cutAfter >= 0 && offset >= static_cast<size_t>(cutAfter))
                                          return false; // the connection breaks off
+                                     if (stallAfter >= 0 && offset >= static_cast<size_t>(stallAfter)) {
+                                         // Silent, the connection open, until the client leaves or a reset.
+                                         while (sink.is_writable() && pause(50)) {
+                                         }
+                                         return false;
+                                     }
                                      size_t n = std::min(chunk, length);
                                      if (cutAfter >= 0)
                                          n = std::min(n, static_cast<size_t>(cutAfter) - offset);
+                                     if (stallAfter >= 0)
+                                         n = std::min(n, static_cast<size_t>(stallAfter) - offset);
                                      return sink.write(shared->data() + offset, n);
                                  });
         return true;

@@ -15,10 +15,17 @@
 //         "body": <JSON> | "raw": "<text>" | "raw_base64": "..."
 //                | "body_parts": [{"text": "[", "times": 600}, ...]  (each text repeated),
 //         "chunked": true   (body_parts sent in chunked framing, no length, made
-//                            as they go out: up to 16 GiB without holding them),
+//                            as they go out: up to 16 GiB without holding them;
+//                            a body or raw text in chunked framing too),
+//         "gzip": true      (the body or raw text sent gzip-compressed, with
+//                            "Content-Encoding: gzip"), "truncate_to": n (only
+//                            the first n bytes of what is sent; n < 0: all but
+//                            the last -n),
 //         "content_type": "...", "headers": {...}, "delay_ms": 0,
 //         "trickle": {"chunk_bytes": 8, "interval_ms": 100},
 //         "cut_after_bytes": n   (close the connection after n body bytes),
+//         "stall_after_bytes": n (after n body bytes, silence with the connection
+//                                 open until the client leaves or a reset),
 //         "events": [{"delay_ms": 50, "text": "event: x\ndata: {}\n\n"}],
 //         "keep_open": false, "repeat": 1   (repeat 0 or below: until reset)}
 //        A redirect is a status such as 302 with "headers": {"Location": "..."}.

@@ -44,8 +44,6 @@
 #include <QCryptographicHash>
 #include <QStandardPaths>
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -532,22 +530,6 @@ BytesPlan bytesPlanOf(const httplib::Request& req, const Json& script)
     return p;
 }
 
-std::string gzipped(const std::string& data)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out;
-    out.resize(deflateBound(&z, data.size()) + 32);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 // The path and query of the next redirect hop: the same request, one hop fewer.
 std::string nextHop(const httplib::Request& req, int redirects)
 {
@@ -649,7 +631,7 @@ void generatedBytes(Ctx& c)
         for (size_t i = 0; i < length; ++i)
             body[i] = generatedByte(first + i, plan.version);
         c.res.set_header("Content-Encoding", "gzip");
-        c.res.set_content(gzipped(body), plan.contentType);
+        c.res.set_content(svc::gzipped(body), plan.contentType);
         return;
     }
     if (length == 0) {

@@ -7,6 +7,9 @@ void enqueueWithSnack(QWidget* context, const Title& title, const Link& link)
     DownloadManager* downloads = downloadManagerOf(context);
     if (!downloads)
         return;
-    downloads->enqueueDownload(title, link);
+    if (downloads->enqueueDownload(title, link).id.isEmpty()) {
+        showAppSnackBar(context, QStringLiteral("این لینک قابل دانلود نیست."), Icon("error_outline_rounded"));
+        return;
+    }
     showAppSnackBar(context, QStringLiteral("به دانلود‌ها اضافه شد"), Icon("download_rounded"));
 }

@@ -1,15 +1,14 @@
 #include "core/service/api_client.h"
 #include "core/base/clock.h"
+#include "core/base/clock_timer.h"
 #include "core/base/reply_body.h"
 #include "core/base/reply_wait.h"
 #include "core/base/digits.h"
 
 #include <QCoro/QCoroSignal>
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUrl>
 
 const char* const kClientUserAgent = "QuorvaneDesktop/1.0 (Qt; Linux)";
@@ -86,16 +85,15 @@ std::optional<ApiError> transportFailure(const QNetworkReply* reply)
     return ApiError(kNoConnection);
 }
 
-// Waits for the reply's response head for at most `limitMs`. False when the
-// limit passed; the reply is aborted then.
+// Waits for the reply's response head for at most `limitMs` on the client's
+// clock. False when the limit passed; the reply is aborted then.
 QCoro::Task<bool> finalHeadWithin(QNetworkReply* reply, int limitMs)
 {
     auto timedOut = std::make_shared<bool>(false);
     // On the reply, not on this frame: the abort below may end this coroutine
     // inside the timer's own signal.
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+    auto* timer = new ClockTimer(reply);
+    QObject::connect(timer, &ClockTimer::timeout, reply, [reply, timedOut] {
         *timedOut = true;
         reply->abort();
     });
@@ -136,10 +134,13 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 QCoro::Task<QNetworkReply*> sendFollowingRedirects(QNetworkAccessManager* network, QNetworkRequest req, QByteArray method,
                                                    QByteArray payload, int limitMs, QPointer<AbortTrigger> trigger)
 {
-    QElapsedTimer waited;
-    waited.start();
+    const qint64 startedAt = Clock::nowMs();
     for (int redirects = 0;; ++redirects) {
-        QNetworkReply* reply = network->sendCustomRequest(req, method, payload);
+        // A read is sent without data: Qt bounds the read-ahead of such a
+        // request from its start.
+        const bool read = payload.isEmpty() && (method == "GET" || method == "HEAD");
+        QNetworkReply* reply = read ? network->sendCustomRequest(req, method)
+                                    : network->sendCustomRequest(req, method, payload);
         boundReplyBuffer(reply);
         if (trigger) {
             if (trigger->isTriggered())
@@ -147,7 +148,7 @@ QCoro::Task<QNetworkReply*> sendFollowingRedirects(QNetworkAccessManager* networ
             else
                 QObject::connect(trigger, &AbortTrigger::triggered, reply, &QNetworkReply::abort);
         }
-        const int left = int(std::max<qint64>(0, limitMs - waited.elapsed()));
+        const int left = int(std::max<qint64>(0, limitMs - (Clock::nowMs() - startedAt)));
         if (!co_await finalHeadWithin(reply, left)) {
             reply->deleteLater();
             throw ApiError(kTooSlow);
@@ -263,13 +264,18 @@ QCoro::Task<Json> ApiClient::send(QString method, QString path, SessionBody body
         }
     } inFlight(this);
 
-    // Only the wait for the final head is timed; a slow body is not cut off.
+    // The head has its limit; the body may not fall silent for long, and the
+    // whole answer has to be in within the answer limit from here.
+    const qint64 answerEndsBy = Clock::nowMs() + kAnswerLimitMs;
     QNetworkReply* reply = co_await sendFollowingRedirects(m_network, req, method.toLatin1(), payload, m_headTimeoutMs, {});
     auto replyGuard = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
-    const std::optional<QByteArray> bytes = co_await readBodyWithin(reply, kBodyLimitBytes);
-    if (!bytes)
+    const BodyRead read = co_await readBodyWithin(reply, kBodyLimitBytes, BodyTimeLimits{kBodyIdleLimitMs, answerEndsBy});
+    if (read.tooSlow)
+        throw ApiError(kTooSlow);
+    if (!read.bytes)
         throw ApiError(kInvalidAnswer);
+    const QByteArray* bytes = &*read.bytes;
     if (const auto failure = transportFailure(reply))
         throw *failure;
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

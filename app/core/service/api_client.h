@@ -95,11 +95,15 @@ public:
     // party that meets a service that never answers tries again.
     QCoro::Task<EventStreamResponse> openEventStream(QString path, AbortTrigger* abortTrigger);
 
-    // Limits, shortened by tests.
+    // The head limit, shortened by tests.
     void setHeadTimeoutMs(int ms) { m_headTimeoutMs = ms; }
     int headTimeoutMs() const { return m_headTimeoutMs; }
     // A JSON answer longer than this is refused (counted while it arrives).
     static constexpr qint64 kBodyLimitBytes = 32LL * 1024 * 1024;
+    // An answer's body that falls silent this long, or an answer not whole
+    // this long after it was asked for, fails as too slow (on the clock).
+    static constexpr qint64 kBodyIdleLimitMs = 60000;
+    static constexpr qint64 kAnswerLimitMs = 120000;
     static constexpr qint64 kCacheLifetimeMs = 120000;
     static constexpr int kCacheCapacity = 60;
 

@@ -1,7 +1,10 @@
 #include "core/service/event_stream.h"
 #include "core/base/reply_wait.h"
 
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QNetworkReply>
+#include <chrono>
 
 namespace {
 // The length of the incomplete UTF-8 sequence at the end of the bytes (0 when
@@ -29,7 +32,17 @@ void checkLength(qsizetype length)
 std::vector<StreamEvent> EventStreamParser::feed(const QByteArray& bytes)
 {
     std::vector<StreamEvent> out;
-    QByteArray whole = m_partial + bytes;
+    // A slice at a time: a long chunk is never decoded into one text, and a
+    // line without an end fails once it passes the limit, not after the
+    // whole chunk was held as text.
+    for (qsizetype at = 0; at < bytes.size(); at += kSliceBytes)
+        feedSlice(QByteArrayView(bytes).sliced(at, std::min(kSliceBytes, bytes.size() - at)), out);
+    return out;
+}
+
+void EventStreamParser::feedSlice(QByteArrayView bytes, std::vector<StreamEvent>& out)
+{
+    QByteArray whole = m_partial + bytes.toByteArray();
     const qsizetype tail = incompleteTail(whole);
     m_partial = whole.right(tail);
     whole.chop(tail);
@@ -58,7 +71,6 @@ std::vector<StreamEvent> EventStreamParser::feed(const QByteArray& bytes)
     m_pending.remove(0, start);
     m_scanned = i - start;
     checkLength(m_pending.size());
-    return out;
 }
 
 std::vector<StreamEvent> EventStreamParser::finish()
@@ -111,12 +123,27 @@ void EventStreamParser::takeLine(QStringView line, std::vector<StreamEvent>& out
 QCoro::AsyncGenerator<StreamEvent> parseEventStream(std::shared_ptr<QNetworkReply> reply)
 {
     EventStreamParser parser;
+    // The time this has held the thread since it last gave the event loop
+    // its turn: a stream that keeps sending never starves the window.
+    QElapsedTimer busy;
+    busy.start();
+    auto giveTheLoopItsTurn = [&busy]() -> QCoro::Task<> {
+        if (busy.elapsed() < kEventStreamSliceMs)
+            co_return;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        busy.restart();
+    };
     for (;;) {
         // An aborted reply is closed: nothing more to read from it.
         const QByteArray chunk = reply->isOpen() ? reply->readAll() : QByteArray();
         if (!chunk.isEmpty()) {
-            for (StreamEvent& ev : parser.feed(chunk))
-                co_yield std::move(ev);
+            for (qsizetype at = 0; at < chunk.size(); at += EventStreamParser::kSliceBytes) {
+                for (StreamEvent& ev : parser.feed(chunk.sliced(at, std::min(EventStreamParser::kSliceBytes, chunk.size() - at)))) {
+                    co_yield std::move(ev);
+                    co_await giveTheLoopItsTurn();
+                }
+                co_await giveTheLoopItsTurn();
+            }
             continue;
         }
         if (reply->isFinished()) {
@@ -130,5 +157,6 @@ QCoro::AsyncGenerator<StreamEvent> parseEventStream(std::shared_ptr<QNetworkRepl
         }
         ReplyWait moreData(reply.get(), ReplyWait::Data);
         co_await moreData;
+        busy.restart();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoro/QCoroAsyncGenerator>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 #include <memory>
@@ -37,6 +38,8 @@ class EventStreamParser
 {
 public:
     static constexpr qsizetype kMaxPending = 1024 * 1024;
+    // The most bytes decoded into text at once.
+    static constexpr qsizetype kSliceBytes = 64 * 1024;
 
     // Throws EventStreamError on malformed UTF-8 or an overlong line or event.
     std::vector<StreamEvent> feed(const QByteArray& bytes);
@@ -46,6 +49,7 @@ public:
     std::vector<StreamEvent> finish();
 
 private:
+    void feedSlice(QByteArrayView bytes, std::vector<StreamEvent>& out);
     void takeLine(QStringView line, std::vector<StreamEvent>& out);
 
     QStringDecoder m_decoder{QStringDecoder::Utf8};
@@ -57,5 +61,12 @@ private:
     bool m_hasData = false; // a data line came since the last event
 };
 
-// The events of an event-stream response as they arrive.
+// The longest the reading below holds the thread before it lets the event
+// loop run (timers, input, painting), while events keep coming. A measure of
+// the thread's own work, read from the monotonic timer, not the client's
+// clock: a test that stops that clock must not stop the stream.
+inline constexpr qint64 kEventStreamSliceMs = 5;
+
+// The events of an event-stream response as they arrive; the event loop gets
+// its turn at least every kEventStreamSliceMs of reading and handling them.
 QCoro::AsyncGenerator<StreamEvent> parseEventStream(std::shared_ptr<QNetworkReply> reply);

@@ -1,6 +1,7 @@
 #include "core/service/subtitles_api.h"
 
 #include "core/base/api_error.h"
+#include "core/base/content_encoding.h"
 #include "core/base/origin.h"
 #include "core/base/reply_body.h"
 #include "core/service/api_client.h"
@@ -84,6 +85,9 @@ QCoro::Task<QByteArray> downloadSubtitle(ApiClient* api, qint64 fileId)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // The body is decoded here (see decodeContent), so a compressed one cut
+    // short is refused rather than taken as a whole file.
+    request.setRawHeader("Accept-Encoding", kDecodedEncodings);
     QNetworkReply* reply = api->network()->get(request);
     boundReplyBuffer(reply);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
@@ -108,11 +112,14 @@ QCoro::Task<QByteArray> downloadSubtitle(ApiClient* api, qint64 fileId)
         // whose decompression failed, broken chunks) leaves no usable file.
         if (reply->error() != QNetworkReply::NoError || isEmptyChunkedBody(reply, *body))
             throw ApiError(downloadFailedText());
-        co_return *body;
+        std::optional<QByteArray> decoded = decodeContent(*body, reply->rawHeader("Content-Encoding"), kDownloadBodyLimit);
+        if (!decoded)
+            throw ApiError(downloadFailedText());
+        co_return std::move(*decoded);
     }
     // A failure before the whole answer came (not one the status stands for).
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
         throw ApiError(downloadFailedText());
-    const QString message = errorMessageOf(*body);
+    const QString message = errorMessageOf(decodeContent(*body, reply->rawHeader("Content-Encoding"), kDownloadBodyLimit).value_or(QByteArray()));
     throw ApiError(message.isEmpty() ? downloadFailedText() : message, code);
 }

@@ -29,6 +29,14 @@ QCoro::Task<> pushPage(QWidget* context, QWidget* page)
     const RouteResult ignored = co_await pushFadeScale(context, page);
     Q_UNUSED(ignored);
 }
+
+// The downloads screen shows what is ready: as it opens, the finished items
+// are checked against the disk again (a file cut or removed meanwhile).
+void recheckBeforeDownloads(QWidget* context)
+{
+    if (AppState* state = appStateOf(context))
+        state->downloads().recheckFinishedDownloads();
+}
 } // namespace
 
 QWidget* ShellDestinations::accountMenuPage(AccountMenuDestination destination)
@@ -58,11 +66,14 @@ QCoro::Task<> ShellDestinations::openAccountDestination(QWidget* context, Accoun
         Q_UNUSED(ignored);
         co_return;
     }
+    if (destination == AccountMenuDestination::downloads)
+        recheckBeforeDownloads(context);
     co_await pushPage(context, accountMenuPage(destination));
 }
 
 QCoro::Task<> ShellDestinations::openDownloads(QWidget* context)
 {
+    recheckBeforeDownloads(context);
     co_await pushPage(context, new DownloadsPage);
 }
 

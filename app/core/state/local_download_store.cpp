@@ -15,7 +15,18 @@ QCoro::Task<std::optional<qint64>> LocalDownloadStore::readDownloadLimit()
 QCoro::Task<std::optional<QString>> LocalDownloadStore::readDownloadItems()
 {
     const std::shared_ptr<LocalStore> store = m_store;
-    co_return co_await store->readString(PrefKey::downloadItems);
+    PreferencesStore* prefs = co_await store->openPreferences();
+    if (!prefs)
+        co_return std::nullopt;
+    if (std::optional<QString> text = prefs->readString(PrefKey::downloadItems))
+        co_return text;
+    // A value of another kind (an array written in place of the text, a
+    // number) is not the list either: it comes back as one JSON text string
+    // holding that value's JSON, which no reading takes for a list, so it is
+    // kept aside whole before any save writes the key again.
+    if (const std::optional<QByteArray> other = prefs->readJsonText(PrefKey::downloadItems))
+        co_return QString::fromUtf8(jsonBytes(Json(other->toStdString())));
+    co_return std::nullopt;
 }
 
 QCoro::Task<> LocalDownloadStore::writeDownloadItems(QString text)

@@ -203,6 +203,15 @@ bool PreferencesStore::hasUnsavedChanges() const
     return !m_unsaved.empty();
 }
 
+std::optional<QByteArray> PreferencesStore::readJsonText(const QString& key) const
+{
+    const std::lock_guard lock(m_state);
+    const auto it = m_values.find(toStd(key));
+    if (it == m_values.end())
+        return std::nullopt;
+    return jsonBytes(*it);
+}
+
 std::optional<QString> PreferencesStore::readString(const QString& key) const
 {
     const std::lock_guard lock(m_state);
@@ -305,7 +314,12 @@ bool PreferencesStore::writeUnsaved()
     const std::lock_guard fileLock(m_file);
     QLockFile lock(lockPathOf(m_path));
     if (!lock.tryLock(kLockWaitMs)) {
-        qDebug().noquote() << "Preferences could not be saved: the file is locked";
+        // Only another holder's lock is a locked file; a lock file that could
+        // not be made at all tells of a full disk or a folder without rights.
+        if (lock.error() == QLockFile::LockFailedError)
+            qDebug().noquote() << "Preferences could not be saved: the file is locked";
+        else
+            qDebug().noquote() << "Preferences could not be saved: its lock file could not be made (a full disk, or no permission)";
         return false;
     }
     std::vector<Unsaved> unsaved;

@@ -32,6 +32,8 @@ public:
     QString filePath() const { return m_path; }
 
     bool contains(const QString& key) const;
+    // The value of any kind as JSON text; none when the key is not there.
+    std::optional<QByteArray> readJsonText(const QString& key) const;
     std::optional<QString> readString(const QString& key) const;
     std::optional<qint64> readInt(const QString& key) const;
     std::optional<bool> readBool(const QString& key) const;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
@@ -151,6 +152,7 @@ QCoro::Task<DownloadsRestored> DownloadManager::restoreDownloads()
     listRead.complete(DownloadEnded{});
     if (!*alive || !isList)
         co_return DownloadsRestored{};
+    watchFolder();
     notifyDownloads();
     pumpDownloads();
     co_return DownloadsRestored{};
@@ -183,6 +185,88 @@ void DownloadManager::noticeUnreadableList()
         return;
     m_unreadableNoticed = true;
     m_unreadableNotice();
+}
+
+// ---- the finished files ----
+
+void DownloadManager::watchFolder()
+{
+    const QString path = m_folder->path();
+    if (path.isEmpty())
+        return;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+            watchFolder();
+            recheckFinishedDownloads();
+        });
+    }
+    // A removed folder leaves the watcher; a folder made again joins it.
+    const QStringList wanted{path, QFileInfo(path).absolutePath()};
+    const QStringList watched = m_watcher->directories();
+    for (const QString& dir : wanted)
+        if (!watched.contains(dir) && QFileInfo(dir).isDir())
+            m_watcher->addPath(dir);
+}
+
+void DownloadManager::recheckFinishedDownloads()
+{
+    if (m_checkRunning) {
+        m_checkAgain = true;
+        return;
+    }
+    m_checkRunning = true;
+    launchDetached(runFinishedCheck(), "Finished downloads check");
+}
+
+QCoro::Task<> DownloadManager::runFinishedCheck()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    do {
+        m_checkAgain = false;
+        struct Finished
+        {
+            QString id;
+            QString path;
+            qint64 total;
+        };
+        QList<Finished> finished;
+        for (const DownloadItem& item : std::as_const(m_items))
+            if (item.status == DownloadStatus::done)
+                finished.append(Finished{item.id, item.path, item.total});
+        using Problems = QList<QPair<QString, QString>>; // id, message
+        const Problems problems = co_await runOnFileWorker<Problems>([finished] {
+            Problems found;
+            for (const Finished& f : finished) {
+                const QString problem = finishedFileProblem(f.path, f.total);
+                if (!problem.isEmpty())
+                    found.append({f.id, problem});
+            }
+            return found;
+        });
+        if (!*alive)
+            co_return;
+        bool changedAny = false;
+        for (const auto& [id, problem] : problems) {
+            const Finished* seen = nullptr;
+            for (const Finished& f : finished)
+                if (f.id == id)
+                    seen = &f;
+            const int i = indexOf(id);
+            // Only an item still done with the file that was checked.
+            if (i < 0 || !seen || m_items[i].status != DownloadStatus::done || m_items[i].path != seen->path)
+                continue;
+            m_items[i].status = DownloadStatus::failed;
+            m_items[i].received = 0;
+            m_items[i].error = problem;
+            changedAny = true;
+        }
+        if (changedAny) {
+            saveDownloads();
+            notifyDownloads();
+        }
+    } while (m_checkAgain);
+    m_checkRunning = false;
 }
 
 // ---- saving ----
@@ -228,6 +312,13 @@ QCoro::Task<DownloadEnded> DownloadManager::runSave(DownloadCompletion previous)
 
 DownloadItem DownloadManager::enqueueDownload(const Title& title, const Link& link)
 {
+    // The link's id is the item's identity in the stored list, which drops a
+    // record without one: such a download would vanish at the next start and
+    // leave its file behind.
+    if (link.id.trimmed().isEmpty()) {
+        qDebug().noquote() << "A link without an id was not queued for download";
+        return DownloadItem{};
+    }
     if (indexOf(link.id) < 0) {
         m_titleTexts.remove(link.id);
         DownloadItem item = newDownloadItem(title, link);

@@ -41,6 +41,7 @@ struct DownloadCandidate
 using DownloadCandidatesSource = std::function<QCoro::Task<QList<DownloadCandidate>>(DownloadItem)>;
 
 class DownloadManager;
+class QFileSystemWatcher;
 
 // The transfer of one item. The manager calls it once the item's previous
 // job or deletion has ended, with the item's id and its job; the runner
@@ -83,6 +84,8 @@ public:
     // The item of the link (made and put first when there is none, with a
     // file name no other item and no file in the folder has, compared
     // without case); unless it is done, it is queued again (requeueDownload).
+    // A link whose id is empty or blank is refused: nothing changes and the
+    // item given back has an empty id.
     DownloadItem enqueueDownload(const Title& title, const Link& link);
     // A paused or failed item (not done, not running) becomes queued with
     // its error emptied; save, notify, pump.
@@ -104,6 +107,14 @@ public:
     QCoro::Task<> deleteDownload(QString id);
     // Deletes every done or handed-off item in turn.
     QCoro::Task<> clearFinishedDownloads();
+
+    // Checks every done item against its file, off the UI thread: one whose
+    // file is gone, empty or shorter than its size fails, with nothing
+    // received and the message saying which (as at start). Run when the
+    // downloads folder (or the folder holding it) changes, and by the
+    // downloads screen when it opens. A call while a check runs is served by
+    // one more check after it.
+    void recheckFinishedDownloads();
 
     // ---- reading ----
     std::optional<DownloadItem> downloadById(const QString& id) const;
@@ -153,6 +164,10 @@ Q_SIGNALS:
 private:
     QCoro::Task<DownloadsRestored> restoreDownloads();
     void takeStoredItems(QList<DownloadItem> items);
+    // Watches the downloads folder and the folder that holds it (again after
+    // either was removed and made anew).
+    void watchFolder();
+    QCoro::Task<> runFinishedCheck();
     void noticeUnreadableList();
     // Lower-case names of the list's files and of the files in the folder.
     QSet<QString> takenFileNames() const;
@@ -182,6 +197,9 @@ private:
     bool m_listUnreadable = false;
     bool m_unreadableNoticed = false;
     std::function<void()> m_unreadableNotice;
+    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_checkRunning = false;
+    bool m_checkAgain = false;
     // Shared with running coroutines: false once the manager is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

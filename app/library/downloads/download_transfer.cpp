@@ -3,6 +3,7 @@
 #include "core/base/clock_timer.h"
 #include "core/base/file_worker.h"
 #include "core/service/media_fetch.h"
+#include "library/downloads/download_file_name.h"
 #include "library/downloads/download_sink.h"
 
 #include <QDebug>
@@ -117,12 +118,18 @@ QCoro::Task<> finalizeDownload(const Transfer& t, const QString& extension)
     const std::optional<QString> part = t.manager->partFilePath(item);
     const std::optional<QString> final = t.manager->finishedFilePath(item, extension);
     if (!part || !final)
-        throw DownloadError(kDownloadWriteFailed);
+        throw DownloadFileLost(); // the folder went, or a file stands in its place
+    // Every byte received is in the partial file, and they are the whole file.
+    const qint64 expected = item.total > 0 ? item.total : item.received;
+    if (item.received != expected)
+        throw DownloadError(kCutShort);
+    checkFileSize(*part, expected);
     const QString partPath = *part;
     const bool synced = co_await runOnFileWorker<bool>([partPath] { return syncFileToDisk(partPath); });
     t.checkCancelled();
     if (!synced)
         throw DownloadError(kDownloadWriteFailed);
+    checkFileSize(*part, expected);
     if (QFileInfo::exists(*final)) {
         if (t.manager->isFileOfAnotherItem(t.id, *final))
             throw DownloadError(kDownloadWriteFailed);
@@ -140,12 +147,14 @@ QCoro::Task<> finalizeDownload(const Transfer& t, const QString& extension)
         QFile::remove(*final); // deleted meanwhile: its deletion knew no finished file
         co_return;
     }
+    // What is marked done is the file as it now stands under its name.
+    checkFileSize(*final, expected);
     t.update([&](DownloadItem& i) {
         i.path = QUrl::fromLocalFile(*final).toString();
         i.status = DownloadStatus::done;
         i.speed = 0;
         i.error.clear();
-        i.total = i.received;
+        i.total = expected;
     });
     t.notify();
 }
@@ -209,7 +218,17 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
         throw DownloadError(kDownloadWriteFailed); // the folder could not be made
     const QString part = *partPath;
     const bool sameLink = item.linkId == candidate.linkId;
-    qint64 start = sameLink && QFileInfo::exists(part) ? QFileInfo(part).size() : 0;
+    const QFileInfo partFile(part);
+    qint64 start = sameLink && partFile.isFile() ? partFile.size() : 0;
+    // Bytes received earlier that the partial file no longer holds: it was
+    // removed or cut meanwhile, and what is left is not the file's start.
+    if (sameLink && item.received > start)
+        throw DownloadFileLost();
+    // Without a validator the size the first answer gave is all that tells a
+    // replaced file; without that either, the bytes held may be of any
+    // version, and the file is fetched again from its start.
+    if (start > 0 && item.validator.isEmpty() && item.total <= 0)
+        start = 0;
 
     // A resume names the version its bytes came from: a host whose file
     // changed answers the whole new file (200) instead of splicing it on.
@@ -236,14 +255,6 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
         if (head.contentType.trimmed().toLower().startsWith("text/"))
             throw DownloadError(kPageInstead);
         const QString validator = validatorOf(head);
-        if (!sameLink) {
-            removeFile(part);
-            t.update([&](DownloadItem& i) {
-                i.linkId = candidate.linkId;
-                i.validator = validator;
-            });
-            t.save();
-        }
         qint64 total = 0;
         if (head.status == 206) {
             // Appended only when the answer's range starts where the file
@@ -264,17 +275,25 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
         const bool append = head.status == 206 && start > 0;
         if (!append)
             start = 0;
-        if (!append || item.validator.isEmpty())
-            t.update([&](DownloadItem& i) { i.validator = validator; });
         if (total == 0 && head.contentLength > 0)
             total = start + head.contentLength;
+        if (!sameLink)
+            removeFile(part);
         t.update([&](DownloadItem& i) {
+            i.linkId = candidate.linkId;
+            if (!append || i.validator.isEmpty())
+                i.validator = validator;
             i.received = start;
             i.total = total;
         });
+        // A file begun anew is stored with its link, its version and its size
+        // before its first byte, so that a resume after a kill can tell
+        // whether the host still has the same file.
+        if (!append)
+            t.save();
         std::exception_ptr failure;
         {
-            PartFileSink sink(part, append);
+            PartFileSink sink(part, append, start);
             try {
                 co_await pumpDownloadBody(t, *fetch, sink, waker);
             } catch (...) {
@@ -301,6 +320,10 @@ QCoro::Task<> downloadAttempt(const Transfer& t, DownloadCandidate candidate)
         }
         fetch.reset();
         removeFile(part);
+        t.update([](DownloadItem& i) {
+            i.received = 0;
+            i.total = 0;
+        });
         throw DownloadError(kChanged);
     }
     throw DownloadError(badStatus(head.status));
@@ -338,6 +361,8 @@ QCoro::Task<> downloadFromCandidates(const Transfer& t, bool switchingAllowed)
             co_await downloadAttempt(t, candidate);
             co_return;
         } catch (const DownloadCancelled&) {
+            throw;
+        } catch (const DownloadFileLost&) {
             throw;
         } catch (...) {
             last = std::current_exception();
@@ -449,6 +474,25 @@ QCoro::Task<> runDownloadJob(DownloadManager& manager, QString itemId, DownloadJ
             co_await downloadFromCandidates(t, n >= 2);
             co_return;
         } catch (const DownloadCancelled&) {
+            co_return;
+        } catch (const DownloadFileLost& e) {
+            // No further pass: the bytes the item counted are not on the
+            // disk. What is left of its partial file goes; a retry starts
+            // from 0.
+            if (t.manager && !job.isCancelled() && t.manager->downloadById(itemId)) {
+                // Found where it would be, never making the folder again.
+                const QString name = itemFileName(t.item()) + QStringLiteral(".part");
+                if (const std::optional<QString> part = downloadFilePath(t.manager->folder().path(), name))
+                    if (QFileInfo(*part).isFile())
+                        removeFile(*part);
+                t.update([&](DownloadItem& i) {
+                    i.status = DownloadStatus::failed;
+                    i.error = e.message();
+                    i.speed = 0;
+                    i.received = 0;
+                });
+                t.notify();
+            }
             co_return;
         } catch (const DownloadError& e) {
             message = e.message();

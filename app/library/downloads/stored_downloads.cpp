@@ -10,13 +10,7 @@ void checkFinishedFile(DownloadItem& item)
 {
     if (item.status != DownloadStatus::done)
         return;
-    const QString local = QUrl(item.path).toLocalFile();
-    const QFileInfo file(local);
-    QString problem;
-    if (local.isEmpty() || !file.isFile())
-        problem = kDownloadFileMissing;
-    else if (file.size() == 0 || (item.total > 0 && file.size() < item.total))
-        problem = kDownloadFileShort; // cut short by a crash before its bytes reached the disk
+    const QString problem = finishedFileProblem(item.path, item.total);
     if (problem.isEmpty())
         return;
     item.status = DownloadStatus::failed;
@@ -48,6 +42,17 @@ void settleFileNames(QList<DownloadItem>& items)
     }
 }
 } // namespace
+
+QString finishedFileProblem(const QString& fileUri, qint64 total)
+{
+    const QString local = QUrl(fileUri).toLocalFile();
+    const QFileInfo file(local);
+    if (local.isEmpty() || !file.isFile())
+        return kDownloadFileMissing;
+    if (file.size() == 0 || (total > 0 && file.size() < total))
+        return kDownloadFileShort; // cut short by a crash, or by someone else
+    return QString();
+}
 
 StoredDownloads readStoredDownloads(const QByteArray& text)
 {

@@ -13,6 +13,11 @@
 inline const QString kDownloadFileMissing = QStringLiteral("فایل دانلود‌شده پیدا نشد.");
 inline const QString kDownloadFileShort = QStringLiteral("فایل دانلود‌شده کامل نیست؛ دوباره دانلود کنید.");
 
+// What is wrong with a done item's file: kDownloadFileMissing,
+// kDownloadFileShort (empty, or shorter than `total` when that is known), or
+// "" when it is whole. Touches only the disk.
+QString finishedFileProblem(const QString& fileUri, qint64 total);
+
 struct StoredDownloads
 {
     bool isList = false; // false: the text is not a JSON array (nothing was read)

@@ -253,6 +253,12 @@ void PartySession::applyStateEvent(const PartyState& state)
 {
     if (m_state.seq >= state.seq)
         return;
+    // The service numbers states one by one, and every connection starts
+    // with a snapshot. A number far past the current one is broken: taken,
+    // it would make every real state after it look old and freeze the party
+    // until the next snapshot.
+    if (quint64(state.seq) - quint64(m_state.seq) > quint64(kMaxStateSeqJump))
+        return;
     m_state = state;
     QPointer<PartySession> self(this);
     if (state.by != m_me)

@@ -27,6 +27,7 @@ public:
     static constexpr qint64 kQuickRetryMs = 150; // after a connection that delivered events, once in a row
     static constexpr qint64 kSteadyConnectionMs = 10000; // open this long, it earns the quick retry again
     static constexpr int kMaxBackoffSeconds = 8;
+    static constexpr qint64 kMaxStateSeqJump = 1 << 20; // a state further ahead of the current one is dropped
 
     // Takes the snapshot (members, state, chat, a clock sample from its
     // server time) and starts following the event stream at once. `api` is

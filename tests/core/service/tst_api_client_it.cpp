@@ -1,19 +1,27 @@
 // The service client against the local service: envelope and error mapping,
-// the shared token refresh, the GET cache, the head limit and the event stream.
+// the shared token refresh, the GET cache, the time and size limits and the
+// event stream.
 #include "core/service/api_client.h"
 #include "core/base/clock.h"
+#include "core/base/clock_timer.h"
 #include "core/service/event_stream.h"
 #include "support/client_sign_in.h"
 #include "support/outcome.h"
 #include "support/service_fixture.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QFile>
 #include <QTest>
 
 #if defined(__has_feature)
-#define QV_ADDRESS_SANITIZER __has_feature(address_sanitizer)
-#else
+#if __has_feature(address_sanitizer)
+#define QV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef QV_ADDRESS_SANITIZER
 #define QV_ADDRESS_SANITIZER 0
 #endif
 
@@ -53,6 +61,49 @@ bool resetPeakMemory()
 Json script(const char* method, const QString& path, int status)
 {
     return Json{{"method", method}, {"path", toStd(QStringLiteral("/api/v1") + path)}, {"status", status}};
+}
+
+// A body made as it goes out, in chunked framing, 1 MiB at a time as fast as
+// the socket takes it: `head`, then `text` `times` times, then `tail`.
+Json fastChunkedBody(Json s, const std::string& head, const std::string& text, qint64 times, const std::string& tail)
+{
+    s["chunked"] = true;
+    s["body_parts"] = Json::array({Json{{"text", head}, {"times", 1}}, Json{{"text", text}, {"times", times}},
+                                   Json{{"text", tail}, {"times", 1}}});
+    return s;
+}
+
+// Runs the client's clock `step` ms ahead every 10 ms of real time while it
+// lives (clock timers fire as it goes), so the service's real trickles meet
+// the client's limits in a fraction of their length.
+class FastClock
+{
+public:
+    explicit FastClock(qint64 step)
+    {
+        QObject::connect(&m_tick, &QTimer::timeout, [step] { Clock::advanceForTest(step); });
+        m_tick.start(10);
+    }
+    ~FastClock() { Clock::resetForTest(); }
+
+private:
+    QTimer m_tick;
+};
+
+// The growth of the process's peak resident memory while `work` runs, in
+// bytes; none where it cannot be measured (no reset of the peak, or the
+// sanitizer's allocator, which holds freed memory).
+template <typename Work>
+std::optional<qint64> peakGrowth(Work work)
+{
+    const qint64 before = statusBytes("VmRSS:");
+    const bool measured = before > 0 && resetPeakMemory();
+    work();
+    const qint64 grown = statusBytes("VmHWM:") - before;
+    qInfo("peak growth: %.1f MiB", double(grown) / (1 << 20));
+    if (!measured || QV_ADDRESS_SANITIZER)
+        return std::nullopt;
+    return grown;
 }
 } // namespace
 
@@ -180,31 +231,156 @@ private Q_SLOTS:
         }
     }
 
-    // A chunked answer of 1 GiB (no declared length) is refused as it
-    // arrives: the memory held stays within a few MiB over the 32 MiB limit.
+    // A chunked answer of 1 GiB (no declared length), sent as fast as the
+    // socket takes it, is refused as it arrives, for a read and for a write
+    // (a request that carries data): the memory held stays within a few MiB
+    // over the 32 MiB limit.
+    void chunkedAnswerBoundedWhileArriving_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("read") << "GET";
+        QTest::newRow("write") << "POST";
+    }
     void chunkedAnswerBoundedWhileArriving()
     {
-        Json s = ::script("GET", QStringLiteral("/probe"), 200);
-        s["chunked"] = true;
-        s["body_parts"] = Json::array({Json{{"text", "{\"data\":{\"a\":\""}, {"times", 1}},
-                                       Json{{"text", std::string(1024, 'x')}, {"times", 1 << 20}},
-                                       Json{{"text", "\"}}"}, {"times", 1}}});
-        service.script(s);
-        const qint64 before = statusBytes("VmRSS:");
-        QVERIFY(before > 0);
-        const bool measured = resetPeakMemory();
-        const Outcome<Json> o = run(client->apiGet(QStringLiteral("/probe")));
+        QFETCH(QString, method);
+        service.script(fastChunkedBody(script(qPrintable(method), QStringLiteral("/probe"), 200), "{\"data\":{\"a\":\"",
+                                       std::string(1024, 'x'), 1 << 20, "\"}}"));
+        Outcome<Json> o;
+        const std::optional<qint64> grown = peakGrowth([&] {
+            o = run(method == QLatin1String("GET") ? client->apiGet(QStringLiteral("/probe"))
+                                                   : client->apiPost(QStringLiteral("/probe"), Json{{"a", 1}}));
+        });
         QVERIFY(o.error);
         QCOMPARE(o.error->message(), QStringLiteral("پاسخ سرور نامعتبر بود."));
-        const qint64 grown = statusBytes("VmHWM:") - before;
-        qInfo("peak growth while refusing a 1 GiB chunked answer: %.1f MiB", double(grown) / (1 << 20));
-#if QV_ADDRESS_SANITIZER
-        QSKIP("the sanitizer's allocator holds freed memory: no figure to judge");
-#endif
-        if (!measured)
-            QSKIP("the peak of resident memory cannot be reset here");
-        QVERIFY2(grown < ApiClient::kBodyLimitBytes + 8 * 1024 * 1024,
-                 qPrintable(QStringLiteral("%1 MiB").arg(double(grown) / (1 << 20))));
+        if (!grown)
+            QSKIP("no peak of resident memory to judge here");
+        QVERIFY2(*grown < ApiClient::kBodyLimitBytes + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MiB").arg(double(*grown) / (1 << 20))));
+    }
+
+    // A party's event stream sent as fast as the socket takes it holds no
+    // more than a few MiB over the parser's 1 MiB line limit: 256 MiB of
+    // comments (read through and dropped), or one line that never ends
+    // (refused once it passes the limit).
+    void eventStreamBoundedWhileArriving_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<qint64>("times");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("comments") << QString(QStringLiteral(":") + QString(1022, QLatin1Char('c')) + QStringLiteral("\n"))
+                                  << qint64(256) * 1024 << false;
+        QTest::newRow("endless line") << QString(1024, QLatin1Char('d')) << (qint64(1) << 20) << true;
+    }
+    void eventStreamBoundedWhileArriving()
+    {
+        QFETCH(QString, line);
+        QFETCH(qint64, times);
+        QFETCH(bool, fails);
+        Json s = fastChunkedBody(script("GET", QStringLiteral("/parties/ABC/events"), 200), "data: ", toStd(line), times,
+                                 "\n\n");
+        s["content_type"] = "text/event-stream";
+        service.script(s);
+        int events = 0;
+        bool failed = false;
+        const std::optional<qint64> grown = peakGrowth([&] {
+            AbortTrigger trigger;
+            const EventStreamResponse response =
+                QCoro::waitFor(client->openEventStream(QStringLiteral("/parties/ABC/events"), &trigger));
+            auto read = [](std::shared_ptr<QNetworkReply> reply, int& events, bool& failed) -> QCoro::Task<> {
+                try {
+                    auto stream = parseEventStream(reply);
+                    QCORO_FOREACH(const StreamEvent& ev, stream) { Q_UNUSED(ev); ++events; }
+                } catch (const EventStreamError&) {
+                    failed = true;
+                    reply->abort();
+                }
+            };
+            QCoro::waitFor(read(response.reply, events, failed));
+        });
+        QCOMPARE(failed, fails);
+        QCOMPARE(events, fails ? 0 : 1); // the comments' one data line ends with the stream
+        if (!grown)
+            QSKIP("no peak of resident memory to judge here");
+        QVERIFY2(*grown < EventStreamParser::kMaxPending * 2 + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MiB").arg(double(*grown) / (1 << 20))));
+    }
+
+    // A stream that keeps sending small events never holds the thread: a
+    // 50 ms timer keeps firing while 50 MB of them are read.
+    void eventStreamFloodLetsTimersRun()
+    {
+        Json s = fastChunkedBody(script("GET", QStringLiteral("/parties/ABC/events"), 200), "",
+                                 "event: chat\ndata: {\"t\":\"hi\"}\n\n", 2 * 1024 * 1024, "");
+        s["content_type"] = "text/event-stream";
+        service.script(s);
+        AbortTrigger trigger;
+        const EventStreamResponse response =
+            QCoro::waitFor(client->openEventStream(QStringLiteral("/parties/ABC/events"), &trigger));
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        int ticks = 0;
+        ClockTimer tick;
+        QObject::connect(&tick, &ClockTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+            ++ticks;
+            tick.start(50);
+        });
+        QElapsedTimer flood;
+        flood.start();
+        sinceTick.start();
+        tick.start(50);
+        auto read = [](std::shared_ptr<QNetworkReply> reply) -> QCoro::Task<int> {
+            int events = 0;
+            auto stream = parseEventStream(reply);
+            QCORO_FOREACH(const StreamEvent& ev, stream) { Q_UNUSED(ev); ++events; }
+            co_return events;
+        };
+        const int events = QCoro::waitFor(read(response.reply));
+        const qint64 took = flood.elapsed();
+        tick.stop();
+        qInfo("%d events in %lld ms, %d ticks, longest gap %lld ms", events, took, ticks, longestGap);
+        QCOMPARE(events, 2 * 1024 * 1024);
+        QVERIFY2(longestGap < 250, qPrintable(QStringLiteral("a gap of %1 ms").arg(longestGap)));
+        QVERIFY(ticks >= took / 250);
+    }
+
+    // The body of an answer that a screen waits on may not fall silent for
+    // 60 s, nor take more than 120 s with its head; the service's trickles
+    // meet the limits on a clock running 50 times faster.
+    void bodyTimeLimits_data()
+    {
+        QTest::addColumn<QString>("members"); // of the script, beside a 616-byte body
+        QTest::addColumn<bool>("tooSlow");
+        QTest::newRow("head then silence") << R"({"stall_after_bytes": 0})" << true;
+        QTest::newRow("silent after a part") << R"({"stall_after_bytes": 100})" << true;
+        QTest::newRow("a byte after each long silence") << R"({"trickle": {"chunk_bytes": 1, "interval_ms": 3000}})" << true;
+        QTest::newRow("never silent, never done") << R"({"trickle": {"chunk_bytes": 1, "interval_ms": 100}})" << true;
+        QTest::newRow("slow but in time") << R"({"trickle": {"chunk_bytes": 64, "interval_ms": 20}})" << false;
+    }
+    void bodyTimeLimits()
+    {
+        QFETCH(QString, members);
+        QFETCH(bool, tooSlow);
+        Json s = script("GET", QStringLiteral("/probe"), 200);
+        const std::string text(599, 'x');
+        s["raw"] = "{\"data\":{\"t\":\"" + text + "\"}}";
+        QCOMPARE(s["raw"].get<std::string>().size(), size_t(616));
+        s.update(parseJsonBytes(members.toUtf8()));
+        service.script(s);
+        Outcome<Json> o;
+        {
+            FastClock fast(500);
+            o = run(client->apiGet(QStringLiteral("/probe")));
+        }
+        if (tooSlow) {
+            QVERIFY2(o.error, "the answer was taken");
+            QCOMPARE(o.error->message(), QStringLiteral("پاسخ سرور بیش از حد طول کشید."));
+            QCOMPARE(o.error->status(), 0);
+        } else {
+            QVERIFY2(o.data, o.error ? qPrintable(o.error->message()) : "");
+            QCOMPARE((*o.data)["t"].get<std::string>(), text);
+        }
     }
 
     void requestShape()

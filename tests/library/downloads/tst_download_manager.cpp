@@ -366,14 +366,26 @@ private Q_SLOTS:
     }
 
     // A stored list that cannot be read is kept beside the preferences before
-    // the next save replaces it, and the user is told once.
-    void anUnreadableListIsKeptAside()
+    // the next save replaces it, and the user is told once: a text cut short,
+    // or a value that is not a text at all (an array written in its place).
+    void anUnreadableListIsKeptAside_data()
     {
-        StoreFolder folder;
-        QVERIFY(QDir().mkpath(folder.folder()));
+        QTest::addColumn<QByteArray>("stored"); // the JSON value under the key
+        QTest::addColumn<QByteArray>("kept");   // the text kept aside
         // A list cut short: the text stops inside its first record.
         const std::string broken = std::string("[") + "{\"id\":\"a\",\"title\":{\"id\":\"t1\"},\"status\":\"done\",\"pa";
-        writeFile(QDir(folder.folder()).filePath("preferences.json"), jsonBytes(Json{{"downloads.items.v1", broken}}));
+        QTest::newRow("text cut short") << jsonBytes(Json(broken)) << QByteArray::fromStdString(broken);
+        const QByteArray array = R"([{"id":"a","title":{"id":"t1"},"status":"paused"}])";
+        QTest::newRow("array in place of the text") << array << jsonBytes(Json(array.toStdString()));
+    }
+    void anUnreadableListIsKeptAside()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, kept);
+        StoreFolder folder;
+        QVERIFY(QDir().mkpath(folder.folder()));
+        writeFile(QDir(folder.folder()).filePath("preferences.json"),
+                  "{\"downloads.items.v1\":" + stored + "}");
         DownloadManager manager({}, std::make_shared<DownloadsFolder>(folder.dir.filePath("dl")),
                                 std::make_shared<LocalDownloadStore>(std::shared_ptr<LocalStore>(folder.store())));
         QCoro::waitFor(manager.ensureDownloadsLoaded().wait());
@@ -381,14 +393,36 @@ private Q_SLOTS:
         manager.setUnreadableListNotice([&] { ++notices; });
         QCOMPARE(notices, 1);
         const QString aside = QDir(folder.folder()).filePath("downloads.items.v1.unreadable");
-        QCOMPARE(fileText(aside), QByteArray::fromStdString(broken));
+        QCOMPARE(fileText(aside), kept);
 
         manager.enqueueDownload(titleOf("t1"), linkOf("new"));
         QCoro::waitFor(manager.saveDownloads().wait());
         QCOMPARE(storedValue(folder.folder(), "downloads.items.v1").size(), size_t(1));
-        QCOMPARE(fileText(aside), QByteArray::fromStdString(broken));
+        QCOMPARE(fileText(aside), kept);
         manager.setUnreadableListNotice([&] { ++notices; });
         QCOMPARE(notices, 1);
+    }
+
+    // A link without an id (empty or blank) is refused: an item under id ""
+    // would be dropped from the stored list at the next start, its file
+    // orphaned.
+    void aLinkWithoutAnIdIsRefused_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << QStringLiteral("  ");
+    }
+    void aLinkWithoutAnIdIsRefused()
+    {
+        QFETCH(QString, id);
+        StoreFolder folder;
+        DownloadManager manager({}, std::make_shared<DownloadsFolder>(folder.dir.filePath("dl")));
+        QCoro::waitFor(manager.ensureDownloadsLoaded().wait());
+        QSignalSpy changed(&manager, &DownloadManager::changed);
+        const DownloadItem item = manager.enqueueDownload(titleOf("t1"), linkOf(id));
+        QVERIFY(item.id.isEmpty());
+        QVERIFY(manager.downloadItemsSnapshot().isEmpty());
+        QCOMPARE(changed.count(), 0);
     }
 
     // ---- the restore ----

@@ -4,6 +4,7 @@
 // host behaviours the engine must not be fooled by.
 #include "library/downloads/download_transfer.h"
 #include "support/service_fixture.h"
+#include "core/base/json.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,15 +69,17 @@ void scriptMedia(qint64 size, const Json& media, int repeat = 1)
     g_service->script(Json{{"method", "GET"}, {"path", toStd(bytesPath(size))}, {"media", media}, {"repeat", repeat}});
 }
 
-// Saves counted, nothing kept.
+// Saves counted and their texts kept, nothing read back.
 struct CountingStore : DownloadStore
 {
     int writes = 0;
+    QStringList texts;
     QCoro::Task<std::optional<qint64>> readDownloadLimit() override { co_return std::nullopt; }
     QCoro::Task<std::optional<QString>> readDownloadItems() override { co_return std::nullopt; }
-    QCoro::Task<> writeDownloadItems(QString) override
+    QCoro::Task<> writeDownloadItems(QString text) override
     {
         ++writes;
+        texts << text;
         co_return;
     }
     QCoro::Task<> writeDownloadLimit(qint64) override { co_return; }
@@ -558,6 +561,129 @@ private Q_SLOTS:
         QVERIFY2(header(resume, "Range").startsWith(QStringLiteral("bytes=")), resume.dump().c_str());
         QCOMPARE(header(resume, "If-Range"), ifRange);
         QVERIFY(rig.fileBytes(rig.finishedPath()) == versionBytes(size, 1));
+    }
+
+    // A host that names no version (neither ETag nor Last-Modified): a
+    // partial file resumes only when the size of the file it belongs to was
+    // stored; without it (a kill before that size was known) the file comes
+    // again from its start, so a replaced file is never spliced onto old
+    // bytes.
+    void resumeWithoutValidators_data()
+    {
+        QTest::addColumn<qint64>("storedTotal");
+        QTest::addColumn<qint64>("hostSize");
+        QTest::addColumn<int>("hostVersion");
+        QTest::addColumn<QString>("range"); // of the last request
+        QTest::newRow("no size stored, replaced by a larger file") << qint64(0) << qint64(300000) << 1 << QString();
+        QTest::newRow("no size stored, replaced by one of that size") << qint64(0) << qint64(200000) << 1 << QString();
+        QTest::newRow("no size stored, the same file") << qint64(0) << qint64(200000) << 0 << QString();
+        QTest::newRow("size stored, the same file") << qint64(200000) << qint64(200000) << 0 << "bytes=100000-";
+        QTest::newRow("size stored, now larger") << qint64(200000) << qint64(300000) << 1 << QString();
+    }
+    void resumeWithoutValidators()
+    {
+        QFETCH(qint64, storedTotal);
+        QFETCH(qint64, hostSize);
+        QFETCH(int, hostVersion);
+        QFETCH(QString, range);
+        Rig rig;
+        scriptMedia(hostSize, Json{{"version", hostVersion}}, 4);
+        rig.candidates = {{QStringLiteral("l1"), bytesUrl(hostSize)}};
+        rig.start(Rig::stored(QStringLiteral("l1"), 100000, storedTotal), hostBytes(100000));
+        QVERIFY(rig.waitEnded());
+        QCOMPARE(rig.item().status, DownloadStatus::done);
+        QVERIFY(rig.fileBytes(rig.finishedPath()) == versionBytes(hostSize, hostVersion));
+        const Json requests = mediaRequests(hostSize);
+        QCOMPARE(header(requests[requests.size() - 1], "Range"), range);
+    }
+
+    // The first save of a file begun anew, made at its head, already holds
+    // the size the answer gave, so a kill at any moment leaves a list that
+    // can tell a replaced file.
+    void firstSaveHoldsTheSize()
+    {
+        Rig rig;
+        const qint64 size = 300000;
+        scriptMedia(size, Json{{"stall_after_bytes", 20000}});
+        rig.candidates = {{QStringLiteral("l1"), bytesUrl(size)}};
+        rig.start(Rig::stored());
+        QVERIFY(QTest::qWaitFor([&] { return rig.item().received >= 20000; }, 10000));
+        std::optional<Json> first;
+        for (const QString& text : std::as_const(rig.store->texts)) {
+            const Json list = parseJsonBytes(text.toUtf8());
+            if (list.is_array() && !list.empty() && list[0].value("link_id", "") == "l1") {
+                first = list[0];
+                break;
+            }
+        }
+        QVERIFY(first);
+        QCOMPARE((*first)["total"].get<qint64>(), size);
+    }
+
+    // A transfer whose partial file or folder goes away, or is cut, fails
+    // with the write-error text and is never marked done; a done item whose
+    // file goes or is cut fails as soon as the folder changes, or when the
+    // finished items are checked again (as the downloads screen does when it
+    // opens).
+    void vanishedFiles_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("whileRunning");
+        QTest::addColumn<QString>("error");
+        const QString missing = QStringLiteral("فایل دانلود‌شده پیدا نشد.");
+        const QString cut = QStringLiteral("فایل دانلود‌شده کامل نیست؛ دوباره دانلود کنید.");
+        QTest::newRow("folder removed during a transfer") << "remove folder" << true << kWriteFailed;
+        QTest::newRow(".part deleted") << "remove file" << true << kWriteFailed;
+        QTest::newRow(".part truncated") << "truncate file" << true << kWriteFailed;
+        QTest::newRow("folder replaced by a file during a transfer") << "replace folder" << true << kWriteFailed;
+        QTest::newRow("finished file deleted") << "remove file" << false << missing;
+        QTest::newRow("folder removed after the end") << "remove folder" << false << missing;
+        QTest::newRow("folder replaced by a file after the end") << "replace folder" << false << missing;
+        QTest::newRow("finished file truncated") << "truncate file" << false << cut;
+    }
+    void vanishedFiles()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, whileRunning);
+        QFETCH(QString, error);
+        Rig rig;
+        const qint64 size = 400000;
+        if (whileRunning)
+            scriptMedia(size, Json{{"trickle_bps", 100000}});
+        rig.candidates = {{QStringLiteral("l1"), bytesUrl(size)}};
+        QList<DownloadStatus> statuses;
+        QObject::connect(rig.manager.get(), &DownloadManager::changed, [&] { statuses << rig.item().status; });
+        rig.start(Rig::stored());
+        if (whileRunning)
+            QVERIFY(QTest::qWaitFor([&] { return rig.item().received >= 20000; }, 10000));
+        else
+            QVERIFY(rig.waitEnded());
+        const QString file = whileRunning ? rig.partPath() : rig.finishedPath();
+        const QString folder = rig.dir.filePath("dl");
+        if (damage == QLatin1String("remove folder") || damage == QLatin1String("replace folder")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            if (damage == QLatin1String("replace folder")) {
+                QFile blocker(folder);
+                QVERIFY(blocker.open(QIODevice::WriteOnly));
+            }
+        } else if (damage == QLatin1String("remove file")) {
+            QVERIFY(QFile::remove(file));
+        } else {
+            QVERIFY(QFile::resize(file, 1000));
+            if (!whileRunning)
+                rig.manager->recheckFinishedDownloads(); // a cut file changes no folder
+        }
+        QVERIFY(QTest::qWaitFor([&] { return rig.item().status == DownloadStatus::failed; }, 10000));
+        QVERIFY(rig.waitIdle());
+        QCOMPARE(rig.item().error, error);
+        QCOMPARE(rig.item().received, qint64(0));
+        if (whileRunning) {
+            QVERIFY(!statuses.contains(DownloadStatus::done));
+            QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Film-720p-l1000000.mkv"))));
+            QVERIFY(!QFileInfo(rig.dir.filePath("dl/Film-720p-l1000000.part")).isFile());
+        }
+        QTest::qWait(100);
+        QCOMPARE(rig.item().status, DownloadStatus::failed); // and stays so
     }
 
     // The downloads folder removed between two jobs is made again.

@@ -147,6 +147,10 @@ private Q_SLOTS:
                                                 << 0 << L{} << L{} << qint64(5) << 0.0 << L{1, 2} << "connecting" << qint64(1000);
         QTest::newRow("newer state of another") << R"([["state", {"data": {"seq": 6, "by": "other", "position": 99}}]])"
                                                 << 1 << L{6} << L{} << qint64(6) << 99.0 << L{1, 2} << "connecting" << qint64(1000);
+        // A broken number far ahead is dropped; the next real state is taken.
+        QTest::newRow("state with the largest seq") << R"([["state", {"data": {"seq": 9223372036854775807, "by": "other", "position": 7}}],
+                                                         ["state", {"data": {"seq": 6, "by": "other", "position": 99}}]])"
+                                                    << 1 << L{6} << L{} << qint64(6) << 99.0 << L{1, 2} << "connecting" << qint64(1000);
         QTest::newRow("my own state kept, not emitted") << R"([["state", {"data": {"seq": 6, "by": "me", "position": 99}}]])"
                                                         << 1 << L{} << L{} << qint64(6) << 99.0 << L{1, 2} << "connecting" << qint64(1000);
         QTest::newRow("chat by id") << R"([["chat", {"data": {"id": 3, "user_id": "other"}}],

@@ -289,6 +289,41 @@ private Q_SLOTS:
         QCOMPARE(o.error->status(), 0);
     }
 
+    // A compressed body is taken only when its stream ends: one cut short
+    // without a declared length (the connection closed in order) gives no
+    // file, not the cues that happened to come.
+    void downloadCompressed_data()
+    {
+        QTest::addColumn<QString>("members"); // of the script, beside a gzip body (JSON)
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("gzip with a length") << "{}" << true;
+        QTest::newRow("gzip without a length") << R"({"chunked": true})" << true;
+        QTest::newRow("gzip cut short without a length") << R"({"chunked": true, "truncate_to": 600})" << false;
+        QTest::newRow("gzip without its closing check") << R"({"chunked": true, "truncate_to": -8})" << false;
+    }
+    void downloadCompressed()
+    {
+        QFETCH(QString, members);
+        QFETCH(bool, whole);
+        std::string srt;
+        for (int i = 1; i <= 100; ++i)
+            srt += std::to_string(i) + "\n00:00:" + (i < 10 ? "0" : "") + std::to_string(i % 60) + ",000 --> 00:00:"
+                + (i < 10 ? "0" : "") + std::to_string(i % 60) + ",500\nزیرنویس شماره‌ی " + std::to_string(i) + "\n\n";
+        ApiClient api;
+        Json s{{"method", "GET"}, {"path", "/api/v1/subtitles/download"}, {"status", 200}, {"raw", srt}, {"gzip", true}};
+        s.update(parseJsonBytes(members.toUtf8()));
+        g_service->script(s);
+        const Outcome o = download(api, 1);
+        if (whole) {
+            QVERIFY2(!o.error, o.error ? qPrintable(o.error->message()) : "");
+            QCOMPARE(o.bytes, QByteArray::fromStdString(srt));
+            QCOMPARE(int(parseSubtitleCues(decodeSubtitleBytes(o.bytes)).size()), 100);
+        } else {
+            QVERIFY(o.error);
+            QCOMPARE(o.error->message(), QStringLiteral("دانلود زیرنویس ناموفق بود."));
+        }
+    }
+
     // The limit covers the whole exchange: a body trickled past it fails.
     void downloadLimitOnTrickledBody()
     {

@@ -71,6 +71,50 @@ QString decodeWindows1256(const QByteArray& bytes)
     return out;
 }
 
+// How much of the bytes is well-formed UTF-8: the bytes of its sequences of
+// two or more bytes, and the bytes that belong to no well-formed sequence
+// (a stray continuation byte, a lead without its continuation, an overlong
+// form, a surrogate, a sequence cut by the end).
+struct Utf8Shape
+{
+    qsizetype good = 0;
+    qsizetype bad = 0;
+};
+
+Utf8Shape utf8Shape(const QByteArray& bytes)
+{
+    Utf8Shape shape;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        bool formed = more > 0 && i + more < n; // its last byte is there
+        if (formed) {
+            for (int k = 1; k <= more; ++k)
+                formed = formed && (p[i + k] & 0xC0) == 0x80;
+            // The second byte's narrower ranges: no overlong forms, no
+            // surrogates, nothing past U+10FFFF.
+            const uchar b = p[i + 1];
+            if ((c == 0xE0 && b < 0xA0) || (c == 0xED && b > 0x9F) || (c == 0xF0 && b < 0x90) || (c == 0xF4 && b > 0x8F))
+                formed = false;
+        }
+        if (formed) {
+            shape.good += more + 1;
+            i += more + 1;
+        } else {
+            ++shape.bad;
+            ++i;
+        }
+    }
+    return shape;
+}
+
 bool isDigit(QChar c)
 {
     return c.unicode() >= '0' && c.unicode() <= '9';
@@ -279,8 +323,15 @@ QString decodeSubtitleBytes(const QByteArray& bytes)
         return decodeUtf16(bytes, 0, *littleEndian);
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
-    if (decoder.hasError())
-        return decodeWindows1256(bytes);
+    if (decoder.hasError()) {
+        // A UTF-8 file with a damaged byte, or cut inside its last
+        // character, stays UTF-8 (each bad byte shown as U+FFFD); only bytes
+        // that are mostly not UTF-8 are read as Windows-1256, whose Persian
+        // letters seldom happen to form a UTF-8 sequence.
+        const Utf8Shape shape = utf8Shape(bytes);
+        if (shape.good < 4 * shape.bad)
+            return decodeWindows1256(bytes);
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;

@@ -1,7 +1,7 @@
 #pragma once
 // Subtitle files as text and cues: the bytes of a SubRip or WebVTT file
-// decoded (UTF-16 by its mark or by its zero bytes, strict UTF-8, else
-// Windows-1256), the cues parsed from the text, the name shown for a file,
+// decoded (UTF-16 by its mark or by its zero bytes, UTF-8 with U+FFFD for a
+// few bad bytes, else Windows-1256), the cues parsed from the text, the name shown for a file,
 // and the cue text at a position.
 #include "playback/player/engine/tracks/subtitle_types.h"
 

@@ -1,4 +1,4 @@
-// Subtitle files as text: decoding by mark, strict UTF-8 and Windows-1256,
+// Subtitle files as text: decoding by mark, UTF-8 and Windows-1256,
 // cue parsing, the file name, the cue text at a position, and the figures
 // of a large file.
 #include "playback/player/engine/tracks/subtitle_text.h"
@@ -35,9 +35,20 @@ private Q_SLOTS:
                                                 << QString(QChar(0xFEFF)) + QLatin1Char('A');
         QTest::newRow("utf8 persian") << QString::fromUtf8("سلام").toUtf8() << QStringLiteral("سلام");
         QTest::newRow("single e9 is windows-1256") << QByteArray::fromHex("e9") << QStringLiteral("é");
-        // One malformed sequence sends the whole file to Windows-1256.
+        // Bytes that are mostly not UTF-8 are Windows-1256 throughout.
         QTest::newRow("whole file falls back") << QByteArray::fromHex("c3a9e9")
                                                << QStringLiteral("أ©é");
+        // A UTF-8 file with a bad byte, or cut inside its last character,
+        // keeps every other character.
+        const QString persian = QStringLiteral("سلام، حالت چطور است؟\nخوبم");
+        QTest::newRow("utf8 with one bad byte")
+            << persian.toUtf8().insert(6, '\xff') << QString(persian.left(3) + QChar(0xFFFD) + persian.mid(3));
+        QTest::newRow("utf8 cut inside its last character")
+            << persian.toUtf8().chopped(1) << QString(persian.chopped(1) + QChar(0xFFFD));
+        // Windows-1256 Persian whose letters happen to form a few UTF-8 pairs
+        // ("اک" is C7 98) is still Windows-1256.
+        QTest::newRow("windows-1256 with pairs that look like utf-8")
+            << QByteArray::fromHex("c7983ac7982ae1e6ed") << QStringLiteral("اک:اک*لوي");
         QTest::newRow("overlong utf8 is malformed") << QByteArray::fromHex("c0af") << QStringLiteral("ہ¯");
         QTest::newRow("windows-1256 persian letters") << QByteArray::fromHex("8198c1ed")
                                                       << QStringLiteral("پکءي");
