@@ -13,6 +13,7 @@
 #include "kit/tokens/tokens.h"
 #include "support/manual_animation_clock.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QtTest>
@@ -195,8 +196,11 @@ private Q_SLOTS:
             QVERIFY2(moved <= 16.0 / period + 1e-9,
                      qPrintable(QStringLiteral("clock %1 moved %2").arg(i).arg(moved)));
         }
+        // 34 ms of its 150 ms delay are left: it enters after them, once.
         QCOMPARE(kit.entrance->progress(), 0.0);
-        manual.advance(34);
+        manual.advance(30);
+        QCOMPARE(kit.entrance->progress(), 0.0);
+        manual.advance(40);
         QVERIFY(kit.entrance->progress() > 0);
     }
 
@@ -226,5 +230,14 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAnimationWindowExposure)
+int main(int argc, char** argv)
+{
+    // A real window on the X display (the test runs under Xvfb).
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestAnimationWindowExposure test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_animation_window_exposure_x11.moc"
