@@ -11,7 +11,8 @@
 // back to the home tab. Each screen is given `--settle` seconds (3) to load
 // its pictures. Printed: the resident memory on the home shell (the median of
 // samples over another `--settle` seconds) before the first round and after
-// each round, with the difference, and each time what the kit's picture
+// each round, with the difference, beside the private part of it (the
+// shared libraries' pages left out), and each time what the kit's picture
 // caches hold and how many widgets live.
 //
 // Target: after the first round at most 15 MiB over the home figure.
@@ -26,22 +27,28 @@
 namespace {
 constexpr double kTourTargetMiB = 15;
 
-double residentMiB(qint64 pid)
+// Resident memory and the process's private part of it, in MiB.
+struct Memory
 {
-    return sampleProcess(pid).rssKiB / 1024.0;
-}
+    double resident = 0;
+    double priv = 0;
+};
 
-// The median of samples taken over `seconds`: the home shell's hero changes
+// The medians of samples taken over `seconds`: the home shell's hero changes
 // its pictures every few seconds, which moves a single sample by several MiB.
-double medianResidentMiB(qint64 pid, int seconds)
+Memory medianMemory(qint64 pid, int seconds)
 {
-    std::vector<double> samples;
+    std::vector<double> resident;
+    std::vector<double> priv;
     for (int i = 0; i < std::max(1, seconds * 4); ++i) {
-        samples.push_back(residentMiB(pid));
+        const ProcessSample s = sampleProcess(pid);
+        resident.push_back(s.rssKiB / 1024.0);
+        priv.push_back(s.privateKiB / 1024.0);
         QThread::msleep(250);
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    std::sort(resident.begin(), resident.end());
+    std::sort(priv.begin(), priv.end());
+    return {resident[resident.size() / 2], priv[priv.size() / 2]};
 }
 
 int runTour(int settleSeconds, int rounds, bool signIn)
@@ -71,8 +78,10 @@ int runTour(int settleSeconds, int rounds, bool signIn)
     if (signIn && !step("login viewer viewer-pass-1"))
         return 1;
     settle();
-    const double home = medianResidentMiB(pid, settleSeconds);
-    std::printf("the home shell%s: %.1f MiB resident\n", signIn ? " (signed in as the demo viewer)" : "", home);
+    const Memory homeMemory = medianMemory(pid, settleSeconds);
+    const double home = homeMemory.resident;
+    std::printf("the home shell%s: %.1f MiB resident, %.1f MiB private\n", signIn ? " (signed in as the demo viewer)" : "",
+                home, homeMemory.priv);
     std::fflush(stdout);
     if (!child.command("pictures"))
         return 1;
@@ -85,12 +94,13 @@ int runTour(int settleSeconds, int rounds, bool signIn)
             if (!step(command))
                 return 1;
         settle();
-        const double after = medianResidentMiB(pid, settleSeconds);
+        const Memory afterMemory = medianMemory(pid, settleSeconds);
+        const double after = afterMemory.resident;
         if (round == 1)
             first = after;
         std::printf("after tour %d (every tab, a title page, playlists, downloads, back home): %.1f MiB resident "
-                    "(%+.1f MiB over the home shell)\n",
-                    round, after, after - home);
+                    "(%+.1f MiB over the home shell), %.1f MiB private (%+.1f MiB)\n",
+                    round, after, after - home, afterMemory.priv, afterMemory.priv - homeMemory.priv);
         std::fflush(stdout);
         if (!child.command("pictures"))
             return 1;

@@ -7,7 +7,8 @@
 // same clip on the same display the same time after it began, in rounds
 // interleaved with the cycles. Targets: the five cycles after the first grow
 // resident memory by at most 5 MiB in total; while playing, at most 1.3 x
-// mpv's.
+// mpv's. Each figure comes with its private part (the shared libraries'
+// pages left out).
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-player-memory --origin URL [--seconds S]
 #include "bench_player_rig.h"
@@ -18,7 +19,7 @@ namespace {
 Json memoryJson(const ResidentMemory& m)
 {
     return Json{{"rss_mib", benchRound(m.total, 0.1)}, {"anon_mib", benchRound(m.anon, 0.1)},
-                {"file_mib", benchRound(m.file, 0.1)}};
+                {"file_mib", benchRound(m.file, 0.1)}, {"private_mib", benchRound(m.priv, 0.1)}};
 }
 } // namespace
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     };
 
     const ResidentMemory before = processResident(thisProcess());
-    std::vector<double> playing, mpv;
+    std::vector<double> playing, mpv, playingPrivate, mpvPrivate;
     std::vector<ResidentMemory> after;
     Json cycles = Json::array();
     for (int i = 0; i < 6; ++i) {
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
         }
         playing.push_back(p.total);
         mpv.push_back(m.total);
+        playingPrivate.push_back(p.priv);
+        mpvPrivate.push_back(m.priv);
         after.push_back(a);
         cycles.push_back(Json{{"playing", memoryJson(p)}, {"after_close", memoryJson(a)}, {"mpv_playing", memoryJson(m)}});
     }
@@ -85,6 +88,8 @@ int main(int argc, char** argv)
              {"growth_met", growth <= 5},
              {"playing_rss_mib", benchRound(benchMedian(playing), 0.1)},
              {"mpv_playing_rss_mib", benchRound(benchMedian(mpv), 0.1)},
+             {"playing_private_mib", benchRound(benchMedian(playingPrivate), 0.1)},
+             {"mpv_playing_private_mib", benchRound(benchMedian(mpvPrivate), 0.1)},
              {"playing_ratio", benchRound(ratio, 0.001)},
              {"playing_ratio_target", 1.3},
              {"playing_ratio_met", ratio <= 1.3},

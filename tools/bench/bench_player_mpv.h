@@ -49,10 +49,12 @@ inline double processCpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Resident memory of `pid` in MiB: all of it, and its anonymous and file-backed parts.
+// Resident memory of `pid` in MiB: all of it, its anonymous and file-backed
+// parts, and its private part (Private_Clean + Private_Dirty of smaps_rollup:
+// the shared libraries' pages other processes map too left out).
 struct ResidentMemory
 {
-    double total = 0, anon = 0, file = 0;
+    double total = 0, anon = 0, file = 0, priv = 0;
 };
 
 inline ResidentMemory processResident(qint64 pid)
@@ -73,6 +75,13 @@ inline ResidentMemory processResident(qint64 pid)
         else if (parts[0] == "RssFile:")
             m.file = mib;
     }
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() >= 2 && (parts[0] == "Private_Clean:" || parts[0] == "Private_Dirty:"))
+                m.priv += parts[1].toDouble() / 1024.0;
+        }
     return m;
 }
 

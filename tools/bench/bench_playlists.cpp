@@ -2,13 +2,15 @@
 // with up to three cover pictures from the local service) in a 1280 x 800
 // window, scrolled 8 px per frame from the top to its end and back (each
 // frame is the scroll step, the window's repaint and the flush). Reports the
-// frame times, how many cards were built at most and the peak resident
-// memory. Targets: under 8 ms per frame, with only the cards near the view
-// built; at most 300 MiB resident at the peak.
+// frame times, how many cards were built at most, the peak resident memory,
+// and the resident and private memory at the end. Targets: under 8 ms per
+// frame, with only the cards near the view built; at most 300 MiB resident at
+// the peak.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" qv-bench-playlists --origin URL [--width W] [--height H]
 #include "bench_args.h"
 #include "frame_stats.h"
+#include "program_child.h"
 #include "core/base/origin.h"
 #include "core/service/secret_store.h"
 #include "core/shell/app_main.h"
@@ -160,5 +162,8 @@ int main(int argc, char** argv)
     const double peakMiB = peakResidentKiB() / 1024.0;
     std::printf("peak resident memory: %.1f MiB (target at most %.0f MiB): %s\n", peakMiB, kPeakTargetMiB,
                 peakMiB <= kPeakTargetMiB ? "met" : "NOT met");
+    const ProcessSample now = sampleProcess(QCoreApplication::applicationPid());
+    std::printf("memory at the end: %.1f MiB resident, %.1f MiB private\n", now.rssKiB / 1024.0,
+                now.privateKiB / 1024.0);
     return 0;
 }

@@ -26,10 +26,16 @@
 //    for what wakes the main thread (timer and update events per receiver).
 //    The program runs signed out, so the account
 //    page shows its empty state (an animated badge) over the backdrop.
+//    Each round also rests on the home shell with its window unmapped (as a
+//    window manager does for a minimised window or another workspace), printed
+//    beside the shown figures. Memory is printed as resident and private
+//    (Private_Clean + Private_Dirty of smaps_rollup: the shared libraries'
+//    pages, which other processes map too and the system may reclaim, left out).
 //
-// Targets: first frame at most 1.5 x the bare window's; the home shell at the
+// Targets: first frame at most 1.3 x the bare window's; the home shell at the
 // top, its hero running (the zoom stepping a few times a second), under 30
-// wake-ups a second and under 2 % of one core; the sign-in screen and the
+// wake-ups a second and under 2 % of one core; unmapped, at most one wake-up a
+// second; the sign-in screen and the
 // backdrop page under 4 % of one core; the home shell at most 110 MiB resident
 // 8 s after the start; the empty downloads screen at rest
 // (under 5 wake-ups a second and 0.5 % of one core: its pulsing badge and
@@ -56,6 +62,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <map>
@@ -69,6 +76,7 @@ namespace {
 constexpr int kMinRuns = 9;
 constexpr qint64 kHomeMemoryAfterMs = 8000;
 constexpr double kHomeMemoryTargetMiB = 110;
+constexpr double kFirstFrameRatioTarget = 1.3;
 
 // ---- children -------------------------------------------------------------------
 
@@ -129,6 +137,78 @@ struct DamageApi
 };
 
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The top-level windows of process `pid` that are mapped (or were, for
+// `mapped` false), found by their _NET_WM_PID, unmapped or mapped from this
+// connection the way a window manager minimises a window or leaves its
+// workspace.
+class WindowMapper
+{
+public:
+    explicit WindowMapper(qint64 pid) : m_display(XOpenDisplay(nullptr)), m_pid(pid)
+    {
+        if (m_display)
+            XSetErrorHandler(ignoreXError);
+    }
+    ~WindowMapper()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool unmap()
+    {
+        m_windows = mappedWindows();
+        for (Window w : m_windows)
+            XUnmapWindow(m_display, w);
+        XSync(m_display, False);
+        return !m_windows.empty();
+    }
+    void map()
+    {
+        for (Window w : m_windows)
+            XMapWindow(m_display, w);
+        XSync(m_display, False);
+        m_windows.clear();
+    }
+
+private:
+    std::vector<Window> mappedWindows()
+    {
+        std::vector<Window> out;
+        if (!m_display)
+            return out;
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", True);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (pidAtom == None || !XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return out;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success
+                && data && format == 32 && items == 1 && qint64(*reinterpret_cast<unsigned long*>(data)) == m_pid)
+                out.push_back(children[i]);
+            if (data)
+                XFree(data);
+        }
+        if (children)
+            XFree(children);
+        return out;
+    }
+
+    Display* m_display;
+    qint64 m_pid;
+    std::vector<Window> m_windows;
+};
 
 // Starts `program` and waits for the first Damage on a top-level window it creates.
 std::optional<double> firstFrameMs(Display* display, DamageApi& damage, const QString& program,
@@ -231,7 +311,8 @@ int benchFirstFrame(int runs, const Profile& profile)
     const double ratio = programMedian / std::max(0.001, bareMedian);
     std::printf("bare window first frame:    %7.1f ms (median of %d)\n", bareMedian, runs);
     std::printf("quorvane first frame:       %7.1f ms (median of %d)\n", programMedian, runs);
-    std::printf("ratio quorvane / bare:      %7.2f (target at most 1.50)%s\n\n", ratio, ratio > 1.5 ? "  OVER" : "");
+    std::printf("ratio quorvane / bare:      %7.2f (target at most %.2f)%s\n\n", ratio, kFirstFrameRatioTarget,
+                ratio > kFirstFrameRatioTarget ? "  OVER" : "");
     std::fflush(stdout);
     return 0;
 }
@@ -310,13 +391,17 @@ int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Pro
         const qint64 pid = child.pid();
         // The home shell's memory a fixed time after the start: loaded, its pictures shown.
         QThread::msleep(ulong(std::max<qint64>(0, kHomeMemoryAfterMs - sinceStart.elapsed())));
-        const double homeMiB = sampleProcess(pid).rssKiB / 1024.0;
-        std::printf("resident memory of the home shell %lld s after start: %.1f MiB (target at most %.0f MiB)\n\n",
-                    kHomeMemoryAfterMs / 1000, homeMiB, kHomeMemoryTargetMiB);
+        const ProcessSample homeSample = sampleProcess(pid);
+        const double homeMiB = homeSample.rssKiB / 1024.0;
+        std::printf("memory of the home shell %lld s after start: %.1f MiB resident (target at most %.0f MiB), "
+                    "%.1f MiB private\n\n",
+                    kHomeMemoryAfterMs / 1000, homeMiB, kHomeMemoryTargetMiB, homeSample.privateKiB / 1024.0);
         const auto settle = [&] { QThread::msleep(ulong(settleSeconds) * 1000); };
         std::printf("at rest for %d s each (after %d s to settle), %d rounds:\n", seconds, settleSeconds, rounds);
         settle();
-        const qint64 rssBefore = sampleProcess(pid).rssKiB;
+        const ProcessSample memoryBefore = sampleProcess(pid);
+        const qint64 rssBefore = memoryBefore.rssKiB;
+        WindowMapper mapper(pid);
         // One screen at rest: measured, then (with --census) what woke its main thread.
         const auto rest = [&](const char* where) {
             const RestFigures f = measureRest(pid, seconds);
@@ -328,10 +413,20 @@ int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Pro
             }
             return f;
         };
-        std::vector<RestFigures> home, signIn, downloads, backdrop, homeAgain;
+        std::vector<RestFigures> home, hidden, signIn, downloads, backdrop, homeAgain;
         for (int round = 0; round < rounds; ++round) {
             std::printf(" round %d\n", round + 1);
             home.push_back(rest("home shell"));
+
+            // Nobody sees the window: whatever moved stops (a second for the last frame to end).
+            if (!mapper.unmap()) {
+                std::fprintf(stderr, "qv-bench-startup: the program's window was not found to unmap\n");
+                return 1;
+            }
+            QThread::msleep(1000);
+            hidden.push_back(rest("home shell, unmapped"));
+            mapper.map();
+            settle();
 
             child.command("signin");
             settle();
@@ -358,7 +453,8 @@ int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Pro
             // Nothing the visited screens started may keep running once they are gone.
             homeAgain.push_back(rest("home shell again"));
         }
-        const qint64 rssAfter = sampleProcess(pid).rssKiB;
+        const ProcessSample memoryAfter = sampleProcess(pid);
+        const qint64 rssAfter = memoryAfter.rssKiB;
 
         const auto medianOf = [](const std::vector<RestFigures>& v, double RestFigures::*field) {
             std::vector<double> values;
@@ -372,15 +468,18 @@ int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Pro
             const std::vector<RestFigures>& figures;
         };
         std::printf("\nmedians over %d rounds:\n", rounds);
-        for (const Row& row : {Row{"home shell", home}, Row{"sign-in screen", signIn}, Row{"downloads (empty)", downloads},
+        for (const Row& row : {Row{"home shell", home}, Row{"home shell, unmapped", hidden},
+                               Row{"sign-in screen", signIn}, Row{"downloads (empty)", downloads},
                                Row{"account page (backdrop)", backdrop}, Row{"home shell again", homeAgain}})
             std::printf("  %-24s %7.2f wake-ups/s  (%5.2f %% of one core)\n", row.where,
                         medianOf(row.figures, &RestFigures::wakeupsPerSecond),
                         medianOf(row.figures, &RestFigures::corePercent));
         const double grown = (rssAfter - rssBefore) / 1024.0;
         std::printf("resident memory on the home shell: %.1f MiB before, %.1f MiB after %d rounds of the sign-in, "
-                    "downloads, account and support screens (%+.1f MiB)\n\n",
-                    rssBefore / 1024.0, rssAfter / 1024.0, rounds, grown);
+                    "downloads, account and support screens (%+.1f MiB); private: %.1f MiB before, %.1f MiB after "
+                    "(%+.1f MiB)\n\n",
+                    rssBefore / 1024.0, rssAfter / 1024.0, rounds, grown, memoryBefore.privateKiB / 1024.0,
+                    memoryAfter.privateKiB / 1024.0, (memoryAfter.privateKiB - memoryBefore.privateKiB) / 1024.0);
         const auto check = [&](const char* what, double value, double limit) {
             const bool ok = value < limit;
             std::printf("  %-62s %7.2f  %s\n", what, value, ok ? "met" : "NOT MET");
@@ -392,6 +491,8 @@ int benchRest(int seconds, int settleSeconds, int rounds, bool census, const Pro
               30.0);
         check("home shell (hero running): under 2 % of one core",
               std::max(medianOf(home, &RestFigures::corePercent), medianOf(homeAgain, &RestFigures::corePercent)), 2.0);
+        check("home shell unmapped: at most one wake-up a second", medianOf(hidden, &RestFigures::wakeupsPerSecond),
+              1.0001);
         check("sign-in screen: under 4 % of one core", medianOf(signIn, &RestFigures::corePercent), 4.0);
         check("downloads (empty): under 0.5 % of one core", medianOf(downloads, &RestFigures::corePercent), 0.5);
         check("downloads (empty): under 5 wake-ups a second", medianOf(downloads, &RestFigures::wakeupsPerSecond), 5.0);

@@ -52,6 +52,10 @@ struct ProcessSample
     qint64 voluntary = 0;  // voluntary context switches, all threads
     qint64 cpuNs = 0;      // time on a CPU, all threads
     qint64 rssKiB = 0;
+    // Pages of this process alone (Private_Clean + Private_Dirty): the shared
+    // libraries' pages other processes map too, and which the system may
+    // reclaim, left out.
+    qint64 privateKiB = 0;
     std::map<QString, ThreadSample> threads; // by thread id
 };
 
@@ -59,6 +63,16 @@ inline QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Private_Clean + Private_Dirty of /proc/PID/smaps_rollup, in KiB.
+inline qint64 privateMemoryKiB(qint64 pid)
+{
+    qint64 kib = 0;
+    for (const QByteArray& line : readAll(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n'))
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            kib += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+    return kib;
 }
 
 inline ProcessSample sampleProcess(qint64 pid)
@@ -83,6 +97,7 @@ inline ProcessSample sampleProcess(qint64 pid)
     for (const QByteArray& line : readAll(base + QStringLiteral("/status")).split('\n'))
         if (line.startsWith("VmRSS:"))
             s.rssKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    s.privateKiB = privateMemoryKiB(pid);
     return s;
 }
 

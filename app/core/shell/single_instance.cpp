@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -10,9 +11,55 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace {
 constexpr int kWaitMs = 2000;
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+
+// The start-up lock, held while a copy decides whether to run. On Unix an
+// advisory lock on the file: it goes with the process, and nothing is synced
+// to the disk before the first frame (a lock file written and synced cost up
+// to tens of milliseconds of the start there). Elsewhere Qt's lock file.
+class StartLock
+{
+public:
+    explicit StartLock(const QString& path)
+#ifndef Q_OS_UNIX
+        : m_lock(path)
+#endif
+    {
+#ifdef Q_OS_UNIX
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // The other copy holds it only while it looks for a running one.
+        const bool locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
+#else
+        const bool locked = m_lock.tryLock(kWaitMs);
+#endif
+        if (!locked)
+            qDebug().noquote() << "Start-up lock not taken; going on";
+    }
+    ~StartLock()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    int m_fd = -1;
+#else
+    QLockFile m_lock;
+#endif
+};
 } // namespace
 
 SingleInstance::SingleInstance(QString dataFolder, QObject* parent) : QObject(parent), m_folder(std::move(dataFolder)) {}
@@ -37,9 +84,7 @@ bool SingleInstance::handOverToRunningCopy()
 {
     QDir().mkpath(m_folder);
     // Two copies started at the same moment must not both decide to run.
-    QLockFile lock(QDir(m_folder).filePath(QStringLiteral("instance.lock")));
-    if (!lock.tryLock(kWaitMs))
-        qDebug().noquote() << "Start-up lock not taken; going on";
+    const StartLock lock(QDir(m_folder).filePath(QStringLiteral("instance.lock")));
     const QString name = serverNameFor(m_folder);
 
     QLocalSocket socket;

@@ -69,5 +69,8 @@ void CircularProgress::showEvent(QShowEvent* event)
 void CircularProgress::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_clock->stop();
+    // A minimised window hides its widgets too: the driver holds the turn
+    // where it stands, to go on from there when the window is restored.
+    if (!event->spontaneous())
+        m_clock->stop();
 }

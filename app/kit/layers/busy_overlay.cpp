@@ -68,7 +68,10 @@ void BusyOverlay::showEvent(QShowEvent* event)
 void BusyOverlay::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_spinner->stop();
+    // A minimised window hides its widgets too: the driver holds the turn
+    // where it stands, to go on from there when the window is restored.
+    if (!event->spontaneous())
+        m_spinner->stop();
 }
 
 void BusyOverlay::paintEvent(QPaintEvent*)

@@ -3,7 +3,45 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+
+// ---- windows nobody sees ---------------------------------------------------
+// A window minimised, or no longer exposed after it was (unmapped, on another
+// workspace, hidden), holds every clock inside it: the driver hears each
+// window's expose and state changes from its first clock on, parked or not.
+
+namespace {
+// Windows whose last expose said that they are not exposed.
+std::vector<QPointer<QWindow>>& unexposedWindows()
+{
+    static std::vector<QPointer<QWindow>> windows;
+    return windows;
+}
+
+void noteExposure(QWindow* window)
+{
+    auto& windows = unexposedWindows();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [window](const QPointer<QWindow>& w) { return !w || w == window; }),
+                  windows.end());
+    if (!window->isExposed())
+        windows.emplace_back(window);
+}
+
+// Whether nobody sees `window` (a top-level widget). A window never shown (a
+// view rendered offscreen) has had no expose and counts as seen.
+bool isUnseen(const QWidget* window)
+{
+    if (!window)
+        return false;
+    if (window->windowState() & Qt::WindowMinimized)
+        return true;
+    const QWindow* handle = window->windowHandle();
+    const auto& windows = unexposedWindows();
+    return handle && std::find(windows.begin(), windows.end(), handle) != windows.end();
+}
+} // namespace
 
 // ---- driver -----------------------------------------------------------------
 
@@ -65,6 +103,11 @@ int AnimationDriver::runningCount() const
 
 void AnimationDriver::attach(AnimationClock* clock)
 {
+    // Watching from the first clock on: window exposure is told once, as it changes.
+    if (!m_watching && qApp) {
+        qApp->installEventFilter(this);
+        m_watching = true;
+    }
     if (std::find(m_running.begin(), m_running.end(), clock) != m_running.end())
         return;
     if (runningCount() == 0)
@@ -153,22 +196,14 @@ void AnimationDriver::park()
 {
     // While every clock is paused nothing ticks: a widget shown somewhere (a
     // page uncovered, a tab brought back) may be one of theirs, so any shown
-    // widget wakes the driver. With no clock at all only a start wakes it.
-    const bool watch = !m_running.empty() && qApp;
-    if (watch && !m_watching)
-        qApp->installEventFilter(this);
-    else if (!watch && m_watching && qApp)
-        qApp->removeEventFilter(this);
-    m_watching = watch;
+    // widget wakes the driver, and so does a window exposed or restored (the
+    // event filter). With no clock at all only a start wakes it.
     m_parked = true;
 }
 
 void AnimationDriver::unpark()
 {
     m_parked = false;
-    if (m_watching && qApp)
-        qApp->removeEventFilter(this);
-    m_watching = false;
     // Paused time does not count: the clocks go on from where they stopped.
     m_lastTick = nowMs();
 }
@@ -183,18 +218,31 @@ void AnimationDriver::wake()
 
 bool AnimationDriver::eventFilter(QObject* watched, QEvent* event)
 {
+    bool mayWake = false;
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::ShowToParent:
     case QEvent::ParentChange:
-        // Looked at once the widget's visibility has settled.
-        if (m_parked && !m_wakePosted && watched->isWidgetType()) {
-            m_wakePosted = true;
-            QTimer::singleShot(0, this, [this] { wake(); });
+        mayWake = watched->isWidgetType();
+        break;
+    case QEvent::Expose:
+        if (watched->isWindowType()) {
+            auto* window = static_cast<QWindow*>(watched);
+            noteExposure(window);
+            mayWake = window->isExposed();
         }
+        break;
+    case QEvent::WindowStateChange:
+        // A window restored from its minimised state.
+        mayWake = true;
         break;
     default:
         break;
+    }
+    // Looked at once the widget's visibility has settled.
+    if (mayWake && m_parked && !m_running.empty() && !m_wakePosted) {
+        m_wakePosted = true;
+        QTimer::singleShot(0, this, [this] { wake(); });
     }
     return false;
 }
@@ -251,12 +299,13 @@ bool AnimationClock::isPaused() const
         }
     }
     // Hidden inside its window: a covered page or a tab page that is not shown.
-    // A window that is not shown at all (a view rendered offscreen) keeps time.
     for (; w && !w->isWindow(); w = w->parentWidget()) {
         if (w->isHidden())
             return true;
     }
-    return false;
+    // Or in a window nobody sees. A window that is not shown at all (a view
+    // rendered offscreen) keeps time.
+    return isUnseen(w);
 }
 
 qreal AnimationClock::curvedValue() const
