@@ -4,6 +4,9 @@
 #include "kit/tokens/type_styles.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
 
 TitleName::TitleName(const Title& title, qreal fontSize, Qt::Alignment align, std::optional<int> maxLines,
                      QWidget* parent)
@@ -36,6 +39,46 @@ void TitleName::applyAlignment()
         setAlign(TextAlign::center);
     else
         setAlign(startAlignFor(layoutDirection()));
+}
+
+int TitleName::roomAbove() const
+{
+    const TextStyle& style = block().style();
+    const QString shown = text().section(QLatin1Char('\n'), 0, 0);
+    if (shown.trimmed().isEmpty() || style.height <= 0)
+        return 0;
+    // The first baseline as the text lays it out (a line tighter than the
+    // font's own is shortened above and below in proportion), and the
+    // highest letter above it.
+    const QFontMetricsF fm(style.font());
+    const qreal natural = fm.ascent() + fm.descent();
+    if (natural <= 0)
+        return 0;
+    const qreal baseline = (style.size * style.height - natural) * fm.ascent() / natural + fm.ascent();
+    return int(std::ceil(std::max<qreal>(0, -(baseline + fm.tightBoundingRect(shown).top()))));
+}
+
+QSize TitleName::sizeHint() const
+{
+    return TextView::sizeHint() + QSize(0, roomAbove());
+}
+
+QSize TitleName::minimumSizeHint() const
+{
+    return TextView::minimumSizeHint() + QSize(0, roomAbove());
+}
+
+int TitleName::heightForWidth(int width) const
+{
+    return TextView::heightForWidth(width) + roomAbove();
+}
+
+void TitleName::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    block().paint(p, QRectF(0, roomAbove(), width(), block().sizeFor(width()).height()));
 }
 
 void TitleName::changeEvent(QEvent* event)

@@ -7,13 +7,18 @@
 #include "kit/controls/primary_button.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/forms/form_text_input.h"
+#include "kit/layers/dialog_route.h"
+#include "kit/paint/icon_badge.h"
+#include "kit/text/text_view.h"
 #include "kit/layers/snack_bar.h"
 #include "library/playlists/playlist_chooser.h"
 #include "library/playlists/playlist_form.h"
+#include "support/ink.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace {
 ServiceFixture* g_service = nullptr;
@@ -83,6 +88,46 @@ private Q_SLOTS:
         QCOMPARE(int(adds.size()), 1);
         QCOMPARE(QString::fromStdString(adds[0].value("body", "")), QStringLiteral(R"({"title_id":"t01"})"));
         QCOMPARE(snackText(page), snack);
+    }
+
+    // The chooser's rows hold title and count on their badge's middle line,
+    // and "لیست پخش جدید" leads with its plus.
+    void drawnRows()
+    {
+        SignedInWindow rig("viewer", "viewer-pass-1", QSize(900, 700));
+        QWidget* page = rig.navigator->topRoute()->page();
+        auto adding = addToPlaylist(page, titleStub(QStringLiteral("t01")));
+        PlaylistChooser* chooser = nullptr;
+        QTRY_VERIFY((chooser = rig.window->findChild<PlaylistChooser*>()) && chooser->entryViews().size() == 2);
+        QTRY_VERIFY(chooser->isVisible() && chooser->newButton()->width() > 100);
+        for (HoverCard* row : chooser->entryViews()) {
+            auto* badge = row->findChild<IconBadge*>();
+            QVERIFY(badge);
+            const qreal middle = badge->mapTo(row, QPoint(0, 0)).y() + badge->height() / 2.0;
+            const QList<TextView*> texts = row->findChildren<TextView*>();
+            QCOMPARE(texts.size(), 2);
+            for (TextView* text : texts) {
+                const qreal textMiddle = inkMiddleY(text, row);
+                QVERIFY2(std::abs(textMiddle - middle) <= 3,
+                         qPrintable(QStringLiteral("%1 at %2, badge at %3").arg(text->text()).arg(textMiddle).arg(middle)));
+            }
+        }
+        // The plus: more white marks than the same button without an icon.
+        PrimaryButton* button = chooser->newButton();
+        PrimaryButton bare(PlaylistChooser::kNewText);
+        bare.setOnTap([] {});
+        bare.setFixedSize(button->size());
+        auto whiteMarks = [](QWidget* w) {
+            const QImage picture = w->grab().toImage();
+            int marks = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    marks += qGray(picture.pixel(x, y)) > 220 && qAlpha(picture.pixel(x, y)) > 200;
+            return marks;
+        };
+        QVERIFY2(whiteMarks(button) > whiteMarks(&bare) + 20, "no plus before the label");
+        closeRouteOf(chooser);
+        QCoro::waitFor(std::move(adding));
     }
 
     void formFields()

@@ -149,8 +149,15 @@ void CommentsSection::start()
     placeThreads();
     QPointer<CommentsSection> self(this);
     watchAppState(this, StateArea::account, [self] {
-        if (self)
-            self->rebuildComposer();
+        if (!self)
+            return;
+        // Signing in or out changes what the service shows of the comments
+        // (the viewer's own pending ones, their reactions): they load again.
+        const std::optional<bool> was = self->m_signedIn;
+        self->rebuildComposer();
+        // An open reply composer stays (the sign-in may have been for it).
+        if (was && self->m_signedIn != was && !self->m_titleId.isEmpty())
+            launchDetached(self->loadComments(false, self->heldPages()), "Reload comments");
     });
     rebuildComposer();
 }
@@ -324,7 +331,13 @@ void CommentsSection::showThreads()
     // when they come near.
     QHash<QString, CommentThreadCard*> cards;
     QHash<QString, CommentEntry*> entries;
-    m_threads->setCount(int(m_threadList.size()));
+    // Rows are keyed by their thread: a thread that arrives above the one
+    // being read (the viewer's own comment after a reload) leaves it in place.
+    QStringList keys;
+    keys.reserve(m_threadList.size());
+    for (const CommentThread& thread : m_threadList)
+        keys << commentText(s.comments[thread.index], "id");
+    m_threads->setKeys(keys);
     for (int i = 0; i < m_threads->count(); ++i)
         if (QWidget* row = m_threads->builtRow(i))
             fillThreadRow(row, i, cards, entries);
@@ -477,10 +490,15 @@ QCoro::Task<> CommentsSection::loadComments(bool more, int pages)
 QCoro::Task<> CommentsSection::reloadComments()
 {
     m_state.replyingTo.reset();
+    co_await loadComments(false, heldPages());
+}
+
+int CommentsSection::heldPages() const
+{
     // As many pages as are held: the viewer keeps the comments loaded so
     // far, the page keeps its place, and a new reply shows under its comment.
     const int held = int(m_state.comments.size());
-    co_await loadComments(false, std::max(1, (held + kPageSize - 1) / kPageSize));
+    return std::max(1, (held + kPageSize - 1) / kPageSize);
 }
 
 QCoro::Task<std::optional<QString>> CommentsSection::postComment(QString text, bool spoiler, QString parentId)

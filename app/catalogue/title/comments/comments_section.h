@@ -84,6 +84,8 @@ private:
     // left it go. Threads are built as they come near the view (a title with
     // a thousand comments holds a few dozen cards).
     void rebuild();
+    // The pages a reload asks for: as many as the comments held fill.
+    int heldPages() const;
     void showStatus();
     void showThreads();
     void rebuildComposer();
