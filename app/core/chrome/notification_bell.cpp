@@ -146,7 +146,7 @@ void NotificationBell::placeChildren()
     // Centred just inside the bell's top start corner: the count covers that
     // corner and reaches out past it, and the bell itself stays in sight.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int inset = 2;
+    const int inset = 1;
     const int cx = rtl ? bell.right() + 1 - inset : bell.left() + inset;
     const int cy = bell.top() + inset;
     m_badgeBox->setGeometry(QRect(QPoint(cx - box.width() / 2, cy - box.height() / 2), box).translated(origin));

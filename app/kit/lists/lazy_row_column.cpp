@@ -124,10 +124,13 @@ void LazyRowColumn::shiftView(int shift, bool grew)
 {
     if (shift == 0 || !m_bar)
         return;
-    if (grew)
+    // Behind a correction still waiting, or past the range as it stands:
+    // once the range has changed.
+    const int wanted = m_bar->value() + shift;
+    if (grew || m_pendingShift != 0 || wanted > m_bar->maximum())
         m_pendingShift += shift;
     else
-        m_bar->setValue(m_bar->value() + shift);
+        m_bar->setValue(wanted);
 }
 
 QWidget* LazyRowColumn::builtRow(int index) const

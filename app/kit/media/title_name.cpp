@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainter>
 #include <cmath>
 
@@ -47,15 +49,26 @@ int TitleName::roomAbove() const
     const QString shown = text().section(QLatin1Char('\n'), 0, 0);
     if (shown.trimmed().isEmpty() || style.height <= 0)
         return 0;
-    // The first baseline as the text lays it out (a line tighter than the
-    // font's own is shortened above and below in proportion), and the
-    // highest letter above it.
-    const QFontMetricsF fm(style.font());
+    if (shown == m_roomFor)
+        return m_room;
+    // The line placed as the text places its first line (a line tighter than
+    // the font's own is shortened above and below in proportion), and the
+    // highest mark of its letters.
+    const QFont font = style.font();
+    const QFontMetricsF fm(font);
     const qreal natural = fm.ascent() + fm.descent();
-    if (natural <= 0)
-        return 0;
-    const qreal baseline = (style.size * style.height - natural) * fm.ascent() / natural + fm.ascent();
-    return int(std::ceil(std::max<qreal>(0, -(baseline + fm.tightBoundingRect(shown).top()))));
+    QTextLayout layout(shown, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    line.setPosition(QPointF(0, natural > 0 ? (style.size * style.height - natural) * fm.ascent() / natural : 0));
+    layout.endLayout();
+    qreal top = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        top = std::min(top, run.boundingRect().top());
+    m_roomFor = shown;
+    m_room = int(std::ceil(-top));
+    return m_room;
 }
 
 QSize TitleName::sizeHint() const

@@ -34,4 +34,7 @@ private:
     // How far the first line's letters reach above the text's top (whole pixels).
     int roomAbove() const;
     Qt::Alignment m_align;
+    // The room, kept for the text it was measured for.
+    mutable QString m_roomFor;
+    mutable int m_room = 0;
 };

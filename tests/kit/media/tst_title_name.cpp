@@ -60,7 +60,14 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QImage picture = view->grab().toImage();
         const int top = firstInkedRow(picture);
-        QVERIFY2(top > 0, qPrintable(QStringLiteral("the letters start at row %1 of %2").arg(top).arg(picture.height())));
+        QStringList rows;
+        for (int y = 0; y < 8; ++y) {
+            int lit = 0;
+            for (int x = 0; x < picture.width(); ++x)
+                lit += qGray(picture.pixel(x, y)) > 140;
+            rows << QString::number(lit);
+        }
+        QVERIFY2(top > 0, qPrintable(QStringLiteral("the letters start at row %1 of %2 (%3)").arg(top).arg(picture.height()).arg(rows.join(QLatin1Char(' ')))));
     }
 };
 

@@ -10,10 +10,12 @@
 #include "kit/layers/dialog_route.h"
 #include "kit/paint/icon_badge.h"
 #include "kit/text/text_view.h"
+#include "kit/tokens/type_styles.h"
 #include "kit/layers/snack_bar.h"
 #include "library/playlists/playlist_chooser.h"
 #include "library/playlists/playlist_form.h"
 #include "support/ink.h"
+#include "support/manual_animation_clock.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
@@ -99,7 +101,10 @@ private Q_SLOTS:
         auto adding = addToPlaylist(page, titleStub(QStringLiteral("t01")));
         PlaylistChooser* chooser = nullptr;
         QTRY_VERIFY((chooser = rig.window->findChild<PlaylistChooser*>()) && chooser->entryViews().size() == 2);
-        QTRY_VERIFY(chooser->isVisible() && chooser->newButton()->width() > 100);
+        // The dialog's entrance and the button's icon fading in, run to their end.
+        ManualAnimationClock clock;
+        clock.advance(1500);
+        QVERIFY(chooser->isVisible() && chooser->newButton()->width() > 100);
         for (HoverCard* row : chooser->entryViews()) {
             auto* badge = row->findChild<IconBadge*>();
             QVERIFY(badge);
@@ -112,20 +117,18 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("%1 at %2, badge at %3").arg(text->text()).arg(textMiddle).arg(middle)));
             }
         }
-        // The plus: more white marks than the same button without an icon.
+        // The plus: the white marks reach past the label (15.5 px, 800) by about an icon's width.
         PrimaryButton* button = chooser->newButton();
-        PrimaryButton bare(PlaylistChooser::kNewText);
-        bare.setOnTap([] {});
-        bare.setFixedSize(button->size());
-        auto whiteMarks = [](QWidget* w) {
-            const QImage picture = w->grab().toImage();
-            int marks = 0;
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < picture.width(); ++x)
-                    marks += qGray(picture.pixel(x, y)) > 220 && qAlpha(picture.pixel(x, y)) > 200;
-            return marks;
-        };
-        QVERIFY2(whiteMarks(button) > whiteMarks(&bare) + 20, "no plus before the label");
+        const QImage picture = button->grab().toImage();
+        int left = picture.width(), right = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) > 200 && qAlpha(picture.pixel(x, y)) > 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const qreal label = TextBlock(PlaylistChooser::kNewText, textStyle(15.5, 800)).naturalWidth();
+        QVERIFY2(right - left > label + 12, qPrintable(QStringLiteral("%1 against %2").arg(right - left).arg(label)));
         closeRouteOf(chooser);
         QCoro::waitFor(std::move(adding));
     }

@@ -89,6 +89,9 @@ private:
     void showStatus();
     void showThreads();
     void rebuildComposer();
+    // Content above the view grew by `delta` (shrank when negative): the
+    // page's view follows, so what is read keeps its place on screen.
+    void keepPlaceForChangeAbove(int delta);
     // The column of threads, in the page's scroll view (one of its own outside one).
     void placeThreads();
     QWidget* buildThreadRow(int index);
@@ -118,6 +121,7 @@ private:
     QVBoxLayout* m_threadSlot;
     LazyRowColumn* m_threads = nullptr;
     QScrollArea* m_ownArea = nullptr; // outside a scroll view: every thread is built
+    QPointer<QScrollArea> m_pageArea; // the page's scroll view, when in one
     QList<CommentThread> m_threadList;
     QHash<QString, QPointer<CommentThreadCard>> m_cardsById;
     QHash<QString, QPointer<CommentEntry>> m_entriesById;

@@ -428,13 +428,15 @@ private Q_SLOTS:
         QVERIFY(!ids(section).contains(mineId));
         QVERIFY(section->signInPrompt());
 
-        // The viewer reads a comment some way down the page.
+        // The viewer reads a comment some way down the page, at the top of the view.
         CommentItem* read = itemFor(section, QStringLiteral("c06"));
         QVERIFY(read);
+        auto shownAt = [&](QWidget* w) { return w->mapTo(scroll->viewport(), QPoint(0, 0)).y(); };
         scroll->ensureWidgetVisible(read, 0, 150);
         settle();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + shownAt(read) - 40);
+        settle();
         QVERIFY(scroll->verticalScrollBar()->value() > 0);
-        auto shownAt = [&](QWidget* w) { return w->mapTo(scroll->viewport(), QPoint(0, 0)).y(); };
         const int place = shownAt(read);
 
         // They sign in (in another page of the program).
