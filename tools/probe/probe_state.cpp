@@ -244,7 +244,8 @@ QCoro::Task<int> runState(QStringList args)
         Json snack;
         if (action == QLatin1String("react")) {
             // The button's own path: a window over the state, the reaction
-            // through reactToTitle (its snack on a failure), then the page's refresh.
+            // through reactToTitle (its snack on a failure), then the page's
+            // refresh: a forced reload, which always reaches the service.
             const std::optional<Reaction> kind = reactionByName(o.positional.value(2));
             QWidget window;
             window.resize(1280, 720);
@@ -263,7 +264,7 @@ QCoro::Task<int> runState(QStringList args)
             bool refreshed = false;
             if (kind) {
                 const TitleRefresh refresh = [&state, &title, &refreshed]() -> QCoro::Task<> {
-                    title = co_await state.titleCache().fetchTitleDetails(title);
+                    title = co_await state.titleCache().fetchTitleDetails(title, true);
                     refreshed = true;
                 };
                 co_await reactToTitle(base, *kind, title, refresh);

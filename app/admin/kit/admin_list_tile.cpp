@@ -67,17 +67,16 @@ AdminListTile::AdminListTile(Fields fields, QWidget* parent)
     if (!meta.isEmpty()) {
         m_meta = new TextView(meta, TypeScale::bodySmall().withColor(Palette::textMuted));
         m_meta->setMaxLines(1);
+        // A Latin meta line (an e-mail, an English name) starts under the title too.
+        alignToRowStart(m_meta);
         column->addWidget(m_meta);
     }
 
     if (!fields.body.isEmpty()) {
         m_body = new TextView(fields.body, TypeScale::bodyMedium().withColor(Palette::textSecondary));
-        if (fields.bodyLtr) {
+        if (fields.bodyLtr)
             m_body->setDirection(Qt::LeftToRight);
-            m_body->setAlign(TextAlign::left);
-        } else {
-            m_body->setAlign(TextAlign::right);
-        }
+        alignToRowStart(m_body);
         if (fields.bodyMaxLines)
             m_body->setMaxLines(*fields.bodyMaxLines);
         column->addWidget(m_body);

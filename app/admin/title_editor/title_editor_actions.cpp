@@ -135,10 +135,16 @@ QWidget* buildGenreChoiceBody(const std::vector<Json>& genres, std::shared_ptr<J
     for (const Json& g : genres)
         names << idText(memberOf(g, "name"));
     auto chips = std::make_shared<std::vector<std::pair<QPointer<ChipButton>, Json>>>();
+    // A chosen genre reads at a glance: the accent tint and a check.
     auto refresh = [chips, selection] {
-        for (auto& [chip, id] : *chips)
-            if (chip)
-                chip->setSelected(std::find(selection->begin(), selection->end(), id) != selection->end());
+        for (auto& [chip, id] : *chips) {
+            if (!chip)
+                continue;
+            const bool chosen = std::find(selection->begin(), selection->end(), id) != selection->end();
+            chip->setSelected(chosen);
+            chip->setTint(chosen ? Palette::brandRed : QColor());
+            chip->setIcon(chosen ? Icon("check_rounded") : Icon());
+        }
     };
     for (size_t i = 0; i < genres.size(); ++i) {
         const Json id = memberOf(genres[i], "id");

@@ -84,12 +84,17 @@ QStringList lockedKeys(const Json& adminRecord)
 
 QString adminTitleName(const Json& title)
 {
+    // The Persian name stays bare: its letters give the whole name its
+    // right-to-left direction even where the name is isolated again (two
+    // isolates alone would read left to right, the Persian name at the far
+    // end, wrapped through its middle).
     QStringList parts;
-    for (const char* key : {"title_en", "title_fa"}) {
-        const QString text = asText(memberOf(title, key));
-        if (!text.isEmpty())
-            parts << isolateText(text);
-    }
+    const QString persian = asText(memberOf(title, "title_fa"));
+    if (!persian.isEmpty())
+        parts << persian;
+    const QString english = asText(memberOf(title, "title_en"));
+    if (!english.isEmpty())
+        parts << isolateText(english);
     return parts.join(QLatin1Char(' '));
 }
 

@@ -21,7 +21,8 @@ QString lockedFieldLabel(const QString& key);
 // The locked keys of an admin record, in its order (none unless a list).
 QStringList lockedKeys(const Json& adminRecord);
 
-// The English then the Persian name, each isolated, joined with a space.
+// The Persian name, then the English one isolated, joined with a space: the
+// Persian name starts the row and a narrow row wraps after it, not through it.
 QString adminTitleName(const Json& title);
 // The name a thumbnail is seeded with: title_en, else title_fa.
 QString titleSeedName(const Json& title);

@@ -44,6 +44,8 @@ public:
         label->setDirection(textDirectionOf(text));
         // Aligned to the start of the screen's reading direction, whatever the text's own direction.
         label->setAlignment(startAlignOf(this));
+        // On the icon's line: the row is taller than the text.
+        label->setVerticalAlignment(Qt::AlignVCenter);
         layout->addWidget(label, 1);
         auto* close = new IconActionButton(Icon("close_rounded"), SearchHistoryPanel::kRemoveTooltip, std::move(remove),
                                            Palette::textMuted);

@@ -9,6 +9,7 @@
 #include "kit/text/text_block.h"
 #include "kit/paint/shadow_underlay.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -92,10 +93,36 @@ void NotificationBell::setUnreadCount(int count)
         m_badgeScale.animateTo(0.0, kBadgeMs, Motion::emphasizedAccelerate());
 }
 
+NotificationBell::~NotificationBell()
+{
+    if (m_badgeBox && m_badgeBox->parentWidget() != this)
+        delete m_badgeBox.data();
+}
+
+bool NotificationBell::event(QEvent* event)
+{
+    const bool done = Pressable::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+        placeChildren();
+        break;
+    default:
+        break;
+    }
+    return done;
+}
+
 void NotificationBell::applyBadgeScale()
 {
+    if (!m_badgeBox)
+        return;
     const qreal s = m_badgeScale.value();
-    m_badgeBox->setVisible(s > 0.001);
+    const QWidget* host = m_badgeBox->parentWidget();
+    m_badgeBox->setVisible(s > 0.001 && (host == this || isVisibleTo(host)));
     DecorationEffect* e = decorationOf(m_badgeBox);
     e->setScale(s);
     // The glow follows the box.
@@ -104,18 +131,25 @@ void NotificationBell::applyBadgeScale()
 
 void NotificationBell::placeChildren()
 {
+    if (!m_bell || !m_badgeBox || !m_badge)
+        return;
     const QRect bell((width() - int(kBellSize)) / 2, (height() - int(kBellSize)) / 2, int(kBellSize), int(kBellSize));
     m_bell->setGeometry(bell);
+    // The badge reaches past the button: it sits in the button's parent, above the button.
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    if (m_badgeBox->parentWidget() != host)
+        m_badgeBox->setParent(host);
+    const QPoint origin = host == this ? QPoint() : pos();
     const QSize b = m_badge->sizeHint();
     const int pad = int(std::ceil(kBadgePadding));
     const QSize box(b.width() + 2 * pad, b.height() + 2 * pad);
-    // At the bell's top start corner, as far out as the button allows, so the
-    // count leaves the bell itself in sight.
+    // Centred just inside the bell's top start corner: the count covers that
+    // corner and reaches out past it, and the bell itself stays in sight.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int out = (width() - bell.width()) / 2;
-    const int x = rtl ? bell.right() + 1 + out - box.width() : bell.left() - out;
-    const int y = std::max(0, bell.top() - box.height() / 2 + 2);
-    m_badgeBox->setGeometry(x, y, box.width(), box.height());
+    const int inset = 1;
+    const int cx = rtl ? bell.right() + 1 - inset : bell.left() + inset;
+    const int cy = bell.top() + inset;
+    m_badgeBox->setGeometry(QRect(QPoint(cx - box.width() / 2, cy - box.height() / 2), box).translated(origin));
     m_badge->setGeometry(pad, pad, b.width(), b.height());
     m_badgeBox->raise();
     applyBadgeScale();

@@ -3,6 +3,7 @@
 #include "kit/motion/animation.h"
 #include "kit/controls/pressable.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -35,7 +36,10 @@ public:
     static constexpr int kBadgeMs = 420;
     QSize sizeHint() const override { return QSize(kSize, kSize); }
 
+    ~NotificationBell() override;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void pressableStateChanged() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -46,7 +50,9 @@ private:
 
     int m_count = 0;
     IconWithBadge* m_bell = nullptr;
-    QWidget* m_badgeBox = nullptr;
+    // Over the bell's top start corner, reaching past the button's box: it
+    // lives in the button's parent (in the button itself while it has none).
+    QPointer<QWidget> m_badgeBox;
     CountBadge* m_badge = nullptr;
     Animated<QColor> m_fill;
     Animated<qreal> m_badgeScale;

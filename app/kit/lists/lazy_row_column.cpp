@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidgetItem>
@@ -49,8 +50,87 @@ void LazyRowColumn::setCount(int count)
         m_rows.pop_back();
     }
     m_rows.resize(size_t(count));
+    m_keys.clear();
     m_topsDirty = true;
     realize();
+}
+
+void LazyRowColumn::setKeys(const QStringList& keys)
+{
+    updateTops();
+    const int top = viewTop();
+    const bool keyed = m_keys.size() == qsizetype(m_rows.size());
+    // The row being read, by key.
+    QString anchorKey;
+    int anchorOffset = 0;
+    if (keyed && !m_rows.empty() && top > 0) {
+        const int anchor = rowAt(top, m_tops);
+        anchorKey = m_keys[anchor];
+        anchorOffset = top - m_tops[size_t(anchor)];
+    }
+    QHash<QString, int> oldIndex;
+    if (keyed)
+        for (int i = int(m_keys.size()) - 1; i >= 0; --i)
+            oldIndex.insert(m_keys[i], i);
+    std::vector<Row> rows(size_t(keys.size()));
+    std::vector<bool> kept(m_rows.size(), false);
+    int anchorIndex = -1;
+    for (int i = 0; i < keys.size(); ++i) {
+        const auto it = oldIndex.constFind(keys[i]);
+        if (it == oldIndex.cend() || kept[size_t(*it)])
+            continue;
+        kept[size_t(*it)] = true;
+        rows[size_t(i)] = std::move(m_rows[size_t(*it)]);
+        if (!anchorKey.isEmpty() && keys[i] == anchorKey && anchorIndex < 0)
+            anchorIndex = i;
+    }
+    for (size_t j = 0; j < m_rows.size(); ++j) {
+        if (kept[j])
+            continue;
+        Row& gone = m_rows[j];
+        if (gone.height >= 0) {
+            m_measuredSum -= gone.height;
+            --m_measuredCount;
+        }
+        if (gone.widget) {
+            gone.widget->hide();
+            gone.widget->deleteLater();
+        }
+    }
+    m_rows = std::move(rows);
+    m_keys = keys;
+    m_built.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].widget)
+            m_built.insert(int(i));
+    m_topsDirty = true;
+    updateTops();
+    const bool grew = m_tops.back() != m_total;
+    if (grew) {
+        m_total = m_tops.back();
+        updateGeometry();
+    }
+    if (anchorIndex >= 0)
+        shiftView(m_tops[size_t(anchorIndex)] + anchorOffset - top, grew);
+    realize();
+}
+
+int LazyRowColumn::viewTop() const
+{
+    return m_viewport && m_viewport->isAncestorOf(this) ? -mapTo(m_viewport.data(), QPoint(0, 0)).y() : 0;
+}
+
+void LazyRowColumn::shiftView(int shift, bool grew)
+{
+    if (shift == 0 || !m_bar)
+        return;
+    // Behind a correction still waiting, or past the range as it stands:
+    // once the range has changed.
+    const int wanted = m_bar->value() + shift;
+    if (grew || m_pendingShift != 0 || wanted > m_bar->maximum())
+        m_pendingShift += shift;
+    else
+        m_bar->setValue(wanted);
 }
 
 QWidget* LazyRowColumn::builtRow(int index) const
@@ -228,9 +308,7 @@ void LazyRowColumn::realize()
         m_builtWidth = width();
 
     // The view in this column's coordinates.
-    int viewTop = 0;
-    if (viewport->isAncestorOf(this))
-        viewTop = -mapTo(viewport, QPoint(0, 0)).y();
+    const int viewTop = this->viewTop();
     const int viewBottom = viewTop + std::max(viewport->height(), 1);
 
     updateTops();
@@ -292,10 +370,5 @@ void LazyRowColumn::realize()
         updateGeometry();
     }
     m_realizing = false;
-    if (shift != 0) {
-        if (grew)
-            m_pendingShift += shift;
-        else
-            m_bar->setValue(m_bar->value() + shift);
-    }
+    shiftView(shift, grew);
 }

@@ -7,6 +7,7 @@
 // The row search is the one of every list that builds only what is seen
 // (rows_in_view.h); this column measures its rows as it builds them.
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <set>
@@ -27,6 +28,12 @@ public:
     int count() const { return int(m_rows.size()); }
     // Rows past the new count go; new rows are space until they come near the view.
     void setCount(int count);
+    // The rows as a list of keys (one per row): a row whose key is still
+    // there keeps its widget and height wherever it moves, rows whose key
+    // went go, new keys are space until they come near the view. The row at
+    // the view's top keeps its place on screen, so rows coming or going
+    // above it do not move what is being read.
+    void setKeys(const QStringList& keys);
     // The row's widget when it is built, else nullptr.
     QWidget* builtRow(int index) const;
     // The row's widget, built now when it was not (it goes again once the
@@ -69,6 +76,10 @@ private:
     int heightOf(int index) const;
     void updateTops();
     void release(int index);
+    // The top of the view in this column's coordinates.
+    int viewTop() const;
+    // Moves the view by `shift` now, or once the range has room for it.
+    void shiftView(int shift, bool grew);
 
     // The area's parts, held apart from the area: its events still arrive
     // while it is being destroyed, when it can no longer be asked for them.
@@ -76,6 +87,7 @@ private:
     QPointer<QScrollBar> m_bar;
     Builder m_builder;
     std::vector<Row> m_rows;
+    QStringList m_keys;   // one per row once setKeys is used
     std::set<int> m_built;   // the indexes of the built rows
     std::vector<int> m_tops;   // count + 1 entries once updated
     bool m_topsDirty = true;

@@ -4,6 +4,11 @@
 #include "kit/tokens/type_styles.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
+#include <QPainter>
+#include <cmath>
 
 TitleName::TitleName(const Title& title, qreal fontSize, Qt::Alignment align, std::optional<int> maxLines,
                      QWidget* parent)
@@ -36,6 +41,57 @@ void TitleName::applyAlignment()
         setAlign(TextAlign::center);
     else
         setAlign(startAlignFor(layoutDirection()));
+}
+
+int TitleName::roomAbove() const
+{
+    const TextStyle& style = block().style();
+    const QString shown = text().section(QLatin1Char('\n'), 0, 0);
+    if (shown.trimmed().isEmpty() || style.height <= 0)
+        return 0;
+    if (shown == m_roomFor)
+        return m_room;
+    // The line placed as the text places its first line (a line tighter than
+    // the font's own is shortened above and below in proportion), and the
+    // highest mark of its letters.
+    const QFont font = style.font();
+    const QFontMetricsF fm(font);
+    const qreal natural = fm.ascent() + fm.descent();
+    QTextLayout layout(shown, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    line.setPosition(QPointF(0, natural > 0 ? (style.size * style.height - natural) * fm.ascent() / natural : 0));
+    layout.endLayout();
+    qreal top = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        top = std::min(top, run.boundingRect().top());
+    m_roomFor = shown;
+    m_room = int(std::ceil(-top));
+    return m_room;
+}
+
+QSize TitleName::sizeHint() const
+{
+    return TextView::sizeHint() + QSize(0, roomAbove());
+}
+
+QSize TitleName::minimumSizeHint() const
+{
+    return TextView::minimumSizeHint() + QSize(0, roomAbove());
+}
+
+int TitleName::heightForWidth(int width) const
+{
+    return TextView::heightForWidth(width) + roomAbove();
+}
+
+void TitleName::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    block().paint(p, QRectF(0, roomAbove(), width(), block().sizeFor(width()).height()));
 }
 
 void TitleName::changeEvent(QEvent* event)

@@ -3,8 +3,15 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
-PaintCache::PaintCache() = default;
+namespace {
+// Raised by redrawAll: a cache drawn in an earlier round draws again.
+int g_round = 0;
+const QWidget* g_drawing = nullptr;
+} // namespace
+
+PaintCache::PaintCache() : m_round(g_round) {}
 PaintCache::~PaintCache() = default;
 
 void PaintCache::paint(const QWidget* view, QPainter& painter, bool live, const std::function<void(QPainter&)>& draw)
@@ -22,14 +29,27 @@ void PaintCache::paint(const QWidget* view, QPainter& painter, bool live, const 
         });
     const qreal dpr = view->devicePixelRatioF();
     const QSize size = (QSizeF(view->size()) * dpr).toSize();
-    if (m_dirty || m_picture.size() != size || m_picture.devicePixelRatio() != dpr) {
+    if (m_dirty || m_round != g_round || m_picture.size() != size || m_picture.devicePixelRatio() != dpr) {
         m_picture = QPixmap(size);
         m_picture.setDevicePixelRatio(dpr);
         m_picture.fill(Qt::transparent);
         QPainter p(&m_picture);
         p.setRenderHint(QPainter::Antialiasing);
+        const QWidget* outer = std::exchange(g_drawing, view);
         draw(p);
+        g_drawing = outer;
         m_dirty = false;
+        m_round = g_round;
     }
     painter.drawPixmap(0, 0, m_picture);
+}
+
+void PaintCache::redrawAll()
+{
+    ++g_round;
+}
+
+const QWidget* PaintCache::viewBeingDrawn()
+{
+    return g_drawing;
 }

@@ -25,8 +25,15 @@ public:
     void paint(const QWidget* view, QPainter& painter, bool live, const std::function<void(QPainter&)>& draw);
     bool holdsPicture() const { return !m_picture.isNull(); }
 
+    // Every cache draws its picture afresh at its next paint (whoever reads
+    // what is painted, such as the recording of painted texts, sees it drawn).
+    static void redrawAll();
+    // The view whose kept picture is being drawn, while one is; else null.
+    static const QWidget* viewBeingDrawn();
+
 private:
     QPixmap m_picture;
     bool m_dirty = true;
+    int m_round = 0;
     std::unique_ptr<HiddenRelease> m_release;
 };

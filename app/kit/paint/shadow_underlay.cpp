@@ -2,6 +2,7 @@
 #include "kit/paint/blur.h"
 #include "kit/paint/decoration_effect.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 
@@ -25,6 +26,9 @@ ShadowUnderlay::ShadowUnderlay(QWidget* owner) : QWidget(owner->parentWidget()),
 
 ShadowUnderlay::~ShadowUnderlay()
 {
+    for (const QPointer<QWidget>& w : m_path)
+        if (w)
+            w->removeEventFilter(this);
     if (m_owner) {
         m_owner->removeEventFilter(this);
         m_owner->setProperty(kUnderlayProperty, QVariant());
@@ -75,51 +79,89 @@ QRectF ShadowUnderlay::reachInOwner() const
     return reach;
 }
 
+QWidget* ShadowUnderlay::hostFor(const QRectF& reach, QWidget** branch) const
+{
+    *branch = m_owner;
+    QWidget* host = m_owner ? m_owner->parentWidget() : nullptr;
+    if (!host || reach.isEmpty())
+        return host;
+    while (!QRectF(host->rect()).contains(reach.translated(m_owner->mapTo(host, QPoint(0, 0))))) {
+        QWidget* up = host->parentWidget();
+        const auto* area = qobject_cast<QAbstractScrollArea*>(up);
+        const bool viewport = area && area->viewport() == host;
+        if (!up || host->isWindow() || host->graphicsEffect() || viewport)
+            break;
+        *branch = host;
+        host = up;
+    }
+    return host;
+}
+
+void ShadowUnderlay::watchPath(QWidget* host)
+{
+    for (const QPointer<QWidget>& w : m_path)
+        if (w)
+            w->removeEventFilter(this);
+    m_path.clear();
+    if (!m_owner)
+        return;
+    for (QWidget* w = m_owner->parentWidget(); w && w != host; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_path.emplace_back(w);
+    }
+}
+
 void ShadowUnderlay::follow()
 {
-    QWidget* parent = m_owner ? m_owner->parentWidget() : nullptr;
-    if (parentWidget() != parent) {
-        setParent(parent); // hides it
-        if (parent)
-            stackUnder(m_owner);
-    }
     qreal opacity = 1;
     const QTransform t = ownerTransform(&opacity);
-    const bool shown = parent && !m_shadows.empty() && opacity > 0 && m_owner->isVisibleTo(parent);
+    const QRectF reach = t.mapRect(reachInOwner());
+    QWidget* branch = nullptr;
+    QWidget* host = m_shadows.empty() ? (m_owner ? m_owner->parentWidget() : nullptr) : hostFor(reach, &branch);
+    if (!branch)
+        branch = m_owner;
+    if (parentWidget() != host || m_branch != branch) {
+        if (parentWidget() != host)
+            setParent(host); // hides it
+        m_branch = branch;
+        watchPath(host);
+        if (host)
+            stackUnder(branch);
+    }
+    const bool shown = host && !m_shadows.empty() && opacity > 0 && m_owner->isVisibleTo(host);
     if (!shown) {
         if (!isHidden())
             hide();
         return;
     }
-    const QRect place = t.mapRect(reachInOwner()).translated(m_owner->pos()).toAlignedRect();
+    const QRect place = reach.translated(m_owner->mapTo(host, QPoint(0, 0))).toAlignedRect();
     if (place != geometry())
         setGeometry(place);
     else
         update();
     if (isHidden()) {
-        stackUnder(m_owner);
+        stackUnder(branch);
         show();
     }
 }
 
 bool ShadowUnderlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_owner) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ParentChange:
-            follow();
-            break;
-        case QEvent::ZOrderChange:
-            if (parentWidget() && parentWidget() == m_owner->parentWidget())
-                stackUnder(m_owner);
-            break;
-        default:
-            break;
-        }
+    // The owner, or an ancestor between it and the host: a change of either moves the shadows.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        follow();
+        break;
+    case QEvent::ZOrderChange:
+        if (parentWidget() && watched == m_branch.data())
+            stackUnder(m_branch);
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -134,7 +176,7 @@ void ShadowUnderlay::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform, !t.isIdentity());
     p.setOpacity(opacity);
-    p.translate(QPointF(m_owner->pos() - pos()));
+    p.translate(QPointF(m_owner->mapTo(parentWidget(), QPoint(0, 0)) - pos()));
     p.setTransform(t, true);
     for (const BoxShadow& s : m_shadows)
         paintBoxShadow(p, m_shape, m_radius, s.color, s.offset, s.blurRadius);

@@ -1,5 +1,6 @@
 #include "kit/text/shown_texts.h"
 #include "kit/text/text_view.h"
+#include "kit/paint/paint_cache.h"
 #include "kit/paint/shadow_underlay.h"
 
 #include <QAbstractButton>
@@ -103,6 +104,8 @@ void startRecordingPaintedTexts()
 {
     paintedTexts().byWidget.clear();
     paintedTexts().recording = true;
+    // Views that paint through a kept picture draw it again, so their words are noted too.
+    PaintCache::redrawAll();
 }
 
 void stopRecordingPaintedTexts()
@@ -115,8 +118,11 @@ void notePaintedText(const QPainter& painter, const QString& text)
     PaintedTexts& painted = paintedTexts();
     if (!painted.recording || text.trimmed().isEmpty())
         return;
-    // A widget painting, also into a picture (a grab, an effect), is the painter's device.
-    const auto* widget = dynamic_cast<const QWidget*>(painter.device());
+    // A widget painting, also into a picture (a grab, an effect), is the
+    // painter's device; a view drawing its kept picture is named by its cache.
+    const QWidget* widget = dynamic_cast<const QWidget*>(painter.device());
+    if (!widget)
+        widget = PaintCache::viewBeingDrawn();
     if (!widget)
         return;
     QStringList& texts = painted.byWidget[widget];

@@ -37,6 +37,8 @@ public:
             m_text.setText(text);
             setAccessibleName(text);
             updateGeometry();
+            // The chip may keep its size: its new count is painted all the same.
+            update();
         }
         setAccessibleSelected(chosen);
         if (chosen != m_chosen) {

@@ -1,10 +1,7 @@
 #include "library/playlists/playlist_card.h"
-#include "core/state/app_state.h"
-#include "core/state/app_state_scope.h"
-#include "core/state/session_store.h"
+#include "core/chrome/author_avatar.h"
 #include "kit/text/name_text.h"
 #include "kit/controls/status_chip.h"
-#include "kit/media/avatar_ring.h"
 
 #include "kit/paint/icon.h"
 #include "kit/paint/paint_helpers.h"
@@ -122,9 +119,9 @@ PlaylistCard::PlaylistCard(const Json& summary, std::function<void()> onTap, QWi
     m_owner->setMaxLines(1);
     m_owner->setSoftWrap(false);
     showName(m_owner, owner.isEmpty() ? QStringLiteral("لیست پخش") : owner);
-    m_ownerName = owner.isEmpty() ? title : owner;
-    m_ownerId = playlistText(summary, "user_id");
-    m_ownerAvatar = new UserAvatar(m_ownerName, kAvatarSize);
+    // The signed-in user's own playlists show the avatar they chose.
+    m_ownerAvatar = new AuthorAvatar(owner.isEmpty() ? title : owner, kAvatarSize,
+                                     AuthorAvatar::byUserId(playlistText(summary, "user_id")));
     m_ownerLine = iconLine(m_ownerAvatar, m_owner, m_face);
     m_followers = new TextView(playlistFollowerCount(playlistNumber(summary, "followers")),
                                textStyle(12, 500, Palette::textMuted));
@@ -192,31 +189,6 @@ void PlaylistCard::applyLift()
                                  {BoxShadow{withAlpha(m_accent, 0.35 * t), QPointF(0, 10), 24}});
     }
     update();
-}
-
-void PlaylistCard::showEvent(QShowEvent* event)
-{
-    Pressable::showEvent(event);
-    if (m_watching || m_ownerId.isEmpty())
-        return;
-    QPointer<PlaylistCard> self(this);
-    m_watching = watchAppState(this, StateArea::account, [self] {
-        if (self)
-            self->followOwner();
-    }) != nullptr;
-    followOwner();
-}
-
-void PlaylistCard::followOwner()
-{
-    const AppState* state = appStateOf(this);
-    const std::optional<CurrentUser> user = state ? state->session().currentUser() : std::nullopt;
-    if (user && user->userId() == m_ownerId) {
-        const QString url = user->userAvatarUrl();
-        m_ownerAvatar->setUser(m_ownerName, url.isEmpty() ? std::nullopt : std::optional<QString>(url));
-    } else {
-        m_ownerAvatar->setUser(m_ownerName);
-    }
 }
 
 void PlaylistCard::paintEvent(QPaintEvent*)

@@ -34,14 +34,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void pressableStateChanged() override;
 
 private:
     void place();
-    // The owner's avatar: the signed-in user's own picture on their playlists,
-    // following the account's changes.
-    void followOwner();
     void applyLift();
     // The face's top: kRise at rest, 0 fully lifted.
     int faceTop() const;
@@ -57,9 +53,6 @@ private:
     QWidget* m_ownerLine;
     TextView* m_owner;
     UserAvatar* m_ownerAvatar;
-    QString m_ownerName;
-    QString m_ownerId;
-    bool m_watching = false;
     QWidget* m_followersLine;
     TextView* m_followers;
     HoverSheen* m_sheen;

@@ -51,10 +51,14 @@ QWidget* entryRow(const Json& entry)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     line->addWidget(new IconBadge(Icon("video_library"), colorForText(title), 36, row));
+    // Title and count on the badge's middle line.
     auto* name = new TextView(title, textStyle(14, 600), row);
     name->setMaxLines(1);
+    name->setVerticalAlignment(Qt::AlignVCenter);
     line->addWidget(name, 1);
-    line->addWidget(new TextView(playlistEntryCount(entry), textStyle(12, 400, Palette::textSecondary), row));
+    auto* count = new TextView(playlistEntryCount(entry), textStyle(12, 400, Palette::textSecondary), row);
+    count->setVerticalAlignment(Qt::AlignVCenter);
+    line->addWidget(count);
     return row;
 }
 } // namespace
@@ -79,6 +83,7 @@ PlaylistChooser::PlaylistChooser(const QList<Json>& entries, QWidget* parent)
         m_entries << card;
     }
     m_new = new PrimaryButton(kNewText, body);
+    m_new->setIcon(Icon("add"));
     m_new->setObjectName(QStringLiteral("NewPlaylist"));
     m_new->setOnTap([this] { closeRouteOf(this, QVariant(QString())); });
     column->addWidget(m_new);

@@ -4,7 +4,7 @@
 #include "kit/controls/status_chip.h"
 #include "kit/controls/surface_panel.h"
 #include "kit/lists/wrap_layout.h"
-#include "kit/media/avatar_ring.h"
+#include "core/chrome/author_avatar.h"
 
 #include "kit/paint/icon.h"
 #include "kit/text/persian.h"
@@ -108,7 +108,8 @@ PlaylistHeader::PlaylistHeader(QString playlistId, Json playlist, bool owned, st
         metaRow->addWidget(metaEntry(lead, text));
     };
     if (!owner.isEmpty())
-        addMeta(new UserAvatar(owner, 22), QStringLiteral("ساخته‌ی ") + isolateText(owner));
+        addMeta(new AuthorAvatar(owner, 22, AuthorAvatar::byUserId(playlistText(m_playlist, "user_id"))),
+                QStringLiteral("ساخته‌ی ") + isolateText(owner));
     addMeta(new IconView(Icon("movie_rounded"), 16, Palette::textMuted),
             playlistTitleCount(playlistNumber(m_playlist, "item_count")));
     addMeta(new IconView(Icon("people_alt_rounded"), 16, Palette::textMuted),

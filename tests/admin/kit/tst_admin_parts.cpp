@@ -15,6 +15,8 @@
 #include "admin/kit/status_pill.h"
 #include "kit/controls/hover_card.h"
 #include "kit/controls/search_field.h"
+#include "kit/text/text_view.h"
+#include "kit/tokens/fonts.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -118,6 +120,55 @@ private Q_SLOTS:
         t->resize(width, 120);
         host.show();
         QCOMPARE(t->areActionsUnder(), under);
+    }
+
+    // Latin lines of a row (an English name, an e-mail, an address) start
+    // at the row's start edge, under the title beside the icon, not at the
+    // far edge under the actions.
+    void latinLinesStartAtTheRowStart_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("meta") << "meta";
+        QTest::newRow("left-to-right body") << "body";
+    }
+    void latinLinesStartAtTheRowStart()
+    {
+        QFETCH(QString, line);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto back = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        registerAppFonts();
+        AdminListTile::Fields f;
+        f.title = QStringLiteral("مدیر دوم");
+        if (line == QLatin1String("meta"))
+            f.meta = {QStringLiteral("admin2@quorvane.test")};
+        else {
+            f.body = QStringLiteral("https://media.quorvane.test/a.mp4");
+            f.bodyLtr = true;
+        }
+        for (int i = 0; i < 2; ++i) {
+            QWidget* a = action();
+            a->setFixedSize(36, 36);
+            f.actions.push_back(a);
+        }
+        QWidget host;
+        host.resize(800, 160);
+        auto* t = new AdminListTile(std::move(f), &host);
+        t->resize(800, 160);
+        host.show();
+        QCoreApplication::processEvents();
+        TextView* view = line == QLatin1String("meta") ? t->metaView() : t->bodyView();
+        QVERIFY(view && view->width() > 300);
+        // The rightmost inked column of the line's picture: at its start (right) edge.
+        const QImage picture = view->grab().toImage();
+        int rightmost = -1;
+        for (int x = picture.width() - 1; x >= 0 && rightmost < 0; --x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (qAlpha(picture.pixel(x, y)) > 100) {
+                    rightmost = x;
+                    break;
+                }
+        QVERIFY2(rightmost > picture.width() - 12,
+                 qPrintable(QStringLiteral("the line ends at %1 of %2").arg(rightmost).arg(picture.width())));
     }
 
     void metaLine_data()

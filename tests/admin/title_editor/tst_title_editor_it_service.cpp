@@ -24,11 +24,13 @@
 #include "kit/layers/snack_bar.h"
 #include "kit/lists/paged_list.h"
 #include "kit/text/text_view.h"
+#include "support/manual_animation_clock.h"
 #include "support/pending_answer.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 #include "core/state/title_cache.h"
 
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -292,16 +294,72 @@ private Q_SLOTS:
                     return c;
             return nullptr;
         };
+        // A chosen genre reads at a glance in the drawn dialog: the accent
+        // tint and a check, where the others stay grey.
+        ManualAnimationClock clock;
+        clock.advance(1000);
+        auto reddish = [&](ChipButton* c) {
+            const QImage picture = rig.window->grab(QRect(c->mapTo(rig.window.get(), QPoint()), c->size())).toImage();
+            int red = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor p = picture.pixelColor(x, y);
+                    red += p.red() > 150 && p.red() > p.green() + 60;
+                }
+            return red;
+        };
         QVERIFY(chip(QStringLiteral("درام"))->isSelected());
         QVERIFY(!chip(QStringLiteral("کمدی"))->isSelected());
-        QTest::mouseClick(chip(QStringLiteral("کمدی")), Qt::LeftButton);
-        QTest::mouseClick(chip(QStringLiteral("درام")), Qt::LeftButton);
+        QVERIFY2(reddish(chip(QStringLiteral("درام"))) > 20, "a chosen genre is not tinted");
+        QVERIFY(!chip(QStringLiteral("درام"))->icon().isNull());
+        QCOMPARE(reddish(chip(QStringLiteral("کمدی"))), 0);
+        QVERIFY(chip(QStringLiteral("کمدی"))->icon().isNull());
+        rig.clickAt(chip(QStringLiteral("کمدی")));
+        rig.clickAt(chip(QStringLiteral("درام")));
+        clock.advance(400);
         QVERIFY(chip(QStringLiteral("کمدی"))->isSelected());
+        QVERIFY(reddish(chip(QStringLiteral("کمدی"))) > 20);
+        QCOMPARE(reddish(chip(QStringLiteral("درام"))), 0);
+        QVERIFY(chip(QStringLiteral("درام"))->icon().isNull());
         QTest::mouseClick(card->actions().at(1), Qt::LeftButton);
         QTRY_COMPARE(rig.snack(), QStringLiteral("انجام شد"));
         const Json puts = g_service->requests("/api/v1/admin/titles/t01/genres", "PUT");
         QCOMPARE(puts.size(), size_t(1));
         QCOMPARE(bodyOf(puts[0]), (Json{{"genre_ids", {ids[1], 2}}}).dump());
+    }
+
+    // In a narrow window the header's name reads from the row's start with
+    // the Persian title first, so a wrap comes after it, never through it.
+    void narrowHeaderKeepsThePersianTitleWhole()
+    {
+        Rig rig;
+        rig.window->resize(420, 860);
+        AdminTitleEditor* editor = rig.openEditor(QStringLiteral("t09"));
+        auto* name = editor->findChild<TextView*>(QStringLiteral("titleName"));
+        QVERIFY(name && name->isVisible());
+        QCOMPARE(name->block().direction(), Qt::RightToLeft);
+        const QString persian = QStringLiteral("چراغ\u200Cهای بندر");
+        QVERIFY2(name->text().startsWith(QStringLiteral("\u2068") + persian), qPrintable(name->text()));
+        QVERIFY(name->text().endsWith(QStringLiteral("\u2068Harbor Lights\u2069\u2069")));
+        // Laid out as the view lays it out: the first line holds the whole
+        // Persian title, at the row's start (right), the English after it.
+        QTextLayout layout(name->text(), name->block().style().font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(name->width());
+        QTextLine second = layout.createLine();
+        if (second.isValid())
+            second.setLineWidth(name->width());
+        layout.endLayout();
+        QVERIFY2(first.textLength() >= 1 + persian.size(), qPrintable(QString::number(first.textLength())));
+        const int persianStart = 1;
+        const int english = int(name->text().indexOf(QLatin1Char('H')));
+        if (english < first.textStart() + first.textLength())
+            QVERIFY(first.cursorToX(persianStart) > first.cursorToX(english));
     }
 
     // A merge picks the target, asks, and closes the editor with the cache emptied.

@@ -1,4 +1,6 @@
+#include "catalogue/rows/genres_world_row.h"
 #include "catalogue/rows/home_row_list.h"
+#include "catalogue/rows/trend_row.h"
 #include "catalogue/rows/hot_carousel.h"
 #include "catalogue/rows/rank_numeral.h"
 #include "catalogue/rows/row_heading.h"
@@ -11,6 +13,7 @@
 #include "kit/media/tilt_card.h"
 #include "kit/motion/animation.h"
 #include "kit/motion/fade_slide_in.h"
+#include "kit/text/shown_texts.h"
 #include "kit/tokens/fonts.h"
 
 #include <QVBoxLayout>
@@ -76,6 +79,39 @@ private Q_SLOTS:
         AnimationDriver::instance().setManualForTest(true);
     }
     void advance(int ms) { AnimationDriver::instance().advanceForTest(ms); }
+
+    // Cards that keep their face as a picture are read like any other view:
+    // a check that reads the home rows (the gallery's --texts) finds the
+    // genre names and trend titles they paint, even once their picture is kept.
+    void paintedCardTextsAreRead_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("genres world") << "genres" << QStringLiteral("علمی‌تخیلی");
+        QTest::newRow("trend") << "trend" << QStringLiteral("Title 1");
+    }
+    void paintedCardTextsAreRead()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, text);
+        QWidget* view = nullptr;
+        if (row == QLatin1String("genres")) {
+            GenresWorldRowData data;
+            data.entries << GenreWorldEntry{QStringLiteral("علمی-تخیلی"), titles(3), {}};
+            view = new GenresWorldRow(data);
+        } else {
+            view = new TrendRow(TrendRowData{QStringLiteral("پرطرفدار"), titles(3), SectionStyles::film(), {}}, 1280);
+        }
+        Window w(1280, view);
+        advance(2000);
+        // The cards paint once and keep that picture.
+        (void)w.window.grab();
+        startRecordingPaintedTexts();
+        (void)w.window.grab();
+        stopRecordingPaintedTexts();
+        const QStringList shown = shownTextsInReadingOrder(&w.window);
+        QVERIFY2(shown.contains(text), qPrintable(shown.join(QStringLiteral(" | "))));
+    }
 
     void arrows_data()
     {

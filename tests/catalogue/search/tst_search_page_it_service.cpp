@@ -7,6 +7,9 @@
 #include "catalogue/search/active_filter_chip.h"
 #include "catalogue/search/genre_toggle_chip.h"
 #include "catalogue/search/search_history_panel.h"
+#include "kit/paint/icon.h"
+#include "kit/text/text_view.h"
+#include "support/ink.h"
 #include "catalogue/search/search_page.h"
 #include "catalogue/search/search_page_bar.h"
 #include "core/chrome/tab.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 ServiceFixture* g_service = nullptr;
@@ -133,6 +137,26 @@ private Q_SLOTS:
         clock.advance(page->historyDelayMs);
         const QStringList expected = remembered ? QStringList{typed} : QStringList{QStringLiteral("glass")};
         QCOMPARE(rig.state->searchHistory().entries(), expected);
+    }
+
+    // Each recent search shows its text on its icon's line, not above it.
+    void historyTextOnItsIconsLine()
+    {
+        SignedInWindow rig(nullptr, nullptr, QSize(1280, 800));
+        rig.state->searchHistory().add(QStringLiteral("glass"));
+        rig.state->searchHistory().add(QStringLiteral("باغ شیشه\u200Cای"));
+        SearchPage* page = openSearch(rig);
+        QVERIFY(page->historyPanel() && page->historyPanel()->isVisible());
+        QCOMPARE(page->historyPanel()->rows().size(), 2);
+        for (QWidget* row : page->historyPanel()->rows()) {
+            auto* icon = row->findChild<IconView*>();
+            auto* text = row->findChild<TextView*>();
+            QVERIFY(icon && text);
+            const qreal iconMiddle = inkMiddleY(icon, row);
+            const qreal textMiddle = inkMiddleY(text, row);
+            QVERIFY2(std::abs(iconMiddle - textMiddle) <= 3,
+                     qPrintable(QStringLiteral("%1: text at %2, icon at %3").arg(row->objectName()).arg(textMiddle).arg(iconMiddle)));
+        }
     }
 
     // A query changed within the wait is not remembered; filters or a sort alone never are.

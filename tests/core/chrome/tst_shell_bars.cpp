@@ -11,6 +11,7 @@
 #include "core/chrome/top_bar_frame.h"
 #include "kit/motion/animation.h"
 #include "kit/tokens/fonts.h"
+#include "kit/tokens/tokens.h"
 #include "kit/controls/primary_button.h"
 #include "kit/controls/segmented_tabs.h"
 
@@ -284,6 +285,39 @@ private Q_SLOTS:
         advance(300);
         QCOMPARE(bell.badgeScale(), 0.0);
         QVERIFY(!bell.badgeBox()->isVisible());
+    }
+
+    // In the bar, the count sits on the bell's top start corner and reaches
+    // out past it: most of the bell stays in sight, and the badge's glow
+    // fades out above it rather than ending in a hard edge.
+    void bellBadgeLeavesTheBellInSight()
+    {
+        QWidget bar;
+        bar.setAutoFillBackground(true);
+        QPalette dark = bar.palette();
+        dark.setColor(QPalette::Window, Palette::background);
+        bar.setPalette(dark);
+        bar.resize(200, 80);
+        auto* bell = new NotificationBell(7, {}, &bar);
+        bell->setGeometry(80, 20, NotificationBell::kSize, NotificationBell::kSize);
+        bar.show();
+        advance(500);
+        QWidget* box = bell->badgeBox();
+        QVERIFY(box->isVisible());
+        const QRect bellIcon = QRect(bell->pos(), bell->size())
+                                   .adjusted(8, 8, -8, -8); // the 24 px bell in the 40 px button
+        const QRect badge(box->mapTo(&bar, QPoint()), box->size());
+        const QRect covered = badge.intersected(bellIcon);
+        QVERIFY2(covered.width() * covered.height() * 3 <= bellIcon.width() * bellIcon.height(),
+                 qPrintable(QStringLiteral("the badge %1,%2 %3x%4 covers %5x%6 of the bell")
+                                .arg(badge.x()).arg(badge.y()).arg(badge.width()).arg(badge.height())
+                                .arg(covered.width()).arg(covered.height())));
+        // At the start (right) side and above the bell, past the button's box.
+        QVERIFY(badge.right() > bellIcon.right() && badge.top() < bellIcon.top());
+        const QImage picture = bar.grab().toImage();
+        const QColor ground = picture.pixelColor(5, 5);
+        const QColor above = picture.pixelColor(badge.center().x(), badge.top() - 3);
+        QVERIFY2(above.red() > ground.red() + 6, qPrintable(above.name() + QStringLiteral(" on ") + ground.name()));
     }
 
     void downloadsButton_data()

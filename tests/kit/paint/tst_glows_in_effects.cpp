@@ -84,6 +84,16 @@ void verifyLabel(const QImage& picture, const QRect& area)
     QVERIFY2(brightest > 180, qPrintable(QStringLiteral("brightest label pixel %1").arg(brightest)));
 }
 
+// A 420 x 300 window on the app's background.
+void paintDark(QWidget& window)
+{
+    window.setAutoFillBackground(true);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, Palette::background);
+    window.setPalette(dark);
+    window.resize(420, 300);
+}
+
 void verifyDrawn(QWidget* window, const Glowing& g)
 {
     const QImage picture = window->grab().toImage();
@@ -106,11 +116,7 @@ private Q_SLOTS:
     {
         QFETCH(Maker, make);
         QWidget window;
-        window.setAutoFillBackground(true);
-        QPalette dark = window.palette();
-        dark.setColor(QPalette::Window, Palette::background);
-        window.setPalette(dark);
-        window.resize(420, 300);
+        paintDark(window);
         auto* column = new QWidget(&window);
         column->setGeometry(40, 40, 340, 220);
         column->setGraphicsEffect(new LayerEffect(column));
@@ -127,6 +133,41 @@ private Q_SLOTS:
         QVERIFY(existingShadowOf(g.control) && existingShadowOf(g.control)->hasShadows());
         QVERIFY(!g.control->graphicsEffect());
         verifyDrawn(&window, g);
+    }
+
+    // A control in a parent just its own size (a row of actions with no
+    // margin): its glow still fades out around it instead of ending at the
+    // parent's edges in a hard rectangle.
+    void glowReachesPastATightParent_data() { addRows(); }
+    void glowReachesPastATightParent()
+    {
+        QFETCH(Maker, make);
+        QWidget window;
+        paintDark(window);
+        auto* tight = new QWidget(&window);
+        const Glowing g = make();
+        g.control->setParent(tight);
+        g.control->move(0, 0);
+        tight->setGeometry(100, 100, g.control->width(), g.control->height());
+        AnimationDriver::instance().setManualForTest(true);
+        const auto realClock = qScopeGuard([] { AnimationDriver::instance().setManualForTest(false); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AnimationDriver::instance().advanceForTest(500);
+        const QImage picture = window.grab().toImage();
+        const QColor ground = picture.pixelColor(5, 5);
+        // Just past the parent's edges, below (where the glow is strongest) and at the sides.
+        const QRect box = tight->geometry();
+        for (const QPoint& at : {QPoint(box.center().x(), box.bottom() + 4), QPoint(box.left() - 3, box.center().y()),
+                                 QPoint(box.right() + 3, box.center().y())}) {
+            const QColor c = picture.pixelColor(at);
+            QVERIFY2(c.red() > ground.red() + 6,
+                     qPrintable(QStringLiteral("at %1,%2: %3 on %4").arg(at.x()).arg(at.y()).arg(c.name(), ground.name())));
+        }
+        // The glow's picture sits in the window, stacked under the tight parent.
+        ShadowUnderlay* underlay = existingShadowOf(g.control);
+        QVERIFY(underlay && underlay->parentWidget() == &window);
+        QVERIFY(window.children().indexOf(underlay) < window.children().indexOf(tight));
     }
 
     void drawnWholeInAnEnteringDialog_data() { addRows(); }

@@ -6,6 +6,7 @@
 #include "core/state/app_state_scope.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/pill_button.h"
+#include "kit/controls/pressable.h"
 #include "kit/layers/bottom_sheet.h"
 #include "kit/lists/empty_state.h"
 #include "kit/layers/dialog_card.h"
@@ -136,6 +137,46 @@ private Q_SLOTS:
         QVERIFY(page->nothingMessage()->isVisible());
         QCOMPARE(page->groups().size(), 0);
         QVERIFY(page->downloadsHeader()->isVisible());
+    }
+
+    // A tab whose count changes without changing its width is painted
+    // again: the screen never shows "تمام‌شده ۱" with two finished.
+    void tabCountsRepaint()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitFor([&] { return f.state.downloads().ensureDownloadsLoaded().isFinished(); }, 5000));
+        QList<DownloadItem> items = sampleItems();
+        items[1].status = DownloadStatus::done;
+        f.state.downloads().replaceItemsForTest(items);
+        DownloadsPage* page = showPage(f);
+        QCOMPARE(page->filterBar()->chipTexts().at(2), QStringLiteral("تمام\u200Cشده ۱"));
+        Pressable* finished = nullptr;
+        for (Pressable* chip : page->filterBar()->findChildren<Pressable*>())
+            if (chip->accessibleName().startsWith(QStringLiteral("تمام\u200Cشده")))
+                finished = chip;
+        QVERIFY(finished);
+        const QSize size = finished->size();
+        struct PaintCount : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        f.w.advance(50);
+        finished->installEventFilter(&count);
+        // The paused episode finishes.
+        f.state.downloads().updateDownload(QStringLiteral("e1"), [](DownloadItem& i) {
+            i.status = DownloadStatus::done;
+            i.received = i.total;
+        });
+        f.state.downloads().notifyDownloads();
+        f.w.advance(50);
+        QCOMPARE(page->filterBar()->chipTexts().at(2), QStringLiteral("تمام\u200Cشده ۲"));
+        QCOMPARE(finished->size(), size);
+        QTRY_VERIFY2(count.paints > 0, "the tab kept its old count on screen");
     }
 
     void updatesInPlace()

@@ -7,13 +7,20 @@
 #include "kit/controls/primary_button.h"
 #include "kit/forms/form_dialog.h"
 #include "kit/forms/form_text_input.h"
+#include "kit/layers/dialog_route.h"
+#include "kit/paint/icon_badge.h"
+#include "kit/text/text_view.h"
+#include "kit/tokens/type_styles.h"
 #include "kit/layers/snack_bar.h"
 #include "library/playlists/playlist_chooser.h"
 #include "library/playlists/playlist_form.h"
+#include "support/ink.h"
+#include "support/manual_animation_clock.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace {
 ServiceFixture* g_service = nullptr;
@@ -83,6 +90,47 @@ private Q_SLOTS:
         QCOMPARE(int(adds.size()), 1);
         QCOMPARE(QString::fromStdString(adds[0].value("body", "")), QStringLiteral(R"({"title_id":"t01"})"));
         QCOMPARE(snackText(page), snack);
+    }
+
+    // The chooser's rows hold title and count on their badge's middle line,
+    // and "لیست پخش جدید" leads with its plus.
+    void drawnRows()
+    {
+        SignedInWindow rig("viewer", "viewer-pass-1", QSize(900, 700));
+        QWidget* page = rig.navigator->topRoute()->page();
+        auto adding = addToPlaylist(page, titleStub(QStringLiteral("t01")));
+        PlaylistChooser* chooser = nullptr;
+        QTRY_VERIFY((chooser = rig.window->findChild<PlaylistChooser*>()) && chooser->entryViews().size() == 2);
+        // The dialog's entrance and the button's icon fading in, run to their end.
+        ManualAnimationClock clock;
+        clock.advance(1500);
+        QVERIFY(chooser->isVisible() && chooser->newButton()->width() > 100);
+        for (HoverCard* row : chooser->entryViews()) {
+            auto* badge = row->findChild<IconBadge*>();
+            QVERIFY(badge);
+            const qreal middle = badge->mapTo(row, QPoint(0, 0)).y() + badge->height() / 2.0;
+            const QList<TextView*> texts = row->findChildren<TextView*>();
+            QCOMPARE(texts.size(), 2);
+            for (TextView* text : texts) {
+                const qreal textMiddle = inkMiddleY(text, row);
+                QVERIFY2(std::abs(textMiddle - middle) <= 3,
+                         qPrintable(QStringLiteral("%1 at %2, badge at %3").arg(text->text()).arg(textMiddle).arg(middle)));
+            }
+        }
+        // The plus: the white marks reach past the label (15.5 px, 800) by about an icon's width.
+        PrimaryButton* button = chooser->newButton();
+        const QImage picture = button->grab().toImage();
+        int left = picture.width(), right = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) > 200 && qAlpha(picture.pixel(x, y)) > 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const qreal label = TextBlock(PlaylistChooser::kNewText, textStyle(15.5, 800)).naturalWidth();
+        QVERIFY2(right - left > label + 12, qPrintable(QStringLiteral("%1 against %2").arg(right - left).arg(label)));
+        closeRouteOf(chooser);
+        QCoro::waitFor(std::move(adding));
     }
 
     void formFields()

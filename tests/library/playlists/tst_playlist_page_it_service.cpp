@@ -11,6 +11,7 @@
 #include "kit/layers/dialog_card.h"
 #include "kit/layers/dialog_route.h"
 #include "kit/layers/snack_bar.h"
+#include "kit/media/avatar_ring.h"
 #include "kit/motion/fade_slide_in.h"
 #include "library/playlists/action_pill.h"
 #include "library/playlists/lazy_tile_grid.h"
@@ -92,6 +93,17 @@ private Q_SLOTS:
         QFETCH(bool, owned);
         const QByteArray name = account.toUtf8();
         const QByteArray password = (account + QStringLiteral("-pass-1")).toUtf8();
+        // The owner has chosen an avatar: the header's "ساخته‌ی …" shows it to them.
+        const Json login{{"identifier", "viewer"}, {"password", "viewer-pass-1"}};
+        const Json tokens = Json::parse(g_service->call("POST", kApi + "/auth/login", QByteArray::fromStdString(login.dump()),
+                                                        {{"Content-Type", "application/json"}})
+                                            .body.toStdString())["data"];
+        QCOMPARE(g_service
+                     ->call("PATCH", kApi + "/auth/profile", R"({"avatar_url":"zol:112233"})",
+                            {{"Content-Type", "application/json"},
+                             {"Authorization", "Bearer " + QByteArray::fromStdString(tokens.value("access_token", ""))}})
+                     .status,
+                 200);
         SignedInWindow rig(account.isEmpty() ? nullptr : name.constData(),
                            account.isEmpty() ? nullptr : password.constData(), QSize(1100, 900));
         PlaylistPage* page = openPage(rig, id);
@@ -100,6 +112,9 @@ private Q_SLOTS:
         QCOMPARE(header->editButton() != nullptr, owned);
         QCOMPARE(header->deleteButton() != nullptr, owned);
         QCOMPARE(header->followButton() != nullptr, !owned);
+        auto* ownerAvatar = header->findChild<UserAvatar*>();
+        QVERIFY(ownerAvatar);
+        QCOMPARE(ownerAvatar->avatarUrl(), owned ? std::optional<QString>(QStringLiteral("zol:112233")) : std::nullopt);
         if (owned) {
             QCOMPARE(header->editButton()->label(), QStringLiteral("ویرایش"));
             QCOMPARE(header->deleteButton()->label(), QStringLiteral("حذف"));

@@ -5,7 +5,9 @@
 #include "kit/text/name_text.h"
 #include "kit/controls/chip_button.h"
 #include "kit/controls/status_chip.h"
-#include "kit/media/avatar_ring.h"
+#include "core/chrome/author_avatar.h"
+#include "core/base/text_match.h"
+#include "core/models/current_user.h"
 #include "kit/paint/paint_helpers.h"
 #include "kit/text/persian.h"
 #include "kit/text/text_view.h"
@@ -124,6 +126,20 @@ int commentCount(const Json& comment, const char* key)
     return int(it->get<double>());
 }
 
+namespace {
+// Whether the signed-in user wrote the comment.
+AuthorAvatar::IsAuthor commentAuthorTest(const Json& comment)
+{
+    const QString authorId = commentText(comment, "user_id");
+    if (!authorId.isEmpty())
+        return AuthorAvatar::byUserId(authorId);
+    // Without the author's id, the name the service writes for the author:
+    // their display name, else their user name.
+    const QString name = commentText(comment, "user");
+    return [name](const CurrentUser& user) { return !name.isEmpty() && sameIgnoringZwnj(name, user.userDisplayName()); };
+}
+} // namespace
+
 // ---- CommentItem ----
 
 CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString> replyTo, bool replyOpen,
@@ -144,7 +160,8 @@ CommentItem::CommentItem(const Json& comment, bool reply, std::optional<QString>
 
     auto* head = new QHBoxLayout;
     head->setSpacing(0);
-    head->addWidget(new UserAvatar(user, reply ? kReplyAvatar : kAvatar, false, std::nullopt, this), 0, Qt::AlignTop);
+    head->addWidget(new AuthorAvatar(user, reply ? kReplyAvatar : kAvatar, commentAuthorTest(comment), this), 0,
+                    Qt::AlignTop);
     head->addSpacing(kAvatarGap);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);

@@ -28,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <memory>
 
 namespace {
 constexpr int kCardGap = 12;
@@ -150,8 +152,15 @@ void CommentsSection::start()
     placeThreads();
     QPointer<CommentsSection> self(this);
     watchAppState(this, StateArea::account, [self] {
-        if (self)
-            self->rebuildComposer();
+        if (!self)
+            return;
+        // Signing in or out changes what the service shows of the comments
+        // (the viewer's own pending ones, their reactions): they load again.
+        const std::optional<bool> was = self->m_signedIn;
+        self->rebuildComposer();
+        // An open reply composer stays (the sign-in may have been for it).
+        if (was && self->m_signedIn != was && !self->m_titleId.isEmpty())
+            launchDetached(self->loadComments(false, self->heldPages()), "Reload comments");
     });
     rebuildComposer();
 }
@@ -163,6 +172,14 @@ void CommentsSection::rebuildComposer()
     if (m_signedIn == signedIn && (m_composer || m_prompt))
         return;
     m_signedIn = signedIn;
+    // The slot above the view (the viewer reads the comments below it)
+    // changes its height with what it holds: the view follows.
+    bool aboveView = false;
+    if (m_pageArea && m_composerSlot->isVisible()) {
+        const QPoint bottom = m_composerSlot->mapTo(m_pageArea->viewport(), QPoint(0, m_composerSlot->height()));
+        aboveView = bottom.y() <= 0;
+    }
+    const int before = m_composerSlot->height();
     retire(m_composer);
     retire(m_prompt);
     if (signedIn) {
@@ -182,6 +199,41 @@ void CommentsSection::rebuildComposer()
         m_prompt = new CommentSignInPrompt(m_composerSlot);
         m_composerSlot->layout()->addWidget(m_prompt);
     }
+    if (aboveView) {
+        // Once the page has laid the slot out again (a few turns of the loop).
+        QPointer<CommentsSection> self(this);
+        auto follow = std::make_shared<std::function<void(int)>>();
+        *follow = [self, before, follow](int turns) {
+            if (!self)
+                return;
+            const int delta = self->m_composerSlot->height() - before;
+            if (delta != 0)
+                self->keepPlaceForChangeAbove(delta);
+            else if (turns > 0)
+                QMetaObject::invokeMethod(self, [follow, turns] { (*follow)(turns - 1); }, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(this, [follow] { (*follow)(4); }, Qt::QueuedConnection);
+    }
+}
+
+void CommentsSection::keepPlaceForChangeAbove(int delta)
+{
+    if (!m_pageArea || delta == 0)
+        return;
+    QScrollBar* bar = m_pageArea->verticalScrollBar();
+    const int wanted = bar->value() + delta;
+    if (delta < 0 || wanted <= bar->maximum()) {
+        bar->setValue(wanted);
+        return;
+    }
+    // Growing: once the range has room for it.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(bar, &QScrollBar::rangeChanged, this, [bar, wanted, once] {
+        if (wanted > bar->maximum())
+            return;
+        QObject::disconnect(*once);
+        bar->setValue(wanted);
+    });
 }
 
 void CommentsSection::placeThreads()
@@ -192,6 +244,7 @@ void CommentsSection::placeThreads()
     for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
         if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget() && scroll->widget()->isAncestorOf(this))
             area = scroll;
+    m_pageArea = area;
     if (!area) {
         // Not in a scrolling page: a view of its own, never shown, tall
         // enough that every thread counts as near it.
@@ -325,7 +378,13 @@ void CommentsSection::showThreads()
     // when they come near.
     QHash<QString, CommentThreadCard*> cards;
     QHash<QString, CommentEntry*> entries;
-    m_threads->setCount(int(m_threadList.size()));
+    // Rows are keyed by their thread: a thread that arrives above the one
+    // being read (the viewer's own comment after a reload) leaves it in place.
+    QStringList keys;
+    keys.reserve(m_threadList.size());
+    for (const CommentThread& thread : m_threadList)
+        keys << commentText(s.comments[thread.index], "id");
+    m_threads->setKeys(keys);
     for (int i = 0; i < m_threads->count(); ++i)
         if (QWidget* row = m_threads->builtRow(i))
             fillThreadRow(row, i, cards, entries);
@@ -388,9 +447,10 @@ void CommentsSection::fillThreadRow(QWidget* row, int index, QHash<QString, Comm
     CommentThreadCard* card = cardFor(rootId);
     card->setEntries(root, replies, thread.foldedReplies);
     cards.insert(rootId, card);
-    // Cards 12 px apart.
+    // Cards 12 px apart: the gap below each card but the last, so that a
+    // thread arriving above one keeps that card's own content in place.
     auto* column = static_cast<QVBoxLayout*>(row->layout());
-    column->setContentsMargins(0, index > 0 ? kCardGap : 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, index + 1 < int(m_threadList.size()) ? kCardGap : 0);
     QList<QWidget*> holds{card};
     arrangeInColumn(column, holds);
     card->show();
@@ -478,10 +538,15 @@ QCoro::Task<> CommentsSection::loadComments(bool more, int pages)
 QCoro::Task<> CommentsSection::reloadComments()
 {
     m_state.replyingTo.reset();
+    co_await loadComments(false, heldPages());
+}
+
+int CommentsSection::heldPages() const
+{
     // As many pages as are held: the viewer keeps the comments loaded so
     // far, the page keeps its place, and a new reply shows under its comment.
     const int held = int(m_state.comments.size());
-    co_await loadComments(false, std::max(1, (held + kPageSize - 1) / kPageSize));
+    return std::max(1, (held + kPageSize - 1) / kPageSize);
 }
 
 QCoro::Task<std::optional<QString>> CommentsSection::postComment(QString text, bool spoiler, QString parentId)

@@ -84,9 +84,14 @@ private:
     // left it go. Threads are built as they come near the view (a title with
     // a thousand comments holds a few dozen cards).
     void rebuild();
+    // The pages a reload asks for: as many as the comments held fill.
+    int heldPages() const;
     void showStatus();
     void showThreads();
     void rebuildComposer();
+    // Content above the view grew by `delta` (shrank when negative): the
+    // page's view follows, so what is read keeps its place on screen.
+    void keepPlaceForChangeAbove(int delta);
     // The column of threads, in the page's scroll view (one of its own outside one).
     void placeThreads();
     QWidget* buildThreadRow(int index);
@@ -116,6 +121,7 @@ private:
     QVBoxLayout* m_threadSlot;
     LazyRowColumn* m_threads = nullptr;
     QScrollArea* m_ownArea = nullptr; // outside a scroll view: every thread is built
+    QPointer<QScrollArea> m_pageArea; // the page's scroll view, when in one
     QList<CommentThread> m_threadList;
     QHash<QString, QPointer<CommentThreadCard>> m_cardsById;
     QHash<QString, QPointer<CommentEntry>> m_entriesById;

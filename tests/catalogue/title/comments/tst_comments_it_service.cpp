@@ -8,7 +8,9 @@
 #include "catalogue/title/comments/comments_section.h"
 #include "catalogue/title/comments/spoiler_cover.h"
 #include "catalogue/title/comments/comment_entry.h"
+#include "core/service/auth_api.h"
 #include "core/state/app_state.h"
+#include "kit/media/avatar_ring.h"
 #include "kit/lists/lazy_row_column.h"
 #include "kit/motion/animated_size_box.h"
 #include "kit/motion/animation.h"
@@ -19,6 +21,7 @@
 #include "kit/forms/form_dialog.h"
 #include "kit/text/text_view.h"
 #include "support/service_fixture.h"
+#include "support/outcome.h"
 #include "support/signed_in_window.h"
 
 #include <QPlainTextEdit>
@@ -67,6 +70,13 @@ void tapAt(SignedInWindow& rig, QWidget* target)
 {
     const QPoint at = target->mapTo(rig.window.get(), target->rect().center());
     QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// The view settles: rows coming into it are built on the next turn of the loop.
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
 }
 
 QStringList ids(const CommentsSection* section)
@@ -258,11 +268,6 @@ private Q_SLOTS:
         rig.open(scroll);
         QVERIFY(idle(section));
         QScrollBar* bar = scroll->verticalScrollBar();
-        // The view settles: rows coming into it are built on the next turn of the loop.
-        auto settle = [&] {
-            for (int i = 0; i < 4; ++i)
-                QCoreApplication::processEvents();
-        };
         // The viewer scrolls until `w` shows, 150 px from the view's edge.
         auto bringIntoView = [&](QWidget* w) {
             settle();
@@ -388,6 +393,81 @@ private Q_SLOTS:
         QVERIFY(section->findChild<QWidget*>(QStringLiteral("thread-c06"))->isAncestorOf(mine));
         QVERIFY(held > 20); // the further page is still there, reloaded with the first
         QTRY_VERIFY2(holds(), qPrintable(where()));
+    }
+
+    // Signing in on an open page shows the comments as the service shows
+    // them to the viewer: their own comment awaiting approval appears, with
+    // the avatar they chose, and the comment being read stays where it is.
+    void signInReloadsInPlace()
+    {
+        // The viewer chose an avatar and left a comment that waits for approval.
+        const Json login{{"identifier", "viewer"}, {"password", "viewer-pass-1"}};
+        const Json tokens = Json::parse(g_service->call("POST", kApi + "/auth/login", QByteArray::fromStdString(login.dump()),
+                                                        {{"Content-Type", "application/json"}})
+                                            .body.toStdString())["data"];
+        const QByteArray bearer = "Bearer " + QByteArray::fromStdString(tokens.value("access_token", ""));
+        const QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}, {"Authorization", bearer}};
+        QCOMPARE(g_service->call("PATCH", kApi + "/auth/profile", R"({"avatar_url":"zol:123321"})", headers).status, 200);
+        const ServiceFixture::Reply posted =
+            g_service->call("POST", kApi + "/titles/t09/comments", R"({"body":"منتظر تأیید"})", headers);
+        QCOMPARE(posted.status, 201);
+        const QString mineId =
+            QString::fromStdString(Json::parse(posted.body.toStdString())["data"].value("id", ""));
+
+        AnimationDriver& motion = AnimationDriver::instance();
+        motion.setManualForTest(true);
+        const auto realClock = qScopeGuard([&motion] { motion.setManualForTest(false); });
+        SignedInWindow rig(nullptr, nullptr, QSize(800, 600));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* section = new CommentsSection(QStringLiteral("t09"));
+        scroll->setWidget(section);
+        rig.open(scroll);
+        QVERIFY(idle(section));
+        settle();
+        QVERIFY(!ids(section).contains(mineId));
+        QVERIFY(section->signInPrompt());
+
+        // The viewer reads a comment some way down the page, at the top of the view.
+        CommentItem* read = itemFor(section, QStringLiteral("c06"));
+        QVERIFY(read);
+        auto shownAt = [&](QWidget* w) { return w->mapTo(scroll->viewport(), QPoint(0, 0)).y(); };
+        scroll->ensureWidgetVisible(read, 0, 150);
+        settle();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + shownAt(read) - 40);
+        settle();
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        const int place = shownAt(read);
+
+        // They sign in (in another page of the program).
+        const Outcome<Json> signedIn =
+            waitForOutcome(AuthApi(rig.state->apiClient()).login(QStringLiteral("viewer"), QStringLiteral("viewer-pass-1"), Json::object()));
+        QVERIFY(signedIn.data);
+        QCoro::waitFor(rig.state->completeSignIn(*signedIn.data));
+        QTRY_VERIFY(section->composer());
+        QTRY_VERIFY(ids(section).contains(mineId) && !section->state().loading);
+        motion.advanceForTest(400);
+        auto where = [&] {
+            CommentItem* now = itemFor(section, QStringLiteral("c06"));
+            return QStringLiteral("c06 at %1, was %2").arg(now ? shownAt(now) : -1).arg(place);
+        };
+        QTRY_VERIFY2([&] {
+            settle();
+            CommentItem* now = itemFor(section, QStringLiteral("c06"));
+            return now && shownAt(now) == place;
+        }(), qPrintable(where()));
+
+        // At the top: their own comment, with their own avatar; others keep the mascot of their name.
+        scroll->verticalScrollBar()->setValue(0);
+        settle();
+        CommentItem* mine = nullptr;
+        QTRY_VERIFY((mine = itemFor(section, mineId)));
+        QVERIFY(mine->statusChip());
+        auto* avatar = mine->findChild<UserAvatar*>();
+        QVERIFY(avatar);
+        QCOMPARE(avatar->avatarUrl(), std::optional<QString>(QStringLiteral("zol:123321")));
+        auto* other = itemFor(section, QStringLiteral("c01"))->findChild<UserAvatar*>();
+        QCOMPARE(other->avatarUrl(), std::nullopt);
     }
 
     void plainTextsAndSpoilers()
