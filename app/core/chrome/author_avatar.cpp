@@ -1,6 +1,7 @@
 #include "core/chrome/author_avatar.h"
 #include "core/models/current_user.h"
 #include "core/state/app_state.h"
+#include "core/state/app_state_scope.h"
 #include "core/state/session_store.h"
 
 #include <QPointer>

@@ -12,6 +12,7 @@
 #include "core/support/tickets_page.h"
 #include "kit/layers/fade_scale_route.h"
 #include "library/download_chooser/download_sheet.h"
+#include "library/downloads/download_manager.h"
 #include "library/downloads_screen/downloads_page.h"
 #include "library/notifications/notifications_page.h"
 #include "library/playlists/playlist_chooser.h"
