@@ -282,7 +282,7 @@ private Q_SLOTS:
         // The button shows from 3 s to 82 s, the card in the last 25 s.
         rig.durationMs = prompts == QLatin1String("both") ? kMinute : 45 * kMinute;
         const qint64 at = prompts == QLatin1String("skip") ? 10000
-            : prompts == QLatin1String("card")             ? rig.durationMs - 10000
+            : prompts == QLatin1String("card")             ? rig.durationMs - 20000
             : prompts == QLatin1String("both")             ? 40000
                                                            : 5 * kMinute;
         PlayerScreenPage* page = rig.open(series());

@@ -46,7 +46,6 @@
 #include <QtTest>
 
 namespace {
-constexpr qint64 kMinute = 60 * 1000;
 
 Link link(int season, int episode, const QString& quality)
 {
