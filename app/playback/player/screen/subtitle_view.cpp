@@ -63,7 +63,7 @@ constexpr qreal kLowestAtAll = 8;   // the least bottom padding, whatever it cov
 constexpr qreal kFitSizes[] = {1, 0.9, 0.8, 0.7, 0.6};
 } // namespace
 
-std::optional<SubtitleView::Place> SubtitleView::placeClear() const
+std::optional<SubtitleView::Place> SubtitleView::placeClear(qreal lowestAllowed) const
 {
     const qreal h = height();
     const qreal full = columnWidth();
@@ -79,7 +79,7 @@ std::optional<SubtitleView::Place> SubtitleView::placeClear() const
                             [&ink](const QRectF& r) { return r.intersects(ink); });
     };
     // A bottom padding lowered as far as the top clearance needs, not below the lowest.
-    const qreal lowest = std::min(m_base, m_clearance.lowest);
+    const qreal lowest = std::min({m_base, m_clearance.lowest, lowestAllowed});
     auto settled = [&](qreal w, qreal bottom) -> std::optional<qreal> {
         bottom = std::min(bottom, h - m_clearance.top - textHeight(w));
         if (bottom < lowest - 0.5)
@@ -127,9 +127,15 @@ void SubtitleView::relayout(bool animate)
     if (m_block.text().isEmpty()) {
         place = Place{side(), columnWidth(), m_base};
     } else {
-        for (qreal fit : kFitSizes) {
-            setFit(fit);
-            if ((place = placeClear()))
+        // Clear of the bottom controls too where it can be, else over them
+        // but still clear of the top controls and the prompts.
+        for (qreal lowestAllowed : {m_base, kLowestAtAll}) {
+            for (qreal fit : kFitSizes) {
+                setFit(fit);
+                if ((place = placeClear(lowestAllowed)))
+                    break;
+            }
+            if (place)
                 break;
         }
     }

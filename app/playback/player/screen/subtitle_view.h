@@ -68,8 +68,9 @@ private:
         qreal width = 0;
         qreal bottom = 0;
     };
-    // A place clear of everything, at the present text size (none: there is none).
-    std::optional<Place> placeClear() const;
+    // A place clear of everything, at the present text size, its bottom
+    // padding not below `lowestAllowed` nor the clearance's (none: there is none).
+    std::optional<Place> placeClear(qreal lowestAllowed) const;
     // Places the text again, at the largest size that finds a clear place.
     void relayout(bool animate = true);
     // The text at `fit` times its size.
