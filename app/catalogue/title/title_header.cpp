@@ -30,6 +30,10 @@ constexpr int kButtonGap = 12;
 constexpr qreal kNameSize = 40;
 constexpr qreal kBlockRise = 24;
 constexpr int kBlockEntranceMs = 600;
+// Room around the title block's content for its buttons' hover growth, which
+// the block's edges would otherwise cut (the play button lost its rounded
+// bottom corners); the block is placed so that its content stays where it was.
+constexpr int kHoverRoom = 6;
 
 // The physical left of a box `size` wide that lies `fromStart` from the start edge.
 qreal fromStartEdge(qreal total, qreal fromStart, qreal size, bool rtl)
@@ -123,7 +127,7 @@ void TitleHeader::buildTitleBlock()
         return;
     m_blockContent = new QWidget;
     auto* column = new QVBoxLayout(m_blockContent);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kHoverRoom, kHoverRoom, kHoverRoom, kHoverRoom);
     column->setSpacing(0);
     m_name = new TitleName(m_data.title, kNameSize, Qt::AlignLeading, std::nullopt, m_blockContent);
     m_name->setMaximumWidth(kTitleMaxWidth);
@@ -258,9 +262,11 @@ void TitleHeader::place()
     if (m_block) {
         const qreal endRoom = posterW + m_data.gutter + kBlockEndGap;
         const qreal blockW = std::max<qreal>(0, w - m_data.gutter - endRoom);
-        const int blockH = m_blockContent->layout()->totalHeightForWidth(int(blockW));
+        const int blockH = m_blockContent->layout()->totalHeightForWidth(int(blockW) + 2 * kHoverRoom);
         const qreal left = fromStartEdge(w, m_data.gutter, blockW, rtl);
-        m_block->setGeometry(int(std::lround(left)), int(std::lround(h - kBlockLift - blockH)), int(blockW), blockH);
+        m_block->setGeometry(int(std::lround(left)) - kHoverRoom,
+                             int(std::lround(h - kBlockLift - blockH)) + kHoverRoom, int(blockW) + 2 * kHoverRoom,
+                             blockH);
     }
 }
 

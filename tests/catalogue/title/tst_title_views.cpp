@@ -7,6 +7,7 @@
 #include "catalogue/title/episodes/episode_list.h"
 #include "catalogue/title/expandable_synopsis.h"
 #include "catalogue/title/title_header.h"
+#include "kit/controls/play_button.h"
 #include "kit/lists/bouncing_scroll_area.h"
 #include "kit/motion/animation.h"
 #include "kit/motion/fade_slide_in.h"
@@ -270,6 +271,34 @@ private Q_SLOTS:
         QCOMPARE(list->rowFor(items[299].key), last);
         QVERIFY(last->data().showsProgress());
         QVERIFY(last->height() > before);
+    }
+
+    void playButtonKeepsItsShapeWhileItGrows()
+    {
+        AnimationDriver::instance().setManualForTest(true);
+        QWidget window;
+        window.resize(1280, 600);
+        Title title;
+        title.id = QStringLiteral("t09");
+        title.titleEn = QStringLiteral("Harbor Lights");
+        title.kind = MediaType::series;
+        title.links = {Link{}};
+        auto* header = new TitleHeader(TitleHeaderData{title, 560, 48, true, 0, QStringLiteral("ادامه پخش"), false},
+                                       std::nullopt, &window);
+        header->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AnimationDriver::instance().advanceForTest(1500, 10);
+        PlayButton* play = header->playButton();
+        QVERIFY(play);
+        const QRect rest(play->mapTo(&window, QPoint(0, 0)), play->size());
+        // Hovered, it grows about its centre: its face reaches past its resting edges, not cut there.
+        QTest::mouseMove(window.windowHandle(), rest.center());
+        AnimationDriver::instance().advanceForTest(600, 10);
+        QVERIFY(play->currentScale() > 1.02);
+        const QImage shown = window.grab().toImage();
+        for (const QPoint at : {QPoint(rest.center().x(), rest.bottom() + 1), QPoint(rest.right() + 1, rest.center().y())})
+            QVERIFY2(shown.pixelColor(at).lightness() > 140, qPrintable(shown.pixelColor(at).name()));
     }
 
     void entranceDelays()

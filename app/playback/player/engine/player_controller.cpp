@@ -204,13 +204,8 @@ void PlayerController::selectSource(int index)
         positionNotifier->setValue(0);
     const Link& next = links[index];
     const bool namesEpisode = next.season >= 1 && next.episode >= 1;
-    if (namesEpisode && !keep) {
-        externalCues.clear();
-        externalCuesLongestMs = 0;
-        externalSubtitleName.clear();
-        externalSubtitlesOn = false;
-        subtitleSearch->reset();
-    }
+    if (namesEpisode && !keep)
+        forgetEpisodeSubtitles();
     panel = PlayerPanel::none;
     sourceIndex = index;
     if (namesEpisode) {
@@ -219,6 +214,15 @@ void PlayerController::selectSource(int index)
     }
     if (callbacks.selectSource)
         callbacks.selectSource(index);
+}
+
+void PlayerController::forgetEpisodeSubtitles()
+{
+    externalCues.clear();
+    externalCuesLongestMs = 0;
+    externalSubtitleName.clear();
+    externalSubtitlesOn = false;
+    subtitleSearch->reset();
 }
 
 void PlayerController::tryNextSource()
@@ -235,6 +239,8 @@ void PlayerController::playNextEpisode()
     if (const std::optional<int> index = nextEpisodeLinkIndex(title.links, sourceIndex, next->season,
                                                              next->episode.number))
         selectSource(*index);
+    if (season != next->season || episode != next->episode.number)
+        forgetEpisodeSubtitles();
     season = next->season;
     episode = next->episode.number;
     notifyListeners();

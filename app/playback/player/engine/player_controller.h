@@ -199,6 +199,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Another episode: the subtitle file loaded for this one and its search go.
+    void forgetEpisodeSubtitles();
+
     PlayerTimings m_timings;
     bool m_disposed = false;
 };

@@ -1,6 +1,7 @@
 #include "playback/player/engine/player_screen_rules.h"
 
 #include "core/base/digits.h"
+#include "core/base/text_match.h"
 #include "library/downloads/link_rules.h"
 
 #include <QRegularExpression>
@@ -108,6 +109,18 @@ QList<int> panelSourceIndices(const Title& title, int sourceIndex, int season, i
             indices.append(index);
     }
     return indices;
+}
+
+QString sourceChipText(const SourceChoice& choice)
+{
+    QString text = choice.label;
+    const QString quality = choice.qualityLabel.trimmed();
+    if (!quality.isEmpty() && !withoutZwnj(text).contains(withoutZwnj(quality), Qt::CaseInsensitive))
+        text += QStringLiteral(" · ") + quality;
+    // A line may break after a separator, not before it.
+    static const QRegularExpression spaceBeforeSeparator(QStringLiteral("\\s+([·•])"));
+    text.replace(spaceBeforeSeparator, QStringLiteral("\u00A0\\1"));
+    return text;
 }
 
 QString sourceOptionSubtitle(const SourceChoice& choice)

@@ -52,6 +52,10 @@ bool isLinkOfCurrentEpisode(const Link& link, int season, int episode);
 QList<int> panelSourceIndices(const Title& title, int sourceIndex, int season, int episode);
 // Quality label · size in Persian units · "دوبله", each part when present.
 QString sourceOptionSubtitle(const SourceChoice& choice);
+// The overlay's source chip: the label, followed by " · " and the quality
+// label when the label does not name it already. A separator never starts a
+// line: the space before it does not break.
+QString sourceChipText(const SourceChoice& choice);
 
 // Where the side panel sits in a window of `window` size.
 enum class SidePanelMode { side, bottom, docked };

@@ -4,6 +4,8 @@
 #include "playback/player/engine/tracks/track_delays.h"
 #include "playback/player/engine/tracks/track_labels.h"
 
+#include <algorithm>
+
 namespace {
 const QString kAudio = QStringLiteral("audio");
 const QString kSub = QStringLiteral("sub");
@@ -36,6 +38,29 @@ QString TrackChooser::currentAudioTrackId() const
     if (!m_requestedAudioId.isEmpty())
         return m_requestedAudioId;
     return m_media ? m_media->audioTrackId() : QString();
+}
+
+QString TrackChooser::playingAudioTrackId() const
+{
+    if (!m_media)
+        return {};
+    const QList<MediaTrack> tracks = selectableAudioTracks();
+    auto offered = [&tracks](const QString& id) {
+        return std::any_of(tracks.begin(), tracks.end(), [&id](const MediaTrack& t) { return t.id == id; });
+    };
+    // The track asked for last plays as soon as the media takes it.
+    if (offered(m_requestedAudioId))
+        return m_requestedAudioId;
+    // The media's list marks the track it plays, also while its own choice is "auto".
+    for (const MediaTrack& t : tracks)
+        if (t.selected)
+            return t.id;
+    if (offered(m_media->audioTrackId()))
+        return m_media->audioTrackId();
+    // "auto" with no track marked yet: the media starts with the first.
+    if (m_media->audioTrackId() == QLatin1String("auto") && !tracks.isEmpty())
+        return tracks.first().id;
+    return {};
 }
 
 void TrackChooser::requestAudioTrack(const QString& id)
@@ -73,7 +98,7 @@ void TrackChooser::refreshTrackOptions()
                 return i;
         return -1;
     };
-    const int audioIndex = indexOf(audio, m_media->audioTrackId());
+    const int audioIndex = indexOf(audio, playingAudioTrackId());
     const QString& sid = m_media->subtitleTrackId();
     int subtitleIndex = -1;
     if (sid == QLatin1String("auto"))

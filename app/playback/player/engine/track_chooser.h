@@ -31,6 +31,10 @@ public:
     QList<MediaTrack> selectableSubtitleTracks() const;
     // The audio track last asked for on this load, else the media's.
     QString currentAudioTrackId() const;
+    // The offered audio track that plays now ("" none): the one asked for
+    // last, else the one the media's list marks, else the media's choice
+    // ("auto": the first).
+    QString playingAudioTrackId() const;
     // Asks the media for audio track `id` (a choice made for the user, not published).
     void requestAudioTrack(const QString& id);
 

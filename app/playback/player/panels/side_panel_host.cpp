@@ -163,12 +163,17 @@ void SidePanelHost::refresh()
     m_rect.animateTo(QRectF(open ? g.open : g.closed), kSlideMs, Motion::emphasizedDecelerate());
     m_dim.animateTo(g.dim ? 1 : 0, Motion::hoverMs);
     placeSurface();
-    raise();
+}
+
+QRect SidePanelHost::shownSurface() const
+{
+    return isHidden() ? QRect() : m_surface->geometry() & rect();
 }
 
 void SidePanelHost::placeSurface()
 {
     m_surface->setGeometry(m_rect.value().toRect());
+    Q_EMIT surfaceMoved();
     for (QObject* child : m_surface->children())
         if (auto* content = qobject_cast<QWidget*>(child))
             content->setGeometry(m_surface->rect());
@@ -181,6 +186,18 @@ void SidePanelHost::placeSurface()
         const QRegion panel = QRegion(m_surface->geometry()) & rect();
         setMask(panel.isEmpty() ? QRegion(0, 0, 1, 1) : panel);
     }
+}
+
+void SidePanelHost::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Q_EMIT surfaceMoved();
+}
+
+void SidePanelHost::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT surfaceMoved();
 }
 
 void SidePanelHost::resizeEvent(QResizeEvent* event)

@@ -48,11 +48,20 @@ public:
     CrossFadeGroup* contentFade() const { return m_fade; }
     QWidget* surface() const { return m_surface; }
     bool isDimmed() const { return m_dim.target() > 0; }
+    // The panel's surface in the host's coordinates while it shows (opening,
+    // open or sliding out), else an empty rectangle.
+    QRect shownSurface() const;
+
+Q_SIGNALS:
+    // The surface moved, appeared or went.
+    void surfaceMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* buildContent(PlayerPanel panel);

@@ -93,7 +93,8 @@ void NextEpisodeCard::refresh()
         return;
     const PlayerController& c = *m_controller;
     std::optional<int> left;
-    if (c.hasNextEpisode() && c.phase == PlayerPhase::playing)
+    // A locked screen shows the picture alone.
+    if (c.hasNextEpisode() && c.phase == PlayerPhase::playing && !c.locked)
         left = nextEpisodeSecondsLeft(c.positionNotifier->value(), c.effectiveDuration(), c.isNextDismissed());
     if (left) {
         rebuildEpisode();
@@ -107,9 +108,9 @@ void NextEpisodeCard::refresh()
     if (shown) {
         adjustSize();
         setVisible(true);
-        raise();
     }
     m_opacity.animateTo(shown ? 1 : 0, Motion::hoverMs, Motion::standardCurve());
+    Q_EMIT shownChanged();
 }
 
 QString NextEpisodeCard::countdownText() const

@@ -1,7 +1,8 @@
 #pragma once
 // The card that counts down to the next episode in the last 25 seconds:
 // the countdown, the next episode's picture and name, and the play and
-// cancel actions. It follows the position itself and fades in and out.
+// cancel actions. It follows the position itself and fades in and out; a
+// locked screen hides it.
 #include "kit/motion/animation.h"
 
 #include <QPointer>
@@ -25,6 +26,10 @@ public:
     void refresh();
     bool isShown() const { return m_shown; }
     QString countdownText() const;
+
+Q_SIGNALS:
+    // It began to show or to hide.
+    void shownChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

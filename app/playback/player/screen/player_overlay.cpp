@@ -200,13 +200,8 @@ void PlayerOverlay::refresh()
     m_episode->setVisible(!episodeLine.isEmpty());
     m_lock->setVisible(m_compact);
 
-    QString chip;
-    if (const std::optional<SourceChoice> source = c.currentSource()) {
-        chip = source->label;
-        if (!source->qualityLabel.isEmpty())
-            chip += QStringLiteral(" · ") + source->qualityLabel;
-    }
-    m_sourceChip->setText(chip);
+    const std::optional<SourceChoice> source = c.currentSource();
+    m_sourceChip->setText(source ? sourceChipText(*source) : QString());
 
     const QString steps = formatPersianDigits(c.seekStep);
     const Icon back(stepIconName(c.seekStep, false));
@@ -289,6 +284,7 @@ void PlayerOverlay::layoutControls()
     const int blockH = titleH + episodeH;
     barHeight = std::max(barHeight, blockH);
     const int cy = top + barHeight / 2;
+    m_topBarBottom = top + barHeight;
     m_back->setGeometry(x, cy - backSize.height() / 2, backSize.width(), backSize.height());
     m_title->setGeometry(blockLeft, cy - blockH / 2, blockWidth, titleH);
     m_episode->setGeometry(blockLeft, cy - blockH / 2 + titleH, blockWidth, episodeH);
@@ -355,6 +351,22 @@ void PlayerOverlay::setFade(qreal opacity)
 {
     m_layerEffect->setOpacity(opacity);
     m_seek->setFade(opacity);
+}
+
+int PlayerOverlay::seekBarTop() const
+{
+    return m_seek->geometry().top();
+}
+
+void PlayerOverlay::setCovered(const QRect& covered)
+{
+    const QRect under = covered & rect();
+    if (under.isEmpty()) {
+        clearMask();
+        return;
+    }
+    const QRegion shown = QRegion(rect()) - under;
+    setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
 }
 
 void PlayerOverlay::resizeEvent(QResizeEvent* event)

@@ -50,6 +50,14 @@ public:
     int paintCount() const { return m_paints; }
     // The overlay's opacity as it fades in and out (1: opaque).
     void setFade(qreal opacity);
+    // The part of the overlay a side panel covers (its coordinates; empty:
+    // none): nothing of the overlay is drawn there, so no control or caption
+    // reads through the panel.
+    void setCovered(const QRect& covered);
+    // Where the controls lie, in the overlay's coordinates: the bottom of the
+    // top bar and the top of the seek bar.
+    int topBarBottom() const { return m_topBarBottom; }
+    int seekBarTop() const;
 
     SeekBar* seekBar() const { return m_seek; }
     VolumeControl* volumeControl() const { return m_volume; }
@@ -81,6 +89,7 @@ private:
     bool m_compact = false;
     bool m_wideCaptions = false;
     int m_paints = 0;
+    int m_topBarBottom = 0;
     QWidget* m_layer;              // the gradient, parent of every control but the seek bar
     OverlayLayerEffect* m_layerEffect;
     // top bar

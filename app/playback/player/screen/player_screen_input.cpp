@@ -28,6 +28,10 @@ void PlayerScreenPage::buildInputLayers(PlayerController* c)
     m_ripple = new SeekRipple(this);
     m_keyFeedback = new GestureFeedback(this);
     m_keyFeedback->hide();
+    m_layers.put(PlayerLayer::input, m_tapSurface);
+    m_layers.put(PlayerLayer::input, m_gestures);
+    m_layers.put(PlayerLayer::input, m_ripple);
+    m_layers.put(PlayerLayer::feedback, m_keyFeedback);
     connect(&m_keyFeedbackTimer, &ClockTimer::timeout, m_keyFeedback, &QWidget::hide);
     m_tapSurface->hide();
     m_gestures->hide();
@@ -89,7 +93,6 @@ void PlayerScreenPage::showVolumeFeedback()
     const GestureFeedbackValue f = volumeFeedback(c->volume, c->muted);
     m_keyFeedback->setContent(f.icon, f.text, f.level);
     m_keyFeedback->show();
-    m_keyFeedback->raise();
     placeKeyFeedback();
     m_keyFeedbackTimer.start(PlayerGestureLayer::kFeedbackHideMs);
 }
@@ -123,10 +126,6 @@ void PlayerScreenPage::placeInputLayers(const QRect& area)
     for (QWidget* w : {static_cast<QWidget*>(m_tapSurface), static_cast<QWidget*>(m_gestures),
                        static_cast<QWidget*>(m_ripple)})
         w->setGeometry(area);
-    // Above the video and its subtitles, below the controls.
-    m_ripple->stackUnder(m_spinner);
-    m_gestures->stackUnder(m_ripple);
-    m_tapSurface->stackUnder(m_gestures);
     placeKeyFeedback();
 }
 

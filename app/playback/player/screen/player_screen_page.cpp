@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <limits>
 
 namespace {
 // A black layer of (1 - brightness) × 0.9 that ignores the pointer.
@@ -90,6 +91,7 @@ PlayerScreenPage::PlayerScreenPage(PlayerScreen screen, QWidget* parent)
     m_videoArea->setObjectName(QStringLiteral("PlayerVideoArea"));
     m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_backdrop = new PlayerBackdrop(screen.title, m_videoArea);
+    m_layers.put(PlayerLayer::video, m_videoArea);
 
     PlayerEngine::MediaPlayerFactory factory;
     const auto& overrides = playerEngineOverrides();
@@ -264,6 +266,13 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
                 m_engine->skipIntro();
         },
         this);
+    // The subtitle lines make room for the prompts as they come and go.
+    auto placePrompts = [this] {
+        if (!m_tornDown)
+            placePromptsAndSubtitles(videoArea());
+    };
+    connect(m_nextCard, &NextEpisodeCard::shownChanged, this, placePrompts);
+    connect(m_skipIntro, &SkipIntroButton::shownChanged, this, placePrompts);
     m_loading = new PlayerLoadingView([this] { handleBack(); }, this);
     PlayerErrorActions errorActions;
     errorActions.tryNextSource = [this] {
@@ -281,6 +290,7 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     m_phaseViews->add(m_error);
     m_host = new SidePanelHost(c, this);
     m_host->setStillSource([this] { return videoStill(); });
+    connect(m_host, &SidePanelHost::surfaceMoved, this, &PlayerScreenPage::coverOverlayUnderPanel);
     m_host->setPanelBuilder(PlayerPanel::party, [this](PlayerController*) -> QWidget* {
         m_partyPanel = new PartyPanel(partyPanelInput());
         return m_partyPanel;
@@ -303,6 +313,21 @@ void PlayerScreenPage::onControllerReady(PlayerController* c)
     m_lockLayer->setHideDelayMs(m_timings.lockHintMs());
     m_lockLayer->hide();
     buildInputLayers(c);
+
+    // The subtitles lie over the controls' gradient, which would darken them
+    // while the controls show (they dim with the brightness veil by themselves).
+    m_layers.put(PlayerLayer::veil, m_veil);
+    m_layers.put(PlayerLayer::spinner, m_spinner);
+    m_layers.put(PlayerLayer::overlay, m_overlay);
+    m_layers.put(PlayerLayer::subtitles, m_mediaSubtitles);
+    m_layers.put(PlayerLayer::subtitles, m_cues);
+    m_layers.put(PlayerLayer::prompts, m_nextCard);
+    m_layers.put(PlayerLayer::prompts, m_skipIntro);
+    m_layers.put(PlayerLayer::phase, m_loading);
+    m_layers.put(PlayerLayer::phase, m_error);
+    m_layers.put(PlayerLayer::partyChat, m_partyChat);
+    m_layers.put(PlayerLayer::panels, m_host);
+    m_layers.put(PlayerLayer::lock, m_lockLayer);
 
     connect(c, &PlayerController::changed, this, &PlayerScreenPage::onControllerChanged);
     m_controlsVisible = true;
@@ -452,13 +477,7 @@ void PlayerScreenPage::place()
         w->setGeometry(area);
     m_spinner->setGeometry(area.center().x() - 28, area.center().y() - 28, 56, 56);
     const QMargins insets = safeAreaInsetsOf(this);
-    const int right = area.right() + 1 - 40 - insets.right();
-    const int cardH = m_nextCard->heightForWidth(NextEpisodeCard::kWidth) > 0
-                          ? m_nextCard->heightForWidth(NextEpisodeCard::kWidth)
-                          : m_nextCard->sizeHint().height();
-    m_nextCard->setGeometry(right - NextEpisodeCard::kWidth, area.bottom() + 1 - 130 - insets.bottom() - cardH,
-                            NextEpisodeCard::kWidth, cardH);
-    m_skipIntro->placeAt(right, area.bottom() + 1 - insets.bottom(), m_controlsVisible);
+    placePromptsAndSubtitles(area);
     // The party's chat bubbles near the top, at the end side.
     const QSize chatSize = m_partyChat->sizeHint();
     const int chatX = layoutDirection() == Qt::RightToLeft ? area.left() + 16 + insets.left()
@@ -466,16 +485,47 @@ void PlayerScreenPage::place()
     m_partyChat->setGeometry(chatX, area.top() + 76 + insets.top(), chatSize.width(), chatSize.height());
     m_host->setGeometry(rect());
     m_lockLayer->setGeometry(rect());
-    // The stacking order of the layers: the subtitles over the controls' gradient, which would darken
-    // them while the controls show (they dim with the brightness veil by themselves).
-    for (QWidget* w : {m_veil, static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_overlay),
-                       static_cast<QWidget*>(m_mediaSubtitles), static_cast<QWidget*>(m_cues),
-                       static_cast<QWidget*>(m_nextCard), static_cast<QWidget*>(m_skipIntro),
-                       static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error),
-                       static_cast<QWidget*>(m_partyChat), static_cast<QWidget*>(m_host),
-                       static_cast<QWidget*>(m_lockLayer)})
-        w->raise();
     placeInputLayers(area);
+    coverOverlayUnderPanel();
+    m_layers.restack();
+}
+
+void PlayerScreenPage::placePromptsAndSubtitles(const QRect& area)
+{
+    const QMargins insets = safeAreaInsetsOf(this);
+    constexpr int kGap = 8;
+    // In a short video (the party panel docked under it) the prompts come
+    // down rather than cover the top controls.
+    const int top = area.top() + kGap + (m_controlsVisible ? m_overlay->topBarBottom() : insets.top());
+    const int right = area.right() + 1 - 40 - insets.right();
+    const int bottom = area.bottom() + 1 - insets.bottom();
+    const int cardH = m_nextCard->heightForWidth(NextEpisodeCard::kWidth) > 0
+                          ? m_nextCard->heightForWidth(NextEpisodeCard::kWidth)
+                          : m_nextCard->sizeHint().height();
+    m_nextCard->setGeometry(right - NextEpisodeCard::kWidth, std::max(top, bottom - 130 - cardH),
+                            NextEpisodeCard::kWidth, cardH);
+    // Over the card when both show (an intro that ends near the end).
+    m_skipIntro->placeAt(right, bottom, m_controlsVisible, top,
+                         m_nextCard->isShown() ? m_nextCard->geometry().top() - kGap
+                                               : std::numeric_limits<int>::max());
+
+    // The subtitle lines stay inside the video, clear of the controls while
+    // they show, and move above (or beside) the prompts that show.
+    SubtitleView::Clearance clearance;
+    clearance.top = m_controlsVisible ? m_overlay->topBarBottom() + kGap : insets.top();
+    clearance.lowest = m_controlsVisible ? area.height() - m_overlay->seekBarTop() + kGap : 48;
+    if (m_nextCard->isShown())
+        clearance.keepClear.append(QRectF(m_nextCard->geometry().translated(-area.topLeft())));
+    if (m_skipIntro->isShown())
+        clearance.keepClear.append(QRectF(m_skipIntro->targetGeometry().translated(-area.topLeft())));
+    for (SubtitleView* view : {m_mediaSubtitles, m_cues})
+        view->setClearance(clearance);
+}
+
+void PlayerScreenPage::coverOverlayUnderPanel()
+{
+    if (m_overlay && m_host)
+        m_overlay->setCovered(m_host->shownSurface().translated(m_host->pos() - m_overlay->pos()));
 }
 
 void PlayerScreenPage::resizeEvent(QResizeEvent* event)

@@ -1,18 +1,16 @@
 #pragma once
 // The full-window page on which a title plays. It owns the engine (the
-// controller and the media player) and stacks, from back to front: the black
-// page, the video area (the video once started, else the panning backdrop),
-// the media's subtitle lines and the cue view, the brightness veil, the
-// buffering spinner, the overlay controls (fading), the next-episode card,
-// the skip-intro button, the loading or error view, and above the video area
-// the side-panel host and the lock layer. Clicks on the video of a wide window
-// toggle playback; on a compact one they show or hide the controls.
+// controller and the media player) and stacks its layers in the order of
+// PlayerLayer, from the video at the back to the side-panel host and the lock
+// layer at the front. Clicks on the video of a wide window toggle playback;
+// on a compact one they show or hide the controls.
 //
 // Only the screen pushed last shows the player: when a newer one is pushed,
 // this page tears down and turns black until its route is closed.
 #include "core/base/clock_timer.h"
 #include "playback/player/engine/player_screen.h"
 #include "playback/player/engine/player_timings.h"
+#include "playback/player/screen/player_layers.h"
 
 #include <QImage>
 #include <QPointer>
@@ -102,6 +100,8 @@ public:
     PlayerKeyHandler* keyHandler() const { return m_keys; }
     // The level pill the volume keys show for a moment.
     GestureFeedback* keyFeedback() const { return m_keyFeedback; }
+    // The page's layers from back to front.
+    const PlayerLayerStack& layers() const { return m_layers; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +117,10 @@ private:
     void onEngineChanged();
     void rebuild();
     void place();
+    // The skip-intro button, the next-episode card and the subtitle lines in the video area.
+    void placePromptsAndSubtitles(const QRect& area);
+    // The overlay draws nothing under the side panel's surface.
+    void coverOverlayUnderPanel();
     void setControlsShown(bool shown);
     void applyControlsRule();
     void turnBlack();
@@ -173,4 +177,5 @@ private:
     int m_feedbackStep = 0;
     int m_feedbackCounter = 0;
     QPointer<QWidget> m_window;
+    PlayerLayerStack m_layers;
 };

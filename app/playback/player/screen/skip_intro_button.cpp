@@ -40,23 +40,25 @@ void SkipIntroButton::refresh()
     if (!m_controller)
         return;
     const PlayerController& c = *m_controller;
-    const bool shown = c.title.isSeries() && c.phase == PlayerPhase::playing && m_introEnd &&
+    // A locked screen shows the picture alone.
+    const bool shown = c.title.isSeries() && c.phase == PlayerPhase::playing && !c.locked && m_introEnd &&
                        skipIntroVisible(c.positionNotifier->value(), m_introEnd());
     if (shown == m_shown)
         return;
     m_shown = shown;
     setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
-    if (shown) {
+    if (shown)
         setVisible(true);
-        raise();
-    }
     m_opacity.animateTo(shown ? 1 : 0, Motion::hoverMs, Motion::standardCurve());
+    Q_EMIT shownChanged();
 }
 
-void SkipIntroButton::placeAt(int right, int bottom, bool controlsVisible, bool animate)
+void SkipIntroButton::placeAt(int right, int bottom, bool controlsVisible, int top, int above, bool animate)
 {
     m_right = right;
     m_bottom = bottom;
+    m_top = top;
+    m_above = above;
     const qreal gap = controlsVisible ? kGapWithControls : kGapWithoutControls;
     // A hidden button takes its place at once rather than sliding when it appears.
     if (animate && isVisible())
@@ -66,11 +68,21 @@ void SkipIntroButton::placeAt(int right, int bottom, bool controlsVisible, bool 
     place();
 }
 
-void SkipIntroButton::place()
+QRect SkipIntroButton::geometryAt(qreal gap) const
 {
     const QSize size = sizeHint();
-    setGeometry(m_right - size.width(), int(std::lround(m_bottom - m_gap.value())) - size.height(), size.width(),
-                size.height());
+    const int y = std::max(m_top, std::min(m_above, int(std::lround(m_bottom - gap))) - size.height());
+    return QRect(m_right - size.width(), y, size.width(), size.height());
+}
+
+QRect SkipIntroButton::targetGeometry() const
+{
+    return geometryAt(m_gap.target());
+}
+
+void SkipIntroButton::place()
+{
+    setGeometry(geometryAt(m_gap.value()));
 }
 
 QSize SkipIntroButton::sizeHint() const

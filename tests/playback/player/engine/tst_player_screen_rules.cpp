@@ -228,6 +228,27 @@ private Q_SLOTS:
         SourceChoice choice{QStringLiteral("x"), quality, size, dub};
         QTEST(sourceOptionSubtitle(choice), "subtitle");
     }
+
+    void sourceChip_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("quality");
+        QTest::addColumn<QString>("chip");
+        const QString nbsp(QChar(0x00A0));
+        QTest::newRow("quality added") << "WEB-DL" << "720p" << "WEB-DL" + nbsp + "· 720p";
+        QTest::newRow("label names it") << "1080p WEB-DL" << "1080p" << "1080p WEB-DL";
+        QTest::newRow("other case") << "1080P WEB-DL" << "1080p" << "1080P WEB-DL";
+        // A download's label: its quality and "دانلودشده"; no separator starts a line.
+        QTest::newRow("downloaded") << "720p • دانلودشده" << "720p" << "720p" + nbsp + "• دانلودشده";
+        QTest::newRow("no quality") << "ویدیو" << "" << "ویدیو";
+    }
+    void sourceChip()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, quality);
+        SourceChoice choice{label, quality, QString(), QString()};
+        QTEST(sourceChipText(choice), "chip");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlayerScreenRules)

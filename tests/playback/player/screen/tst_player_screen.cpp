@@ -38,25 +38,15 @@
 #include "kit/motion/cross_fade_group.h"
 #include "support/fake_media_player.h"
 #include "support/navigator_window.h"
+#include "support/player_rig.h"
 #include "support/silent_service.h"
 #include "support/store_folder.h"
 
 #include <QCoro/QCoroTask>
 #include <QScopeGuard>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-constexpr qint64 kMinute = 60 * 1000;
-
-QString deadOrigin()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
 
 Link link(int season, int episode, const QString& quality)
 {
@@ -98,60 +88,28 @@ Title series(int seasons = 1)
     return t;
 }
 
-// A navigator window whose player pages play on fake media players.
-struct Rig
+// The player rig, recording the teardown's steps as they happen.
+struct Rig : PlayerRig
 {
-    QList<QPointer<FakeMediaPlayer>> medias;
-    qint64 durationMs = 45 * kMinute;
-    QStringList events; // the teardown's steps as they happen
-    // Last, so its pages (and their engines, which report here) go first.
-    NavigatorWindow win;
+    QStringList events;
+    QObject listening; // goes first: the pages closing with the rig record nothing
 
-    explicit Rig(QSize window = QSize(1280, 720)) : win(NavigatorWindowSetup{window})
+    explicit Rig(QSize window = QSize(1280, 720)) : PlayerRig(window)
     {
-        setServiceOrigin(deadOrigin());
-        PlayerEngineOverrides o;
-        o.timings = PlayerTimings{0.01};
-        o.mediaFactory = [this](QObject* parent) {
-            auto* m = new FakeMediaPlayer(parent);
-            m->onOpen = [this](FakeMediaPlayer& player, const QString&) { player.startPlaying(durationMs); };
-            medias << m;
-            return m;
-        };
+        PlayerEngineOverrides o = *playerEngineOverrides();
         o.onEngineCreated = [this](PlayerEngine* engine) {
-            QObject::connect(engine, &PlayerEngine::progressReported, [this] { events << "progress"; });
-            QObject::connect(engine, &PlayerEngine::mediaDisposed, [this] {
+            QObject::connect(engine, &PlayerEngine::progressReported, &listening, [this] { events << "progress"; });
+            QObject::connect(engine, &PlayerEngine::mediaDisposed, &listening, [this] {
                 events << "media";
                 if (PlayerRouteNotifier::instance().currentPlayer().isEmpty())
                     events << "released";
             });
-            QObject::connect(engine, &PlayerEngine::tornDown, [this, engine] {
+            QObject::connect(engine, &PlayerEngine::tornDown, &listening, [this, engine] {
                 events << QStringLiteral("controller:%1").arg(engine->controller()->isDisposed());
             });
         };
         setPlayerEngineOverrides(o);
     }
-    ~Rig() { setPlayerEngineOverrides(std::nullopt); }
-
-    PlayerScreenPage* open(const Title& title, int season = 1, int episode = 1,
-                           std::optional<PartySnapshot> party = std::nullopt)
-    {
-        const std::optional<QString> source = party ? std::optional<QString>(party->state.sourceId) : std::nullopt;
-        const PlayerScreen screen{title, season, episode, 0, source, party, QStringLiteral("key-%1").arg(++m_count)};
-        PlayerRouteNotifier::instance().setCurrentPlayer(screen.key);
-        win.nav->pushRoute(std::make_unique<Route>([screen] { return new PlayerScreenPage(screen); }), false);
-        auto* page = qobject_cast<PlayerScreenPage*>(win.nav->topRoute()->page());
-        const bool playing = QTest::qWaitFor([&] {
-            return page->controller() && page->controller()->phase == PlayerPhase::playing && page->controller()->playing;
-        }, 5000);
-        if (!playing)
-            qWarning("the fake player did not start");
-        return page;
-    }
-    FakeMediaPlayer* media() const { return medias.last(); }
-
-private:
-    int m_count = 0;
 };
 
 void clickAt(QWidget* w, QPointF at)
