@@ -25,8 +25,11 @@ QString blogCoverUrl(const Json& post)
 std::vector<Field> blogPostFields(const std::optional<Json>& post)
 {
     std::vector<Field> fields;
-    if (!post)
-        fields.push_back(makeField("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true));
+    if (!post) {
+        Field slug = makeField("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true);
+        slug.check = FieldCheck::slug;
+        fields.push_back(slug);
+    }
     fields.push_back(makeField("title", QStringLiteral("عنوان"), FieldType::text, valueOf(post, "title"), true));
     fields.push_back(makeField("excerpt", QStringLiteral("خلاصه"), FieldType::text, valueOf(post, "excerpt")));
     fields.push_back(makeField("body", QStringLiteral("متن"), FieldType::multiline, valueOf(post, "body"), true));

@@ -46,6 +46,7 @@ std::vector<Field> genreFields(const std::optional<Json>& genre)
         return {name};
     }
     Field slug = makeField(QStringLiteral("slug"), QStringLiteral("نامک (slug)"), FieldType::text);
+    slug.check = FieldCheck::slug;
     return {name, slug};
 }
 

@@ -140,7 +140,9 @@ std::vector<Field> sectionFields(const std::optional<Json>& section)
     fields.push_back(choiceField("kind", QStringLiteral("محتوا"), sectionKindLabels(), section, "latest"));
     fields.push_back(choiceField("layout", QStringLiteral("چیدمان"), sectionLayoutLabels(), section, "poster"));
     fields.push_back(choiceField("kind_filter", QStringLiteral("نوع"), kindFilterLabels(), section, ""));
-    fields.push_back(makeField("genre_slug", QStringLiteral("نامک ژانر"), FieldType::text, valueOf(section, "genre_slug")));
+    Field genre = makeField("genre_slug", QStringLiteral("نامک ژانر"), FieldType::text, valueOf(section, "genre_slug"));
+    genre.check = FieldCheck::slug;
+    fields.push_back(genre);
     Field limit = makeField(QStringLiteral("item_limit"), QStringLiteral("تعداد عنوان‌ها (۱ تا ۴۰)"), FieldType::number);
     limit.initial = valueOr(section, "item_limit", 12);
     fields.push_back(limit);
@@ -222,8 +224,12 @@ std::vector<Field> bannerFields(const std::optional<Json>& banner, const QString
     const Json givenTitle = titleId.isEmpty() ? Json() : Json(toStd(titleId));
     fields.push_back(makeField("headline", QStringLiteral("تیتر"), FieldType::text, valueOr(banner, "headline", givenHeadline), true));
     fields.push_back(makeField("subtext", QStringLiteral("زیرتیتر"), FieldType::text, valueOf(banner, "subtext")));
-    fields.push_back(makeField("image_url", QStringLiteral("نشانی تصویر"), FieldType::text, valueOf(banner, "image_url"), true));
-    fields.push_back(makeField("mobile_image_url", QStringLiteral("نشانی تصویر موبایل"), FieldType::text, valueOf(banner, "mobile_image_url")));
+    Field image = makeField("image_url", QStringLiteral("نشانی تصویر"), FieldType::text, valueOf(banner, "image_url"), true);
+    image.check = FieldCheck::imageAddress;
+    fields.push_back(image);
+    Field mobileImage = makeField("mobile_image_url", QStringLiteral("نشانی تصویر موبایل"), FieldType::text, valueOf(banner, "mobile_image_url"));
+    mobileImage.check = FieldCheck::imageAddress;
+    fields.push_back(mobileImage);
     fields.push_back(makeField("title_id", QStringLiteral("شناسهٔ عنوان"), FieldType::text, valueOr(banner, "title_id", givenTitle)));
     fields.push_back(makeField("cta_label", QStringLiteral("متن دکمه"), FieldType::text, valueOf(banner, "cta_label")));
     fields.push_back(makeField("cta_href", QStringLiteral("لینک دکمه"), FieldType::text, valueOf(banner, "cta_href")));

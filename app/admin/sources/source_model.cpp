@@ -109,8 +109,10 @@ std::vector<Field> newSourceFields()
     kind.choices = siteKinds();
     Field strategy = makeField("fetch_strategy", QStringLiteral("روش دریافت"), FieldType::choice, "plain");
     strategy.choices = fetchStrategies();
+    Field slug = makeField("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true);
+    slug.check = FieldCheck::slug;
     return {
-        makeField("slug", QStringLiteral("نامک (slug)"), FieldType::text, Json(), true),
+        slug,
         makeField("name", QStringLiteral("نام"), FieldType::text),
         makeField("base_url", QStringLiteral("نشانی پایه"), FieldType::text, Json(), true),
         kind,

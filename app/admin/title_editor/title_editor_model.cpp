@@ -276,6 +276,7 @@ std::vector<Field> addTitleLinkFields()
 {
     Field url = makeField("url", QStringLiteral("نشانی (URL)"), FieldType::text);
     url.required = true;
+    url.check = FieldCheck::webAddress;
     Field kind = makeField("kind", QStringLiteral("نوع"), FieldType::choice);
     kind.choices = linkKindLabels();
     Field resolution = makeField("resolution", QStringLiteral("وضوح تصویر"), FieldType::text);

@@ -90,7 +90,7 @@ public:
         layout->addWidget(sheet);
         if (dialog) {
             setMaximumSize(880, 860);
-            setProperty(kDialogMarginProperty, 24);
+            setProperty(kDialogMarginProperty, kFiltersDialogMargin);
         }
     }
     QSize sizeHint() const override { return m_dialog ? QSize(880, 860) : QSize(640, m_height); }
@@ -320,25 +320,20 @@ void FiltersSheet::buildGroups(QVBoxLayout* list)
         [](const FilterMap& m) { return toggleFilterValue(m, QStringLiteral("subbed"), QStringLiteral("true")); }));
     auto* qualitySection = new FilterSection(Icon("high_quality_rounded"), Palette::teal, kQualityTitle, qualityContent);
 
-    if (m_wide) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(kGroupGap);
-        auto* start = new QVBoxLayout;
-        start->addWidget(m_yearSection);
-        start->addStretch(1);
-        auto* end = new QVBoxLayout;
-        end->setSpacing(kGroupGap);
-        end->addWidget(m_ratingSection);
-        end->addWidget(qualitySection);
-        end->addStretch(1);
-        row->addLayout(start, 1);
-        row->addLayout(end, 1);
-        list->addLayout(row);
-    } else {
-        list->addWidget(m_yearSection);
-        list->addWidget(m_ratingSection);
-        list->addWidget(qualitySection);
-    }
+    // Side by side on a wide sheet, one under the other on a narrow one.
+    m_firstPair = new QHBoxLayout;
+    m_firstPair->setSpacing(kGroupGap);
+    auto* start = new QVBoxLayout;
+    start->addWidget(m_yearSection);
+    start->addStretch(1);
+    auto* end = new QVBoxLayout;
+    end->setSpacing(kGroupGap);
+    end->addWidget(m_ratingSection);
+    end->addWidget(qualitySection);
+    end->addStretch(1);
+    m_firstPair->addLayout(start, 1);
+    m_firstPair->addLayout(end, 1);
+    list->addLayout(m_firstPair);
     m_sections << m_yearSection << m_ratingSection << qualitySection;
 
     // Country.
@@ -376,18 +371,38 @@ void FiltersSheet::buildGroups(QVBoxLayout* list)
         Icon("layers_rounded"), Palette::violet, kSeasonsTitle,
         rangeOptionChips(seasonOptions(), QStringLiteral("seasons_min"), QStringLiteral("seasons_max")));
     m_sections << m_durationSection << m_seasonsSection;
-    if (m_wide) {
-        m_rangeRow = new QWidget;
-        auto* row = new QHBoxLayout(m_rangeRow);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(kGroupGap);
-        row->addWidget(m_durationSection, 1);
-        row->addWidget(m_seasonsSection, 1);
-        list->addWidget(m_rangeRow);
-    } else {
-        list->addWidget(m_durationSection);
-        list->addWidget(m_seasonsSection);
-    }
+    m_rangeRow = new QWidget;
+    m_rangePair = new QHBoxLayout(m_rangeRow);
+    m_rangePair->setContentsMargins(0, 0, 0, 0);
+    m_rangePair->setSpacing(kGroupGap);
+    m_rangePair->addWidget(m_durationSection, 1);
+    m_rangePair->addWidget(m_seasonsSection, 1);
+    list->addWidget(m_rangeRow);
+    const bool wide = m_wide;
+    m_wide = !wide;
+    setWide(wide);
+}
+
+int FiltersSheet::twoColumnsFrom()
+{
+    // The dialog's margins on both sides and its 1-pixel frame.
+    return kFiltersWideFrom - 2 * kFiltersDialogMargin - 2;
+}
+
+void FiltersSheet::setWide(bool wide)
+{
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    m_firstPair->setDirection(direction);
+    m_rangePair->setDirection(direction);
+}
+
+void FiltersSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setWide(width() >= twoColumnsFrom());
 }
 
 void FiltersSheet::rebuildGenreChips()

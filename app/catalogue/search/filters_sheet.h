@@ -12,6 +12,8 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
+
+class QBoxLayout;
 #include <functional>
 #include <optional>
 
@@ -76,8 +78,13 @@ public:
     // The chips of the group with this title.
     QList<FilterOptionChip*> chipsOf(const QString& title) const;
 
+    // From this width of its own the sheet sets its groups in two columns
+    // (the width it has in a dialog on the narrowest wide window).
+    static int twoColumnsFrom();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct ChipBinding
@@ -91,6 +98,8 @@ private:
     QWidget* rangeOptionChips(const QList<RangeOption>& options, const QString& minKey, const QString& maxKey);
     FilterOptionChip* boundChip(const QString& label, const QString& iconName,
                                 std::function<bool(const FilterMap&)> selected, std::function<FilterMap(const FilterMap&)> tap);
+    // Sets the paired groups side by side or one under the other.
+    void setWide(bool wide);
     void rebuildGenreChips();
     void sync();
     void syncApplyLabel();
@@ -125,6 +134,8 @@ private:
     FilterSection* m_durationSection = nullptr;
     FilterSection* m_seasonsSection = nullptr;
     QWidget* m_rangeRow = nullptr;
+    QBoxLayout* m_firstPair = nullptr;   // year | rating and quality
+    QBoxLayout* m_rangePair = nullptr;   // duration | seasons
     QList<FilterSection*> m_sections;
     QList<ChipBinding> m_chips;
 };

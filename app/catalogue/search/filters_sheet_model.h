@@ -12,6 +12,8 @@
 
 // The window is wide from this width: the dialog and the two-column groups.
 inline constexpr int kFiltersWideFrom = 760;
+// The room the filters dialog leaves on each side of the window.
+inline constexpr int kFiltersDialogMargin = 24;
 inline constexpr int kFiltersFirstYear = 1950;
 // The genre group shows this many genres until it is expanded.
 inline constexpr int kFiltersCollapsedGenres = 14;

@@ -738,6 +738,15 @@ void SignInScreen::showEvent(QShowEvent* event)
         Navigator* nav = Navigator::of(this);
         Route* route = nav ? nav->routeOf(this) : nullptr;
         m_canPop = nav && route && nav->depth() > 1 && nav->routeAt(0) != route;
+        // Typing at once goes into the first field, as in the dialogs. Queued:
+        // the navigator hands the focus to the new route after showing it.
+        QMetaObject::invokeMethod(this, [self = QPointer<SignInScreen>(this)] {
+            if (!self || self->m_fields.isEmpty())
+                return;
+            QWidget* focus = self->window()->focusWidget();
+            if (!focus || !self->isAncestorOf(focus))
+                self->m_fields.front()->setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
     }
     relayout();
 }

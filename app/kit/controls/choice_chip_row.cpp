@@ -8,6 +8,7 @@
 #include "kit/paint/shadow_underlay.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +17,8 @@
 namespace {
 constexpr int kPadding = 4;
 constexpr int kGap = 2;
+constexpr int kFadeWidth = 28;
+constexpr int kRevealMargin = kFadeWidth + kPadding;
 
 // The white pill behind the selected chip, with a soft white glow.
 class WhitePill : public QWidget
@@ -54,6 +57,30 @@ protected:
     }
 };
 
+// The page's colour running out over the chips at an edge that scrolls.
+class ChoiceChipRowBase::EdgeFade : public QWidget
+{
+public:
+    EdgeFade(bool left, QWidget* parent) : QWidget(parent), m_left(left)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(QPointF(m_left ? 0 : width(), 0), QPointF(m_left ? width() : 0, 0));
+        g.setColorAt(0, Palette::background);
+        g.setColorAt(1, withAlpha(Palette::background, 0));
+        p.fillRect(rect(), g);
+    }
+
+private:
+    bool m_left;
+};
+
 ChoiceChipRowBase::ChoiceChipRowBase(std::vector<ChoiceChipData> options, int selectedIndex,
                                      std::function<void(int)> onSelectedIndex, bool compact, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_selected(selectedIndex),
@@ -90,14 +117,71 @@ ChoiceChipRowBase::ChoiceChipRowBase(std::vector<ChoiceChipData> options, int se
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_scroll->viewport()->installEventFilter(this);
     m_strip->installEventFilter(this);
+    m_leftFade = new EdgeFade(true, this);
+    m_rightFade = new EdgeFade(false, this);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ChoiceChipRowBase::placeFades);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ChoiceChipRowBase::placeFades);
+    m_revealSelected.request();
 }
+
+bool ChoiceChipRowBase::fadesLeft() const
+{
+    return m_strip->x() < 0;
+}
+
+bool ChoiceChipRowBase::fadesRight() const
+{
+    return m_strip->x() + m_strip->width() > m_scroll->viewport()->width();
+}
+
+void ChoiceChipRowBase::placeFades()
+{
+    if (!m_leftFade || !m_rightFade)
+        return;
+    const int h = m_scroll->viewport()->height();
+    m_leftFade->setGeometry(0, 0, kFadeWidth, h);
+    m_rightFade->setGeometry(width() - kFadeWidth, 0, kFadeWidth, h);
+    m_leftFade->setVisible(fadesLeft());
+    m_rightFade->setVisible(fadesRight());
+    m_leftFade->raise();
+    m_rightFade->raise();
+}
+
+void ChoiceChipRowBase::revealSelected()
+{
+    // Worked out here rather than by QScrollArea::ensureWidgetVisible, which
+    // reads the scroll value the wrong way round under right-to-left.
+    QWidget* chip = m_tabs->segmentAt(m_selected);
+    const int shown = m_scroll->viewport()->width();
+    if (chip && chip->isVisibleTo(m_strip) && m_strip->width() > shown) {
+        const QRect box(chip->mapTo(m_strip, QPoint()), chip->size());
+        int x = m_strip->x();
+        if (box.width() + 2 * kRevealMargin > shown)
+            x = shown / 2 - box.center().x();
+        else if (x + box.left() < kRevealMargin)
+            x = kRevealMargin - box.left();
+        else if (x + box.right() > shown - 1 - kRevealMargin)
+            x = shown - 1 - kRevealMargin - box.right();
+        x = std::clamp(x, shown - m_strip->width(), 0);
+        QScrollBar* bar = m_scroll->horizontalScrollBar();
+        bar->setValue(m_scroll->isRightToLeft() ? x - shown + m_strip->width() : -x);
+    }
+    placeFades();
+}
+
+
 
 bool ChoiceChipRowBase::eventFilter(QObject* watched, QEvent* event)
 {
     // The strip grows when a chip's label changes (the selected one is
     // bolder): the row asks for its new width, so neither end is cut off.
-    if (watched == m_strip && event->type() == QEvent::Resize)
+    if (watched == m_strip && event->type() == QEvent::Resize) {
         updateGeometry();
+        m_revealSelected.request();
+    }
+    if ((watched == m_strip && event->type() == QEvent::Move)
+        || (watched == m_scroll->viewport() && event->type() == QEvent::Resize))
+        placeFades();
     // A vertical wheel scrolls the strip sideways.
     if (event->type() == QEvent::Wheel && watched == m_scroll->viewport()) {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -131,6 +215,7 @@ void ChoiceChipRowBase::setSelectedIndex(int index)
 {
     m_selected = index;
     m_tabs->setSelectedIndex(index);
+    m_revealSelected.request();
 }
 
 QSize ChoiceChipRowBase::sizeHint() const
@@ -142,4 +227,6 @@ void ChoiceChipRowBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
+    placeFades();
+    m_revealSelected.request();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A pill-shaped strip of chips, one per option, with a white highlight that
-// slides behind the selected chip; it scrolls sideways when it does not fit.
+// slides behind the selected chip; it scrolls sideways when it does not fit,
+// fading out at each edge beyond which more chips lie, and brings the
+// selected chip into view.
 // ChoiceChipRowBase works with indexes; ChoiceChipRow<T> with option values.
+#include "core/base/queued_once.h"
 #include "kit/controls/tab_option.h"
 
 #include <QWidget>
@@ -34,6 +37,11 @@ public:
     ChoiceRowChip* chipAt(int index) const;
 
     QSize sizeHint() const override;
+    // Whether the fade at the left or right edge shows (more chips lie beyond it).
+    bool fadesLeft() const;
+    bool fadesRight() const;
+    // Scrolls the selected chip fully into view.
+    void revealSelected();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,6 +49,8 @@ protected:
 
 private:
     class Strip;
+    class EdgeFade;
+    void placeFades();
     std::vector<ChoiceChipData> m_options;
     int m_selected;
     std::function<void(int)> m_onSelectedIndex;
@@ -48,6 +58,10 @@ private:
     QScrollArea* m_scroll;
     Strip* m_strip;
     SegmentedTabs* m_tabs;
+    EdgeFade* m_leftFade = nullptr;
+    EdgeFade* m_rightFade = nullptr;
+    // Brings the selected chip into view once the strip has its new size.
+    QueuedOnce m_revealSelected{this, [this] { revealSelected(); }};
 };
 
 template <typename T>

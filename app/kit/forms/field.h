@@ -11,6 +11,15 @@
 // Input kinds, in declaration order.
 enum class FieldType { text, multiline, password, number, toggle, choice, list };
 
+// What a filled text must look like beyond its kind; an empty optional field
+// is never checked.
+enum class FieldCheck {
+    none,
+    webAddress,     // an absolute http:// or https:// address with a host
+    imageAddress,   // a web address, or one of the service's own /api/ paths
+    slug,           // letters, digits, "-" and "_" only: no space, "/", "?", "#"
+};
+
 // "FieldType.text" ...
 QString fieldTypeName(FieldType type);
 // Reads "text" or "FieldType.text"; none for anything else.
@@ -28,6 +37,7 @@ struct Field
     // For `choice`: submitted value -> label shown, in display order.
     std::vector<std::pair<QString, QString>> choices;
     std::optional<QString> hint; // help text under a text input
+    FieldCheck check = FieldCheck::none;
 };
 
 // A field of `type` under `key`, labelled `label`, starting at `initial`

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 // ---- FormErrorArea --------------------------------------------------------------
@@ -156,6 +157,7 @@ QWidget* FormDialog::formFieldView(const Field& f, const FormInputs& initial)
         // Enter in a one-line input submits; a multi-line one takes a new
         // line there and submits on Ctrl+Enter.
         connect(input, &FormTextInput::submitted, this, &FormDialog::submitFormDialog);
+        connect(input, &FormTextInput::textChanged, this, [this, key = f.key] { clearErrorOnceValid(key); });
         m_texts.emplace(f.key, input);
         return input;
     }
@@ -206,13 +208,28 @@ void FormDialog::submitFormDialog()
     const FormValues collected = collectFormValues(m_fields, inputs(), m_keepEmpty);
     if (!collected.ok()) {
         // Only the first failing field is named; nothing is sent.
+        m_errorKey = collected.errorKey;
         m_errorArea->setError(collected.error);
         revealError();
         return;
     }
     setBusy(true);
+    m_errorKey.clear();
     m_errorArea->setError(std::nullopt);
     launchDetached(send(collected.values), "Form dialog submission");
+}
+
+void FormDialog::clearErrorOnceValid(const QString& key)
+{
+    // The service's refusal stays until the next submission: only the
+    // service can tell whether the change answers it.
+    if (m_errorKey.isEmpty() || m_errorKey != key)
+        return;
+    const auto field = std::find_if(m_fields.begin(), m_fields.end(), [&](const Field& f) { return f.key == key; });
+    if (field == m_fields.end() || !collectFormValues({*field}, inputs(), m_keepEmpty).ok())
+        return;
+    m_errorKey.clear();
+    m_errorArea->setError(std::nullopt);
 }
 
 void FormDialog::revealError()
@@ -234,6 +251,7 @@ QCoro::Task<> FormDialog::send(Json values)
     } catch (const ApiError& e) {
         if (self && isScreenOpen(QPointer<QWidget>(self.data()))) {
             setBusy(false);
+            m_errorKey.clear();
             m_errorArea->setError(e.message());
             revealError();
         }

@@ -98,11 +98,14 @@ private:
     QCoro::Task<> send(Json values);
     void setBusy(bool busy);
     void revealError();
+    // The message of a field's own check goes as soon as the field passes it.
+    void clearErrorOnceValid(const QString& key);
 
     std::vector<Field> m_fields;
     FormSubmit m_onSubmit;
     bool m_keepEmpty;
     bool m_busy = false;
+    QString m_errorKey;   // the field the shown message is about; empty for the service's
     QPushButton* m_cancel;
     PrimaryButton* m_submitButton;
     FormErrorArea* m_errorArea;

@@ -70,7 +70,8 @@ void FormToggleRow::mouseReleaseEvent(QMouseEvent* event)
 
 void FormToggleRow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Space flips the switch; Enter goes on to the form, which submits.
+    if (event->key() == Qt::Key_Space) {
         toggle();
         return;
     }

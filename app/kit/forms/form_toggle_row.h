@@ -1,7 +1,7 @@
 #pragma once
 // The row of a toggle field: the field's label and a switch at the end, on a
 // faint rounded panel. A click anywhere on the row, or Space while it has
-// focus, flips it.
+// focus, flips it; Enter is left to the form around it.
 #include "kit/motion/animation.h"
 
 #include <QWidget>

@@ -2,6 +2,7 @@
 #include "kit/text/persian.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 QString elementText(const Json& value)
@@ -66,6 +67,54 @@ QString wholeNumberMessage(const QString& label)
     return QStringLiteral("«") + label + QStringLiteral("» باید عدد صحیح باشد.");
 }
 
+QString unsignedNumberMessage(const QString& label)
+{
+    return QStringLiteral("«") + label + QStringLiteral("» باید عدد صحیح بدون علامت باشد.");
+}
+
+QString webAddressMessage(const QString& label)
+{
+    return QStringLiteral("«") + label + QStringLiteral("» باید نشانی کاملی با ") + isolateLtr(QStringLiteral("http://"))
+        + QStringLiteral(" یا ") + isolateLtr(QStringLiteral("https://")) + QStringLiteral(" باشد.");
+}
+
+QString slugMessage(const QString& label)
+{
+    return QStringLiteral("«") + label + QStringLiteral("» فقط حرف، رقم، «-» و «_» می‌پذیرد؛ بدون فاصله و نشانه‌هایی مانند ")
+        + isolateLtr(QStringLiteral("/ ? #")) + QLatin1Char('.');
+}
+
+namespace {
+bool isWebAddress(const QString& text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (text.contains(space))
+        return false;
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+} // namespace
+
+bool passesFieldCheck(FieldCheck check, const QString& text)
+{
+    switch (check) {
+    case FieldCheck::none:
+        return true;
+    case FieldCheck::webAddress:
+        return isWebAddress(text);
+    case FieldCheck::imageAddress: {
+        static const QRegularExpression servicePath(QStringLiteral("^/api/[^\\s]*\\z"));
+        return isWebAddress(text) || servicePath.match(text).hasMatch();
+    }
+    case FieldCheck::slug: {
+        static const QRegularExpression slug(QStringLiteral("^[\\p{L}\\p{N}_-]+\\z"));
+        return slug.match(text).hasMatch();
+    }
+    }
+    return true;
+}
+
 QStringList splitListText(const QString& text)
 {
     static const QRegularExpression separators(QStringLiteral("[,\u060C\r\n]"));
@@ -106,12 +155,15 @@ FormValues collectFormValues(const std::vector<Field>& fields, const FormInputs&
             continue;
         }
 
+        const auto refuse = [&](const QString& message) {
+            out.error = message;
+            out.errorKey = f.key;
+        };
         const QString typed = inputs.texts.value(f.key);
         const QString text = f.type == FieldType::password ? typed : typed.trimmed();
         if (text.isEmpty()) {
             if (f.required) {
-                out.error = requiredFieldMessage(f.label);
-                out.errorKey = f.key;
+                refuse(requiredFieldMessage(f.label));
                 return out;
             }
             if (!keepEmpty || f.type == FieldType::number)
@@ -119,13 +171,20 @@ FormValues collectFormValues(const std::vector<Field>& fields, const FormInputs&
             out.values[key] = f.type == FieldType::list ? Json::array() : Json("");
             continue;
         }
+        if (!passesFieldCheck(f.check, text)) {
+            refuse(f.check == FieldCheck::slug ? slugMessage(f.label) : webAddressMessage(f.label));
+            return out;
+        }
 
         switch (f.type) {
         case FieldType::number: {
             const auto n = readWholeNumber(text);
             if (!n) {
-                out.error = wholeNumberMessage(f.label);
-                out.errorKey = f.key;
+                refuse(wholeNumberMessage(f.label));
+                return out;
+            }
+            if (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+')) {
+                refuse(unsignedNumberMessage(f.label));
                 return out;
             }
             out.values[key] = *n;

@@ -38,6 +38,12 @@ struct FormValues
 
 QString requiredFieldMessage(const QString& label);   // «label» الزامی است.
 QString wholeNumberMessage(const QString& label);     // «label» باید عدد صحیح باشد.
+QString unsignedNumberMessage(const QString& label);  // «label» باید عدد صحیح بدون علامت باشد.
+QString webAddressMessage(const QString& label);      // «label» باید نشانی کاملی با http:// یا https:// باشد.
+QString slugMessage(const QString& label);            // «label» فقط حرف، رقم، «-» و «_» می‌پذیرد.
+
+// Whether a filled, trimmed text passes `check`.
+bool passesFieldCheck(FieldCheck check, const QString& text);
 
 // Splits a list input at ",", "،" and line breaks, trims every piece and
 // drops empty ones.
@@ -49,5 +55,7 @@ std::optional<qint64> readWholeNumber(const QString& text);
 
 // Walks `fields` in order and builds the submitted map; stops at the first
 // field that fails its check. A missing text counts as empty, a missing
-// selection as none.
+// selection as none. A number field holds a count, a year, a duration, a
+// limit or a position: it is refused with a sign. A text with a
+// `FieldCheck` is refused when it does not pass it.
 FormValues collectFormValues(const std::vector<Field>& fields, const FormInputs& inputs, bool keepEmpty);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 FocusHighlight& FocusHighlight::instance()
@@ -38,6 +39,12 @@ bool FocusHighlight::eventFilter(QObject*, QEvent* event)
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
         setKeyboardMode(false);
+        break;
+    case QEvent::FocusIn:
+        // A click hands the focus over before the press itself is delivered:
+        // the control it lands on must already see the pointer mode.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            setKeyboardMode(false);
         break;
     default:
         break;

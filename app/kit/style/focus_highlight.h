@@ -1,7 +1,7 @@
 #pragma once
 // Whether focus is shown: focus rings appear only while the user navigates
 // with the keyboard. A key press switches to keyboard mode, a pointer press
-// leaves it.
+// (or the focus a click gives) leaves it.
 #include <QObject>
 #include <QRectF>
 

@@ -116,6 +116,20 @@ void keepTabOrderByReading(QWidget* container)
 
 bool focusFirstTabStop(QWidget* container)
 {
+    return focusTabStopAt(container, 0, Qt::TabFocusReason);
+}
+
+std::optional<int> focusedTabStop(const QWidget* container)
+{
+    QWidget* focus = container ? container->window()->focusWidget() : nullptr;
+    if (!focus || !container->isAncestorOf(focus))
+        return std::nullopt;
+    const qsizetype index = tabStopsInReadingOrder(container).indexOf(focus);
+    return index < 0 ? std::nullopt : std::optional<int>(int(index));
+}
+
+bool focusTabStopAt(QWidget* container, int index, Qt::FocusReason reason)
+{
     if (!container)
         return false;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);   // stops in their places
@@ -123,6 +137,6 @@ bool focusFirstTabStop(QWidget* container)
     if (stops.isEmpty())
         return false;
     chain(container);
-    stops.first()->setFocus(Qt::TabFocusReason);
+    stops.at(std::clamp<qsizetype>(index, 0, stops.size() - 1))->setFocus(reason);
     return true;
 }

@@ -79,9 +79,11 @@ DownloadsFilterBar::DownloadsFilterBar(std::function<void(DownloadsShow::Value)>
 {
     setObjectName(QStringLiteral("DownloadsFilterBar"));
     auto* line = new QHBoxLayout(this);
+    m_line = line;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     auto* bar = new QWidget(this);
+    m_bar = bar;
     bar->setMaximumWidth(kMaxBarWidth);
     auto* chips = new QHBoxLayout(bar);
     chips->setContentsMargins(4, 4, 4, 4);
@@ -103,8 +105,30 @@ DownloadsFilterBar::DownloadsFilterBar(std::function<void(DownloadsShow::Value)>
             self->clearFinished();
     }, this);
     m_clear->setGhost(true);
-    line->addWidget(m_clear, 0, Qt::AlignVCenter);
+    line->addWidget(m_clear, 0, Qt::AlignLeading | Qt::AlignVCenter);
     line->addStretch(0);
+}
+
+bool DownloadsFilterBar::isClearUnderChips() const
+{
+    return m_line->direction() == QBoxLayout::TopToBottom;
+}
+
+void DownloadsFilterBar::placeClear()
+{
+    const int beside = m_bar->sizeHint().width() + m_line->spacing() + m_clear->sizeHint().width();
+    const bool under = !m_clear->isHidden() && width() < beside;
+    const auto direction = under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (direction == m_line->direction())
+        return;
+    m_line->setDirection(direction);
+    updateGeometry();   // one line or two: the screen gives the bar its new height
+}
+
+void DownloadsFilterBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeClear();
 }
 
 void DownloadsFilterBar::setItems(const QList<DownloadItem>& items, DownloadsShow::Value chosen)
@@ -117,6 +141,7 @@ void DownloadsFilterBar::setItems(const QList<DownloadItem>& items, DownloadsSho
         static_cast<FilterChip*>(m_chips[v])
             ->set(downloadsFilterChipText(DownloadsShow::Value(v), items), v == int(chosen));
     m_clear->setVisible(anyFinished);
+    placeClear();
 }
 
 QStringList DownloadsFilterBar::chipTexts() const

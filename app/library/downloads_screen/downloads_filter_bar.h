@@ -1,7 +1,9 @@
 #pragma once
 // The downloads screen's filter: a segmented bar of three chips (all, active,
 // finished) with the count of downloads each matches, and beside it the
-// button that clears the finished downloads after a confirmation.
+// button that clears the finished downloads after a confirmation. Where the
+// chips and the button do not fit side by side, the button goes on a line
+// of its own under the chips, so no chip loses its count.
 #include "library/downloads_screen/download_row_texts.h"
 
 #include <QWidget>
@@ -9,6 +11,7 @@
 
 class ChipButton;
 class Pressable;
+class QBoxLayout;
 
 class DownloadsFilterBar : public QWidget
 {
@@ -25,10 +28,19 @@ public:
     ChipButton* clearButton() const { return m_clear; }
     // The clear button's confirmation and the clearing.
     void clearFinished();
+    // The clear button sits under the chips rather than beside them.
+    bool isClearUnderChips() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeClear();
+
     std::function<void(DownloadsShow::Value)> m_onChoose;
     DownloadsShow::Value m_chosen = DownloadsShow::all;
     Pressable* m_chips[3] = {};
     ChipButton* m_clear;
+    QBoxLayout* m_line;
+    QWidget* m_bar;
 };

@@ -4,6 +4,7 @@
 #include "kit/layers/dialog_route.h"
 #include "library/playlists/playlist_actions.h"
 
+#include <QApplication>
 #include <QPointer>
 
 const QString PlaylistFollowButton::kLabel = QStringLiteral("دنبال کردن / لغو");
@@ -28,11 +29,18 @@ QCoro::Task<> PlaylistFollowButton::follow()
     const bool signedIn = co_await requireSignIn(this);
     if (!signedIn || !self || !isScreenOpen(QPointer<QWidget>(self.data())))
         co_return;
+    // A busy button lets the focus go: the keyboard comes back to it after.
+    const bool hadFocus = hasFocus();
     setBusy(true);
     const bool ignored = co_await togglePlaylistFollow(this, id);
     Q_UNUSED(ignored);
-    if (self)
+    if (self) {
         self->setBusy(false);
+        // Unless the user has moved on: the focus went no further than a page around it.
+        QWidget* focus = QApplication::focusWidget();
+        if (hadFocus && (!focus || focus->isAncestorOf(self)))
+            self->setFocus(Qt::OtherFocusReason);
+    }
     if (onChanged)
         onChanged();
 }

@@ -14,6 +14,7 @@
 #include "kit/lists/skeleton_list.h"
 #include "kit/media/page_scaffold.h"
 #include "kit/motion/animation.h"
+#include "kit/style/reading_order.h"
 #include "kit/tokens/motion_tokens.h"
 #include "library/playlists/playlist_body.h"
 #include "library/playlists/playlist_rules.h"
@@ -272,6 +273,8 @@ void PlaylistPage::refresh()
                && (m_shown != Shown::body || m_builtGeneration != m_loader->generation() || m_builtOwned != m_owned)
                && !m_loader->isLoading()) {
         const int scrolled = body() ? body()->verticalScrollBar()->value() : 0;
+        // A write reloads the page: the keyboard stays on the control it was on.
+        const std::optional<int> focusStop = body() ? focusedTabStop(body()) : std::nullopt;
         QPointer<PlaylistPageLoader> loader(m_loader);
         auto* view = new PlaylistBody(m_loader->playlistId(), *playlist, m_owned, [loader] {
             if (loader)
@@ -287,6 +290,9 @@ void PlaylistPage::refresh()
         const QString backdrop = covers.isEmpty() ? QString() : covers.first();
         if (backdrop != m_backdrop)
             buildScaffold(backdrop);
+        if (focusStop)
+            QMetaObject::invokeMethod(
+                view, [view, stop = *focusStop] { focusTabStopAt(view, stop); }, Qt::QueuedConnection);
     }
     if (next == Shown::error && m_shown == Shown::error)
         if (auto* empty = qobject_cast<EmptyState*>(m_stack->view()); empty && empty->body() != m_loader->error())

@@ -144,6 +144,51 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("ink %1..%2 of %3").arg(first).arg(last).arg(field->viewport()->width())));
     }
 
+    // Typing at the bottom of the window: the composer grows (its buttons
+    // appear, then a line per Enter) and the page keeps it in view.
+    void composerGrowingAtTheBottomStaysInView()
+    {
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        window.resize(600, 400);
+        auto* area = new BouncingScrollArea(&window);
+        area->setGeometry(window.rect());
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addSpacing(900);
+        auto* composer = new CommentComposer({}, {}, std::nullopt, {}, false);
+        column->addWidget(composer);
+        column->addSpacing(600);
+        area->setWidgetResizable(true);
+        area->setWidget(content);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QWidget* viewport = area->viewport();
+        // The collapsed composer just above the window's bottom edge.
+        area->verticalScrollBar()->setValue(composer->mapTo(content, QPoint()).y() + composer->height() + 4 - viewport->height());
+        const auto bottomInView = [&] { return composer->mapTo(viewport, QPoint(0, composer->height())).y(); };
+        QVERIFY(bottomInView() <= viewport->height());
+        const int collapsed = composer->height();
+
+        QPlainTextEdit* field = composer->field();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          field->viewport()->mapTo(&window, field->viewport()->rect().center()));
+        QTRY_VERIFY(field->hasFocus());
+        for (const char c : std::string("ab"))
+            QTest::keyClick(window.windowHandle(), c);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(window.windowHandle(), 'c');
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(window.windowHandle(), 'd');
+        QCOMPARE(field->toPlainText(), QStringLiteral("ab\nc\nd"));
+        QTRY_VERIFY(composer->height() > collapsed);
+        QTRY_VERIFY2(bottomInView() <= viewport->height(),
+                     qPrintable(QStringLiteral("bottom %1 of %2").arg(bottomInView()).arg(viewport->height())));
+        QVERIFY(composer->mapTo(viewport, QPoint()).y() >= 0);
+    }
+
     void synopsisFold_data()
     {
         QTest::addColumn<int>("lines");

@@ -514,6 +514,20 @@ private Q_SLOTS:
         QCOMPARE(s->emailField().text(), QStringLiteral("viewer@quorvane.test"));
     }
 
+    void typingAtOnceGoesIntoTheIdentifier()
+    {
+        Rig rig;
+        SignInScreen* s = rig.open();
+        QVERIFY(s);
+        QTRY_COMPARE(rig.window.focusWidget(), s->textFields().at(0)->lineEdit());
+        for (const char c : std::string("viewer@quorvane.test"))
+            QTest::keyClick(rig.window.windowHandle(), c);
+        QCOMPARE(s->identifierField().text(), QStringLiteral("viewer@quorvane.test"));
+        // The first Tab goes on to the password, not back to the back button.
+        QTest::keyClick(rig.window.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(rig.window.focusWidget(), s->textFields().at(1)->lineEdit());
+    }
+
     void doubleEnterSendsOneRequest()
     {
         scriptError(kLogin, 401, QStringLiteral("invalid_credentials"), QStringLiteral("نادرست"), 300);

@@ -165,6 +165,39 @@ private Q_SLOTS:
         QVERIFY(b->isFocusHighlighted());
     }
 
+    // After keys, a click on a button that takes the focus: when the focus
+    // reaches it the ring is already off, so nothing paints one.
+    void clickAfterKeysShowsNoRing()
+    {
+        struct Probe : QPushButton
+        {
+            using QPushButton::QPushButton;
+            bool ringOnFocus = true;
+            void focusInEvent(QFocusEvent* e) override
+            {
+                ringOnFocus = FocusHighlight::instance().isKeyboardMode();
+                QPushButton::focusInEvent(e);
+            }
+        };
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* first = new QPushButton(QStringLiteral("first"));
+        auto* clicked = new Probe(QStringLiteral("شکلک من"));
+        row->addWidget(first);
+        row->addWidget(clicked);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_A);
+        QVERIFY(FocusHighlight::instance().isKeyboardMode());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          clicked->mapTo(&window, clicked->rect().center()));
+        QVERIFY(clicked->hasFocus());
+        QVERIFY(!clicked->ringOnFocus);
+        QVERIFY(!FocusHighlight::instance().isKeyboardMode());
+    }
+
     void withoutTapIsInert()
     {
         QWidget window;

@@ -5,6 +5,7 @@
 #include "kit/controls/choice_row_chip.h"
 #include "kit/controls/search_field.h"
 #include "kit/controls/segmented_tabs.h"
+#include "kit/tokens/tokens.h"
 #include "support/manual_animation_clock.h"
 
 #include <QLineEdit>
@@ -134,6 +135,74 @@ private Q_SLOTS:
         QCOMPARE(row->selectedIndex(), 1);
         QVERIFY(row->chipAt(1)->isSelected());
         QVERIFY(!row->chipAt(0)->isSelected());
+    }
+
+    // A compact row narrower than its chips: the selected chip is brought
+    // into view, and each edge beyond which chips lie fades into the page.
+    void narrowChipRowShowsTheSelectedChip_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("clicked");   // -1: none
+        QTest::newRow("first") << 0 << -1;
+        QTest::newRow("last") << 5 << -1;
+        QTest::newRow("middle, then the next one clicked") << 2 << 3;
+    }
+    void narrowChipRowShowsTheSelectedChip()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, clicked);
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        std::vector<TabOption<int>> options;
+        for (int i = 0; i < 6; ++i)
+            options.push_back({i, QStringLiteral("گزینهٔ شمارهٔ %1").arg(i + 1), Icon("movie"), std::nullopt});
+        int picked = selected;
+        ChoiceChipRow<int>* row = nullptr;
+        row = new ChoiceChipRow<int>(options, selected, [&](const int& v) {
+            picked = v;
+            row->setSelected(v);
+        }, true, &window);
+        window.resize(260, 60);
+        row->setGeometry(0, 0, 260, row->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QVERIFY(row->sizeHint().width() > row->width());
+
+        const auto shownWhole = [&](int index) {
+            const QRect chip(row->chipAt(index)->mapTo(row, QPoint()), row->chipAt(index)->size());
+            return chip.left() >= 0 && chip.right() < row->width();
+        };
+        if (clicked >= 0) {
+            QTRY_VERIFY(shownWhole(selected));
+            // Half of the next chip may show: a click on what shows selects it and brings it in whole.
+            const QRect chip(row->chipAt(clicked)->mapTo(row, QPoint()), row->chipAt(clicked)->size());
+            const QRect visible = chip.intersected(row->rect());
+            QVERIFY(!visible.isEmpty());
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              row->mapTo(&window, visible.center()));
+            QCOMPARE(picked, clicked);
+            selected = clicked;
+        }
+        QTRY_VERIFY(shownWhole(selected));
+
+        // The fades sit where chips lie beyond the edge, and only there.
+        const QWidget* stripView = row->tabs()->parentWidget();
+        const QRect strip(stripView->mapTo(row, QPoint()), stripView->size());
+        QCOMPARE(row->fadesLeft(), strip.left() < 0);
+        QCOMPARE(row->fadesRight(), strip.right() >= row->width());
+        QVERIFY(row->fadesLeft() || row->fadesRight());
+        // In the row's picture, a fading edge runs into the page's colour.
+        const QImage picture = window.grab().toImage();
+        const auto nearBackground = [](QColor c) {
+            return std::abs(c.red() - Palette::background.red()) < 12 && std::abs(c.green() - Palette::background.green()) < 12
+                && std::abs(c.blue() - Palette::background.blue()) < 12;
+        };
+        const int y = row->height() / 2;
+        if (row->fadesLeft())
+            QVERIFY(nearBackground(picture.pixelColor(0, y)));
+        if (row->fadesRight())
+            QVERIFY(nearBackground(picture.pixelColor(row->width() - 1, y)));
     }
 
     void searchFieldClearButton()

@@ -24,7 +24,7 @@
 namespace {
 struct Window : NavigatorWindow
 {
-    Window() : NavigatorWindow({.size = {800, 900}, .direction = Qt::RightToLeft}) {}
+    Window() : NavigatorWindow({.size = {800, 900}, .direction = Qt::RightToLeft, .wait = NavigatorWindowSetup::Wait::active}) {}
     FormDialog* form() const
     {
         return nav->topRoute() ? qobject_cast<FormDialog*>(nav->topRoute()->page()) : nullptr;
@@ -79,6 +79,27 @@ private:
 void typeInto(FormTextInput* input, const QString& text)
 {
     input->setText(text);
+}
+
+// Keys as the keyboard sends them: to the window, which hands them to what
+// has the focus.
+void press(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(w.window.windowHandle(), key, modifiers);
+}
+void typeKeys(Window& w, const QString& ascii)
+{
+    for (const QChar c : ascii)
+        QTest::keyClick(w.window.windowHandle(), c.toLatin1());
+}
+void clickAt(Window& w, QWidget* target)
+{
+    QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapTo(&w.window, target->rect().center()));
+}
+QWidget* focused(Window& w)
+{
+    return w.window.focusWidget();
 }
 } // namespace
 
@@ -283,6 +304,194 @@ private Q_SLOTS:
         QVERIFY(!starts->frame()->isLabelFloating());
         starts->setText(QStringLiteral("2024-01-01"));
         QVERIFY(starts->frame()->isLabelFloating());
+        closeDialog(form);
+        QVERIFY(!QCoro::waitFor(std::move(task)));
+    }
+
+    void enterOnASwitchSubmitsAndSpaceFlipsIt()
+    {
+        Window w;
+        Service service;
+        auto task = showFormDialog(w.first,
+                                   {field("title", "عنوان", FieldType::text, "Road", true),
+                                    field("description", "توضیحات", FieldType::multiline),
+                                    field("is_public", "عمومی", FieldType::toggle, false)},
+                                   service.submit(), QStringLiteral("ویرایش لیست پخش"));
+        w.advance(300);
+        FormDialog* form = w.form();
+        QCOMPARE(focused(w), form->textInput("title")->lineEdit());
+        press(w, Qt::Key_Tab);
+        press(w, Qt::Key_Tab);
+        FormToggleRow* toggle = form->toggleRow("is_public");
+        QCOMPARE(focused(w), toggle);
+        press(w, Qt::Key_Space);
+        QVERIFY(toggle->isOn());
+        press(w, Qt::Key_Return);
+        QVERIFY(toggle->isOn());   // Enter submits, it does not flip the switch
+        QCOMPARE(service.sent.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(service.sent[0].dump()),
+                 QString::fromStdString(Json({{"title", "Road"}, {"is_public", true}}).dump()));
+        service.accept();
+        QVERIFY(QCoro::waitFor(std::move(task)));
+    }
+
+    // A field's own message goes as soon as the user corrects the field,
+    // before any new submission; the other fields keep what they hold.
+    void fieldMessageClearsOnceTheFieldIsValid_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("replace");   // select everything before typing the correction
+        QTest::addColumn<QString>("correction");
+        const auto text = int(FieldType::text);
+        QTest::newRow("ticket message") << int(FieldType::multiline) << int(FieldCheck::none) << QString()
+                                        << QStringLiteral("«پیام» الزامی است.") << false << QStringLiteral("Hi");
+        QTest::newRow("playlist title") << text << int(FieldCheck::none) << QStringLiteral("   ")
+                                        << QStringLiteral("«پیام» الزامی است.") << true << QStringLiteral("Road");
+        QTest::newRow("new user's password") << int(FieldType::password) << int(FieldCheck::none) << QString()
+                                             << QStringLiteral("«پیام» الزامی است.") << false << QStringLiteral("s3cret!!");
+        QTest::newRow("year with a sign") << int(FieldType::number) << int(FieldCheck::none) << QStringLiteral("-1999")
+                                          << QStringLiteral("«پیام» باید عدد صحیح بدون علامت باشد.") << true
+                                          << QStringLiteral("1999");
+        QTest::newRow("link address") << text << int(FieldCheck::webAddress) << QStringLiteral("ftp://cdn/x")
+                                      << QStringLiteral("«پیام» باید نشانی کاملی با \u2066http://\u2069 یا \u2066https://\u2069 باشد.")
+                                      << true << QStringLiteral("https://cdn.example/x.mp4");
+        QTest::newRow("slug") << text << int(FieldCheck::slug) << QStringLiteral("my post")
+                              << QStringLiteral("«پیام» فقط حرف، رقم، «-» و «_» می‌پذیرد؛ بدون فاصله و نشانه‌هایی مانند \u2066/ ? #\u2069.")
+                              << true << QStringLiteral("my-post");
+    }
+    void fieldMessageClearsOnceTheFieldIsValid()
+    {
+        QFETCH(int, type);
+        QFETCH(int, check);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, replace);
+        QFETCH(QString, correction);
+        Window w;
+        Service service;
+        Field checked = field("body", "پیام", FieldType(type), Json(), true);
+        checked.check = FieldCheck(check);
+        auto task = showFormDialog(w.first, {checked, field("subject", "موضوع", FieldType::text)}, service.submit(),
+                                   QStringLiteral("فرم"));
+        w.advance(300);
+        FormDialog* form = w.form();
+        QCOMPARE(focused(w), form->textInput("body")->editor());
+        typeKeys(w, typed);
+        clickAt(w, form->submitButton());
+        QCOMPARE(form->error(), std::optional(message));
+        QVERIFY(service.sent.empty());
+        w.advance(300);
+        QVERIFY(form->errorArea()->banner()->isVisible());
+
+        // Typing elsewhere leaves the message; correcting the field clears it.
+        clickAt(w, form->textInput("subject")->editor());
+        typeKeys(w, QStringLiteral("x"));
+        QCOMPARE(form->error(), std::optional(message));
+        clickAt(w, form->textInput("body")->editor());
+        if (replace)
+            press(w, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form->error(), std::optional(message));
+        typeKeys(w, correction);
+        QVERIFY(!form->error());
+        w.advance(300);
+        QTRY_COMPARE(form->errorArea()->height(), 0);
+        QVERIFY(!form->errorArea()->banner()->isVisible());
+        QVERIFY(service.sent.empty());
+        closeDialog(form);
+        QVERIFY(!QCoro::waitFor(std::move(task)));
+    }
+
+    void serviceMessageStaysUntilTheNextSubmission()
+    {
+        Window w;
+        Service service;
+        auto task = showFormDialog(w.first, {field("title", "عنوان", FieldType::text, "Road", true)}, service.submit(),
+                                   QStringLiteral("فرم"));
+        w.advance(300);
+        FormDialog* form = w.form();
+        press(w, Qt::Key_Return);
+        service.refuse(QStringLiteral("این عنوان پیش‌تر گرفته شده است."));
+        QCoreApplication::processEvents();
+        typeKeys(w, QStringLiteral("s"));
+        QCOMPARE(form->error(), std::optional(QStringLiteral("این عنوان پیش‌تر گرفته شده است.")));
+        closeDialog(form);
+        QVERIFY(!QCoro::waitFor(std::move(task)));
+    }
+
+    // What is typed into a number, an address or a slug field and what the
+    // dialog makes of it when the submit button is clicked.
+    void checkedFieldsBeforeSending_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");   // empty: sent
+        QTest::addColumn<QString>("sent");      // the value map, as JSON
+        const auto number = int(FieldType::number);
+        const auto text = int(FieldType::text);
+        const auto none = int(FieldCheck::none);
+        const QString signMessage = QStringLiteral("«مقدار» باید عدد صحیح بدون علامت باشد.");
+        const QString addressMessage =
+            QStringLiteral("«مقدار» باید نشانی کاملی با \u2066http://\u2069 یا \u2066https://\u2069 باشد.");
+        const QString slugMessage =
+            QStringLiteral("«مقدار» فقط حرف، رقم، «-» و «_» می‌پذیرد؛ بدون فاصله و نشانه‌هایی مانند \u2066/ ? #\u2069.");
+        QTest::newRow("negative year") << number << none << QStringLiteral("-1999") << signMessage << QString();
+        QTest::newRow("negative minutes") << number << none << QStringLiteral(" -90 ") << signMessage << QString();
+        QTest::newRow("plus sign") << number << none << QStringLiteral("+5") << signMessage << QString();
+        QTest::newRow("letters") << number << none << QStringLiteral("12a")
+                                 << QStringLiteral("«مقدار» باید عدد صحیح باشد.") << QString();
+        QTest::newRow("year") << number << none << QStringLiteral("1999") << QString() << QStringLiteral("{\"v\":1999}");
+        QTest::newRow("zero") << number << none << QStringLiteral("0") << QString() << QStringLiteral("{\"v\":0}");
+        const auto web = int(FieldCheck::webAddress);
+        QTest::newRow("link without a scheme") << text << web << QStringLiteral("cdn.example/x.mp4") << addressMessage << QString();
+        QTest::newRow("link of another scheme") << text << web << QStringLiteral("javascript:alert(1)") << addressMessage << QString();
+        QTest::newRow("link without a host") << text << web << QStringLiteral("https://") << addressMessage << QString();
+        QTest::newRow("link with a space") << text << web << QStringLiteral("https://cdn.example/a b.mp4") << addressMessage << QString();
+        QTest::newRow("link") << text << web << QStringLiteral("HTTPS://cdn.example/x.mp4?t=1") << QString()
+                              << QStringLiteral("{\"v\":\"HTTPS://cdn.example/x.mp4?t=1\"}");
+        const auto image = int(FieldCheck::imageAddress);
+        QTest::newRow("banner image path") << text << image << QStringLiteral("banners/1.jpg") << addressMessage << QString();
+        QTest::newRow("banner image of the service") << text << image << QStringLiteral("/api/v1/image?ref=b1") << QString()
+                                                     << QStringLiteral("{\"v\":\"/api/v1/image?ref=b1\"}");
+        QTest::newRow("banner image") << text << image << QStringLiteral("http://img.example/b.jpg") << QString()
+                                      << QStringLiteral("{\"v\":\"http://img.example/b.jpg\"}");
+        const auto slug = int(FieldCheck::slug);
+        QTest::newRow("slug with a space") << text << slug << QStringLiteral("hello world") << slugMessage << QString();
+        QTest::newRow("slug with a slash") << text << slug << QStringLiteral("a/b") << slugMessage << QString();
+        QTest::newRow("slug with a question mark") << text << slug << QStringLiteral("a?b=1") << slugMessage << QString();
+        QTest::newRow("slug with a hash") << text << slug << QStringLiteral("a#b") << slugMessage << QString();
+        QTest::newRow("slug") << text << slug << QStringLiteral(" neo_noir-2 ") << QString()
+                              << QStringLiteral("{\"v\":\"neo_noir-2\"}");
+    }
+    void checkedFieldsBeforeSending()
+    {
+        QFETCH(int, type);
+        QFETCH(int, check);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, sent);
+        Window w;
+        Service service;
+        Field checked = field("v", "مقدار", FieldType(type));
+        checked.check = FieldCheck(check);
+        auto task = showFormDialog(w.first, {checked}, service.submit(), QStringLiteral("فرم"));
+        w.advance(300);
+        FormDialog* form = w.form();
+        typeKeys(w, typed);
+        clickAt(w, form->submitButton());
+        if (message.isEmpty()) {
+            QVERIFY(!form->error());
+            QCOMPARE(service.sent.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(service.sent[0].dump()), sent);
+            service.accept();
+            QVERIFY(QCoro::waitFor(std::move(task)));
+            return;
+        }
+        QCOMPARE(form->error(), std::optional(message));
+        QVERIFY(service.sent.empty());
         closeDialog(form);
         QVERIFY(!QCoro::waitFor(std::move(task)));
     }

@@ -60,9 +60,13 @@ private Q_SLOTS:
             << Fields{count, field("title", "عنوان", FieldType::text, true)} << Json{{"count", "x"}} << false << Json()
             << QStringLiteral("«تعداد» باید عدد صحیح باشد.");
         QTest::newRow("persian digits") << Fields{count} << Json{{"count", "۱۲۳"}} << false << Json{{"count", 123}} << QString();
-        QTest::newRow("arabic-indic digits with sign")
-            << Fields{count} << Json{{"count", "-٤٢"}} << false << Json{{"count", -42}} << QString();
-        QTest::newRow("plus sign") << Fields{count} << Json{{"count", "+7"}} << false << Json{{"count", 7}} << QString();
+        // Counts, years, durations, limits and positions take no sign.
+        QTest::newRow("arabic-indic digits with a minus refused")
+            << Fields{count} << Json{{"count", "-٤٢"}} << false << Json()
+            << QStringLiteral("«تعداد» باید عدد صحیح بدون علامت باشد.");
+        QTest::newRow("plus sign refused") << Fields{count} << Json{{"count", "+7"}} << false << Json()
+                                           << QStringLiteral("«تعداد» باید عدد صحیح بدون علامت باشد.");
+        QTest::newRow("arabic-indic digits") << Fields{count} << Json{{"count", "٤٢"}} << false << Json{{"count", 42}} << QString();
         QTest::newRow("decimal refused") << Fields{count} << Json{{"count", "12.5"}} << false << Json()
                                          << QStringLiteral("«تعداد» باید عدد صحیح باشد.");
         QTest::newRow("grouping refused") << Fields{count} << Json{{"count", "1,000"}} << false << Json()

@@ -179,6 +179,47 @@ private Q_SLOTS:
         QTRY_VERIFY2(count.paints > 0, "the tab kept its old count on screen");
     }
 
+    // Where the chips and "پاک کردن تمام‌شده‌ها" do not fit side by side, the
+    // button goes under the chips and every chip keeps its whole label.
+    void filterChipsKeepTheirCounts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("under");
+        QTest::newRow("420") << 420 << true;
+        QTest::newRow("1280") << 1280 << false;
+    }
+    void filterChipsKeepTheirCounts()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, under);
+        Fixture f(QSize(width, 860));
+        QVERIFY(QTest::qWaitFor([&] { return f.state.downloads().ensureDownloadsLoaded().isFinished(); }, 5000));
+        DownloadsPage* page = showPage(f);
+        const Json film{{"id", "f1"}, {"title_en", "Film"}, {"title_fa", "فیلم"}, {"kind", "movie"}};
+        QList<DownloadItem> items = sampleItems();
+        items << item("f2", film, DownloadStatus::done, 1000, 1000);
+        f.state.downloads().replaceItemsForTest(items);
+        f.w.advance(50);
+        QCoreApplication::processEvents();
+        DownloadsFilterBar* bar = page->filterBar();
+        QWidget* clear = bar->clearButton();
+        QVERIFY(clear->isVisible());
+        QCOMPARE(bar->isClearUnderChips(), under);
+        for (int v = 0; v < 3; ++v) {
+            Pressable* chip = bar->chip(DownloadsShow::Value(v));
+            QVERIFY2(chip->width() >= chip->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(bar->chipTexts()[v]).arg(chip->width()).arg(chip->sizeHint().width())));
+            const QRect box(chip->mapTo(&f.w.window, QPoint()), chip->size());
+            const QRect clearBox(clear->mapTo(&f.w.window, QPoint()), clear->size());
+            QVERIFY2(!box.intersects(clearBox), qPrintable(QStringLiteral("chip %1,%2 %3x%4 clear %5,%6 %7x%8 bar h %9")
+                                                            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                            .arg(clearBox.x()).arg(clearBox.y()).arg(clearBox.width())
+                                                            .arg(clearBox.height()).arg(bar->height())));
+            QVERIFY(under ? clearBox.top() >= box.bottom() : clearBox.center().y() > box.top() && clearBox.center().y() < box.bottom());
+        }
+        QVERIFY(QRect(bar->mapTo(&f.w.window, QPoint()), bar->size()).right() < width);
+    }
+
     void updatesInPlace()
     {
         Fixture f;

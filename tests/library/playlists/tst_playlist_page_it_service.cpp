@@ -25,6 +25,7 @@
 #include "support/service_fixture.h"
 #include "support/signed_in_window.h"
 
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -283,6 +284,49 @@ private Q_SLOTS:
             QTRY_VERIFY(page->body() && !page->loader()->isLoading());
             QCOMPARE(page->body()->header()->metaTexts()[2], QStringLiteral("۴ دنبال‌کننده"));
         }
+    }
+
+    // After a write the page reloads; the keyboard stays on the control it
+    // used, so the next Enter does not leave the page.
+    void keyboardStaysAfterAWrite_data()
+    {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("follow") << true;
+        QTest::newRow("remove a title") << false;
+    }
+    void keyboardStaysAfterAWrite()
+    {
+        QFETCH(bool, follow);
+        SignedInWindow rig(follow ? "moderator" : "viewer", follow ? "moderator-pass-1" : "viewer-pass-1", QSize(1100, 900));
+        rig.window->show();
+        QApplication::setActiveWindow(rig.window.get());
+        PlaylistPage* page = openPage(rig, QStringLiteral("pl-weekend"));
+        QWidget* control = nullptr;
+        if (follow) {
+            control = page->body()->header()->followButton();
+        } else {
+            auto* tile = qobject_cast<PlaylistItemTile*>(
+                qobject_cast<FadeSlideIn*>(page->body()->itemsGrid()->builtTile(0))->child());
+            control = tile->removeButton();
+        }
+        // Reached with Tab, used with Enter.
+        control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(rig.window->focusWidget(), control);
+        const int depth = rig.navigator->depth();
+        QTest::keyClick(rig.window->windowHandle(), Qt::Key_Return);
+        QVERIFY(waitLoads(QStringLiteral("pl-weekend"), 2));
+        QTRY_VERIFY2(page->body() && !page->loader()->isLoading() && page->body()->isAncestorOf(rig.window->focusWidget()),
+                     rig.window->focusWidget() ? rig.window->focusWidget()->metaObject()->className() : "no focus");
+        QWidget* now = rig.window->focusWidget();
+        if (follow)
+            QCOMPARE(now, static_cast<QWidget*>(page->body()->header()->followButton()));
+        else
+            QVERIFY(qobject_cast<IconLabelButton*>(now));   // the next title's remove button
+        QTest::qWait(50);   // a focus handed on late would show here
+        QCOMPARE(rig.window->focusWidget(), now);
+        QTest::keyClick(rig.window->windowHandle(), Qt::Key_Return);
+        QVERIFY(waitLoads(QStringLiteral("pl-weekend"), 3));
+        QCOMPARE(rig.navigator->depth(), depth);
     }
 
     void followSignedOutAsksFirst()

@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -33,6 +35,7 @@ constexpr qreal kFontSize = 14.5;
 constexpr qreal kLineHeight = 1.7;
 constexpr qreal kGlowAlpha = 0.14;
 constexpr qreal kGlowBlur = 20;
+constexpr int kKeepInViewMargin = 24;
 
 // The widget that paints what reaches past the composer: the content of
 // the scroll view it is in, else its window.
@@ -266,6 +269,19 @@ void CommentComposer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeGlow();
+    if (event->size().height() > event->oldSize().height() && event->oldSize().height() > 0 && m_field->hasFocus())
+        m_keepInView.request();
+}
+
+void CommentComposer::keepInView()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area && area->widget() && area->widget()->isAncestorOf(this)) {
+            area->ensureWidgetVisible(this, 0, kKeepInViewMargin);
+            return;
+        }
+    }
 }
 
 void CommentComposer::hideEvent(QHideEvent* event)

@@ -5,6 +5,7 @@
 // for a reply and the "ارسال" button, enabled while the trimmed text is not
 // empty. While the field has the focus the frame's border turns red and a
 // red glow surrounds it.
+#include "core/base/queued_once.h"
 #include "kit/motion/animation.h"
 
 #include <QCoro/QCoroTask>
@@ -63,6 +64,9 @@ private:
 
     void restyle();
     void fitField();
+    // While the user writes in it, the page scrolls the grown composer into
+    // view (after the page has laid out its new height).
+    void keepInView();
     void launchSubmit();
 
     CommentSubmit m_onSubmit;
@@ -70,6 +74,7 @@ private:
     std::optional<QString> m_replyTo;
     bool m_autofocus;
     bool m_sending = false;
+    QueuedOnce m_keepInView{this, [this] { keepInView(); }};
     bool m_spoiler = false;
     std::optional<QString> m_error;
     UserAvatar* m_avatar;
