@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTRY_VERIFY(more->menu());
         QTRY_VERIFY(!rig.navigator->isTransitioning());
         QCOMPARE(rig.navigator->depth(), depth + 1);
-        auto* panel = qobject_cast<MoreMenuPanel*>(more->menu());
+        QPointer<MoreMenuPanel> panel = qobject_cast<MoreMenuPanel*>(more->menu());
         QVERIFY(panel);
 
         // On screen under (or over) its button, every entry whole and readable.
@@ -122,7 +122,8 @@ private Q_SLOTS:
         QWidget* chosen = panel->entryAt(entry);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           chosen->mapTo(window, chosen->rect().center()));
-        QTRY_VERIFY(!more->menu());
+        // (The row may be built again by the reload that follows, its button with it.)
+        QTRY_VERIFY(!panel);
         QTRY_VERIFY(rig.dialog() || adminWrites() > writes);
     }
 };

@@ -265,6 +265,9 @@ private Q_SLOTS:
         m_root->resize(kWide);
         m_root->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
+        // Keys go to the active window (an X server without a window manager activates none by itself).
+        m_root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_root.get()));
         QVERIFY(QTest::qWaitFor([&] { return shell() && settled(); }, 5000));
     }
 
@@ -286,7 +289,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
         const auto steps = [](const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
         QTest::newRow("title, play, narrow, back twice") << steps("wide title player compact escape escape");
-        QTest::newRow("play narrow, widen, back twice") << steps("compact player wide escape escape");
+        QTest::newRow("title, play narrow, widen, back twice") << steps("compact title player wide escape escape");
         QTest::newRow("title, play, narrow and widen again") << steps("wide title player compact wide escape back");
         QTest::newRow("title over playlist over notifications, narrow")
             << steps("wide myList notifications playlist title compact back back back");

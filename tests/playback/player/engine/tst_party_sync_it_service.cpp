@@ -200,21 +200,26 @@ private Q_SLOTS:
         }
         QVERIFY2(endPublications >= 1, qPrintable(both));
 
-        // Between the party's end and the new start, nobody asked the media to play.
+        // Between the party's end and the new start (as the member heard or
+        // followed it: a follow may be printed before the state it follows),
+        // nobody asked the media to play.
         for (const Member* m : {&a, &b}) {
             const int end = firstState(*m, 0, {"state", "published"}, atEnd);
             QVERIFY2(end >= 0, qPrintable(both));
-            const int again = firstState(*m, end, {"state", "published"}, fromStart);
+            int again = firstState(*m, end, {"state", "published"}, fromStart);
+            const int followed = firstState(*m, end, {"follow"},
+                                            [](const Json& f) { return f["action"] == "seek" && number(f["position"]) < 5; });
+            if (followed >= 0 && (again < 0 || followed < again))
+                again = followed;
             QVERIFY2(again > end, qPrintable(both));
             for (int i = end; i < again; ++i)
                 QVERIFY2(!(m->lines[i].contains("follow") && m->lines[i]["follow"]["action"] == "play"), qPrintable(both));
         }
         // B's play at the end published a start from 0; A followed it.
         QVERIFY2(firstState(b, 0, {"published"}, fromStart) >= 0, qPrintable(both));
-        const int againA = firstState(a, 0, {"state"}, fromStart);
-        QVERIFY2(againA >= 0, qPrintable(both));
+        QVERIFY2(firstState(a, 0, {"state"}, fromStart) >= 0, qPrintable(both));
         bool followed = false;
-        for (int i = againA; i < a.lines.size(); ++i)
+        for (int i = firstState(a, 0, {"state", "published"}, atEnd); i >= 0 && i < a.lines.size(); ++i)
             followed = followed || (a.lines[i].contains("follow") && a.lines[i]["follow"]["action"] == "seek"
                                     && number(a.lines[i]["follow"]["position"]) < 5);
         QVERIFY2(followed, qPrintable(both));
