@@ -42,8 +42,10 @@ struct Rig : SignedInWindow
     {
         open(new QWidget);
         SnackBarHost::of(navigator)->displayMs = 60000;
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("The window was not exposed");
+        // Keys go to the active window (an X server without a window manager activates none by itself).
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("The window did not become active");
     }
     QPoint pointOf(QWidget* target) const { return target->mapTo(window.get(), target->rect().center()); }
     void clickAt(const QPoint& at) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at); }
@@ -136,6 +138,7 @@ private Q_SLOTS:
         rig.clickAt(second);
         QTRY_VERIFY((card = rig.dialog()));
         QVERIFY2(card->title().contains(QStringLiteral("حذف")), qPrintable(card->title()));
+        QVERIFY(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!rig.dialog() && !rig.navigator->isTransitioning());
         AdminListTile* under = nullptr;
