@@ -162,7 +162,13 @@ MoreMenuPanel::MoreMenuPanel(const std::vector<RowAction>& actions, std::functio
     }
 }
 
-int MoreMenuPanel::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+int MoreMenuPanel::heightForWidth(int width) const
+{
+    // Entries of one line each have a fixed height: the column then has no
+    // height for a width of its own, and its size hint is its height.
+    QLayout* column = layout();
+    return column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height();
+}
 
 void MoreMenuPanel::paintEvent(QPaintEvent*)
 {

@@ -12,6 +12,7 @@
 #include "kit/controls/primary_button.h"
 #include "kit/controls/status_chip.h"
 #include "kit/controls/surface_panel.h"
+#include "kit/lists/pointer_hold.h"
 #include "kit/lists/wrap_layout.h"
 #include "kit/motion/fade_slide_in.h"
 #include "kit/paint/icon_badge.h"
@@ -253,34 +254,24 @@ TitleEditorView::TitleEditorView(AdminTitleEditor* editor, const TitleRecords& r
     column->addWidget(m_column);
     column->addStretch(1);
     setTransparentScrollContent(this, content);
-    viewport()->installEventFilter(this);
+    // The pointer left: whatever kept its place for it may close up now.
+    m_hold = new PointerHold(viewport(), PointerHold::Clicks::pass, [this] {
+        m_column->setHeld(false);
+        m_bar->release();
+    });
     setRecords(records);
 }
 
-bool TitleEditorView::isPointerOver() const { return viewport()->underMouse(); }
+bool TitleEditorView::isPointerOver() const { return m_hold->isPointerOver(); }
 
 void TitleEditorView::setRecords(const TitleRecords& records)
 {
-    const bool held = isPointerOver();
+    const bool held = m_hold->hold();
     m_column->setHeld(held);
     if (!held)
         m_bar->release();
     m_bar->setUnlockShown(!lockedKeys(records.first).isEmpty(), held);
-    // Hiding a part under the pointer makes Qt report the pointer leaving,
-    // though it did not move: that is no reason to close the gaps.
-    m_updating = true;
     m_column->setParts(editorParts(m_editor, m_bar, records));
-    m_updating = false;
     // The column's height changed under the scroll area: it measures its content again.
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-}
-
-bool TitleEditorView::eventFilter(QObject* watched, QEvent* event)
-{
-    // The pointer left: whatever kept its place for it may close up now.
-    if (watched == viewport() && event->type() == QEvent::Leave && !m_updating) {
-        m_column->setHeld(false);
-        m_bar->release();
-    }
-    return QScrollArea::eventFilter(watched, event);
 }

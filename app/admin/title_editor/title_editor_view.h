@@ -11,6 +11,7 @@
 
 class AdminActionButton;
 class HeldColumn;
+class PointerHold;
 
 // The action buttons of the editor, every one acting on the page.
 class TitleEditorActionBar : public QWidget
@@ -37,15 +38,12 @@ public:
     void setRecords(const TitleRecords& records);
     HeldColumn* column() const { return m_column; }
     TitleEditorActionBar* actionBar() const { return m_bar; }
-    // Whether the pointer is over the column, so that nothing may move under it.
+    // Whether the pointer is over the column (a dialog over it or not), so that nothing may move under it.
     bool isPointerOver() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<AdminTitleEditor> m_editor;
     HeldColumn* m_column = nullptr;
     TitleEditorActionBar* m_bar = nullptr;
-    bool m_updating = false;
+    PointerHold* m_hold = nullptr;
 };

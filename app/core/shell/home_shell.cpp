@@ -236,8 +236,11 @@ void HomeShell::layoutChildren()
     const QRect all = rect();
     m_body->setGeometry(all);
     m_fadeCover->setGeometry(all);
+    // Hidden tabs are placed when they are shown again (showCurrentPage): a
+    // resize left pending on a hidden widget reaches it with updates switched
+    // off when the window is next rendered, and what it builds then is never drawn.
     for (const auto& page : m_pages)
-        if (page)
+        if (page && !page->isHidden())
             page->setGeometry(m_body->rect());
     m_fadeCover->raise();
     if (TopBarFrame* bar = topBar()) {

@@ -707,6 +707,11 @@ void Navigator::updateVisibility()
     for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
         Route* r = *it;
         if (r->m_host && r->m_host->isHidden() == show) {
+            // A covered host is not resized with the navigator (see
+            // resizeEvent): it takes the navigator's size as it comes back,
+            // so its page lays out for the window as it is now.
+            if (show)
+                r->m_host->setGeometry(rect());
             r->m_host->setVisible(show);
             if (!show)
                 dropUndrawnPicturesSoon(); // covered: what it drew is not on screen any more
@@ -760,8 +765,15 @@ void Navigator::focusInto(Route* route)
 void Navigator::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Covered (hidden) hosts keep their size until they are shown again. A
+    // hidden widget that is resized keeps the resize pending, and Qt delivers
+    // every pending resize of the window, hidden ones included, with updates
+    // switched off whenever something of the window is rendered (a fade's
+    // picture, a blurred backdrop, a transition). A page that builds its
+    // bars for the window's width class in its resize would then build them
+    // with updates switched off for good: present, but never drawn.
     for (Route* r : m_routes)
-        if (r->m_host)
+        if (r->m_host && !r->m_host->isHidden())
             r->m_host->setGeometry(rect());
     for (Route* r : m_leaving)
         if (r->m_host)

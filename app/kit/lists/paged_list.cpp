@@ -5,6 +5,7 @@
 #include "kit/motion/fade_slide_in.h"
 #include "kit/controls/circular_progress.h"
 #include "kit/lists/lazy_row_column.h"
+#include "kit/lists/pointer_hold.h"
 #include "kit/lists/skeleton_list.h"
 #include "kit/tokens/tokens.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kSpinnerSize = 22;
@@ -85,6 +87,7 @@ PagedList::PagedList(Loader loader, ItemBuilder itemBuilder, HeaderBuilder heade
     column->addStretch(1);
 
     setTransparentScrollContent(this, m_content);
+    m_hold = new PointerHold(this, PointerHold::Clicks::ignore);
 
     QPointer<PagedListState> state(m_state);
     connect(m_more, &QPushButton::clicked, this, [state] {
@@ -125,9 +128,21 @@ bool PagedList::isSpinnerShown() const
     return !m_spinnerBox->isHidden();
 }
 
+PagedList::ReloadCallback PagedList::rowReloadCallback() const
+{
+    // A row that asks for a reload has acted on itself: it or others may leave.
+    QPointer<PagedList> self(const_cast<PagedList*>(this));
+    return [self] {
+        if (!self)
+            return;
+        self->m_rowReloads = true;
+        self->m_state->reload();
+    };
+}
+
 QWidget* PagedList::buildRow(size_t index) const
 {
-    QWidget* row = m_itemBuilder ? m_itemBuilder(m_state->items()[index], reloadCallback()) : nullptr;
+    QWidget* row = m_itemBuilder ? m_itemBuilder(m_state->items()[index], rowReloadCallback()) : nullptr;
     return row ? row : new QWidget;
 }
 
@@ -142,9 +157,28 @@ QWidget* PagedList::buildEntrance(int index)
                     : new FadeSlideIn(row, 0, Motion::riseOffset, Motion::entranceMs, false);
 }
 
+namespace {
+QString rowKey(const Json& item)
+{
+    const Json* id = item.is_object() && item.contains("id") ? &item["id"] : nullptr;
+    return id && (id->is_string() || id->is_number()) ? QString::fromStdString(id->dump()) : QString();
+}
+} // namespace
+
 void PagedList::resetRows()
 {
     const size_t count = m_state->items().size();
+    std::vector<QString> keys;
+    keys.reserve(count);
+    for (const Json& item : m_state->items())
+        keys.push_back(rowKey(item));
+    // Rows left after a row acted: fewer rows, or one whose id is gone.
+    bool left = count < m_shownKeys.size();
+    for (const QString& key : m_shownKeys)
+        left = left || (!key.isEmpty() && std::find(keys.begin(), keys.end(), key) == keys.end());
+    if (left && m_rowReloads)
+        m_hold->hold();
+    m_rowReloads = false;
     // Rows past the new end go; the built ones take their new item in place.
     m_slots.resize(std::min(m_slots.size(), count));
     m_rows->setCount(int(m_slots.size()));
@@ -157,6 +191,9 @@ void PagedList::resetRows()
 void PagedList::appendRows(int first)
 {
     const size_t count = m_state->items().size();
+    m_shownKeys.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        m_shownKeys[i] = rowKey(m_state->items()[i]);
     const qint64 now = AnimationDriver::instance().nowMs();
     Q_UNUSED(first);   // the slots past the ones held are the new rows
     m_slots.resize(count, Slot{now});

@@ -5,6 +5,9 @@
 // another, a spinner under them while a page loads, and "نمایش بیشتر" while
 // more remain. Nearing the end (less than 500 px left) loads the next page.
 // Rows are built only near the view, so a list of thousands stays light.
+// A reload that a row asked for (it acted on itself) and in which rows left
+// holds the list while the pointer rests on it (pointer_hold.h): clicks on
+// it are ignored until the pointer leaves it.
 #include "kit/paint/icon.h"
 #include "kit/lists/paged_list_state.h"
 #include "kit/lists/paged_placeholder.h"
@@ -15,6 +18,7 @@
 
 class FadeSlideIn;
 class LazyRowColumn;
+class PointerHold;
 class QPushButton;
 class QVBoxLayout;
 
@@ -50,6 +54,9 @@ public:
     LazyRowColumn* rows() const { return m_rows; }
     bool isSpinnerShown() const;
     QPushButton* moreButton() const { return m_more; }
+    // While rows that left the list would have moved what stood below them
+    // under a resting pointer, the list ignores clicks (until the pointer leaves it).
+    PointerHold* pointerHold() const { return m_hold; }
 
     // Paddings and gaps of the list.
     static constexpr int kSidePadding = 16;
@@ -64,6 +71,8 @@ private:
     void resetRows();
     void appendRows(int first);
     QWidget* buildRow(size_t index) const;
+    // The reload handed to the rows: it marks the reload as one a row asked for.
+    ReloadCallback rowReloadCallback() const;
     QWidget* buildEntrance(int index);
     void refresh();
     void checkNearEnd();
@@ -89,4 +98,7 @@ private:
     QWidget* m_spinnerBox = nullptr;
     QWidget* m_moreBox = nullptr;
     QPushButton* m_more = nullptr;
+    PointerHold* m_hold = nullptr;
+    std::vector<QString> m_shownKeys; // the rows' ids as last shown (empty for rows without one)
+    bool m_rowReloads = false;        // the reload under way was asked for by a row
 };

@@ -2,6 +2,7 @@
 #include "kit/layers/navigator.h"
 #include "kit/lists/empty_state.h"
 #include "kit/lists/lazy_row_column.h"
+#include "kit/lists/pointer_hold.h"
 #include "kit/style/transparent_scroll.h"
 #include "kit/text/text_view.h"
 #include "kit/tokens/type_styles.h"
@@ -92,6 +93,7 @@ DownloadsPage::DownloadsPage(QWidget* parent) : PageScaffold(downloadsSpec(), pa
     column->addStretch(1);
     setTransparentScrollContent(m_scroll, content);
     root->addWidget(m_scroll, 1);
+    m_hold = new PointerHold(m_scroll, PointerHold::Clicks::ignore);
     refresh();
 }
 
@@ -165,6 +167,12 @@ void DownloadsPage::refresh()
 {
     const QList<DownloadItem> items = m_downloads ? m_downloads->downloadItemsSnapshot() : QList<DownloadItem>();
     const bool empty = items.isEmpty();
+    QSet<QString> ids;
+    for (const DownloadItem& item : items)
+        ids.insert(item.id);
+    if (!m_shownIds.subtract(ids).isEmpty())
+        m_hold->hold();
+    m_shownIds = ids;
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
     m_header->setItems(items, m_downloads ? m_downloads->limit() : DownloadManager::kDefaultLimit);

@@ -17,6 +17,7 @@ class DownloadsFilterBar;
 class DownloadsHeader;
 class EmptyState;
 class LazyRowColumn;
+class PointerHold;
 class QScrollArea;
 class TextView;
 
@@ -69,4 +70,7 @@ private:
     DownloadsFilterBar* m_filterBar = nullptr;
     TextView* m_nothing = nullptr;
     LazyRowColumn* m_cards = nullptr;
+    // Downloads removed under a resting pointer: clicks on the list wait until it leaves.
+    PointerHold* m_hold = nullptr;
+    QSet<QString> m_shownIds;
 };

@@ -11,6 +11,7 @@
 #include "core/state/session_store.h"
 #include "kit/controls/linear_progress.h"
 #include "kit/lists/empty_state.h"
+#include "kit/lists/pointer_hold.h"
 #include "kit/lists/skeleton_list.h"
 #include "kit/media/page_scaffold.h"
 #include "kit/motion/animation.h"
@@ -199,6 +200,7 @@ PlaylistPage::PlaylistPage(QString playlistId, QWidget* parent)
     box->setContentsMargins(0, 0, 0, 0);
     buildScaffold(QString());
     m_stack->setView(new SkeletonList(kSkeletonBlocks, kSkeletonHeight), false);
+    m_hold = new PointerHold(m_stack, PointerHold::Clicks::ignore);
     connect(m_loader, &PlaylistPageLoader::changed, this, &PlaylistPage::refresh);
     startInScope(this, [this](AppState&) { start(); });
 }
@@ -281,6 +283,11 @@ void PlaylistPage::refresh()
                 loader->reload();
         });
         const bool fade = m_shown != Shown::body;
+        // Titles that left would move the ones below them up under a resting pointer.
+        const size_t items = playlistItems(*playlist).size();
+        if (m_shown == Shown::body && items < m_builtItems)
+            m_hold->hold();
+        m_builtItems = items;
         m_stack->setView(view, fade);
         view->verticalScrollBar()->setValue(scrolled);
         m_scroll->attach(view);

@@ -13,6 +13,7 @@
 class AnimationClock;
 class PageScaffold;
 class PlaylistBody;
+class PointerHold;
 class ScrollController;
 
 // What the page's loader holds.
@@ -109,4 +110,6 @@ private:
     bool m_owned = false;
     int m_builtGeneration = -1;
     std::optional<bool> m_builtOwned;
+    size_t m_builtItems = 0;
+    PointerHold* m_hold = nullptr; // titles removed under a resting pointer: clicks wait until it leaves
 };

@@ -1,11 +1,15 @@
 // The window crossing 640 px while a page or the player covers the tab shell:
 // every bar and back control follows the window's class, the focus stays in
-// the window, and Escape still goes back.
+// the window, and Escape still goes back. With several pages (or a dialog)
+// over the shell, each page and the shell come back with their bars shown,
+// drawn in the window's picture and answering a real click. The test runs on
+// the offscreen platform and again in a real X11 window (xcb on Xvfb).
 #include "core/base/launch.h"
 #include "core/chrome/bottom_nav_bar.h"
 #include "core/chrome/compact_header.h"
 #include "core/chrome/destinations.h"
 #include "core/chrome/main_nav_bar.h"
+#include "core/chrome/tab.h"
 #include "core/models/title.h"
 #include "core/service/auth_api.h"
 #include "core/service/catalogue_api.h"
@@ -14,12 +18,15 @@
 #include "core/shell/home_shell.h"
 #include "core/state/app_state.h"
 #include "core/state/local_store.h"
+#include "kit/controls/pressable.h"
+#include "kit/layers/confirm_dialog.h"
 #include "kit/layers/navigator.h"
 #include "library/downloads/downloads_folder.h"
 #include "playback/player/engine/player_engine_overrides.h"
 #include "support/fake_media_player.h"
 #include "support/outcome.h"
 #include "support/service_fixture.h"
+#include "support/window_picture.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -48,6 +55,17 @@ QWidget* backControl(QWidget* page, const QWidget* window)
             return w;
     }
     return nullptr;
+}
+// The widget and everything in it draw when asked (a widget built while Qt
+// had updates switched off for a render keeps them off: shown, never drawn).
+bool drawsItself(QWidget* w)
+{
+    if (!w->updatesEnabled())
+        return false;
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (child->isVisibleTo(w) && !child->updatesEnabled())
+            return false;
+    return true;
 }
 } // namespace
 
@@ -95,6 +113,119 @@ class TestWindowClass : public QObject
         }
     }
 
+    QImage picture() const { return windowPicture(m_root.get()); }
+
+    // `w` is drawn in the window's picture: taking it away changes what its place shows.
+    void checkDrawn(QWidget* w, const char* what)
+    {
+        QVERIFY2(drawsItself(w), qPrintable(QStringLiteral("%1 is shown but never drawn").arg(QLatin1String(what))));
+        const QRect pixels = QRect(w->mapTo(m_root.get(), QPoint(0, 0)), w->size()) & m_root->rect();
+        QImage with;
+        QTRY_VERIFY((with = picture().copy(pixels)).size() == pixels.size());
+        w->hide();
+        const bool changed = QTest::qWaitFor([&] { return picture().copy(pixels) != with; }, 3000);
+        w->show();
+        QVERIFY2(changed, qPrintable(QStringLiteral("%1 is not in the window's picture").arg(QLatin1String(what))));
+    }
+
+    // A real click lands on `w` (nothing covers its centre).
+    void checkHit(QWidget* w, const char* what)
+    {
+        const QPoint centre = w->mapTo(m_root.get(), w->rect().center());
+        QWidget* hit = m_root->childAt(centre);
+        QVERIFY2(hit && (hit == w || w->isAncestorOf(hit)),
+                 qPrintable(QStringLiteral("%1 is covered at its centre").arg(QLatin1String(what))));
+    }
+
+    void click(QWidget* w)
+    {
+        QTest::mouseClick(m_root->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(m_root.get(), w->rect().center()));
+    }
+
+    // The shell's bars are shown, drawn and answer a real click: the search
+    // control opens the search tab, and a tab of the bar brings back the one
+    // that was shown.
+    void checkShellBarsWork(bool compact)
+    {
+        checkShell(compact);
+        HomeShell* s = shell();
+        const Tab was = s->currentTab();
+        if (compact) {
+            checkDrawn(s->compactHeader(), "the compact header");
+            checkDrawn(s->bottomBar(), "the bottom bar");
+            checkHit(s->compactHeader()->searchButton(), "the compact header's search");
+            click(s->compactHeader()->searchButton());
+            QTRY_COMPARE(s->currentTab(), Tab::search);
+            BottomNavItem* back = nullptr;
+            for (BottomNavItem* item : s->bottomBar()->items())
+                if (item->tab() == was)
+                    back = item;
+            QVERIFY(back);
+            checkHit(back, "the bottom bar's tab");
+            click(back);
+        } else {
+            checkDrawn(s->mainNavBar(), "the navigation bar");
+            checkHit(s->mainNavBar()->searchButton(), "the navigation bar's search");
+            click(s->mainNavBar()->searchButton());
+            QTRY_COMPARE(s->currentTab(), Tab::search);
+            NavTabItem* back = nullptr;
+            for (NavTabItem* item : s->mainNavBar()->tabItems())
+                if (item->label() == tabLabel(was))
+                    back = item;
+            QVERIFY(back);
+            checkHit(back, "the navigation bar's tab");
+            click(back);
+        }
+        QTRY_COMPARE(s->currentTab(), was);
+        QVERIFY(QTest::qWaitFor([&] { return settled(); }, 5000));
+    }
+
+    void waitDepth(int depth)
+    {
+        QVERIFY2(QTest::qWaitFor([&] { return nav()->depth() == depth && settled(); }, 10000),
+                 qPrintable(QStringLiteral("depth %1, expected %2").arg(nav()->depth()).arg(depth)));
+        QApplication::processEvents();
+    }
+
+    void open(const QString& what)
+    {
+        Destinations* d = destinationsOf(shell());
+        QVERIFY(d);
+        QWidget* context = nav()->topRoute()->page();
+        const int depth = nav()->depth();
+        if (what == QLatin1String("title"))
+            launchDetached(d->openTitle(context, m_series, std::nullopt), "Open a title in the test");
+        else if (what == QLatin1String("playlist"))
+            launchDetached(d->openPlaylist(context, QStringLiteral("pl-cosy")), "Open a playlist in the test");
+        else if (what == QLatin1String("notifications"))
+            launchDetached(d->openNotifications(context), "Open the notifications in the test");
+        else if (what == QLatin1String("admin"))
+            launchDetached(d->openAccountDestination(context, AccountMenuDestination::admin), "Open the panel in the test");
+        else if (what == QLatin1String("dialog"))
+            launchDetached([](QWidget* c) -> QCoro::Task<> { co_await confirmDialog(c, QStringLiteral("حذف شود؟")); }(context),
+                           "A question in the test");
+        else
+            launchDetached(d->openPlayer(context, {.title = m_series, .season = 1, .episode = 1}),
+                           "Open the player in the test");
+        waitDepth(depth + 1);
+    }
+
+    // The page on top after going back: the shell with its bars, or a page
+    // whose back control is shown, drawn and not covered.
+    void checkTopAfterBack(bool compact)
+    {
+        if (nav()->depth() == 1) {
+            checkShellBarsWork(compact);
+            return;
+        }
+        QWidget* top = nav()->topRoute()->page();
+        QCOMPARE(top->size(), m_root->size());
+        QWidget* back = backControl(top, m_root.get());
+        QVERIFY2(back, "the page shows no back control");
+        checkDrawn(back, "the back control");
+        checkHit(back, "the back control");
+    }
+
     // Escape as the keyboard sends it: to the widget that has the focus.
     void pressEscape()
     {
@@ -134,6 +265,9 @@ private Q_SLOTS:
         m_root->resize(kWide);
         m_root->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
+        // Keys go to the active window (an X server without a window manager activates none by itself).
+        m_root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_root.get()));
         QVERIFY(QTest::qWaitFor([&] { return shell() && settled(); }, 5000));
     }
 
@@ -142,6 +276,62 @@ private Q_SLOTS:
         m_root.reset();
         setPlayerEngineOverrides(std::nullopt);
         QTest::qWait(0);
+    }
+
+    // Pages (or a dialog) stacked over the shell while the window crosses
+    // 640 px. Steps: wide, compact (the window's size), a page to open
+    // (title, player, playlist, notifications, admin, dialog), myList (the
+    // shell's tab), escape (the key) and back (a real click on the top
+    // page's back control); after each step back, the page on top (or the
+    // shell) is checked.
+    void strandedBars_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        const auto steps = [](const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
+        QTest::newRow("title, play, narrow, back twice") << steps("wide title player compact escape escape");
+        QTest::newRow("title, play narrow, widen, back twice") << steps("compact title player wide escape escape");
+        QTest::newRow("title, play, narrow and widen again") << steps("wide title player compact wide escape back");
+        QTest::newRow("title over playlist over notifications, narrow")
+            << steps("wide myList notifications playlist title compact back back back");
+        QTest::newRow("title over playlist, widen") << steps("compact myList playlist title wide back back");
+        QTest::newRow("a dialog over a page, narrow") << steps("wide myList playlist dialog compact escape back");
+        QTest::newRow("a dialog over a page, widen") << steps("compact myList playlist dialog wide escape escape");
+        QTest::newRow("the panel, narrow and widen") << steps("wide admin compact wide back");
+        QTest::newRow("the panel, widen") << steps("compact admin wide escape");
+    }
+    void strandedBars()
+    {
+        QFETCH(QStringList, steps);
+        bool compact = false;
+        for (const QString& step : steps) {
+            if (step == QLatin1String("wide") || step == QLatin1String("compact")) {
+                compact = step == QLatin1String("compact");
+                resizeTo(compact ? kCompact : kWide);
+                if (nav()->depth() == 1)
+                    checkShell(compact);
+            } else if (step == QLatin1String("myList")) {
+                shell()->selectTab(Tab::myList);
+                QVERIFY(QTest::qWaitFor([&] { return settled(); }, 5000));
+            } else if (step == QLatin1String("escape") || step == QLatin1String("back")) {
+                const int depth = nav()->depth();
+                if (step == QLatin1String("escape")) {
+                    pressEscape();
+                } else {
+                    QWidget* back = backControl(nav()->topRoute()->page(), m_root.get());
+                    QVERIFY2(back, "the page shows no back control");
+                    checkHit(back, "the back control");
+                    click(back);
+                }
+                waitDepth(depth - 1);
+                checkTopAfterBack(compact);
+            } else {
+                open(step);
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(nav()->depth(), 1);
+        shell()->selectTab(Tab::home);
     }
 
     void crossingTheWidth_data()

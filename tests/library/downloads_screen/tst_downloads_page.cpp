@@ -24,6 +24,7 @@
 #include "library/downloads_screen/downloads_header.h"
 #include "library/downloads_screen/downloads_page.h"
 #include "support/navigator_window.h"
+#include "support/press_counter.h"
 #include "support/service_fixture.h"
 #include "support/store_folder.h"
 
@@ -289,6 +290,40 @@ private Q_SLOTS:
         QCOMPARE(card->title(), QStringLiteral("تمام\u200Cشده\u200Cها پاک شوند؟"));
         popTrue(card);
         QVERIFY(QTest::qWaitFor([&] { return !f.state.downloads().downloadById(QStringLiteral("e1")); }, 3000));
+    }
+
+    // A download removed while the pointer rests on the list: what moved up
+    // under the pointer takes no click until the pointer has left the list.
+    void aQuickClickAfterARemovalIsIgnored()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitFor([&] { return f.state.downloads().ensureDownloadsLoaded().isFinished(); }, 5000));
+        f.state.downloads().replaceItemsForTest(sampleItems());
+        DownloadsPage* page = showPage(f);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.w.window));
+        // The series' card first, the film's under it.
+        DownloadGroupCard* series = page->card(0);
+        DownloadGroupCard* film = page->card(1);
+        QVERIFY(series && film);
+        const QPoint at = film->mapTo(&f.w.window, film->rect().center());
+        QTest::mouseMove(f.w.window.windowHandle(), series->mapTo(&f.w.window, series->rect().center()));
+        QTest::mouseMove(f.w.window.windowHandle(), at);
+
+        // The series goes: the film's card moves up, another card's place now under the pointer.
+        f.state.downloads().replaceItemsForTest({sampleItems().at(1)});
+        f.w.advance(50);
+        QCOMPARE(page->groups().size(), 1);
+        QWidget* moved = page->card(0);
+        QVERIFY(moved);
+        PressCounter counter(page->scrollArea());
+        QTest::mouseClick(f.w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(counter.presses, 0);
+
+        // Away and back: clicks count again.
+        QTest::mouseMove(f.w.window.windowHandle(), QPoint(-20, -20));
+        QTest::mouseMove(f.w.window.windowHandle(), at);
+        QTest::mouseClick(f.w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(counter.presses > 0);
     }
 
     void copyLinkFailure()

@@ -11,6 +11,10 @@ FollowStep followStep(qint64 durationMs, bool playing, qint64 positionMs, bool p
     qint64 target = std::max<qint64>(0, targetMs);
     if (durationMs > 0)
         target = std::min(target, durationMs);
+    // A party that has played to the end is paused there: nobody is asked
+    // to play on past the end of the media.
+    if (partyPlaying && durationMs > 0 && durationMs - target <= kPartyEndMs)
+        partyPlaying = false;
     const qint64 drift = std::llabs(positionMs - target);
     FollowStep step;
     if (playing != partyPlaying)

@@ -28,9 +28,13 @@ struct FollowStep
 constexpr qint64 kPartyPlayingDriftMs = 2000;
 constexpr qint64 kPartyPausedDriftMs = 700;
 
+// A playing party whose position is this close to a known duration has
+// reached the end of the media (as the player's own end is).
+constexpr qint64 kPartyEndMs = 1000;
+
 // The target is clamped to 0 and, with a known duration (above 0), to the
-// duration; the seek comes when the drift exceeds the threshold of the
-// party's play state.
+// duration; a playing party at the end (kPartyEndMs) counts as paused there;
+// the seek comes when the drift exceeds the threshold of the party's play state.
 FollowStep followStep(qint64 durationMs, bool playing, qint64 positionMs, bool partyPlaying, qint64 targetMs);
 
 // The link that plays the party's episode: the one with the state's source

@@ -227,6 +227,15 @@ void PartySync::publish(std::optional<bool> playing, std::optional<QString> audi
         Q_EMIT partyPublished(m_party->state());
 }
 
+void PartySync::publishEnd(qint64 durationMs)
+{
+    if (!m_party || !m_party->state().playing)
+        return;
+    // A seek of the user's waiting to be published would take the party away from the end.
+    m_seekTimer.stop();
+    publish(false, std::nullopt, std::nullopt, durationMs);
+}
+
 void PartySync::publishSeek(qint64 positionMs)
 {
     if (!m_party)

@@ -57,6 +57,10 @@ public:
     // Publishes the local playback; missing values are the current ones.
     void publish(std::optional<bool> playing = std::nullopt, std::optional<QString> audio = std::nullopt,
                  std::optional<Link> link = std::nullopt, std::optional<qint64> positionMs = std::nullopt);
+    // The local playback reached the end of the media (and goes on to no
+    // other episode): a party that still plays becomes paused at the end,
+    // `durationMs`, for everyone. Nothing when the party no longer plays.
+    void publishEnd(qint64 durationMs);
     // A seek the user made: only the last of quick seeks is published.
     void publishSeek(qint64 positionMs);
     // A switch the user made to link `index`: published with the party's audio cleared.

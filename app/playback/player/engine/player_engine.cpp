@@ -538,6 +538,14 @@ void PlayerEngine::onPlaybackCompleted()
     if (!isOpen() || m_completedGeneration == m_openGeneration)
         return;
     m_completedGeneration = m_openGeneration;
+    const bool advances = m_controller->sleepTimer != SleepTimer::episodeEnd && m_controller->hasNextEpisode()
+                          && !m_controller->isAutoAdvanceBlocked();
+    if (!advances) {
+        // The party stops at the end with this player; its next episode, when
+        // it goes on to one, is published as the switch of link it is.
+        const qint64 duration = m_media ? m_media->durationMs() : 0;
+        m_party->publishEnd(duration > 0 ? duration : m_controller->positionNotifier->value());
+    }
     if (m_controller->sleepTimer == SleepTimer::episodeEnd) {
         m_controller->setSleepTimer(SleepTimer::off);
         if (m_media)

@@ -69,13 +69,22 @@ private Q_SLOTS:
                                                   << std::optional<bool>(false);
         QTest::newRow("the party plays, far") << 600000LL << false << 10000LL << true << 100000LL
                                               << std::optional<qint64>(100000) << std::optional<bool>(true);
+        // A playing party past the end is paused at the end: the duration, and a pause.
         QTest::newRow("beyond the duration: the duration") << 600000LL << true << 100000LL << true << 700000LL
-                                                           << std::optional<qint64>(600000) << same;
+                                                           << std::optional<qint64>(600000) << std::optional<bool>(false);
         QTest::newRow("negative: 0") << 600000LL << true << 5000LL << true << -3000LL << std::optional<qint64>(0) << same;
         QTest::newRow("no duration: no upper clamp") << 0LL << true << 0LL << true << 700000LL
                                                      << std::optional<qint64>(700000) << same;
-        QTest::newRow("clamped target within the threshold") << 600000LL << true << 599000LL << true << 650000LL << none
-                                                             << same;
+        QTest::newRow("clamped target within the threshold") << 600000LL << false << 599500LL << true << 650000LL
+                                                             << none << same;
+        QTest::newRow("ended here, the party plays on: no play") << 75000LL << false << 75000LL << true << 279000LL
+                                                                 << none << same;
+        QTest::newRow("the party's end reached while playing: a pause") << 75000LL << true << 74800LL << true << 75000LL
+                                                                        << none << std::optional<bool>(false);
+        QTest::newRow("just over a second before the end: still playing") << 75000LL << false << 73900LL << true << 73900LL
+                                                                << none << std::optional<bool>(true);
+        QTest::newRow("the party starts again from 0") << 75000LL << false << 75000LL << true << 300LL
+                                                       << std::optional<qint64>(300) << std::optional<bool>(true);
     }
     void followStepTable()
     {

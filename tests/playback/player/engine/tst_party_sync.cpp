@@ -201,15 +201,24 @@ private Q_SLOTS:
         QCOMPARE(rig.media->audioChoices.last(), QStringLiteral("2"));
     }
 
-    void playAfterTheEndStartsAgainAndPublishesOnlyThat()
+    void theEndPausesThePartyOnceAndPlayStartsAgain()
     {
         Rig rig;
         rig.join(titleOf(MediaType::movie, {link("a", 0, 0, "720p")}), partyState(true, 0, "a"));
         QVERIFY(rig.waitPlaying());
-        // The film ends: the media stands paused at its end.
+        rig.published.clear();
+        // The film ends: the media stands paused at its end, and the party,
+        // which still plays, is paused at the end once.
         rig.media->emitPosition(600000);
         rig.media->emitPlaying(false);
         rig.media->emitCompleted();
+        QCOMPARE(rig.published.size(), 1);
+        QVERIFY(!rig.published[0].playing);
+        QCOMPARE(rig.published[0].position, 600.0);
+        rig.media->emitCompleted();
+        rig.engine->party()->follow();
+        QCOMPARE(rig.published.size(), 1);
+        QVERIFY(!rig.follows.contains(QStringLiteral("play")));
         rig.published.clear();
         rig.c().togglePlay();
         QCOMPARE(rig.published.size(), 1);

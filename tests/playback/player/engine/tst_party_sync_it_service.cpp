@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -63,6 +64,18 @@ struct Member
         return out.join(QLatin1Char('\n'));
     }
 };
+
+// The index of the first line at or after `from` that holds `key` with a
+// state that `holds` accepts; -1 when none.
+int firstState(const Member& m, int from, std::initializer_list<const char*> keys,
+               const std::function<bool(const Json&)>& holds)
+{
+    for (int i = std::max(0, from); i < m.lines.size(); ++i)
+        for (const char* key : keys)
+            if (m.lines[i].contains(key) && holds(m.lines[i][key]))
+                return i;
+    return -1;
+}
 
 QString sessionOf(const QString& identifier, const QString& password)
 {
@@ -149,6 +162,78 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/api/v1/parties/") + code;
         QCOMPARE(service.requests(path + QStringLiteral("/state"), QStringLiteral("POST")).size(), size_t(published.size()));
         QCOMPARE(service.requests(path + QStringLiteral("/leave"), QStringLiteral("POST")).size(), size_t(2));
+    }
+
+    // The 75 s film played to its end by both members: the party becomes
+    // paused at the end (published once by a member, never asked to play on),
+    // and play at the end starts both again from 0.
+    void theEndPausesEveryoneAndPlayStartsEveryoneAgain()
+    {
+        const QString sessionA = sessionOf(QStringLiteral("viewer@quorvane.test"), QStringLiteral("viewer-pass-1"));
+        const QString sessionB = sessionOf(QStringLiteral("staff@quorvane.test"), QStringLiteral("staff-pass-1"));
+        QVERIFY(!sessionA.isEmpty() && !sessionB.isEmpty());
+
+        Member a;
+        a.start({"party", "--origin", service.origin(), "--session", sessionA, "--create", "t01", "--for", "26", "--do",
+                 "5:seek=66"});
+        QVERIFY2(QTest::qWaitFor([&] { return !a.with("code").isEmpty(); }, 15000), qPrintable(a.dump()));
+        const QString invite = QString::fromStdString(a.lines.first()["invite"].get<std::string>());
+        Member b;
+        b.start({"party", "--origin", service.origin(), "--session", sessionB, "--join", invite, "--for", "22", "--do",
+                 "17:play"});
+        QVERIFY2(QTest::qWaitFor([&] { return a.ended() && b.ended(); }, 90000), qPrintable(a.dump() + "\n--\n" + b.dump()));
+        a.process->waitForFinished(5000);
+        b.process->waitForFinished(5000);
+        const QString both = a.dump() + QStringLiteral("\n-- B --\n") + b.dump();
+
+        const auto atEnd = [](const Json& s) { return s["playing"] == Json(false) && number(s["position"]) >= 73.5; };
+        const auto fromStart = [](const Json& s) { return s["playing"] == Json(true) && number(s["position"]) < 5; };
+        // The end was published as a pause at the end, by one member at most once.
+        int endPublications = 0;
+        for (const Member* m : {&a, &b}) {
+            int count = 0;
+            for (const Json& l : m->with("published"))
+                if (atEnd(l["published"]))
+                    ++count;
+            QVERIFY2(count <= 1, qPrintable(both));
+            endPublications += count;
+        }
+        QVERIFY2(endPublications >= 1, qPrintable(both));
+
+        // Between the party's end and the new start (as the member heard or
+        // followed it: a follow may be printed before the state it follows),
+        // nobody asked the media to play.
+        for (const Member* m : {&a, &b}) {
+            const int end = firstState(*m, 0, {"state", "published"}, atEnd);
+            QVERIFY2(end >= 0, qPrintable(both));
+            int again = firstState(*m, end, {"state", "published"}, fromStart);
+            const int followed = firstState(*m, end, {"follow"},
+                                            [](const Json& f) { return f["action"] == "seek" && number(f["position"]) < 5; });
+            if (followed >= 0 && (again < 0 || followed < again))
+                again = followed;
+            QVERIFY2(again > end, qPrintable(both));
+            for (int i = end; i < again; ++i)
+                QVERIFY2(!(m->lines[i].contains("follow") && m->lines[i]["follow"]["action"] == "play"), qPrintable(both));
+        }
+        // B's play at the end published a start from 0; A followed it.
+        QVERIFY2(firstState(b, 0, {"published"}, fromStart) >= 0, qPrintable(both));
+        QVERIFY2(firstState(a, 0, {"state"}, fromStart) >= 0, qPrintable(both));
+        bool followed = false;
+        for (int i = firstState(a, 0, {"state", "published"}, atEnd); i >= 0 && i < a.lines.size(); ++i)
+            followed = followed || (a.lines[i].contains("follow") && a.lines[i]["follow"]["action"] == "seek"
+                                    && number(a.lines[i]["follow"]["position"]) < 5);
+        QVERIFY2(followed, qPrintable(both));
+
+        // At the end of the runs both play together from the start.
+        for (const Member* m : {&a, &b}) {
+            const QList<Json> finals = m->with("final");
+            QVERIFY2(!finals.isEmpty(), qPrintable(both));
+            const Json& f = finals.last()["final"];
+            QCOMPARE(f["playing"], Json(true));
+            QCOMPARE(f["party"]["playing"], Json(true));
+            QVERIFY2(number(f["position"]) < 20, qPrintable(both));
+            QVERIFY2(std::abs(number(f["position"]) - number(f["party"]["position"])) <= 2, qPrintable(both));
+        }
     }
 };
 
