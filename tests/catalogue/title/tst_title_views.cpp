@@ -11,6 +11,7 @@
 #include "kit/lists/bouncing_scroll_area.h"
 #include "kit/motion/animation.h"
 #include "kit/motion/fade_slide_in.h"
+#include "kit/style/focus_highlight.h"
 #include "kit/text/text_view.h"
 #include "support/service_fixture.h"
 
@@ -321,6 +322,9 @@ private Q_SLOTS:
     void playButtonKeepsItsShapeWhileItGrows()
     {
         AnimationDriver::instance().setManualForTest(true);
+        // An earlier test's typing leaves keyboard mode on, whose focus ring
+        // would draw at the edges this test reads.
+        FocusHighlight::instance().setKeyboardMode(false);
         QWidget window;
         window.resize(1280, 600);
         Title title;
