@@ -280,11 +280,18 @@ private Q_SLOTS:
         QVERIFY(party->session());
         QList<PartyState> published;
         connect(party, &PartySync::partyPublished, this, [&](const PartyState& s) { published << s; });
+        // The end pauses a party that still says playing, once, at the end.
         auto end = [&] {
             rig.media()->emitPosition(rig.durationMs);
             rig.media()->emitPlaying(false);
             rig.media()->emitCompleted();
             QVERIFY(!page->controller()->playing);
+            QVERIFY(published.size() <= 1);
+            for (const PartyState& s : published) {
+                QVERIFY(!s.playing);
+                QCOMPARE(s.position, rig.durationMs / 1000.0);
+            }
+            published.clear();
         };
         auto playedFromTheStartOnce = [&] {
             QTRY_VERIFY(page->controller()->playing);
@@ -295,9 +302,8 @@ private Q_SLOTS:
             QVERIFY(!party->isSeekPending());
             published.clear();
         };
-        // The end publishes nothing; Space plays again and publishes that play only.
+        // Space at the end plays again from the start and publishes that play only.
         end();
-        QVERIFY(published.isEmpty());
         QTest::keyClick(page, Qt::Key_Space);
         playedFromTheStartOnce();
         // So does the play button.
