@@ -78,8 +78,15 @@ private:
         if (mouse->type() == QEvent::MouseMove)
             return false;
         const QPoint global = mouse->globalPosition().toPoint();
-        QWidget* target = QApplication::widgetAt(global);
-        if (!target || target->window()->windowHandle() != window)
+        // The widget under the press, found from the window that got it:
+        // asking the application by global place can find no window at all.
+        QWidget* target = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window) {
+                target = top->childAt(mouse->position().toPoint());
+                break;
+            }
+        if (!target)
             return false;
         for (PointerHold* hold : m_holds)
             if (hold->ignoresPress(target, global)) {

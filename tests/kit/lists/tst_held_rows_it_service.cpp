@@ -158,6 +158,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("list");
         QTest::newRow("notifications") << "notifications";
+        QTest::newRow("a playlist's titles") << "playlist";
     }
     void closingListsIgnoreTheQuickClick()
     {
