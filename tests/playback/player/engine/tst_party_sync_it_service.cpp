@@ -174,13 +174,15 @@ private Q_SLOTS:
         QVERIFY(!sessionA.isEmpty() && !sessionB.isEmpty());
 
         Member a;
-        a.start({"party", "--origin", service.origin(), "--session", sessionA, "--create", "t01", "--for", "26", "--do",
-                 "5:seek=66"});
+        // A seeks once its party surely exists (creating it took over 5 s on a
+        // loaded machine), and B plays well after A has reached the end.
+        a.start({"party", "--origin", service.origin(), "--session", sessionA, "--create", "t01", "--for", "30", "--do",
+                 "8:seek=66"});
         QVERIFY2(QTest::qWaitFor([&] { return !a.with("code").isEmpty(); }, 15000), qPrintable(a.dump()));
         const QString invite = QString::fromStdString(a.lines.first()["invite"].get<std::string>());
         Member b;
-        b.start({"party", "--origin", service.origin(), "--session", sessionB, "--join", invite, "--for", "22", "--do",
-                 "17:play"});
+        b.start({"party", "--origin", service.origin(), "--session", sessionB, "--join", invite, "--for", "25", "--do",
+                 "20:play"});
         QVERIFY2(QTest::qWaitFor([&] { return a.ended() && b.ended(); }, 90000), qPrintable(a.dump() + "\n--\n" + b.dump()));
         a.process->waitForFinished(5000);
         b.process->waitForFinished(5000);
